@@ -1,0 +1,75 @@
+#include "engine/nav/NavClosestPoly.h"
+
+#include "engine/nav/NavArea.h"
+
+#include <DetourNavMesh.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Keeps the search box well inside the single tile's grid cell, whatever radius is asked.
+constexpr float MAX_SEARCH_RADIUS = 4.0f * NAV_WORLD_LIMIT;
+
+// Detour's own nearest-polygon search ranks a point above a polygon by its height over it
+// minus the climb height, and searches a box; we want the plain distance inside a sphere.
+class ClosestPolyQuery final : public dtPolyQuery {
+public:
+    ClosestPolyQuery(const dtNavMeshQuery& query, glm::vec3 centre, float maxDistance, std::uint64_t areaMask)
+        : Query(query), Centre(centre), BestDistanceSq(maxDistance * maxDistance), AreaMask(areaMask)
+    {
+    }
+
+    void process(const dtMeshTile*, dtPoly** polys, dtPolyRef* refs, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            const dtPoly* poly = polys[i];
+            if (poly->getType() != DT_POLYTYPE_GROUND || (AreaMask & (std::uint64_t{1} << poly->getArea())) == 0)
+                continue;
+            float closest[3];
+            if (dtStatusFailed(Query.closestPointOnPoly(refs[i], &Centre.x, closest, nullptr)))
+                continue;
+            const glm::vec3 point(closest[0], closest[1], closest[2]);
+            const glm::vec3 d = point - Centre;
+            const float distanceSq = glm::dot(d, d);
+            if (distanceSq <= BestDistanceSq) {
+                BestDistanceSq = distanceSq;
+                Best = NavPolyPoint{refs[i], point};
+            }
+        }
+    }
+
+    std::optional<NavPolyPoint> Best;
+
+private:
+    const dtNavMeshQuery& Query;
+    glm::vec3 Centre;
+    float BestDistanceSq;
+    std::uint64_t AreaMask;
+};
+
+} // namespace
+
+bool IsUsableNavPoint(glm::vec3 p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(p.x) <= NAV_WORLD_LIMIT
+        && std::abs(p.y) <= NAV_WORLD_LIMIT && std::abs(p.z) <= NAV_WORLD_LIMIT;
+}
+
+std::optional<NavPolyPoint> NavClosestPoly::Find(const dtNavMeshQuery& query, const dtQueryFilter& filter,
+                                                 glm::vec3 centre, float maxDistance, std::uint64_t areaMask)
+{
+    const float radius = std::min(maxDistance, MAX_SEARCH_RADIUS);
+    ClosestPolyQuery search(query, centre, radius, areaMask);
+    const float halfExtents[3] = {radius, radius, radius};
+    if (dtStatusFailed(query.queryPolygons(&centre.x, halfExtents, &filter, &search)))
+        return std::nullopt;
+    return search.Best;
+}
+
+} // namespace engine

@@ -1,0 +1,368 @@
+#include "engine/nav/NavCrowd.h"
+
+#include "engine/nav/NavClosestPoly.h"
+#include "engine/nav/NavMesh.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+namespace engine {
+
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "polygon references cross the internal header as unsigned int");
+
+namespace {
+
+// Steering looks this many radii around an agent for neighbours and walls.
+constexpr float COLLISION_QUERY_RADII = 12.0f;
+// Path shortcuts are tried over this many radii ahead.
+constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
+// A new destination this close to the current one slides the path's end instead of planning
+// again, so that chasing a moving target every frame stays cheap.
+constexpr float RETARGET_DISTANCE = 1.0f;
+// A destination this close to the current one is the same destination.
+constexpr float SAME_DESTINATION = 1e-3f;
+// A rebuild that moves an agent less than this (the new floor's height, a nudge) is no teleport.
+constexpr float RELOCATION_KEEPS_SPEED = 0.5f;
+// Sanity bounds for agent parameters; beyond them a caller has mixed up units.
+constexpr float MAX_AGENT_SPEED = 1000.0f;
+constexpr float MAX_AGENT_ACCELERATION = 10000.0f;
+constexpr float MAX_AGENT_HEIGHT = 1000.0f;
+
+glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+
+void Copy(float* dst, glm::vec3 v)
+{
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+}
+
+bool FiniteIn(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+
+std::string CheckParams(const NavAgentParams& p, float maxRadius)
+{
+    if (!std::isfinite(p.Radius) || p.Radius <= 0.0f || p.Radius > maxRadius)
+        return "Radius must be in (0, " + std::to_string(maxRadius) + "]";
+    if (!std::isfinite(p.Height) || p.Height <= 0.0f || p.Height > MAX_AGENT_HEIGHT)
+        return "Height must be a finite number > 0";
+    if (!FiniteIn(p.Speed, 0.0f, MAX_AGENT_SPEED))
+        return "Speed must be finite and >= 0";
+    if (!std::isfinite(p.Acceleration) || p.Acceleration <= 0.0f || p.Acceleration > MAX_AGENT_ACCELERATION)
+        return "Acceleration must be a finite number > 0";
+    if (!FiniteIn(p.StoppingDistance, 0.0f, NAV_WORLD_LIMIT))
+        return "StoppingDistance must be finite and >= 0";
+    if (!FiniteIn(p.SeparationWeight, 0.0f, 1000.0f))
+        return "SeparationWeight must be finite and >= 0";
+    return {};
+}
+
+} // namespace
+
+NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter, const NavCrowdSettings& settings)
+    : Query(query), Filter(filter), MaxAgentRadius(settings.MaxAgentRadius)
+{
+    Crowd = dtAllocCrowd();
+    if (!Crowd || !Crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh)) {
+        std::cerr << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused\n";
+        dtFreeCrowd(Crowd);
+        Crowd = nullptr;
+        return;
+    }
+    // Mid quality of the velocity sampler: five directions, two rings, two refinements.
+    dtObstacleAvoidanceParams avoidance = *Crowd->getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    Crowd->setObstacleAvoidanceParams(0, &avoidance);
+    Slots.resize(static_cast<std::size_t>(Crowd->getAgentCount()));
+}
+
+NavCrowd::~NavCrowd()
+{
+    dtFreeCrowd(Crowd);
+}
+
+dtCrowdAgent* NavCrowd::Agent(NavAgentId id)
+{
+    if (!IsValid(id))
+        return nullptr;
+    return Crowd->getEditableAgent(static_cast<int>(id.Index));
+}
+
+const dtCrowdAgent* NavCrowd::Agent(NavAgentId id) const
+{
+    if (!IsValid(id))
+        return nullptr;
+    return Crowd->getEditableAgent(static_cast<int>(id.Index));
+}
+
+bool NavCrowd::IsValid(NavAgentId id) const
+{
+    return Crowd && id.IsSet() && id.Index < Slots.size() && Slots[id.Index].Live
+        && Slots[id.Index].Generation == id.Generation;
+}
+
+bool NavCrowd::IsWalking(const dtCrowdAgent& agent) const
+{
+    return agent.state == DT_CROWDAGENT_STATE_WALKING && Query.isValidPolyRef(agent.corridor.getFirstPoly(), &Filter);
+}
+
+void NavCrowd::PlaceOn(int index, unsigned int ref, glm::vec3 point)
+{
+    dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+    Copy(agent->npos, point);
+    agent->corridor.reset(ref, agent->npos);
+    agent->boundary.reset();
+    agent->topologyOptTime = 0.0f;
+    agent->ncorners = 0;
+    agent->nneis = 0;
+    agent->state = (ref != 0 && Slots[index].UpdatePosition) ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+}
+
+void NavCrowd::Halt(int index)
+{
+    Crowd->resetMoveTarget(index);
+    dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+    Copy(agent->vel, glm::vec3(0.0f));
+    Copy(agent->nvel, glm::vec3(0.0f));
+    Copy(agent->dvel, glm::vec3(0.0f));
+    agent->desiredSpeed = 0.0f;
+    Slots[index].Moving = false;
+}
+
+NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params)
+{
+    if (!Crowd || !IsUsableNavPoint(position))
+        return {};
+    if (const std::string fault = CheckParams(params, MaxAgentRadius); !fault.empty()) {
+        std::cerr << "nav: agent refused: " << fault << '\n';
+        return {};
+    }
+    dtCrowdAgentParams p{};
+    p.radius = params.Radius;
+    p.height = params.Height;
+    p.maxAcceleration = params.Acceleration;
+    p.maxSpeed = params.Speed;
+    p.collisionQueryRange = params.Radius * COLLISION_QUERY_RADII;
+    p.pathOptimizationRange = params.Radius * PATH_OPTIMIZATION_RADII;
+    p.separationWeight = params.SeparationWeight;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (params.SeparationWeight > 0.0f)
+        p.updateFlags |= DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+
+    const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+    const glm::vec3 start = ground ? ground->Point : position;
+    const int index = Crowd->addAgent(&start.x, &p);
+    if (index < 0)
+        return {};
+    Slot& slot = Slots[static_cast<std::size_t>(index)];
+    slot.Generation = slot.Generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.Generation + 1;
+    slot.Live = true;
+    slot.UpdatePosition = true;
+    slot.Moving = false;
+    slot.StoppingDistance = params.StoppingDistance;
+    ++LiveCount;
+    PlaceOn(index, ground ? ground->Ref : 0, start);
+    return NavAgentId{static_cast<std::uint32_t>(index), slot.Generation};
+}
+
+bool NavCrowd::Remove(NavAgentId id)
+{
+    if (!IsValid(id))
+        return false;
+    Crowd->removeAgent(static_cast<int>(id.Index));
+    Slots[id.Index].Live = false;
+    --LiveCount;
+    return true;
+}
+
+bool NavCrowd::RequestTarget(int index, glm::vec3 destination)
+{
+    const auto target = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
+    if (!target)
+        return false;
+    if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x))
+        return false;
+    Slots[index].Moving = true;
+    Slots[index].RequestedDestination = destination;
+    return true;
+}
+
+bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination)
+{
+    dtCrowdAgent* agent = Agent(id);
+    if (!agent || !IsUsableNavPoint(destination) || !Slots[id.Index].UpdatePosition || !IsWalking(*agent))
+        return false;
+    Slot& slot = Slots[id.Index];
+    if (slot.Moving && agent->targetState != DT_CROWDAGENT_TARGET_FAILED
+        && glm::distance(destination, slot.RequestedDestination) <= SAME_DESTINATION)
+        return true;
+    if (slot.Moving && agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial
+        && glm::distance(destination, ToVec(agent->targetPos)) <= RETARGET_DISTANCE) {
+        const auto target = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
+        if (target && agent->corridor.moveTargetPosition(&target->Point.x, &Query, &Filter)
+            && glm::distance(ToVec(agent->corridor.getTarget()), target->Point) <= SAME_DESTINATION) {
+            Copy(agent->targetPos, target->Point);
+            agent->targetRef = agent->corridor.getLastPoly();
+            slot.RequestedDestination = destination;
+            return true;
+        }
+    }
+    return RequestTarget(static_cast<int>(id.Index), destination);
+}
+
+bool NavCrowd::SetSpeed(NavAgentId id, float speed)
+{
+    dtCrowdAgent* agent = Agent(id);
+    if (!agent || !FiniteIn(speed, 0.0f, MAX_AGENT_SPEED))
+        return false;
+    dtCrowdAgentParams params = agent->params;
+    params.maxSpeed = speed;
+    Crowd->updateAgentParameters(static_cast<int>(id.Index), &params);
+    return true;
+}
+
+bool NavCrowd::Warp(NavAgentId id, glm::vec3 position)
+{
+    if (!Agent(id) || !IsUsableNavPoint(position))
+        return false;
+    const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+    if (!ground)
+        return false;
+    const int index = static_cast<int>(id.Index);
+    Halt(index);
+    PlaceOn(index, ground->Ref, ground->Point);
+    return true;
+}
+
+bool NavCrowd::SetUpdatePosition(NavAgentId id, bool update)
+{
+    dtCrowdAgent* agent = Agent(id);
+    if (!agent)
+        return false;
+    const int index = static_cast<int>(id.Index);
+    Slots[index].UpdatePosition = update;
+    if (!update) {
+        Halt(index);
+        agent->state = DT_CROWDAGENT_STATE_INVALID;
+        return true;
+    }
+    const glm::vec3 here = ToVec(agent->npos);
+    const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+    PlaceOn(index, ground ? ground->Ref : 0, ground ? ground->Point : here);
+    return ground.has_value();
+}
+
+bool NavCrowd::Stop(NavAgentId id)
+{
+    if (!Agent(id))
+        return false;
+    Halt(static_cast<int>(id.Index));
+    return true;
+}
+
+bool NavCrowd::IsOnNavMesh(NavAgentId id) const
+{
+    const dtCrowdAgent* agent = Agent(id);
+    return agent && IsWalking(*agent);
+}
+
+bool NavCrowd::HasDestination(NavAgentId id) const
+{
+    return Agent(id) && Slots[id.Index].Moving;
+}
+
+std::optional<glm::vec3> NavCrowd::Position(NavAgentId id) const
+{
+    const dtCrowdAgent* agent = Agent(id);
+    if (!agent)
+        return std::nullopt;
+    return ToVec(agent->npos);
+}
+
+std::optional<glm::vec3> NavCrowd::Velocity(NavAgentId id) const
+{
+    const dtCrowdAgent* agent = Agent(id);
+    if (!agent)
+        return std::nullopt;
+    return ToVec(agent->vel);
+}
+
+void NavCrowd::Update(float dt)
+{
+    if (!Crowd || LiveCount == 0)
+        return;
+    Crowd->update(dt, nullptr);
+    CheckArrivals();
+}
+
+void NavCrowd::CheckArrivals()
+{
+    for (std::size_t i = 0; i < Slots.size(); ++i) {
+        Slot& slot = Slots[i];
+        if (!slot.Live || !slot.Moving)
+            continue;
+        const int index = static_cast<int>(i);
+        dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+        if (agent->targetState == DT_CROWDAGENT_TARGET_FAILED || agent->targetState == DT_CROWDAGENT_TARGET_NONE) {
+            slot.Moving = false;
+            continue;
+        }
+        if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || agent->state != DT_CROWDAGENT_STATE_WALKING)
+            continue;
+        // The corridor's target is the end the agent can reach: the destination, or the
+        // nearest point to it at the end of a partial path.
+        const glm::vec3 offset = ToVec(agent->corridor.getTarget()) - ToVec(agent->npos);
+        const float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
+        if (offset.x * offset.x + offset.z * offset.z <= reach * reach && std::abs(offset.y) <= agent->params.height) {
+            Crowd->resetMoveTarget(index);
+            slot.Moving = false;
+        }
+    }
+}
+
+void NavCrowd::PlaceAgainAfterRebuild()
+{
+    for (std::size_t i = 0; i < Slots.size(); ++i) {
+        Slot& slot = Slots[i];
+        if (!slot.Live)
+            continue;
+        const int index = static_cast<int>(i);
+        dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+        const glm::vec3 here = ToVec(agent->npos);
+        if (!slot.UpdatePosition) {
+            // The game owns the position; only the stale polygon reference goes.
+            const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+            PlaceOn(index, ground ? ground->Ref : 0, here);
+            continue;
+        }
+        const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_RELOCATE_DISTANCE, NAV_ALL_AREAS);
+        const bool wasMoving = slot.Moving;
+        Crowd->resetMoveTarget(index);
+        slot.Moving = false;
+        // An agent that stays where it was keeps its speed; one pushed out of a new obstacle
+        // starts again from rest.
+        if (!ground || glm::distance(ground->Point, here) > RELOCATION_KEEPS_SPEED)
+            Halt(index);
+        if (!ground) {
+            PlaceOn(index, 0, here);
+            continue;
+        }
+        PlaceOn(index, ground->Ref, ground->Point);
+        if (wasMoving)
+            RequestTarget(index, slot.RequestedDestination);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+// Internal to engine/nav: the agents of a NavMesh, on a dtCrowd.
+
+#include "engine/nav/NavAgentId.h"
+#include "engine/nav/NavAgentParams.h"
+#include "engine/nav/NavCrowdSettings.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class dtCrowd;
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+struct dtCrowdAgent;
+
+namespace engine {
+
+// Why one wrapper sits over dtCrowd: Detour names agents by pool index and has no notion of
+// arriving, of a stale handle, or of handing an agent's position to the game. The wrapper adds
+// generations to indices, drops a destination once the agent is there, keeps the game's
+// position control in its own flag, and re-places every agent when the mesh's tile changes.
+class NavCrowd {
+public:
+    // `query` must work on `mesh` and outlive the crowd.
+    NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter, const NavCrowdSettings& settings);
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    NavAgentId Add(glm::vec3 position, const NavAgentParams& params);
+    bool Remove(NavAgentId id);
+    bool IsValid(NavAgentId id) const;
+    int Count() const { return LiveCount; }
+
+    bool SetDestination(NavAgentId id, glm::vec3 destination);
+    bool SetSpeed(NavAgentId id, float speed);
+    bool Warp(NavAgentId id, glm::vec3 position);
+    bool SetUpdatePosition(NavAgentId id, bool update);
+    bool Stop(NavAgentId id);
+
+    bool IsOnNavMesh(NavAgentId id) const;
+    bool HasDestination(NavAgentId id) const;
+    std::optional<glm::vec3> Position(NavAgentId id) const;
+    std::optional<glm::vec3> Velocity(NavAgentId id) const;
+
+    void Update(float dt);
+    // Call after the mesh's tile was replaced: every polygon reference the agents held is gone.
+    void PlaceAgainAfterRebuild();
+
+private:
+    struct Slot {
+        std::uint32_t Generation = 0;
+        bool Live = false;
+        bool UpdatePosition = true;
+        bool Moving = false;
+        float StoppingDistance = 0.0f;
+        glm::vec3 RequestedDestination{0.0f};
+    };
+
+    dtCrowdAgent* Agent(NavAgentId id);
+    const dtCrowdAgent* Agent(NavAgentId id) const;
+    bool IsWalking(const dtCrowdAgent& agent) const;
+    void PlaceOn(int index, unsigned int ref, glm::vec3 point);
+    void Halt(int index);
+    bool RequestTarget(int index, glm::vec3 destination);
+    void CheckArrivals();
+
+    dtCrowd* Crowd = nullptr;
+    dtNavMeshQuery& Query;
+    const dtQueryFilter& Filter;
+    float MaxAgentRadius;
+    std::vector<Slot> Slots;
+    int LiveCount = 0;
+};
+
+} // namespace engine

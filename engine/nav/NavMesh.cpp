@@ -1,0 +1,319 @@
+#include "engine/nav/NavMesh.h"
+
+#include "engine/nav/NavClosestPoly.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavTileBuilder.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <glm/geometric.hpp>
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// The single tile sits in one grid cell this large, centred on the origin, so that every
+// point within the world limit (and every search box around one) maps to it.
+constexpr float TILE_CELL_HALF = 1.0e5f;
+constexpr int QUERY_NODES = 2048;
+constexpr int MAX_PATH_POLYS = 512;
+constexpr int MAX_PATH_CORNERS = 512;
+// A path whose end lies this close (horizontally) to the requested end reaches it.
+constexpr float PATH_END_TOLERANCE = 0.1f;
+
+struct NavMeshDeleter { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
+struct QueryDeleter { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+
+NavCrowdSettings Checked(const NavCrowdSettings& settings)
+{
+    NavCrowdSettings checked = settings;
+    const NavCrowdSettings defaults;
+    if (settings.MaxAgents < 1 || settings.MaxAgents > (1 << 16)) {
+        std::cerr << "nav: crowd MaxAgents: " << settings.MaxAgents << " is not in 1..65536; using "
+                  << defaults.MaxAgents << '\n';
+        checked.MaxAgents = defaults.MaxAgents;
+    }
+    if (!std::isfinite(settings.MaxAgentRadius) || settings.MaxAgentRadius <= 0.0f || settings.MaxAgentRadius > 100.0f) {
+        std::cerr << "nav: crowd MaxAgentRadius: not a finite number in (0, 100]; using " << defaults.MaxAgentRadius << '\n';
+        checked.MaxAgentRadius = defaults.MaxAgentRadius;
+    }
+    return checked;
+}
+
+} // namespace
+
+struct NavMesh::Impl {
+    struct Worker {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Finished;
+    };
+
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> Mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> Query;
+    dtQueryFilter Filter;
+    std::unique_ptr<NavCrowd> Crowd;
+    dtTileRef Tile = 0;
+    std::shared_ptr<NavBuildOperation> Pending;
+    std::vector<Worker> Workers;
+
+    bool Ready() const { return Mesh && Query; }
+    bool Swap(NavTileBuild& build);
+    void JoinFinishedWorkers();
+};
+
+bool NavMesh::Impl::Swap(NavTileBuild& build)
+{
+    if (!Ready())
+        return false;
+    if (Tile != 0) {
+        Mesh->removeTile(Tile, nullptr, nullptr);
+        Tile = 0;
+    }
+    bool swapped = true;
+    if (build.Outcome == NavBuildOutcome::Built) {
+        dtTileRef added = 0;
+        if (dtStatusSucceed(Mesh->addTile(build.Data, build.Size, DT_TILE_FREE_DATA, 0, &added))) {
+            build.Release();
+            Tile = added;
+        } else {
+            std::cerr << "nav: the rebuilt tile was refused by the mesh; the mesh is now empty\n";
+            swapped = false;
+        }
+    }
+    Crowd->PlaceAgainAfterRebuild();
+    return swapped;
+}
+
+void NavMesh::Impl::JoinFinishedWorkers()
+{
+    for (auto it = Workers.begin(); it != Workers.end();) {
+        if (it->Finished->load(std::memory_order_acquire)) {
+            it->Thread.join();
+            it = Workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+NavMesh::NavMesh(const NavCrowdSettings& crowd) : Self(std::make_unique<Impl>())
+{
+    Self->Mesh.reset(dtAllocNavMesh());
+    Self->Query.reset(dtAllocNavMeshQuery());
+    dtNavMeshParams params{};
+    params.orig[0] = -TILE_CELL_HALF;
+    params.orig[1] = -TILE_CELL_HALF;
+    params.orig[2] = -TILE_CELL_HALF;
+    params.tileWidth = 2.0f * TILE_CELL_HALF;
+    params.tileHeight = 2.0f * TILE_CELL_HALF;
+    params.maxTiles = 1;
+    params.maxPolys = NAV_MAX_TILE_POLYS;
+    if (!Self->Mesh || !Self->Query || dtStatusFailed(Self->Mesh->init(&params))
+        || dtStatusFailed(Self->Query->init(Self->Mesh.get(), QUERY_NODES))) {
+        std::cerr << "nav: the navigation mesh could not be made; it stays empty\n";
+        Self->Query.reset();
+        Self->Mesh.reset();
+        return;
+    }
+    Self->Filter.setIncludeFlags(NAV_POLY_WALKABLE_FLAG);
+    Self->Filter.setExcludeFlags(0);
+    Self->Crowd = std::make_unique<NavCrowd>(*Self->Mesh, *Self->Query, Self->Filter, Checked(crowd));
+}
+
+NavMesh::~NavMesh()
+{
+    if (Self->Pending)
+        Self->Pending->Supersede();
+    for (Impl::Worker& worker : Self->Workers)
+        worker.Thread.join();
+    // The crowd refers to the mesh and the query, so it goes first.
+    Self->Crowd.reset();
+}
+
+bool NavMesh::HasData() const
+{
+    return Self->Tile != 0;
+}
+
+bool NavMesh::Build(const NavGeometry& geometry)
+{
+    if (Self->Pending) {
+        Self->Pending->Supersede();
+        Self->Pending.reset();
+    }
+    if (!Self->Ready())
+        return false;
+    const std::unique_ptr<NavTileBuild> build = NavTileBuilder::Build(geometry);
+    if (build->Outcome == NavBuildOutcome::Refused)
+        return false;
+    return Self->Swap(*build);
+}
+
+std::shared_ptr<NavBuildOperation> NavMesh::UpdateAsync(NavGeometry geometry)
+{
+    Self->JoinFinishedWorkers();
+    if (Self->Pending)
+        Self->Pending->Supersede();
+    std::shared_ptr<NavBuildOperation> operation(new NavBuildOperation());
+    Self->Pending = operation;
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto input = std::make_shared<const NavGeometry>(std::move(geometry));
+    // Room first: once the thread runs, storing it must not fail.
+    Self->Workers.reserve(Self->Workers.size() + 1);
+    try {
+        std::thread thread([operation, finished, input] {
+            operation->Finish(NavTileBuilder::Build(*input));
+            finished->store(true, std::memory_order_release);
+        });
+        Self->Workers.push_back(Impl::Worker{std::move(thread), finished});
+    } catch (const std::system_error& error) {
+        std::cerr << "nav: no worker thread (" << error.what() << "); building on the main thread\n";
+        operation->Finish(NavTileBuilder::Build(*input));
+    }
+    return operation;
+}
+
+bool NavMesh::WaitForPendingUpdate()
+{
+    if (!Self->Pending)
+        return false;
+    return Self->Pending->WaitWhileBuilding() == NavBuildState::Ready;
+}
+
+bool NavMesh::ApplyPendingUpdate()
+{
+    Self->JoinFinishedWorkers();
+    if (!Self->Pending)
+        return false;
+    const NavBuildState state = Self->Pending->State();
+    if (state == NavBuildState::Building)
+        return false;
+    std::shared_ptr<NavBuildOperation> operation = std::move(Self->Pending);
+    Self->Pending.reset();
+    if (state != NavBuildState::Ready)
+        return false;
+    const std::unique_ptr<NavTileBuild> build = operation->TakeResult();
+    const bool swapped = build && Self->Swap(*build);
+    operation->Settle(swapped ? NavBuildState::Applied : NavBuildState::Refused);
+    return swapped;
+}
+
+std::optional<glm::vec3> NavMesh::SampleClosest(glm::vec3 point, float maxDistance, std::uint64_t areaMask) const
+{
+    if (Self->Tile == 0 || !IsUsableNavPoint(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f)
+        return std::nullopt;
+    const auto found = NavClosestPoly::Find(*Self->Query, Self->Filter, point, maxDistance, areaMask);
+    if (!found)
+        return std::nullopt;
+    return found->Point;
+}
+
+NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const
+{
+    NavPath path;
+    if (Self->Tile == 0 || !IsUsableNavPoint(from) || !IsUsableNavPoint(to))
+        return path;
+    const dtNavMeshQuery& query = *Self->Query;
+    const auto start = NavClosestPoly::Find(query, Self->Filter, from, PATH_START_SNAP_DISTANCE, NAV_ALL_AREAS);
+    const auto end = NavClosestPoly::Find(query, Self->Filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS);
+    if (!start || !end)
+        return path;
+
+    dtPolyRef polys[MAX_PATH_POLYS];
+    int polyCount = 0;
+    const dtStatus found = query.findPath(start->Ref, end->Ref, &start->Point.x, &end->Point.x, &Self->Filter, polys,
+                                          &polyCount, MAX_PATH_POLYS);
+    if (dtStatusFailed(found) || polyCount == 0)
+        return path;
+
+    // Unreachable ends come back as a path to the nearest polygon, flagged partial.
+    const bool reachesEndPoly = polys[polyCount - 1] == end->Ref;
+    glm::vec3 last = end->Point;
+    if (!reachesEndPoly) {
+        float closest[3];
+        if (dtStatusFailed(query.closestPointOnPoly(polys[polyCount - 1], &end->Point.x, closest, nullptr)))
+            return path;
+        last = glm::vec3(closest[0], closest[1], closest[2]);
+    }
+
+    float corners[MAX_PATH_CORNERS * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query.findStraightPath(&start->Point.x, &last.x, polys, polyCount, corners, nullptr, nullptr,
+                                              &cornerCount, MAX_PATH_CORNERS))
+        || cornerCount == 0)
+        return path;
+    path.Corners.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        path.Corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+
+    // An end inside an obstacle or off the edge snaps to the nearest edge: that is not the
+    // requested end either. A floor within an agent height under the end counts as the end.
+    const dtMeshTile* tile = Self->Mesh->getTileByRef(Self->Tile);
+    const float heightTolerance = tile && tile->header ? tile->header->walkableHeight : 0.0f;
+    const glm::vec3 miss = path.Corners.back() - to;
+    const bool reachesEnd = miss.x * miss.x + miss.z * miss.z <= PATH_END_TOLERANCE * PATH_END_TOLERANCE
+        && std::abs(miss.y) <= heightTolerance;
+    const bool complete = !dtStatusDetail(found, DT_PARTIAL_RESULT) && reachesEndPoly && reachesEnd;
+    path.Status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+    return path;
+}
+
+NavAgentId NavMesh::AddAgent(glm::vec3 position, const NavAgentParams& params)
+{
+    return Self->Crowd ? Self->Crowd->Add(position, params) : NavAgentId{};
+}
+
+bool NavMesh::RemoveAgent(NavAgentId id) { return Self->Crowd && Self->Crowd->Remove(id); }
+bool NavMesh::IsValid(NavAgentId id) const { return Self->Crowd && Self->Crowd->IsValid(id); }
+int NavMesh::AgentCount() const { return Self->Crowd ? Self->Crowd->Count() : 0; }
+
+bool NavMesh::SetDestination(NavAgentId id, glm::vec3 destination)
+{
+    return Self->Crowd && Self->Crowd->SetDestination(id, destination);
+}
+
+bool NavMesh::SetSpeed(NavAgentId id, float speed) { return Self->Crowd && Self->Crowd->SetSpeed(id, speed); }
+bool NavMesh::Warp(NavAgentId id, glm::vec3 position) { return Self->Crowd && Self->Crowd->Warp(id, position); }
+
+bool NavMesh::SetUpdatePosition(NavAgentId id, bool update)
+{
+    return Self->Crowd && Self->Crowd->SetUpdatePosition(id, update);
+}
+
+bool NavMesh::Stop(NavAgentId id) { return Self->Crowd && Self->Crowd->Stop(id); }
+bool NavMesh::IsOnNavMesh(NavAgentId id) const { return Self->Crowd && Self->Crowd->IsOnNavMesh(id); }
+bool NavMesh::HasDestination(NavAgentId id) const { return Self->Crowd && Self->Crowd->HasDestination(id); }
+
+std::optional<glm::vec3> NavMesh::Position(NavAgentId id) const
+{
+    return Self->Crowd ? Self->Crowd->Position(id) : std::nullopt;
+}
+
+std::optional<glm::vec3> NavMesh::Velocity(NavAgentId id) const
+{
+    return Self->Crowd ? Self->Crowd->Velocity(id) : std::nullopt;
+}
+
+bool NavMesh::Update(float dt)
+{
+    if (!std::isfinite(dt) || dt <= 0.0f)
+        return false;
+    if (!Self->Crowd)
+        return true;
+    const float total = std::min(dt, MAX_UPDATE);
+    const int steps = static_cast<int>(std::ceil(total / MAX_SUBSTEP));
+    const float step = total / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i)
+        Self->Crowd->Update(step);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/nav/NavTileBuilder.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices are handed to Recast as packed floats");
+
+NavTileBuild::~NavTileBuild()
+{
+    dtFree(Data);
+}
+
+unsigned char* NavTileBuild::Release()
+{
+    unsigned char* data = Data;
+    Data = nullptr;
+    Size = 0;
+    return data;
+}
+
+namespace {
+
+// Recast packs polygons of up to this many corners; Detour allows at most 6.
+constexpr int VERTS_PER_POLY = 6;
+// The compact heightfield keeps span heights in 8 bits.
+constexpr int MAX_HEIGHT_CELLS = 255;
+
+// Recast reserves area 0 for "not walkable", so our areas 0..63 run as 1..64 inside Recast
+// and go back to 0..63 when the Detour tile is made (Detour has no null area).
+constexpr unsigned char ToRecastArea(std::uint8_t area) { return static_cast<unsigned char>(area + 1); }
+
+class BuildLog final : public rcContext {
+public:
+    BuildLog() : rcContext(true) { enableTimer(false); }
+    const std::string& Errors() const { return Text; }
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override
+    {
+        if (category != RC_LOG_ERROR)
+            return;
+        if (!Text.empty())
+            Text += "; ";
+        Text.append(msg, static_cast<std::size_t>(std::max(len, 0)));
+    }
+
+private:
+    std::string Text;
+};
+
+struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+
+std::unique_ptr<NavTileBuild> Outcome(NavBuildOutcome outcome)
+{
+    auto build = std::make_unique<NavTileBuild>();
+    build->Outcome = outcome;
+    return build;
+}
+
+std::unique_ptr<NavTileBuild> Refuse(const NavGeometry& geometry, const std::string& field, const std::string& reason)
+{
+    std::ostringstream message;
+    message << geometry.SourceName << ": " << field << ": " << reason << "; build refused\n";
+    std::cerr << message.str();
+    return Outcome(NavBuildOutcome::Refused);
+}
+
+std::unique_ptr<NavTileBuild> LibraryFailed(const NavGeometry& geometry, const char* step, const BuildLog& log)
+{
+    return Refuse(geometry, step, log.Errors().empty() ? std::string("the navigation library failed") : log.Errors());
+}
+
+// Names the first setting that is out of range, or answers an empty string.
+std::string CheckSettings(const NavBuildSettings& s, std::string& reason)
+{
+    auto finite = [](float v) { return std::isfinite(v); };
+    if (!finite(s.CellSize) || s.CellSize <= 0.0f || s.CellSize > 100.0f) {
+        reason = "must be a finite number in (0, 100]";
+        return "Settings.CellSize";
+    }
+    if (!finite(s.CellHeight) || s.CellHeight <= 0.0f || s.CellHeight > 100.0f) {
+        reason = "must be a finite number in (0, 100]";
+        return "Settings.CellHeight";
+    }
+    if (!finite(s.AgentRadius) || s.AgentRadius < 0.0f || s.AgentRadius / s.CellSize > MAX_HEIGHT_CELLS) {
+        reason = "must be finite, >= 0 and at most 255 cells";
+        return "Settings.AgentRadius";
+    }
+    if (!finite(s.AgentHeight) || std::ceil(s.AgentHeight / s.CellHeight) < 3.0f
+        || std::ceil(s.AgentHeight / s.CellHeight) > MAX_HEIGHT_CELLS) {
+        reason = "must be finite and span 3 to 255 cell heights";
+        return "Settings.AgentHeight";
+    }
+    if (!finite(s.AgentMaxClimb) || s.AgentMaxClimb < 0.0f || s.AgentMaxClimb / s.CellHeight > MAX_HEIGHT_CELLS) {
+        reason = "must be finite, >= 0 and at most 255 cell heights";
+        return "Settings.AgentMaxClimb";
+    }
+    if (!finite(s.AgentMaxSlope) || s.AgentMaxSlope < 0.0f || s.AgentMaxSlope >= 90.0f) {
+        reason = "must be an angle in [0, 90) degrees";
+        return "Settings.AgentMaxSlope";
+    }
+    if (!finite(s.MinRegionArea) || s.MinRegionArea < 0.0f || s.MinRegionArea > 1e8f) {
+        reason = "must be finite and >= 0";
+        return "Settings.MinRegionArea";
+    }
+    if (!finite(s.MergeRegionArea) || s.MergeRegionArea < 0.0f || s.MergeRegionArea > 1e8f) {
+        reason = "must be finite and >= 0";
+        return "Settings.MergeRegionArea";
+    }
+    if (!finite(s.MaxEdgeLength) || s.MaxEdgeLength < 0.0f || s.MaxEdgeLength > 1e6f) {
+        reason = "must be finite and >= 0";
+        return "Settings.MaxEdgeLength";
+    }
+    if (!finite(s.MaxSimplificationError) || s.MaxSimplificationError < 0.0f || s.MaxSimplificationError > 1e6f) {
+        reason = "must be finite and >= 0";
+        return "Settings.MaxSimplificationError";
+    }
+    if (!finite(s.DetailSampleDistance) || (s.DetailSampleDistance != 0.0f && s.DetailSampleDistance < 0.9f)
+        || s.DetailSampleDistance > 1e6f) {
+        reason = "must be 0 or a finite number >= 0.9";
+        return "Settings.DetailSampleDistance";
+    }
+    if (!finite(s.DetailSampleMaxError) || s.DetailSampleMaxError < 0.0f || s.DetailSampleMaxError > 1e6f) {
+        reason = "must be finite and >= 0";
+        return "Settings.DetailSampleMaxError";
+    }
+    if (s.Partition != NavPartition::Watershed && s.Partition != NavPartition::Monotone
+        && s.Partition != NavPartition::Layers) {
+        reason = "is not a known partition";
+        return "Settings.Partition";
+    }
+    return {};
+}
+
+int ToCells(float area, float cellSize)
+{
+    const double cells = static_cast<double>(area) / (static_cast<double>(cellSize) * cellSize);
+    return static_cast<int>(std::min(cells, 1e9));
+}
+
+// Walkable triangles keep their area (shifted for Recast); the rest become null area.
+std::vector<unsigned char> MarkWalkable(const NavGeometry& geometry)
+{
+    const auto vertices = geometry.Vertices();
+    const auto indices = geometry.Indices();
+    const auto areas = geometry.Areas();
+    const float minUp = std::cos(glm::radians(geometry.Settings.AgentMaxSlope));
+    std::vector<unsigned char> marked(areas.size(), RC_NULL_AREA);
+    for (std::size_t t = 0; t < areas.size(); ++t) {
+        const glm::vec3 a = vertices[indices[3 * t]];
+        const glm::vec3 b = vertices[indices[3 * t + 1]];
+        const glm::vec3 c = vertices[indices[3 * t + 2]];
+        const glm::vec3 normal = glm::cross(b - a, c - a);
+        const float length = glm::length(normal);
+        if (length > 0.0f && std::isfinite(length) && normal.y / length > minUp)
+            marked[t] = ToRecastArea(areas[t]);
+    }
+    return marked;
+}
+
+// The footprint of an oriented box seen from above: the convex hull of its corners.
+std::vector<float> Footprint(const NavObstacle& obstacle, float& minY, float& maxY)
+{
+    std::array<glm::vec3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        corners[i] = obstacle.Centre + obstacle.Rotation * (sign * obstacle.HalfExtents);
+    }
+    minY = corners[0].y;
+    maxY = corners[0].y;
+    for (const glm::vec3& c : corners) {
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    std::sort(corners.begin(), corners.end(),
+              [](const glm::vec3& l, const glm::vec3& r) { return l.x < r.x || (l.x == r.x && l.z < r.z); });
+    auto turn = [](const glm::vec3& o, const glm::vec3& a, const glm::vec3& b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
+    // Andrew's monotone chain over the xz plane.
+    std::vector<glm::vec3> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3& p = corners[pass == 0 ? k : 7 - k];
+            while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), p) <= 0.0f)
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back();
+    }
+    std::vector<float> flat;
+    if (hull.size() < 3)
+        return flat;
+    for (const glm::vec3& p : hull) {
+        flat.push_back(p.x);
+        flat.push_back(p.y);
+        flat.push_back(p.z);
+    }
+    return flat;
+}
+
+} // namespace
+
+std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry)
+{
+    const NavBuildSettings& s = geometry.Settings;
+    std::string reason;
+    if (const std::string field = CheckSettings(s, reason); !field.empty())
+        return Refuse(geometry, field, reason);
+    if (geometry.TriangleCount() == 0)
+        return Outcome(NavBuildOutcome::Empty);
+
+    const auto vertices = geometry.Vertices();
+    const auto indices = geometry.Indices();
+    glm::vec3 lo = vertices[indices[0]];
+    glm::vec3 hi = lo;
+    for (std::uint32_t index : indices) {
+        lo = glm::min(lo, vertices[index]);
+        hi = glm::max(hi, vertices[index]);
+    }
+    const double cellsX = (static_cast<double>(hi.x) - lo.x) / s.CellSize + 0.5;
+    const double cellsZ = (static_cast<double>(hi.z) - lo.z) / s.CellSize + 0.5;
+    if (cellsX * cellsZ > static_cast<double>(NAV_MAX_GRID_CELLS))
+        return Refuse(geometry, "vertices",
+                      "the geometry spans " + std::to_string(static_cast<long long>(cellsX)) + " x "
+                          + std::to_string(static_cast<long long>(cellsZ)) + " cells, more than "
+                          + std::to_string(NAV_MAX_GRID_CELLS) + "; raise Settings.CellSize or split the surface");
+
+    rcConfig cfg{};
+    cfg.cs = s.CellSize;
+    cfg.ch = s.CellHeight;
+    cfg.walkableSlopeAngle = s.AgentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.AgentHeight / s.CellHeight));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.AgentMaxClimb / s.CellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / s.CellSize));
+    cfg.maxEdgeLen = static_cast<int>(std::min(s.MaxEdgeLength / s.CellSize, 1e9f));
+    cfg.maxSimplificationError = s.MaxSimplificationError;
+    cfg.minRegionArea = ToCells(s.MinRegionArea, s.CellSize);
+    cfg.mergeRegionArea = ToCells(s.MergeRegionArea, s.CellSize);
+    cfg.maxVertsPerPoly = VERTS_PER_POLY;
+    cfg.detailSampleDist = s.DetailSampleDistance < 0.9f ? 0.0f : s.CellSize * s.DetailSampleDistance;
+    cfg.detailSampleMaxError = s.CellHeight * s.DetailSampleMaxError;
+    cfg.bmin[0] = lo.x;
+    cfg.bmin[1] = lo.y;
+    cfg.bmin[2] = lo.z;
+    cfg.bmax[0] = hi.x;
+    cfg.bmax[1] = hi.y;
+    cfg.bmax[2] = hi.z;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < 1 || cfg.height < 1)
+        return Outcome(NavBuildOutcome::Empty);
+
+    BuildLog log;
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&log, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return LibraryFailed(geometry, "heightfield", log);
+
+    const std::vector<unsigned char> areas = MarkWalkable(geometry);
+    if (!rcRasterizeTriangles(&log, reinterpret_cast<const float*>(vertices.data()), static_cast<int>(vertices.size()),
+                              reinterpret_cast<const int*>(indices.data()), areas.data(),
+                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
+        return LibraryFailed(geometry, "rasterisation", log);
+
+    rcFilterLowHangingWalkableObstacles(&log, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&log, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&log, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&log, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
+        return LibraryFailed(geometry, "compact heightfield", log);
+    solid.reset();
+
+    // Obstacles are marked before erosion so that erosion grows each hole by the agent radius.
+    for (const NavObstacle& obstacle : geometry.Obstacles()) {
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        const std::vector<float> footprint = Footprint(obstacle, minY, maxY);
+        if (footprint.empty())
+            continue;
+        rcMarkConvexPolyArea(&log, footprint.data(), static_cast<int>(footprint.size() / 3), minY - s.AgentHeight, maxY,
+                             RC_NULL_AREA, *compact);
+    }
+
+    if (!rcErodeWalkableArea(&log, cfg.walkableRadius, *compact))
+        return LibraryFailed(geometry, "erosion", log);
+
+    bool partitioned = false;
+    switch (s.Partition) {
+    case NavPartition::Watershed:
+        partitioned = rcBuildDistanceField(&log, *compact)
+            && rcBuildRegions(&log, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        break;
+    case NavPartition::Monotone:
+        partitioned = rcBuildRegionsMonotone(&log, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        break;
+    case NavPartition::Layers:
+        partitioned = rcBuildLayerRegions(&log, *compact, 0, cfg.minRegionArea);
+        break;
+    }
+    if (!partitioned)
+        return LibraryFailed(geometry, "regions", log);
+
+    std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&log, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return LibraryFailed(geometry, "contours", log);
+    if (contours->nconts == 0)
+        return Outcome(NavBuildOutcome::Empty);
+
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
+    if (!polys || !rcBuildPolyMesh(&log, *contours, cfg.maxVertsPerPoly, *polys))
+        return LibraryFailed(geometry, "polygons", log);
+    if (polys->npolys == 0)
+        return Outcome(NavBuildOutcome::Empty);
+    if (polys->npolys > NAV_MAX_TILE_POLYS)
+        return Refuse(geometry, "vertices",
+                      std::to_string(polys->npolys) + " polygons, more than one mesh holds ("
+                          + std::to_string(NAV_MAX_TILE_POLYS) + "); raise Settings.CellSize or split the surface");
+
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
+    if (!detail
+        || !rcBuildPolyMeshDetail(&log, *polys, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+        return LibraryFailed(geometry, "height detail", log);
+    compact.reset();
+    contours.reset();
+
+    for (int i = 0; i < polys->npolys; ++i) {
+        polys->flags[i] = NAV_POLY_WALKABLE_FLAG;
+        polys->areas[i] = static_cast<unsigned char>(polys->areas[i] - 1);
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.AgentHeight;
+    params.walkableRadius = s.AgentRadius;
+    params.walkableClimb = s.AgentMaxClimb;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    auto build = std::make_unique<NavTileBuild>();
+    if (!dtCreateNavMeshData(&params, &build->Data, &build->Size))
+        return Refuse(geometry, "vertices",
+                      "the tile could not be made (" + std::to_string(polys->nverts)
+                          + " vertices; at most 65534 fit in one mesh)");
+    build->Outcome = NavBuildOutcome::Built;
+    return build;
+}
+
+} // namespace engine
