@@ -29,6 +29,10 @@ constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 constexpr float RETARGET_DISTANCE = 1.0f;
 // A destination this close to the current one is the same destination.
 constexpr float SAME_DESTINATION = 1e-3f;
+// Seconds ahead that steering looks for collisions. Detour's default (2.5 s) makes an agent
+// crawl for the last few metres towards a wall; 1.5 s still lets agents walking head-on
+// step aside in time.
+constexpr float AVOIDANCE_HORIZON = 1.5f;
 // A rebuild that moves an agent less than this (the new floor's height, a nudge) is no teleport.
 constexpr float RELOCATION_KEEPS_SPEED = 0.5f;
 // Sanity bounds for agent parameters; beyond them a caller has mixed up units.
@@ -76,12 +80,14 @@ NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& 
         Crowd = nullptr;
         return;
     }
-    // Mid quality of the velocity sampler: five directions, two rings, two refinements.
+    // Mid quality of the velocity sampler (five directions, two rings, two refinements): enough
+    // for a battle of a few hundred agents on a phone.
     dtObstacleAvoidanceParams avoidance = *Crowd->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = 5;
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
+    avoidance.horizTime = AVOIDANCE_HORIZON;
     Crowd->setObstacleAvoidanceParams(0, &avoidance);
     Slots.resize(static_cast<std::size_t>(Crowd->getAgentCount()));
 }
@@ -324,8 +330,20 @@ void NavCrowd::CheckArrivals()
         // The corridor's target is the end the agent can reach: the destination, or the
         // nearest point to it at the end of a partial path.
         const glm::vec3 offset = ToVec(agent->corridor.getTarget()) - ToVec(agent->npos);
-        const float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
-        if (offset.x * offset.x + offset.z * offset.z <= reach * reach && std::abs(offset.y) <= agent->params.height) {
+        const float flatSq = offset.x * offset.x + offset.z * offset.z;
+        const float radius = agent->params.radius;
+        float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
+        if (flatSq > reach * reach && flatSq <= (reach + radius) * (reach + radius)) {
+            // Steering keeps an agent's body off the mesh border, so an end closer than a
+            // radius to the border is reached that much sooner.
+            float wall = radius;
+            float hitPos[3];
+            float hitNormal[3];
+            if (dtStatusSucceed(Query.findDistanceToWall(agent->corridor.getLastPoly(), agent->corridor.getTarget(), radius,
+                                                         &Filter, &wall, hitPos, hitNormal)))
+                reach = std::max(reach, radius - wall + NavMesh::ARRIVE_TOLERANCE);
+        }
+        if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) {
             Crowd->resetMoveTarget(index);
             slot.Moving = false;
         }

@@ -101,8 +101,9 @@ public:
     bool IsOnNavMesh(NavAgentId id) const;
     // Whether the agent is still on its way to a destination; false once it has arrived
     // (within its stopping distance, or ARRIVE_TOLERANCE, of the end of its path) or stopped.
-    // A destination that cannot be reached is dropped when the agent gets to the end of the
-    // partial path.
+    // Steering keeps an agent's body off the mesh border, so a path end within a radius of the
+    // border counts as reached that much sooner. A destination that cannot be reached is
+    // dropped when the agent gets to the end of the partial path.
     bool HasDestination(NavAgentId id) const;
     static constexpr float ARRIVE_TOLERANCE = 0.1f;
     std::optional<glm::vec3> Position(NavAgentId id) const;
