@@ -19,7 +19,7 @@ struct NavBuildSettings {
     float MergeRegionArea = 20.0f;       // patches smaller than this (square units) merge into neighbours; >= 0
     float MaxEdgeLength = 12.0f;         // longest polygon border edge; 0 = no limit
     float MaxSimplificationError = 1.3f; // how far a border may stray from the voxels, in cells; >= 0
-    float DetailSampleDistance = 6.0f;   // height-detail sample spacing in cells; 0 = none, else >= 0.9
+    float DetailSampleDistance = 6.0f;   // height-detail sample spacing in cells; >= 0.9
     float DetailSampleMaxError = 1.0f;   // height-detail tolerance in cell heights; >= 0
     NavPartition Partition = NavPartition::Watershed;
 };

@@ -133,9 +133,9 @@ std::string CheckSettings(const NavBuildSettings& s, std::string& reason)
         reason = "must be finite and >= 0";
         return "Settings.MaxSimplificationError";
     }
-    if (!finite(s.DetailSampleDistance) || (s.DetailSampleDistance != 0.0f && s.DetailSampleDistance < 0.9f)
-        || s.DetailSampleDistance > 1e6f) {
-        reason = "must be 0 or a finite number >= 0.9";
+    // Recast would take 0 as "no height detail", but its detail pass crashes on it.
+    if (!finite(s.DetailSampleDistance) || s.DetailSampleDistance < 0.9f || s.DetailSampleDistance > 1e6f) {
+        reason = "must be a finite number >= 0.9";
         return "Settings.DetailSampleDistance";
     }
     if (!finite(s.DetailSampleMaxError) || s.DetailSampleMaxError < 0.0f || s.DetailSampleMaxError > 1e6f) {
@@ -257,7 +257,7 @@ std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry)
     cfg.minRegionArea = ToCells(s.MinRegionArea, s.CellSize);
     cfg.mergeRegionArea = ToCells(s.MergeRegionArea, s.CellSize);
     cfg.maxVertsPerPoly = VERTS_PER_POLY;
-    cfg.detailSampleDist = s.DetailSampleDistance < 0.9f ? 0.0f : s.CellSize * s.DetailSampleDistance;
+    cfg.detailSampleDist = s.CellSize * s.DetailSampleDistance;
     cfg.detailSampleMaxError = s.CellHeight * s.DetailSampleMaxError;
     cfg.bmin[0] = lo.x;
     cfg.bmin[1] = lo.y;

@@ -153,6 +153,8 @@ TEST(NavMeshBuild, BadSettingsAreRefusedAndTheOldMeshStays)
         {"Settings.AgentHeight", [](engine::NavBuildSettings& s) { s.AgentHeight = 0.3f; }},
         {"Settings.AgentMaxSlope", [](engine::NavBuildSettings& s) { s.AgentMaxSlope = 90.0f; }},
         {"Settings.DetailSampleDistance", [](engine::NavBuildSettings& s) { s.DetailSampleDistance = 0.5f; }},
+        // Zero would mean "no height detail" to Recast, whose detail pass then crashes.
+        {"Settings.DetailSampleDistance", [](engine::NavBuildSettings& s) { s.DetailSampleDistance = 0.0f; }},
         {"Settings.MinRegionArea", [](engine::NavBuildSettings& s) { s.MinRegionArea = Inf; }},
     };
     NavMesh mesh;
