@@ -3,6 +3,7 @@
 #include "engine/nav/NavArea.h"
 
 #include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +11,8 @@
 #include <cmath>
 
 namespace engine {
+
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "polygon references cross the internal header as unsigned int");
 
 namespace {
 

@@ -2,17 +2,18 @@
 
 // Internal to engine/nav: closest-point search shared by sampling, paths and agents.
 
-#include <DetourNavMeshQuery.h>
-
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <optional>
 
+class dtNavMeshQuery;
+class dtQueryFilter;
+
 namespace engine {
 
 struct NavPolyPoint {
-    dtPolyRef Ref = 0;
+    unsigned int Ref = 0; // a dtPolyRef
     glm::vec3 Point{0.0f};
 };
 

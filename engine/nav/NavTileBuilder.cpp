@@ -344,7 +344,7 @@ std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry)
 
     for (int i = 0; i < polys->npolys; ++i) {
         polys->flags[i] = NAV_POLY_WALKABLE_FLAG;
-        polys->areas[i] = static_cast<unsigned char>(polys->areas[i] - 1);
+        polys->areas[i] = polys->areas[i] > 0 ? static_cast<unsigned char>(polys->areas[i] - 1) : NAV_AREA_WALKABLE;
     }
 
     dtNavMeshCreateParams params{};

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -96,6 +97,23 @@ TEST_F(NavAgents, AgentsWalkingHeadOnPassEachOther)
     EXPECT_FALSE(Mesh.HasDestination(a) || Mesh.HasDestination(b));
     EXPECT_GT(closest, 0.8f); // two radii are 1.0
     EXPECT_LT(Flat(*Mesh.Position(a), glm::vec3(20, 0, 40)), 0.3f);
+}
+
+TEST_F(NavAgents, AgentChasesADestinationMovedEveryFrame)
+{
+    // A fighter sets its destination to its fleeing target every frame.
+    const NavAgentId chaser = Mesh.AddAgent(glm::vec3(20, 0, 5));
+    glm::vec3 quarry(20, 0, 15);
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        quarry.z = std::min(quarry.z + 1.5f * FRAME, 25.0f);
+        quarry.x = 20.0f + 5.0f * std::sin(static_cast<float>(frame) * FRAME);
+        ASSERT_TRUE(Mesh.SetDestination(chaser, quarry)) << frame;
+        Mesh.Update(FRAME);
+    }
+    for (int frame = 0; frame < 5 * 60 && Mesh.HasDestination(chaser); ++frame)
+        Mesh.Update(FRAME);
+    EXPECT_FALSE(Mesh.HasDestination(chaser));
+    EXPECT_LT(Flat(*Mesh.Position(chaser), quarry), 0.3f);
 }
 
 TEST_F(NavAgents, UnreachableDestinationEndsAtThePartialPathEnd)
