@@ -55,8 +55,8 @@ public:
     bool ApplyPendingUpdate();
 
     // The closest mesh point within the sphere of radius `maxDistance` around `point`, on
-    // polygons whose area is in `areaMask`; none if there is no such point or the input is
-    // not finite.
+    // polygons whose area is in `areaMask`; none if there is no such point, the point is
+    // refused, or `maxDistance` is negative or not finite.
     std::optional<glm::vec3> SampleClosest(glm::vec3 point, float maxDistance,
                                            std::uint64_t areaMask = NAV_ALL_AREAS) const;
 
@@ -106,6 +106,7 @@ public:
     // dropped when the agent gets to the end of the partial path.
     bool HasDestination(NavAgentId id) const;
     static constexpr float ARRIVE_TOLERANCE = 0.1f;
+    // World position on the mesh (or where the game left it); none for an unknown id.
     std::optional<glm::vec3> Position(NavAgentId id) const;
     // Units per second; none for an unknown id.
     std::optional<glm::vec3> Velocity(NavAgentId id) const;
