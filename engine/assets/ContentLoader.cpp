@@ -476,6 +476,7 @@ Object& AssetDatabase::Load(const std::string& path, const std::type_info& wante
                             const std::string& field) {
   if (wanted == typeid(GameObject)) return LoadTemplate(path, referrer, field);
   if (auto it = assets.find(path); it != assets.end()) return *it->second;
+  Resolve(path, referrer, field);  // refuse a path that leaves assets/ before anything else
 
   const std::string extension = std::filesystem::path(path).extension().string();
   std::unique_ptr<Asset> asset;
@@ -557,9 +558,9 @@ struct ParsedScene {
   json document;
 };
 
-std::shared_ptr<const void> ParseScene(const std::filesystem::path& root, const std::string& path) {
+std::shared_ptr<const void> ParseScene(const std::filesystem::path& file, const std::string& path) {
   // Runs on a worker thread: reads and parses only; objects are built on the main thread.
-  std::ifstream in(root / path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(path, "", "cannot read the scene file");
   std::ostringstream s;
   s << in.rdbuf();
@@ -587,14 +588,8 @@ void BuildScene(const std::shared_ptr<const void>& p, Scene& into) {
 }  // namespace
 
 void InstallSceneSource(AssetDatabase& db) {
-  // Checks the path on the main thread, then parses on a worker.
-  const std::filesystem::path root = db.Root();
-  SceneManager::SetSource(SceneSource{
-      [root, &db](const std::string& path) {
-        db.Resolve(path);
-        return ParseScene(root, path);
-      },
-      &BuildScene});
+  SceneManager::SetSource(SceneSource{[&db](const std::string& path) { return ParseScene(db.Resolve(path), path); },
+                                      &BuildScene});
 }
 
 }  // namespace engine
