@@ -82,8 +82,8 @@ AudioDevice AudioDevice::OpenDefault() {
   }
   setenv("ALSOFT_DRIVERS", "null", 1);
   if (auto state = OpenSystemDevice(AudioOutput::NullOutput)) {
-    std::cerr << "audio: no sound device could be opened; mixing to OpenAL's null output '"
-              << state->Name() << "' (nothing is heard)\n";
+    std::cerr << "audio: no sound device could be opened; running on OpenAL's null output (No "
+                 "Output): sounds are mixed, nothing is heard\n";
     return AudioDevice(std::move(state));
   }
   std::cerr << "audio: no sound device could be opened, nor OpenAL's null output; running without "
