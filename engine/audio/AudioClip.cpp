@@ -34,7 +34,7 @@ public:
   ~WavSamples() {
     if (Bytes != nullptr) SDL_FreeWAV(Bytes);
   }
-  SDL_AudioSpec Spec{};
+  SDL_AudioSpec Format{};
   Uint8* Bytes = nullptr;
   Uint32 Length = 0;
 };
@@ -50,24 +50,24 @@ AudioClipLoadResult AudioClip::Load(AudioDevice& device, const std::filesystem::
   // SDL_LoadWAV needs no SDL_Init; it reads PCM, float and the ADPCM kinds, so the sample format
   // is checked after decoding.
   WavSamples wav;
-  if (SDL_LoadWAV(path.string().c_str(), &wav.Spec, &wav.Bytes, &wav.Length) == nullptr) {
+  if (SDL_LoadWAV(path.string().c_str(), &wav.Format, &wav.Bytes, &wav.Length) == nullptr) {
     return Refuse(path, std::string("not a readable WAV file (") + SDL_GetError() + ")");
   }
   int bytesPerSample = 0;
-  if (wav.Spec.format == AUDIO_U8) {
+  if (wav.Format.format == AUDIO_U8) {
     bytesPerSample = 1;
-  } else if (wav.Spec.format == AUDIO_S16LSB) {
+  } else if (wav.Format.format == AUDIO_S16LSB) {
     bytesPerSample = 2;
   } else {
     return Refuse(path, "sample format is not 8- or 16-bit PCM (" +
-                            std::to_string(SDL_AUDIO_BITSIZE(wav.Spec.format)) + "-bit" +
-                            (SDL_AUDIO_ISFLOAT(wav.Spec.format) ? " float" : "") + ")");
+                            std::to_string(SDL_AUDIO_BITSIZE(wav.Format.format)) + "-bit" +
+                            (SDL_AUDIO_ISFLOAT(wav.Format.format) ? " float" : "") + ")");
   }
-  const int channels = wav.Spec.channels;
+  const int channels = wav.Format.channels;
   if (channels != 1 && channels != 2) {
     return Refuse(path, std::to_string(channels) + " channels (only mono or stereo)");
   }
-  if (wav.Spec.freq <= 0) return Refuse(path, "sample rate is not positive");
+  if (wav.Format.freq <= 0) return Refuse(path, "sample rate is not positive");
   const Uint32 frameBytes = static_cast<Uint32>(bytesPerSample * channels);
   const Uint32 frames = wav.Length / frameBytes;
   if (frames == 0) return Refuse(path, "no samples");
@@ -77,7 +77,7 @@ AudioClipLoadResult AudioClip::Load(AudioDevice& device, const std::filesystem::
   data->Device = device.State;
   data->Path = path.string();
   data->Frames = static_cast<int>(frames);
-  data->SampleRate = wav.Spec.freq;
+  data->SampleRate = wav.Format.freq;
   data->Channels = channels;
 
   if (data->Device && data->Device->MakeCurrent()) {
@@ -96,7 +96,7 @@ AudioClipLoadResult AudioClip::Load(AudioDevice& device, const std::filesystem::
       return Refuse(path, std::string("OpenAL gave no buffer (") + AlErrorName(alError) + ")");
     }
     alBufferData(data->Buffer, format, wav.Bytes, static_cast<ALsizei>(frames * frameBytes),
-                 wav.Spec.freq);
+                 wav.Format.freq);
     alError = alGetError();
     if (alError != AL_NO_ERROR) {
       return Refuse(path, std::string("OpenAL refused the samples (") + AlErrorName(alError) + ")");

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "engine/audio/AudioDeviceState.h"
 
@@ -60,6 +61,18 @@ ProbeResult ProbeDefaultDevice() {
   return ProbeResult::Fails;  // the child crashed inside the backend: do not trust it in-process
 }
 
+// True when OpenAL is (or will be, at its first call) limited to its null backend, whether we chose
+// that or the environment did.
+bool NullDriverSelected() {
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  return drivers != nullptr && std::string_view(drivers) == "null";
+}
+
+void ReportNullOutput() {
+  std::cerr << "audio: no sound device could be opened; running on OpenAL's null output (No "
+               "Output): sounds are mixed, nothing is heard\n";
+}
+
 void ReportOpened(const AudioDeviceState& state) {
   std::cerr << "audio: playing on the default device '" << state.Name() << "' at "
             << state.SampleRate() << " Hz\n";
@@ -68,6 +81,15 @@ void ReportOpened(const AudioDeviceState& state) {
 }  // namespace
 
 AudioDevice AudioDevice::OpenDefault() {
+  if (NullDriverSelected()) {
+    if (auto state = OpenSystemDevice(AudioOutput::NullOutput)) {
+      std::cerr << "audio: running on OpenAL's null output (No Output), as ALSOFT_DRIVERS=null asks: "
+                   "sounds are mixed, nothing is heard\n";
+      return AudioDevice(std::move(state));
+    }
+    std::cerr << "audio: OpenAL's null output failed to open; running without sound\n";
+    return OpenNone();
+  }
   const ProbeResult probe = OpenAlStarted() ? ProbeResult::Unknown : ProbeDefaultDevice();
   if (probe != ProbeResult::Fails) {
     if (auto state = OpenSystemDevice(AudioOutput::Device)) {
@@ -82,8 +104,7 @@ AudioDevice AudioDevice::OpenDefault() {
   }
   setenv("ALSOFT_DRIVERS", "null", 1);
   if (auto state = OpenSystemDevice(AudioOutput::NullOutput)) {
-    std::cerr << "audio: no sound device could be opened; running on OpenAL's null output (No "
-                 "Output): sounds are mixed, nothing is heard\n";
+    ReportNullOutput();
     return AudioDevice(std::move(state));
   }
   std::cerr << "audio: no sound device could be opened, nor OpenAL's null output; running without "

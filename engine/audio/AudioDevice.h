@@ -1,7 +1,7 @@
 #pragma once
 // The sound output that clips and voices play on. One per game; tests open as many loopback devices
 // as they like. Clips and voices made on a device keep its OpenAL state alive, so the device object
-// may be destroyed before them.
+// may be destroyed before them. Devices, clips, groups and voices are used from the main thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +24,10 @@ public:
   static constexpr int LOOPBACK_CHANNELS = 2;         // RenderSamples interleaves left, right
 
   // Opens the default sound device. Never fails: without a usable device it falls back to
-  // OpenAL's null output, and without that to None. Reports on stderr, once, which case happened.
+  // OpenAL's null output, and without that to None. Reports on stderr, in one line, which case
+  // happened. The default device is first tried in a short-lived child process, because OpenAL
+  // can switch to its null output only before its first call in this one; call this before any
+  // other OpenAL use (a loopback device counts) for the fallback to be possible.
   static AudioDevice OpenDefault();
   // A loopback device mixing stereo float samples at `sampleRate` Hz (positive). When OpenAL
   // cannot make one, the refusal is reported on stderr and the device is None.

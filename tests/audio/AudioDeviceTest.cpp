@@ -64,6 +64,17 @@ TEST_F(AudioDeviceDefault, WithoutAUsableBackendFallsBackToTheNullOutput) {
       "audio: no sound device could be opened; running on OpenAL's null output \\(No Output\\)");
 }
 
+TEST_F(AudioDeviceDefault, OpeningAgainAfterTheFallbackStillReportsTheNullOutput) {
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+        { AudioDevice first = AudioDevice::OpenDefault(); }
+        OpenDefaultAndExit();
+      },
+      testing::ExitedWithCode(ExitCode(AudioOutput::NullOutput)),
+      "audio: running on OpenAL's null output \\(No Output\\), as ALSOFT_DRIVERS=null asks");
+}
+
 TEST_F(AudioDeviceDefault, RunsWithoutSoundWhenOpenAlHasAlreadyChosenAFailingBackend) {
   EXPECT_EXIT(
       {
