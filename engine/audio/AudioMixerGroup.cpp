@@ -13,10 +13,10 @@ AudioMixerGroup::AudioMixerGroup(std::string name, float gain)
 
 const std::string& AudioMixerGroup::Name() const {
   static const std::string NO_NAME;
-  return State ? State->Name : NO_NAME;
+  return State ? State->Name() : NO_NAME;
 }
 
-float AudioMixerGroup::Gain() const { return State ? State->Gain : MAX_GAIN; }
+float AudioMixerGroup::Gain() const { return State ? State->Gain() : MAX_GAIN; }
 
 bool AudioMixerGroup::SetGain(float gain) {
   if (!State || !std::isfinite(gain)) return false;

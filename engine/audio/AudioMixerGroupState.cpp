@@ -7,7 +7,7 @@
 namespace engine {
 
 void AudioMixerGroupState::SetGain(float gain) {
-  Gain = gain;
+  CurrentGain = gain;
   for (AudioVoiceState* voice : Members) voice->ApplyGain();
 }
 

@@ -11,22 +11,24 @@ class AudioVoiceState;
 
 class AudioMixerGroupState {
 public:
-  AudioMixerGroupState(std::string name, float gain) : Name(std::move(name)), Gain(gain) {}
+  AudioMixerGroupState(std::string name, float gain) : GroupName(std::move(name)), CurrentGain(gain) {}
   AudioMixerGroupState(const AudioMixerGroupState&) = delete;
   AudioMixerGroupState& operator=(const AudioMixerGroupState&) = delete;
 
   // Sets the gain (already checked) and reapplies it to every routed voice.
   void SetGain(float gain);
 
-  // A voice joins on routing and leaves on rerouting or destruction; it keeps this state alive
-  // meanwhile, so no member outlives the group.
+  float Gain() const { return CurrentGain; }
+  const std::string& Name() const { return GroupName; }
+
+  // A voice joins when routed here and leaves when rerouted or destroyed, so every member is alive.
+  // The voice holds this state meanwhile, so the group outlives its members.
   void Join(AudioVoiceState* voice);
   void Leave(AudioVoiceState* voice);
 
-  const std::string Name;
-  float Gain;
-
 private:
+  const std::string GroupName;
+  float CurrentGain;
   std::vector<AudioVoiceState*> Members;
 };
 
