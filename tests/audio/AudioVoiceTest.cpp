@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioVoice.h"
@@ -217,6 +219,26 @@ TEST_F(AudioVoiceLoopback, VoicesAndClipsMayOutliveTheirDeviceAndGroup) {
   { engine::AudioDevice gone = std::move(Device); }
   EXPECT_TRUE(voice->IsPlaying()) << "the voice keeps the device's mixer alive";
   voice.reset();
+}
+
+TEST_F(AudioVoiceLoopback, VoicesBeyondOpenAlsSourcesAreSilentAndReportedOnce) {
+  const engine::AudioClip clip = Tone(0.1f);
+  std::vector<AudioVoice> voices;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 300; ++i) voices.emplace_back(Device);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report.find("no more sources"), report.rfind("no more sources")) << report;
+  ASSERT_NE(report.find("no more sources"), std::string::npos) << "OpenAL Soft gives 256 by default";
+
+  AudioVoice& last = voices.back();
+  EXPECT_TRUE(last.SetClip(clip));
+  EXPECT_TRUE(last.SetVolume(0.5f));
+  last.Play();
+  EXPECT_FALSE(last.IsPlaying());
+  EXPECT_FLOAT_EQ(last.Volume(), 0.5f);
+  voices.front().SetClip(clip);
+  voices.front().Play();
+  EXPECT_TRUE(voices.front().IsPlaying());
 }
 
 TEST(AudioVoiceNone, KeepsItsValuesAndNeverPlays) {
