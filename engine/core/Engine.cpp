@@ -71,6 +71,7 @@ void Engine::Step(double frameSeconds) {
   Engine* outer = current;
   current = this;
   phase = Phase::FrameStart;
+  input.BeginFrame();
   clock.Advance(frameSeconds);
   scenes->FrameStart();
   ForSystems([&](EngineSystem& s) { s.FrameStart(*this); });

@@ -5,8 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Random.h"
 
@@ -47,6 +49,8 @@ class Engine {
   RandomGenerator& GetRandom() { return random; }
   SequenceScheduler& Sequences() { return *scheduler; }
   SceneManagerState& Scenes() { return *scenes; }
+  ApplicationState& App() { return app; }
+  InputState& GetInput() { return input; }
 
   // The system of type T, created on first use.
   template <class T>
@@ -90,6 +94,8 @@ class Engine {
   void FreeObject(GameObject& object);
 
   EngineOptions options;
+  ApplicationState app;
+  InputState input;
   Clock clock;
   RandomGenerator random;
   std::unique_ptr<SequenceScheduler> scheduler;
