@@ -223,17 +223,12 @@ struct Connection {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
 
-    std::string mode;
-    if (Status status = JournalMode(mode); !status.Ok()) {
+    // Everything is checked and read before the switch to WAL, which rewrites the header: a bad or
+    // foreign file is quarantined exactly as it was found.
+    if (Status status = QuickCheck(); !status.Ok()) {
       return status;
-    }
-    if (mode != "wal") {
-      Report(target, "journal_mode", "stays \"" + mode + "\" (this file system offers no WAL); commits still wait for the disk");
     }
     if (Status status = Exec("PRAGMA synchronous=FULL"); !status.Ok()) {
-      return status;
-    }
-    if (Status status = QuickCheck(); !status.Ok()) {
       return status;
     }
     if (Status status = Exec(CREATE_TABLE_SQL); !status.Ok()) {
@@ -246,7 +241,17 @@ struct Connection {
         return status;
       }
     }
-    return Load(values, target);
+    if (Status status = Load(values, target); !status.Ok()) {
+      return status;
+    }
+    std::string mode;
+    if (Status status = JournalMode(mode); !status.Ok()) {
+      return status;
+    }
+    if (mode != "wal") {
+      Report(target, "journal_mode", "stays \"" + mode + "\" (this file system offers no WAL); commits still wait for the disk");
+    }
+    return {};
   }
 };
 
@@ -300,27 +305,28 @@ struct PrefStore::Impl {
 
   // Moves the bad file aside and reopens a fresh one in its place. On success the fresh database's
   // (empty) contents are in `freshValues`; on failure the store has fallen back to memory.
-  bool ReplaceUnsoundFile(const std::string& reason, std::string_view when, ValueMap& freshValues) {
+  // `state` says when the fault was found: "is not sound" at open, "went bad while in use" later.
+  bool ReplaceUnsoundFile(const std::string& reason, std::string_view state, ValueMap& freshValues) {
     connection.Close(true);
     std::string error;
     const auto aside = PrefQuarantine::MoveAside(file, std::chrono::system_clock::now(), error);
     if (!aside) {
       Report(file, "database",
-             std::string(when) + " not sound (" + reason + ") and could not be moved aside (" + error +
+             std::string(state) + " (" + reason + ") and could not be moved aside (" + error +
                  "); left untouched, preferences are kept in memory for this run");
       FallBackToMemory();
       return false;
     }
     if (Status status = connection.Open(file, freshValues); !status.Ok()) {
       Report(file, "database",
-             std::string(when) + " not sound (" + reason + "); moved aside to " + aside->string() +
+             std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
                  ", but a fresh database cannot be opened (" + status.reason +
                  "); preferences are kept in memory for this run");
       FallBackToMemory();
       return false;
     }
     Report(file, "database",
-           std::string(when) + " not sound (" + reason + "); moved aside to " + aside->string() +
+           std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
                ", continuing with a fresh database");
     return true;
   }
@@ -329,7 +335,7 @@ struct PrefStore::Impl {
     file = target;
     Status status = connection.Open(file, values);
     if (status.outcome == Outcome::Unsound) {
-      ReplaceUnsoundFile(status.reason, "is", values);
+      ReplaceUnsoundFile(status.reason, "is not sound", values);
       return;
     }
     if (!status.Ok()) {
@@ -351,7 +357,7 @@ struct PrefStore::Impl {
     if (status.outcome == Outcome::Unsound) {
       // The file went bad while the game ran: quarantine it and write this run's values afresh.
       ValueMap freshValues;
-      if (!ReplaceUnsoundFile(status.reason, "became", freshValues)) {
+      if (!ReplaceUnsoundFile(status.reason, "went bad while in use", freshValues)) {
         pending.clear();
         return;
       }

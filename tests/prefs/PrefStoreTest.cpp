@@ -297,6 +297,50 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefStoreBadFile,
                                            Damage{"ForeignTable", ForeignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PrefStoreFile, ForeignDatabaseIsQuarantinedByteForByte) {
+  // A rollback-journal database with no logs beside it: the store must not switch it to WAL (which
+  // rewrites its header) before finding out that it is not ours.
+  ForeignTable(DbFile());
+  const std::string original = ReadFile(DbFile());
+  testing::internal::CaptureStderr();
+  PrefStore::Open(folder.Path());
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(AsideFiles().size(), 1u);
+  EXPECT_EQ(ReadFile(AsideFiles()[0]), original);
+}
+
+TEST_F(PrefStoreFile, FileThatGoesBadWhileInUseIsReplacedWithThisRunsValues) {
+  WriteLargeDatabase();
+  auto store = PrefStore::Open(folder.Path());
+  store->SetInt("LEVEL", 6);
+  store->Save();
+  {
+    // Another writer makes the store drop its page cache; then every data page is overwritten.
+    RawDb other(DbFile());
+    other.Exec("CREATE TABLE other(x)");
+  }
+  std::string bytes = ReadFile(DbFile());
+  for (std::size_t i = 3 * 4096; i < bytes.size(); ++i) {
+    bytes[i] = '\xff';
+  }
+  WriteFile(DbFile(), bytes);
+
+  store->SetInt("key101500", -5);
+  testing::internal::CaptureStderr();
+  store->Save();
+  const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find("went bad while in use"), std::string::npos) << messages;
+  EXPECT_EQ(AsideFiles().size(), 1u);
+  EXPECT_EQ(store->GetBacking(), PrefStore::Backing::File);
+  EXPECT_FALSE(store->HasPendingWrites());
+  store.reset();
+
+  auto reopened = PrefStore::Open(folder.Path());
+  EXPECT_EQ(reopened->GetInt("LEVEL", 1), 6);
+  EXPECT_EQ(reopened->GetInt("key101500", 0), -5);
+  EXPECT_EQ(reopened->GetInt("key102999", 0), 2999);
+}
+
 TEST_F(PrefStoreFile, ASecondBadFileDoesNotReplaceTheFirst) {
   testing::internal::CaptureStderr();
   WriteFile(DbFile(), "first bad file, long enough to be looked at by sqlite: .................................");
