@@ -15,8 +15,9 @@ namespace engine {
 
 namespace {
 
-// Time is written to the microsecond: enough to order frames, short enough to read.
-constexpr double TIME_RESOLUTION = 1e-6;
+// Time is written to the microsecond: enough to order frames, short enough to read. Dividing by a
+// whole number (rather than multiplying by 1e-6) keeps the written decimal short.
+constexpr double TICKS_PER_SECOND = 1e6;
 
 void Report(std::string_view field, std::string_view reason) {
   std::cerr << "quorvel platform: publisher kit: " << field << ": " << reason << '\n';
@@ -55,7 +56,7 @@ std::string JsonLine(const AnalyticsReport& report) {
     line["name"] = report.name;
     line["value"] = FloatJson(report.value);
   }
-  line["t"] = std::round(report.time / TIME_RESOLUTION) * TIME_RESOLUTION;
+  line["t"] = std::round(report.time * TICKS_PER_SECOND) / TICKS_PER_SECOND;
   // Names that are not valid UTF-8 have the bad bytes replaced rather than throwing mid-frame.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

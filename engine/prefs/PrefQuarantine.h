@@ -1,5 +1,5 @@
 #pragma once
-// Moves a preference database that is not sound out of the way, keeping it for inspection.
+// Moves a preference database that is not sound out of the way, keeping it so it can be examined later.
 #include <chrono>
 #include <filesystem>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-// Keeps every pulse it receives, for headless runs and tests to inspect.
+// Keeps every pulse it receives, for headless runs and tests to examine.
 #include <span>
 #include <vector>
 
