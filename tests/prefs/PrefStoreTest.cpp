@@ -149,6 +149,24 @@ TEST_F(PrefStoreFile, SaveCommitsForASecondConnection) {
   EXPECT_EQ(other.Value("FIGHTER"), std::nullopt);
 }
 
+TEST_F(PrefStoreFile, SavedWritesSurviveACrashAndUnsavedOnesDoNot) {
+  auto store = PrefStore::Open(folder.Path());
+  store->SetInt("LEVEL", 8);
+  store->Save();
+  store->SetInt("Inventory_GOLD", 500);
+  // The files as a crash would leave them: the store is still open, its log not yet checkpointed.
+  TempFolder crashed;
+  for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
+    if (std::filesystem::exists(folder / name)) {
+      std::filesystem::copy_file(folder / name, crashed / name);
+    }
+  }
+  ASSERT_TRUE(std::filesystem::exists(crashed / "prefs.sqlite-wal"));
+  auto recovered = PrefStore::Open(crashed.Path());
+  EXPECT_EQ(recovered->GetInt("LEVEL", 1), 8);
+  EXPECT_FALSE(recovered->HasKey("Inventory_GOLD"));
+}
+
 TEST_F(PrefStoreFile, KeysWithQuotesOrSqlRoundTrip) {
   const std::vector<std::string> keys = {
       "it's",     "\"quoted\"", "'); DROP TABLE prefs; --", "a' OR '1'='1", "",
