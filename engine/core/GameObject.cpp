@@ -20,8 +20,8 @@ GameObject::~GameObject() {
   while (!components.empty()) components.pop_back();
 }
 
-GameObject& GameObject::Create(std::string name, Transform* parent) {
-  auto object = std::make_unique<GameObject>(std::move(name));
+GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+  auto object = std::make_unique<GameObject>(std::move(name), std::move(transform));
   GameObject& ref = *object;
   if (parent) return parent->gameObject()->AddChild(std::move(object));
   SceneManager::GetActiveScene().AddRoot(std::move(object));

@@ -39,8 +39,9 @@ class GameObject final : public Object {
   // The scene that holds this object, or null for a template.
   Scene* scene() const { return owningScene; }
 
-  // Creates an empty object under parent (or at the roots of the active scene).
-  static GameObject& Create(std::string name, Transform* parent = nullptr);
+  // Creates an empty object under parent (or at the roots of the active scene); `transform` gives a
+  // rectangle transform for user-interface objects.
+  static GameObject& Create(std::string name, Transform* parent = nullptr, std::unique_ptr<Transform> transform = nullptr);
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
