@@ -3,6 +3,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,6 +19,8 @@ namespace engine {
 void RegisterEngineTypes() {
   TypeRegistry::Register<RectTransform>("RectTransform");
   TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<Material>("Material");
+  TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<Canvas>("Canvas");
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");
   TypeRegistry::Register<Image>("Image");
