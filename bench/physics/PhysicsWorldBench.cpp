@@ -31,7 +31,8 @@ struct Battle {
 
   Battle() {
     // A 30 x 60 ground of 1 x 1 quads.
-    const int columns = static_cast<int>(2 * FIELD_HALF_WIDTH), rows = static_cast<int>(2 * FIELD_HALF_LENGTH);
+    const int columns = static_cast<int>(2 * FIELD_HALF_WIDTH),
+              rows = static_cast<int>(2 * FIELD_HALF_LENGTH);
     for (int z = 0; z <= rows; ++z) {
       for (int x = 0; x <= columns; ++x) {
         groundVertices.emplace_back(x - FIELD_HALF_WIDTH, 0.0f, z - FIELD_HALF_LENGTH);

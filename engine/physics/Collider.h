@@ -3,10 +3,9 @@
 // A collider component fills a ColliderDesc from its fields and keeps the ColliderId it gets back.
 #include <compare>
 #include <cstdint>
-#include <span>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <span>
 
 namespace engine {
 
@@ -80,7 +79,8 @@ struct ColliderDesc {
     desc.Height = height;
     return desc;
   }
-  static ColliderDesc TriangleMesh(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices) {
+  static ColliderDesc TriangleMesh(std::span<const glm::vec3> vertices,
+                                   std::span<const std::uint32_t> indices) {
     ColliderDesc desc;
     desc.Shape = ColliderShape::TriangleMesh;
     desc.Vertices = vertices;

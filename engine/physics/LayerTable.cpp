@@ -2,9 +2,8 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -52,7 +51,8 @@ std::optional<LayerTable> LayerTable::Parse(std::string_view text, std::string_v
     const std::string where = "layers[" + std::to_string(i) + "]";
     if (!entry.is_object()) return Refuse(sourceName, where, "is not an object", error);
     for (const auto& [key, value] : entry.items()) {
-      if (key != "name" && key != "number") return Refuse(sourceName, where + "." + key, "unknown field", error);
+      if (key != "name" && key != "number")
+        return Refuse(sourceName, where + "." + key, "unknown field", error);
     }
     if (!entry.contains("name")) return Refuse(sourceName, where + ".name", "missing", error);
     if (!entry.contains("number")) return Refuse(sourceName, where + ".number", "missing", error);
@@ -61,7 +61,8 @@ std::optional<LayerTable> LayerTable::Parse(std::string_view text, std::string_v
     if (!name.is_string() || name.get_ref<const std::string&>().empty()) {
       return Refuse(sourceName, where + ".name", "must be a non-empty string", error);
     }
-    if (!number.is_number_integer()) return Refuse(sourceName, where + ".number", "must be an integer", error);
+    if (!number.is_number_integer())
+      return Refuse(sourceName, where + ".number", "must be an integer", error);
     const auto layer = number.get<std::int64_t>();
     if (layer < 0 || layer >= LAYER_COUNT) {
       return Refuse(sourceName, where + ".number", "must be in 0..31, is " + std::to_string(layer), error);
@@ -69,7 +70,8 @@ std::optional<LayerTable> LayerTable::Parse(std::string_view text, std::string_v
     const std::string& layerName = name.get_ref<const std::string&>();
     if (!table.Names[layer].empty()) {
       return Refuse(sourceName, where + ".number",
-                    "layer " + std::to_string(layer) + " is already named '" + table.Names[layer] + "'", error);
+                    "layer " + std::to_string(layer) + " is already named '" + table.Names[layer] + "'",
+                    error);
     }
     if (table.NameToLayer(layerName) >= 0) {
       return Refuse(sourceName, where + ".name", "'" + layerName + "' names two layers", error);

@@ -1,16 +1,16 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <algorithm>
-#include <climits>
-#include <iostream>
-#include <sstream>
-#include <string>
-
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <climits>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <iostream>
+#include <sstream>
+#include <string>
 
 // Why it is built this way:
 // - A btCollisionWorld without dynamics: every collider is a static collision object whose
@@ -265,7 +265,8 @@ struct PhysicsWorld::Impl {
 
   // The hit's unit normal facing the ray. Mesh normals come from the triangle as placed in the world,
   // which stays right under non-uniform scale; other shapes take Bullet's normal.
-  glm::vec3 HitNormal(std::uint32_t index, glm::vec3 bulletNormalWorld, int triangle, glm::vec3 direction) const {
+  glm::vec3 HitNormal(std::uint32_t index, glm::vec3 bulletNormalWorld, int triangle,
+                      glm::vec3 direction) const {
     const Slot& slot = Slots[index];
     glm::vec3 normal = bulletNormalWorld;
     if (slot.Shape == ColliderShape::TriangleMesh && triangle >= 0 &&
@@ -332,7 +333,8 @@ struct PhysicsWorld::Impl {
     RayHit hit;
     hit.Distance = raw.Fraction * length;
     hit.Normal = HitNormal(index, raw.NormalWorld, raw.Triangle, direction);
-    if (slot.Shape == ColliderShape::Capsule) RefineCapsuleHit(index, origin, direction, hit.Distance, hit.Normal);
+    if (slot.Shape == ColliderShape::Capsule)
+      RefineCapsuleHit(index, origin, direction, hit.Distance, hit.Normal);
     hit.Point = origin + direction * hit.Distance;
     hit.Collider = IdOf(index);
     hit.Layer = slot.Layer;
@@ -405,8 +407,8 @@ struct TouchingCollector : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
                            const btCollisionObjectWrapper* second, int, int) override {
     if (point.getDistance() > 0.0f) return 0.0f;
-    const btCollisionObject* other = first->getCollisionObject() == Self ? second->getCollisionObject()
-                                                                         : first->getCollisionObject();
+    const btCollisionObject* other =
+        first->getCollisionObject() == Self ? second->getCollisionObject() : first->getCollisionObject();
     Touching->push_back(static_cast<std::uint32_t>(other->getUserIndex()));
     return 0.0f;
   }
@@ -469,7 +471,8 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
         return {};
       }
       if (desc.Indices.size() % 3 != 0) {
-        ReportRefusedDesc("Indices", "count " + std::to_string(desc.Indices.size()) + " is not a multiple of 3");
+        ReportRefusedDesc("Indices",
+                          "count " + std::to_string(desc.Indices.size()) + " is not a multiple of 3");
         return {};
       }
       if (desc.Vertices.size() > INT_MAX || desc.Indices.size() > INT_MAX) {
@@ -542,8 +545,10 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   slot.Object->setWorldTransform(impl.TransformOf(slot));
   slot.Object->setUserIndex(static_cast<int>(index));
   if (slot.IsTrigger) {
-    slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    impl.TriggerSlots.insert(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), index), index);
+    slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    impl.TriggerSlots.insert(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), index),
+                             index);
   }
   if (slot.Enabled) impl.AddToWorld(index);
   ++impl.LiveCount;
@@ -584,8 +589,9 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   if (!problem.empty()) {
     if (!slot->PoseRefusalReported) {
       slot->PoseRefusalReported = true;
-      std::cerr << "physics: collider " << id.Index << ": SetPose refused, keeps its last pose (reported once): field '"
-                << field << "': " << problem << '\n';
+      std::cerr << "physics: collider " << id.Index
+                << ": SetPose refused, keeps its last pose (reported once): field '" << field
+                << "': " << problem << '\n';
     }
     return false;
   }
@@ -732,5 +738,11 @@ void PhysicsWorld::UpdateTriggers() {
 std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return Pimpl->Events; }
 
 void PhysicsWorld::ClearTriggerEvents() { Pimpl->Events.clear(); }
+
+std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents() {
+  std::vector<TriggerEvent> events;
+  events.swap(Pimpl->Events);
+  return events;
+}
 
 }  // namespace engine

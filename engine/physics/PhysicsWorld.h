@@ -4,16 +4,15 @@
 // The caller owns every pose and sets it (typically each frame, from the transforms); the world
 // brings its bounding volumes up to date lazily, before the next query.
 //
-// Frame contract: set poses, call UpdateTriggers(), dispatch TriggerEvents(), ClearTriggerEvents().
+// Frame contract: set poses, call UpdateTriggers(), then dispatch TakeTriggerEvents().
 // Main thread only; nothing is shared between worlds.
 #include <cmath>
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -86,11 +85,15 @@ class PhysicsWorld {
   // are: a collider that crosses a trigger entirely between two calls is not seen. Events of one
   // call come trigger by trigger in id order, and per trigger Exits before Enters, each in id order.
   void UpdateTriggers();
-  // The events queued since the last ClearTriggerEvents(), oldest first. While the world lives,
-  // every Enter of a pair is followed by exactly one Exit of it before the pair can enter again. The span is valid until the next call
-  // that changes the world.
+  // The events queued since they were last cleared or taken, oldest first. While the world lives,
+  // every Enter of a pair is followed by exactly one Exit of it before the pair can enter again.
+  // The span is valid until the next call that changes the world, so handlers that may add, remove
+  // or disable colliders are dispatched from TakeTriggerEvents() instead.
   std::span<const TriggerEvent> TriggerEvents() const;
   void ClearTriggerEvents();
+  // Moves the queue out and leaves it empty: the caller walks its own copy while handlers change the
+  // world, and the events those changes queue wait for the next take.
+  std::vector<TriggerEvent> TakeTriggerEvents();
 
  private:
   struct Impl;

@@ -10,7 +10,9 @@ using engine::LayerTable;
 
 namespace {
 
-std::filesystem::path ProjectLayersFile() { return std::filesystem::path(QUORVEL_ASSETS_DIR) / "layers.json"; }
+std::filesystem::path ProjectLayersFile() {
+  return std::filesystem::path(QUORVEL_ASSETS_DIR) / "layers.json";
+}
 
 }  // namespace
 
@@ -19,8 +21,8 @@ TEST(LayerTable, ProjectFileNamesTheGameLayers) {
   const auto table = LayerTable::Load(ProjectLayersFile(), &error);
   ASSERT_TRUE(table) << error;
   const std::pair<const char*, int> expected[] = {
-      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"UI", 5}, {"Player", 6},
-      {"Stackable", 7}, {"StackableHolder", 8}, {"Unit", 9}, {"SpawnArea", 10}};
+      {"Default", 0},   {"TransparentFX", 1},   {"Ignore Raycast", 2}, {"UI", 5},        {"Player", 6},
+      {"Stackable", 7}, {"StackableHolder", 8}, {"Unit", 9},           {"SpawnArea", 10}};
   for (const auto& [name, number] : expected) {
     EXPECT_EQ(table->NameToLayer(name), number) << name;
     EXPECT_EQ(table->LayerToName(number), name);
@@ -52,7 +54,8 @@ TEST(LayerTable, LayerThirtyOneIsTheTopBit) {
   const auto table = LayerTable::Parse(R"({"layers": [{"name": "Top", "number": 31}]})", "top.json");
   ASSERT_TRUE(table);
   EXPECT_EQ(table->GetMask("Top"), 0x80000000u);
-  EXPECT_EQ(table->DefaultRaycastLayers(), engine::ALL_LAYERS) << "no 'Ignore Raycast' layer, nothing left out";
+  EXPECT_EQ(table->DefaultRaycastLayers(), engine::ALL_LAYERS)
+      << "no 'Ignore Raycast' layer, nothing left out";
 }
 
 TEST(LayerTable, MalformedFilesAreRefusedWithFieldAndReason) {
@@ -76,7 +79,8 @@ TEST(LayerTable, MalformedFilesAreRefusedWithFieldAndReason) {
       {"{\"layers\": [{\"name\": \"A\", \"number\": \"1\"}]}", "'layers[0].number': must be an integer"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": 32}]}", "'layers[0].number': must be in 0..31"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": -1}]}", "'layers[0].number': must be in 0..31"},
-      {"{\"layers\": [{\"name\": \"A\", \"number\": 1, \"colour\": 2}]}", "'layers[0].colour': unknown field"},
+      {"{\"layers\": [{\"name\": \"A\", \"number\": 1, \"colour\": 2}]}",
+       "'layers[0].colour': unknown field"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": 1}, {\"name\": \"B\", \"number\": 1}]}",
        "'layers[1].number': layer 1 is already named 'A'"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": 1}, {\"name\": \"A\", \"number\": 2}]}",

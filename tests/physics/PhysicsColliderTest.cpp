@@ -49,14 +49,17 @@ TEST(PhysicsCollider, BadDescsAreRefusedNamingTheField) {
       {"Indices[2]", ColliderDesc::TriangleMesh(TRIANGLE, pastTheEnd)},
       {"Indices", ColliderDesc::TriangleMesh(inLine, ONE_TRIANGLE)},
       {"Vertices[1]", ColliderDesc::TriangleMesh(badVertex, ONE_TRIANGLE)},
-      {"IsTrigger", with(ColliderDesc::TriangleMesh(TRIANGLE, ONE_TRIANGLE), [](ColliderDesc& d) { d.IsTrigger = true; })},
+      {"IsTrigger",
+       with(ColliderDesc::TriangleMesh(TRIANGLE, ONE_TRIANGLE), [](ColliderDesc& d) { d.IsTrigger = true; })},
       {"Layer", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Layer = 32; })},
       {"Layer", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Layer = -1; })},
       {"Center", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Center.x = NaN; })},
       {"Pose.Position", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Pose.Position.y = INF; })},
-      {"Pose.Rotation", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Pose.Rotation = glm::quat(0, 0, 0, 0); })},
+      {"Pose.Rotation",
+       with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Pose.Rotation = glm::quat(0, 0, 0, 0); })},
       {"Pose.Scale", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Pose.Scale.z = 0.0f; })},
-      {"Shape", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Shape = static_cast<ColliderShape>(17); })},
+      {"Shape",
+       with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Shape = static_cast<ColliderShape>(17); })},
   };
   PhysicsWorld world;
   for (const Case& c : cases) {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -207,8 +206,9 @@ TEST_F(RayWorld, BadRaysAreRefusedWithoutAHit) {
   for (const Case& c : cases) {
     EXPECT_FALSE(world.Raycast(c.origin, c.direction, c.maxDistance, ALL_LAYERS, TriggerInteraction::Collide))
         << c.what;
-    EXPECT_TRUE(world.RaycastAll(c.origin, c.direction, c.maxDistance, ALL_LAYERS, TriggerInteraction::Collide)
-                    .empty())
+    EXPECT_TRUE(
+        world.RaycastAll(c.origin, c.direction, c.maxDistance, ALL_LAYERS, TriggerInteraction::Collide)
+            .empty())
         << c.what;
   }
 }
@@ -234,15 +234,16 @@ TEST(PhysicsRaycast, PosesPlaceEveryShapeAsItsRulesSay) {
   const glm::vec3 one(1);
   const Case cases[] = {
       {"box", ColliderDesc::Box(one), 0.0f, 9.0f},
-      {"box scaled along x", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {2, 1, 1})), 0.0f, 8.0f},
-      {"box with negative scale", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {-3, 1, 1})), 0.0f,
-       7.0f},
+      {"box scaled along x", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {2, 1, 1})), 0.0f,
+       8.0f},
+      {"box with negative scale", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {-3, 1, 1})),
+       0.0f, 7.0f},
       {"box turned a quarter about z, long side up",
        Placed(ColliderDesc::Box({3, 0.5f, 0.5f}), ColliderPose(origin, quarterTurnZ)), 2.5f, 9.5f},
       {"rotation given with length 3",
        Placed(ColliderDesc::Box({3, 0.5f, 0.5f}), ColliderPose(origin, quarterTurnZ * 3.0f)), 2.5f, 9.5f},
-      {"box with centre offset, scaled", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {2, 2, 2}), {1, 0, 0}),
-       0.0f, 10.0f},
+      {"box with centre offset, scaled",
+       Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {2, 2, 2}), {1, 0, 0}), 0.0f, 10.0f},
       {"sphere takes the largest scale axis",
        Placed(ColliderDesc::Sphere(1.0f), ColliderPose(origin, IDENTITY, {1, 3, 1})), 0.0f, 7.0f},
       {"capsule", ColliderDesc::Capsule(1.0f, 4.0f), 0.0f, 9.0f},
@@ -250,8 +251,10 @@ TEST(PhysicsRaycast, PosesPlaceEveryShapeAsItsRulesSay) {
        Placed(ColliderDesc::Capsule(0.5f, 4.0f), ColliderPose(origin, IDENTITY, {1, 1, 2})), 0.0f, 9.0f},
       // Height 8 and radius 1: the top hemisphere is centred at y = 3.
       {"capsule height takes y, hemisphere top",
-       Placed(ColliderDesc::Capsule(1.0f, 4.0f), ColliderPose(origin, IDENTITY, {1, 2, 1})), 3.5f,
-       10.0f - std::sqrt(0.75f), {-std::sqrt(0.75f), 0.5f, 0}},
+       Placed(ColliderDesc::Capsule(1.0f, 4.0f), ColliderPose(origin, IDENTITY, {1, 2, 1})),
+       3.5f,
+       10.0f - std::sqrt(0.75f),
+       {-std::sqrt(0.75f), 0.5f, 0}},
       {"capsule shorter than its width is a sphere", ColliderDesc::Capsule(1.0f, 1.0f), 0.0f, 9.0f},
       {"capsule lies along x when turned about z",
        Placed(ColliderDesc::Capsule(0.5f, 6.0f), ColliderPose(origin, quarterTurnZ)), 0.0f, 7.0f},
@@ -306,7 +309,8 @@ TEST(PhysicsRaycast, MeshNormalFollowsRotationAndNonUniformScale) {
 
 TEST(PhysicsRaycast, RaycastAllReportsAMeshCrossedTwiceOnce) {
   // Two parallel triangles in one mesh, at heights 0 and 2.
-  const std::vector<glm::vec3> vertices{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}, {-5, 2, -5}, {5, 2, -5}, {0, 2, 5}};
+  const std::vector<glm::vec3> vertices{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5},
+                                        {-5, 2, -5}, {5, 2, -5}, {0, 2, 5}};
   const std::vector<std::uint32_t> indices{0, 2, 1, 3, 5, 4};
   PhysicsWorld world;
   const ColliderId mesh = world.AddCollider(ColliderDesc::TriangleMesh(vertices, indices));

@@ -33,13 +33,9 @@ struct TriggerWorld : testing::Test {
   // The events since the last call, taken out of the world as a frame's dispatch would.
   std::vector<TriggerEvent> Step() {
     world.UpdateTriggers();
-    return Take();
+    return world.TakeTriggerEvents();
   }
-  std::vector<TriggerEvent> Take() {
-    std::vector<TriggerEvent> events(world.TriggerEvents().begin(), world.TriggerEvents().end());
-    world.ClearTriggerEvents();
-    return events;
-  }
+  std::vector<TriggerEvent> Take() { return world.TakeTriggerEvents(); }
 
   void MoveUnitTo(float x) { ASSERT_TRUE(world.SetPose(unit, ColliderPose({x, 0, 0}))); }
 };
@@ -230,4 +226,30 @@ TEST_F(TriggerWorld, SlotReusedAfterRemovalIsANewCollider) {
   const auto events = Step();
   ASSERT_EQ(events.size(), 1u);
   ExpectEvent(events[0], TriggerEventType::Enter, zone, fresh);
+}
+
+TEST_F(TriggerWorld, HandlerRemovingTheEnteringColliderGetsItsExitAtTheNextTake) {
+  // The wall killer's case: an Enter handler removes the collider that entered.
+  MoveUnitTo(0.0f);
+  world.UpdateTriggers();
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  EXPECT_EQ(world.TriggerEvents()[0].Type, TriggerEventType::Enter);
+  for (const TriggerEvent& event : world.TakeTriggerEvents()) {
+    if (event.Type == TriggerEventType::Enter) {
+      ASSERT_TRUE(world.RemoveCollider(event.Other));
+    }
+  }
+  const auto events = Take();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, unit);
+  EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(TriggerWorld, ClearedEventsAreGone) {
+  MoveUnitTo(0.0f);
+  world.UpdateTriggers();
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  world.ClearTriggerEvents();
+  EXPECT_TRUE(world.TriggerEvents().empty());
+  EXPECT_TRUE(Step().empty()) << "clearing forgets the events, not who is inside";
 }
