@@ -29,13 +29,15 @@ struct Battle {
   std::int64_t hits = 0;
   std::int64_t events = 0;
 
-  Battle() {
-    // A 30 x 60 ground of 1 x 1 quads.
-    const int columns = static_cast<int>(2 * FIELD_HALF_WIDTH),
-              rows = static_cast<int>(2 * FIELD_HALF_LENGTH);
+  // The 30 x 60 ground is cut into quads of `cell` world units: 1 gives a worst case of 3,600
+  // triangles under the units and triggers, 30 a flat arena of four triangles.
+  explicit Battle(int cell = 1) {
+    const int columns = static_cast<int>(2 * FIELD_HALF_WIDTH) / cell;
+    const int rows = static_cast<int>(2 * FIELD_HALF_LENGTH) / cell;
     for (int z = 0; z <= rows; ++z) {
       for (int x = 0; x <= columns; ++x) {
-        groundVertices.emplace_back(x - FIELD_HALF_WIDTH, 0.0f, z - FIELD_HALF_LENGTH);
+        groundVertices.emplace_back(static_cast<float>(x * cell) - FIELD_HALF_WIDTH, 0.0f,
+                                    static_cast<float>(z * cell) - FIELD_HALF_LENGTH);
       }
     }
     for (int z = 0; z < rows; ++z) {
@@ -94,13 +96,13 @@ struct Battle {
 };
 
 void BM_PhysicsBattleFrame(benchmark::State& state) {
-  Battle battle;
+  Battle battle(static_cast<int>(state.range(0)));
   for (auto _ : state) battle.Frame();
   state.counters["rays_hit_per_frame"] =
       benchmark::Counter(static_cast<double>(battle.hits) / static_cast<double>(state.iterations()));
   state.counters["trigger_events"] = benchmark::Counter(static_cast<double>(battle.events));
 }
-BENCHMARK(BM_PhysicsBattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsBattleFrame)->ArgName("ground_cell")->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // The parts of the frame alone, to see where the time goes.
 void BM_PhysicsMove200Capsules(benchmark::State& state) {
@@ -117,14 +119,14 @@ void BM_PhysicsMove200Capsules(benchmark::State& state) {
 BENCHMARK(BM_PhysicsMove200Capsules)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsTwoTriggersStill(benchmark::State& state) {
-  Battle battle;
+  Battle battle(static_cast<int>(state.range(0)));
   battle.Frame();
   for (auto _ : state) {
     battle.world.UpdateTriggers();
     battle.world.ClearTriggerEvents();
   }
 }
-BENCHMARK(BM_PhysicsTwoTriggersStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsTwoTriggersStill)->ArgName("ground_cell")->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsSixtyRays(benchmark::State& state) {
   Battle battle;

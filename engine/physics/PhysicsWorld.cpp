@@ -285,12 +285,13 @@ struct PhysicsWorld::Impl {
     return glm::dot(normal, direction) > 0.0f ? -normal : normal;
   }
 
-  // Bullet meets a capsule through a GJK cast that stops a few millimetres short and tilts the
-  // normal; the capsule is simple enough to meet exactly. Distance and normal are replaced only
-  // when the exact ray meets it too, which it does unless the ray only grazes it.
-  void RefineCapsuleHit(std::uint32_t index, glm::vec3 origin, glm::vec3 direction, float& distance,
-                        glm::vec3& normal) const {
-    const Slot& slot = Slots[index];
+  struct CapsuleHit {
+    float Distance = 0.0f;
+    glm::vec3 Normal{0.0f};
+  };
+
+  // The ray against a capsule, met exactly; none when it misses or starts inside.
+  std::optional<CapsuleHit> CapsuleRay(const Slot& slot, glm::vec3 origin, glm::vec3 direction) const {
     const btTransform placed = TransformOf(slot);
     const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
     const glm::quat toLocal = glm::conjugate(rotation);
@@ -299,6 +300,7 @@ struct PhysicsWorld::Impl {
     const float r = slot.Radius * slot.AppliedShapeScale.x;
     const float half = 0.5f * std::max(0.0f, slot.Height * slot.AppliedShapeScale.y - 2.0f * r);
 
+    // The capsule is a cylinder's side between two spheres: the first of their entry points.
     float best = INFINITY;
     const float a = d.x * d.x + d.z * d.z;
     if (a > 1.0e-12f) {
@@ -318,13 +320,12 @@ struct PhysicsWorld::Impl {
       const float t = -b - std::sqrt(disc);
       if (t >= 0.0f) best = std::min(best, t);
     }
-    if (!std::isfinite(best)) return;
+    if (!std::isfinite(best)) return std::nullopt;
     const glm::vec3 p = o + best * d;
     const glm::vec3 out = p - glm::vec3(0.0f, std::clamp(p.y, -half, half), 0.0f);
     const float length = glm::length(out);
-    if (length == 0.0f) return;
-    distance = best;
-    normal = rotation * (out / length);
+    if (length == 0.0f) return std::nullopt;
+    return CapsuleHit{best, rotation * (out / length)};
   }
 
   RayHit MakeHit(const RawRayHit& raw, glm::vec3 origin, glm::vec3 direction, float length) const {
@@ -333,71 +334,75 @@ struct PhysicsWorld::Impl {
     RayHit hit;
     hit.Distance = raw.Fraction * length;
     hit.Normal = HitNormal(index, raw.NormalWorld, raw.Triangle, direction);
-    if (slot.Shape == ColliderShape::Capsule)
-      RefineCapsuleHit(index, origin, direction, hit.Distance, hit.Normal);
     hit.Point = origin + direction * hit.Distance;
     hit.Collider = IdOf(index);
     hit.Layer = slot.Layer;
     hit.User = slot.User;
     return hit;
   }
+
+  // The callback of both ray queries: the closest hit, or every hit. Layers and triggers are
+  // filtered before Bullet looks at an object. Capsules are met here too, exactly: Bullet's GJK
+  // cast stops a few millimetres short of them and tilts the normal, and costs more.
+  struct RayCollector : btCollisionWorld::RayResultCallback {
+    const Impl& Owner;
+    glm::vec3 Origin;
+    glm::vec3 Direction;
+    float Length;
+    TriggerInteraction Triggers;
+    bool All;
+    // Bullet declares needsCollision const; the capsule hits it finds are recorded all the same.
+    mutable std::vector<RawRayHit> Hits;  // the closest only, unless All
+    mutable float Closest = 1.0f;
+
+    RayCollector(const Impl& world, glm::vec3 origin, glm::vec3 direction, float length, LayerMask mask,
+                 TriggerInteraction triggers, bool all)
+        : Owner(world), Origin(origin), Direction(direction), Length(length), Triggers(triggers), All(all) {
+      // Bullet filters both ways: the object's group must be in our mask and our group in the
+      // object's mask. Objects accept every group, so the ray claims them all.
+      m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+      m_collisionFilterMask = static_cast<int>(mask);
+    }
+
+    void Record(const RawRayHit& hit) const {
+      if (All) {
+        Hits.push_back(hit);
+      } else if (Hits.empty() || hit.Fraction < Closest) {
+        Hits.assign(1, hit);
+        Closest = hit.Fraction;
+      }
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!RayResultCallback::needsCollision(proxy)) return false;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (Triggers == TriggerInteraction::Ignore && !object->hasContactResponse()) return false;
+      const Slot& slot = Owner.Slots[static_cast<std::uint32_t>(object->getUserIndex())];
+      if (slot.Shape != ColliderShape::Capsule) return true;
+      if (const std::optional<CapsuleHit> hit = Owner.CapsuleRay(slot, Origin, Direction)) {
+        if (hit->Distance <= Length) Record({object, hit->Distance / Length, hit->Normal, -1});
+      }
+      return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+      RawRayHit hit;
+      hit.Object = result.m_collisionObject;
+      hit.Fraction = result.m_hitFraction;
+      hit.NormalWorld = ToGlm(normalInWorldSpace ? result.m_hitNormalLocal
+                                                 : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                       result.m_hitNormalLocal);
+      if (result.m_localShapeInfo) hit.Triangle = result.m_localShapeInfo->m_triangleIndex;
+      Record(hit);
+      m_collisionObject = result.m_collisionObject;
+      // Closest: later candidates need only be tested up to here. All: the whole ray stays open.
+      if (!All) m_closestHitFraction = Closest;
+      return m_closestHitFraction;
+    }
+  };
 };
 
 namespace {
-
-// Layer mask and trigger filtering shared by both ray callbacks.
-template <class Base>
-struct FilteredRay : Base {
-  TriggerInteraction Triggers = TriggerInteraction::Ignore;
-
-  FilteredRay(LayerMask mask, TriggerInteraction triggers) : Triggers(triggers) {
-    // Bullet filters both ways: the object's group must be in our mask and our group in the
-    // object's mask. Objects accept every group, so the ray claims them all.
-    this->m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    this->m_collisionFilterMask = static_cast<int>(mask);
-  }
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!Base::needsCollision(proxy)) return false;
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return Triggers == TriggerInteraction::Collide || object->hasContactResponse();
-  }
-};
-
-RawRayHit ReadHit(const btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
-  RawRayHit hit;
-  hit.Object = result.m_collisionObject;
-  hit.Fraction = result.m_hitFraction;
-  hit.NormalWorld = ToGlm(normalInWorldSpace ? result.m_hitNormalLocal
-                                             : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                   result.m_hitNormalLocal);
-  if (result.m_localShapeInfo) hit.Triangle = result.m_localShapeInfo->m_triangleIndex;
-  return hit;
-}
-
-struct ClosestRay : FilteredRay<btCollisionWorld::RayResultCallback> {
-  using FilteredRay::FilteredRay;
-  RawRayHit Best;
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    Best = ReadHit(result, normalInWorldSpace);
-    m_collisionObject = result.m_collisionObject;
-    m_closestHitFraction = result.m_hitFraction;
-    return result.m_hitFraction;
-  }
-};
-
-struct EveryRay : FilteredRay<btCollisionWorld::RayResultCallback> {
-  using FilteredRay::FilteredRay;
-  std::vector<RawRayHit> Hits;
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    Hits.push_back(ReadHit(result, normalInWorldSpace));
-    m_collisionObject = result.m_collisionObject;
-    return m_closestHitFraction;  // keep the whole ray
-  }
-};
 
 // Collects the slot numbers of everything touching one collision object.
 struct TouchingCollector : btCollisionWorld::ContactResultCallback {
@@ -667,10 +672,10 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
   const std::optional<float> length = impl.RayLength(origin, maxDistance, layerMask);
   if (!length) return std::nullopt;
 
-  ClosestRay callback(layerMask, triggers);
+  Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, false);
   impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
-  if (!callback.Best.Object) return std::nullopt;
-  return impl.MakeHit(callback.Best, origin, *unit, *length);
+  if (callback.Hits.empty()) return std::nullopt;
+  return impl.MakeHit(callback.Hits.front(), origin, *unit, *length);
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -682,7 +687,7 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
   const std::optional<float> length = impl.RayLength(origin, maxDistance, layerMask);
   if (!length) return hits;
 
-  EveryRay callback(layerMask, triggers);
+  Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, true);
   impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
 
   for (const RawRayHit& raw : callback.Hits) hits.push_back(impl.MakeHit(raw, origin, *unit, *length));
