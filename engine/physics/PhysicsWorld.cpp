@@ -27,6 +27,9 @@
 // - The centre offset and the scale are folded into the object's transform and the shape's size
 //   rather than a compound shape: one shape per collider keeps queries on Bullet's direct paths.
 //   A primitive is rebuilt when its scale changes; a mesh only rescales its wrapper.
+// - Ray hits on capsules come from an exact test of our own, run where Bullet asks whether to test
+//   an object (Bullet's GJK cast stops millimetres short of a capsule and tilts its normal); mesh
+//   normals are recomputed from the placed triangle, which stays right under non-uniform scale.
 
 namespace engine {
 namespace {
@@ -105,7 +108,7 @@ struct MeshData {
   std::unique_ptr<btBvhTriangleMeshShape> Bvh;
 };
 
-// A hit as Bullet reports it, before it is turned into a RayHit.
+// A hit as the ray callback records it, before it is turned into a RayHit.
 struct RawRayHit {
   const btCollisionObject* Object = nullptr;
   float Fraction = 1.0f;
