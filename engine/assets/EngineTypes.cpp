@@ -1,6 +1,8 @@
 #include "engine/assets/EngineTypes.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -28,6 +30,14 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Button>("Button");
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Sprite>("Sprite");
+  TypeRegistry::Register<Animation>("Animation");
+  AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
+    ClipLoad load = AnimationClip::Load(file.string());
+    if (!load.Clip) throw ContentError(path, "", load.Error);
+    auto asset = std::make_unique<AnimationClipAsset>();
+    asset->clip = std::move(*load.Clip);
+    return asset;
+  });
   // A PNG named where a sprite is expected is the whole image.
   AssetDatabase::RegisterFileLoader(".png", [](const std::filesystem::path&, const std::string& path) {
     auto sprite = std::make_unique<Sprite>();
