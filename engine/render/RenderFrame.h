@@ -11,7 +11,7 @@
 
 #include <map>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -101,7 +101,17 @@ struct UiText {
   glm::vec4 Colour{1.0f};
 };
 
-using UiItem = std::variant<UiQuad, UiText>;
+// One screen-space item; converts from either kind, so `frame.Ui.push_back(quad)` reads naturally.
+struct UiItem {
+  enum class Kind : std::uint8_t { Quad, Text };
+  Kind Type = Kind::Quad;
+  UiQuad Quad;
+  UiText Text;
+
+  UiItem() = default;
+  UiItem(const UiQuad& quad) : Type(Kind::Quad), Quad(quad) {}  // NOLINT: implicit by design
+  UiItem(UiText text) : Type(Kind::Text), Text(std::move(text)) {}  // NOLINT: implicit by design
+};
 
 // A fragment shader through which the finished 3D picture is copied to the screen (a mask or other
 // full-screen effect). The source is the body of an OpenGL ES 3.0 fragment shader without the

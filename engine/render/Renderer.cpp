@@ -626,7 +626,8 @@ void Renderer::State::DrawUi(const RenderFrame& frame, Target& target) {
   data.reserve(frame.Ui.size());
   textures.reserve(frame.Ui.size());
   for (const UiItem& item : frame.Ui) {
-    if (const auto* quad = std::get_if<UiQuad>(&item)) {
+    if (item.Type == UiItem::Kind::Quad) {
+      const UiQuad* quad = &item.Quad;
       const glm::vec4 rect{quad->Position, quad->Size};
       if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.z) || !std::isfinite(rect.w) ||
           rect.z <= 0.0f || rect.w <= 0.0f) {
@@ -637,7 +638,7 @@ void Renderer::State::DrawUi(const RenderFrame& frame, Target& target) {
       data.push_back({rect, quad->UvRect, quad->Colour, glm::vec4(mode, amount, 0, 0)});
       textures.push_back(ResolveTexture(quad->Texture));
     } else {
-      const auto& text = std::get<UiText>(item);
+      const UiText& text = item.Text;
       const TextLookup found = Texts.Find(text.Text, text.Language, text.SizePixels, text.Colour);
       if (found.Status != RasterStatus::Ready || !std::isfinite(text.Position.x) || !std::isfinite(text.Position.y)) {
         ++Stats.SkippedTexts;
