@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 TEST(SdlWindow, OffscreenWindowHasAnEsContextOfTheAskedSize) {
@@ -14,12 +16,19 @@ TEST(SdlWindow, OffscreenWindowHasAnEsContextOfTheAskedSize) {
   opening.Window->SwapBuffers();
 }
 
+// SDL video stays up once a window has opened, so the failure is shown in a fresh process.
 TEST(SdlWindow, OpeningWithAnUnknownDriverFailsWithAReason) {
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  WindowOpening opening = SdlWindow::Open(WindowSettings{.Hidden = true});
-  EXPECT_FALSE(opening.Window);
-  EXPECT_NE(opening.Error.find("no-such-driver"), std::string::npos) << opening.Error;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        WindowSettings settings;
+        settings.Hidden = true;
+        WindowOpening opening = SdlWindow::Open(settings);
+        const bool explained = !opening.Window && opening.Error.find("no-such-driver") != std::string::npos;
+        std::exit(explained ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "quorvel: window: .*no-such-driver");
 }
 
 TEST(SdlWindow, ZeroSizeIsRefused) {

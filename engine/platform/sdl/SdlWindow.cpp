@@ -19,6 +19,27 @@ WindowOpening Refuse(std::string reason) {
   return WindowOpening{nullptr, std::move(reason)};
 }
 
+// SDL video and the GL driver start with the first window and stay up for the rest of the process:
+// Mesa leaks a little on every driver unload, restarting it costs milliseconds per window, and the
+// game has one window anyway. Empty on success, else why not.
+std::string StartVideo() {
+  static bool started = false;
+  if (started) return {};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return std::string("SDL video did not start (driver ") + (driver ? driver : "default") + "): " + SDL_GetError() +
+           "; with no display set SDL_VIDEODRIVER=offscreen";
+  }
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    std::string reason = std::string("no OpenGL library for SDL video driver ") + SDL_GetCurrentVideoDriver() +
+                         ": " + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason;
+  }
+  started = true;
+  return {};
+}
+
 }  // namespace
 
 WindowOpening SdlWindow::Open(const WindowSettings& settings) {
@@ -26,12 +47,7 @@ WindowOpening SdlWindow::Open(const WindowSettings& settings) {
     return Refuse("cannot open a window of " + std::to_string(settings.Width) + "x" +
                   std::to_string(settings.Height) + " pixels");
   }
-  // Each window holds one reference on the video subsystem, so windows can open and close freely.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    return Refuse(std::string("SDL video did not start (driver ") + (driver ? driver : "default") +
-                  "): " + SDL_GetError() + "; with no display set SDL_VIDEODRIVER=offscreen");
-  }
+  if (std::string reason = StartVideo(); !reason.empty()) return Refuse(std::move(reason));
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -50,15 +66,12 @@ WindowOpening SdlWindow::Open(const WindowSettings& settings) {
   state->Window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.Width, settings.Height, flags);
   if (!state->Window) {
-    std::string reason = std::string("SDL could not create the window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return Refuse(std::move(reason));
+    return Refuse(std::string("SDL could not create the window: ") + SDL_GetError());
   }
   state->Context = SDL_GL_CreateContext(state->Window);
   if (!state->Context) {
     std::string reason = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
     SDL_DestroyWindow(state->Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return Refuse(std::move(reason));
   }
   SDL_GL_MakeCurrent(state->Window, state->Context);
@@ -67,7 +80,6 @@ WindowOpening SdlWindow::Open(const WindowSettings& settings) {
                          std::to_string(epoxy_gl_version()) + ")";
     SDL_GL_DeleteContext(state->Context);
     SDL_DestroyWindow(state->Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return Refuse(std::move(reason));
   }
   auto window = std::unique_ptr<SdlWindow>(new SdlWindow(std::move(state)));
@@ -80,7 +92,6 @@ SdlWindow::SdlWindow(std::unique_ptr<State> state) : S(std::move(state)) {}
 SdlWindow::~SdlWindow() {
   SDL_GL_DeleteContext(S->Context);
   SDL_DestroyWindow(S->Window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {

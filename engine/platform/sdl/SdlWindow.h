@@ -34,7 +34,9 @@ class SdlWindow {
  public:
   // Opens the window and its ES 3.0 context. Never throws or aborts: a missing display, video driver
   // or GL ES implementation comes back in WindowOpening::Error (and is reported on stderr).
-  // With no display, setting SDL_VIDEODRIVER=offscreen before the call gives an EGL context.
+  // With no display, setting SDL_VIDEODRIVER=offscreen before the first window gives an EGL context.
+  // SDL video starts with the first window that opens and stays up for the process, so the driver
+  // named then serves every later window.
   static WindowOpening Open(const WindowSettings& settings = {});
 
   ~SdlWindow();
