@@ -20,7 +20,8 @@ struct CameraView {
   glm::mat4 View{1.0f};
   glm::mat4 Projection{1.0f};
   glm::vec4 ClearColour{0.0f, 0.0f, 0.0f, 1.0f};
-  // The size of the picture in pixels; normally the window's drawable size.
+  // The size of the picture in pixels, clamped to 1..8192. It should be the window's drawable size: the
+  // picture is copied to the window's framebuffer pixel for pixel, from the bottom-left corner.
   glm::ivec2 ViewportSize{540, 960};
 };
 

@@ -189,8 +189,4 @@ uniform vec2 SourceSize;
 out vec4 FragColour;
 )";
 
-const char* const COPY_FRAGMENT_BODY = R"(
-void main() { FragColour = texture(SourceImage, ScreenUv); }
-)";
-
 }  // namespace engine::shaders

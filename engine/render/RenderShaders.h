@@ -15,6 +15,5 @@ extern const char* const UI_FRAGMENT;
 extern const char* const FULLSCREEN_VERTEX;
 // Prepended to a FullscreenMaterial's source.
 extern const char* const FULLSCREEN_PRELUDE;
-extern const char* const COPY_FRAGMENT_BODY;
 
 }  // namespace engine::shaders

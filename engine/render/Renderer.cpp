@@ -230,7 +230,7 @@ struct Renderer::State {
   std::vector<std::uint32_t> FreeTextures;
   GLuint White = 0;
 
-  Program MeshProgram, DepthProgram, BillboardProgram, UiProgram, CopyProgram;
+  Program MeshProgram, DepthProgram, BillboardProgram, UiProgram;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
   std::unordered_map<std::string, Program> FullscreenPrograms;
 
@@ -262,7 +262,7 @@ struct Renderer::State {
     for (auto& [source, program] : FullscreenPrograms) {
       if (program.Id) glDeleteProgram(program.Id);
     }
-    for (Program* p : {&MeshProgram, &DepthProgram, &BillboardProgram, &UiProgram, &CopyProgram}) {
+    for (Program* p : {&MeshProgram, &DepthProgram, &BillboardProgram, &UiProgram}) {
       if (p->Id) glDeleteProgram(p->Id);
     }
     glDeleteTextures(1, &White);
@@ -301,7 +301,7 @@ struct Renderer::State {
   void EnsureShadowMap(int size);
   Program* FullscreenProgram(const FullscreenMaterial& material);
 
-  void DrawShadows(const RenderFrame& frame, const ShadowFrustum& frustum);
+  void DrawShadows(const ShadowFrustum& frustum);
   void DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum);
   void DrawBillboards(const RenderFrame& frame);
   bool DrawImagePass(const RenderFrame& frame, glm::ivec2 size);
@@ -442,7 +442,7 @@ Program* Renderer::State::FullscreenProgram(const FullscreenMaterial& material) 
   return it->second.Id ? &it->second : nullptr;
 }
 
-void Renderer::State::DrawShadows(const RenderFrame& frame, const ShadowFrustum& frustum) {
+void Renderer::State::DrawShadows(const ShadowFrustum& frustum) {
   EnsureShadowMap(ShadowSize);
   glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
   glViewport(0, 0, ShadowSize, ShadowSize);
@@ -457,7 +457,6 @@ void Renderer::State::DrawShadows(const RenderFrame& frame, const ShadowFrustum&
   glUseProgram(DepthProgram.Id);
   glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(frustum.ViewProjection));
-  (void)frame;
   // Casters are the opaque items with CastsShadow; within a (mesh, texture) group they come last.
   std::size_t i = 0;
   while (i < Opaque.size()) {
@@ -709,8 +708,6 @@ RendererCreation Renderer::Create() {
       {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
       {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
       {&s.UiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},
-      {&s.CopyProgram, shaders::FULLSCREEN_VERTEX,
-       std::string(shaders::FULLSCREEN_PRELUDE) + shaders::COPY_FRAGMENT_BODY, "copy"},
   };
   for (const Source& source : sources) {
     std::string log;
@@ -888,7 +885,7 @@ void Renderer::Draw(const RenderFrame& frame) {
   if (frame.Shadows.Enabled && anyCaster) {
     s.ShadowSize = std::clamp(frame.Shadows.MapSize, MIN_SHADOW_MAP, MAX_SHADOW_MAP);
     frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.ShadowSize);
-    if (frustum.Valid) s.DrawShadows(frame, frustum);
+    if (frustum.Valid) s.DrawShadows(frustum);
   }
 
   s.Scene.Ensure(size, true);
