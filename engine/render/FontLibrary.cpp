@@ -193,10 +193,17 @@ RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view la
   const SDL_Color fg{static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b),
                      static_cast<Uint8>(c.a)};
   const std::string text(utf8);  // SDL_ttf wants a terminated string
+  int width = 0;
+  int height = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0 || width <= 0) {
+    // SDL_ttf draws nothing for a line without width (only zero-width characters).
+    out.Status = RasterStatus::EmptyText;
+    return out;
+  }
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), fg);
   if (!rendered) {
-    // SDL_ttf refuses a line with nothing to draw ("Text has zero width").
-    out.Status = RasterStatus::EmptyText;
+    std::fprintf(stderr, "quorvel: text of %zu bytes could not be drawn in '%s': %s\n", utf8.size(),
+                 Face(ScriptFor(language)).Name.c_str(), TTF_GetError());
     return out;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
