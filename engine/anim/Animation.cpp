@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -61,6 +62,8 @@ void Animation::Apply(float t) {
     if (p.Position) target->SetLocalPosition(*p.Position);
     if (p.Rotation) target->SetLocalRotation(*p.Rotation);
     if (p.Scale) target->SetLocalScale(*p.Scale);
+    if (p.Alpha)
+      if (auto* group = target->gameObject()->GetComponent<CanvasGroup>()) group->alpha = *p.Alpha;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/Transform.h"
+
 #include <nlohmann/json.hpp>
 
 #include <glm/gtc/constants.hpp>
@@ -35,10 +37,13 @@ glm::vec3 Vec3(const Json& value, const std::string& field) {
           FiniteNumber(value[2], field + "[2]")};
 }
 
-glm::quat EulerDegrees(glm::vec3 degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.z, glm::vec3(0, 0, 1)) * glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
-         glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+glm::vec3 PositionValue(const Json& value, const std::string& field) { return Vec3(value, field); }
+// Euler degrees in the engine's order, as everywhere in content.
+glm::quat RotationValue(const Json& value, const std::string& field) { return Transform::FromEuler(Vec3(value, field)); }
+float AlphaValue(const Json& value, const std::string& field) {
+  const float a = FiniteNumber(value, field);
+  if (a < 0.0f || a > 1.0f) throw Refusal{field, "must lie within 0..1"};
+  return a;
 }
 
 void OnlyFields(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
@@ -72,7 +77,7 @@ std::vector<Key> Keys(const Json& list, const std::string& field, float length, 
     if (!keys.empty() && time <= keys.back().Time) {
       throw Refusal{where + ".time", "must come after the previous key"};
     }
-    keys.push_back(Key{time, convert(Vec3(Required(key, "value", where), where + ".value"))});
+    keys.push_back(Key{time, convert(Required(key, "value", where), where + ".value")});
   }
   return keys;
 }
@@ -107,6 +112,11 @@ glm::vec3 SampleVec3(const std::vector<Vec3Key>& keys, float t, float length, bo
   return glm::mix(keys[s.From].Value, keys[s.To].Value, s.Blend);
 }
 
+float SampleFloat(const std::vector<FloatKey>& keys, float t, float length, bool loops) {
+  const Span s = Locate(keys, t, length, loops);
+  return keys[s.From].Value + (keys[s.To].Value - keys[s.From].Value) * s.Blend;
+}
+
 glm::quat SampleRotation(const std::vector<RotationKey>& keys, float t, float length, bool loops) {
   const Span s = Locate(keys, t, length, loops);
   return glm::normalize(glm::slerp(keys[s.From].Value, keys[s.To].Value, s.Blend));
@@ -136,7 +146,7 @@ struct ClipParser {
       const std::string where = "tracks[" + std::to_string(i) + "]";
       const Json& track = tracks[i];
       if (!track.is_object()) throw Refusal{where, "must be an object"};
-      OnlyFields(track, where, {"part", "position", "rotation", "scale"});
+      OnlyFields(track, where, {"part", "position", "rotation", "scale", "alpha"});
       const Json& part = Required(track, "part", where);
       if (!part.is_string() || part.get<std::string>().empty()) {
         throw Refusal{where + ".part", "must be a part name"};
@@ -145,14 +155,14 @@ struct ClipParser {
       out.Part = part.get<std::string>();
       if (!seen.insert(out.Part).second) throw Refusal{where + ".part", "'" + out.Part + "' has a track already"};
       const float length = clip.ClipLength;
-      auto same = [](glm::vec3 v) { return v; };
-      if (track.contains("position")) out.Position = Keys<Vec3Key>(track["position"], where + ".position", length, same);
-      if (track.contains("rotation")) {
-        out.Rotation = Keys<RotationKey>(track["rotation"], where + ".rotation", length, EulerDegrees);
-      }
-      if (track.contains("scale")) out.Scale = Keys<Vec3Key>(track["scale"], where + ".scale", length, same);
-      if (out.Position.empty() && out.Rotation.empty() && out.Scale.empty()) {
-        throw Refusal{where, "keys none of position, rotation or scale"};
+      if (track.contains("position"))
+        out.Position = Keys<Vec3Key>(track["position"], where + ".position", length, PositionValue);
+      if (track.contains("rotation"))
+        out.Rotation = Keys<RotationKey>(track["rotation"], where + ".rotation", length, RotationValue);
+      if (track.contains("scale")) out.Scale = Keys<Vec3Key>(track["scale"], where + ".scale", length, PositionValue);
+      if (track.contains("alpha")) out.Alpha = Keys<FloatKey>(track["alpha"], where + ".alpha", length, AlphaValue);
+      if (out.Position.empty() && out.Rotation.empty() && out.Scale.empty() && out.Alpha.empty()) {
+        throw Refusal{where, "keys none of position, rotation, scale or alpha"};
       }
       clip.PartTracks.push_back(std::move(out));
     }
@@ -209,6 +219,7 @@ void AnimationClip::Sample(float time, std::vector<PartPose>& out) const {
     if (!track.Position.empty()) pose.Position = SampleVec3(track.Position, t, ClipLength, Looping);
     if (!track.Rotation.empty()) pose.Rotation = SampleRotation(track.Rotation, t, ClipLength, Looping);
     if (!track.Scale.empty()) pose.Scale = SampleVec3(track.Scale, t, ClipLength, Looping);
+    if (!track.Alpha.empty()) pose.Alpha = SampleFloat(track.Alpha, t, ClipLength, Looping);
   }
 }
 

@@ -19,6 +19,11 @@ struct Vec3Key {
   glm::vec3 Value{0.0f};
 };
 
+struct FloatKey {
+  float Time = 0.0f;
+  float Value = 0.0f;
+};
+
 struct RotationKey {
   float Time = 0.0f;
   glm::quat Value{1.0f, 0.0f, 0.0f, 0.0f};
@@ -30,6 +35,7 @@ struct PartTrack {
   std::vector<Vec3Key> Position;
   std::vector<RotationKey> Rotation;
   std::vector<Vec3Key> Scale;
+  std::vector<FloatKey> Alpha;  // opacity of the part's canvas group (user-interface clips)
 };
 
 // The local pose the clip gives one part: only keyed channels have a value.
@@ -37,6 +43,7 @@ struct PartPose {
   std::optional<glm::vec3> Position;
   std::optional<glm::quat> Rotation;
   std::optional<glm::vec3> Scale;
+  std::optional<float> Alpha;
 };
 
 struct ClipLoad;
@@ -49,7 +56,8 @@ class AnimationClip {
   //                   "rotation": [ { "time": 0, "value": [30, 0, 0] }, ... ],   // Euler degrees
   //                   "position": [ ... ], "scale": [ ... ] } ] }
   // "name" and "loop" (default false) are optional; "length" (seconds, > 0) and "tracks" are required.
-  // Euler angles turn about X, then Y, then Z, all about the parent's axes.
+  // Euler angles are degrees in the engine's order (see Transform::FromEuler). "alpha" keys the opacity
+  // of a canvas group (0..1).
   static ClipLoad Load(const std::string& path);
   static ClipLoad Parse(std::string_view json, const std::string& sourceName);
 

@@ -1,5 +1,7 @@
 #include "engine/render/Model.h"
 
+#include "engine/core/Transform.h"
+
 #include <nlohmann/json.hpp>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -53,11 +55,8 @@ glm::vec<N, float> Vector(const Json& value, const std::string& field) {
   return out;
 }
 
-glm::quat EulerDegrees(glm::vec3 degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.z, glm::vec3(0, 0, 1)) * glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
-         glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-}
+// Euler degrees in the engine's order, as everywhere in content.
+glm::quat EulerDegrees(glm::vec3 degrees) { return Transform::FromEuler(degrees); }
 
 const Json* Optional(const Json& object, const char* name) {
   const auto it = object.find(name);
