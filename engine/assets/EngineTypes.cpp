@@ -18,6 +18,13 @@
 
 namespace engine {
 
+namespace {
+// Library errors start with the file's full path; ours name the content path instead.
+std::string WithoutPrefix(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+}
+}  // namespace
+
 void RegisterEngineTypes() {
   TypeRegistry::Register<RectTransform>("RectTransform");
   TypeRegistry::Register<Camera>("Camera");
@@ -33,7 +40,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Animation>("Animation");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
-    if (!load.Clip) throw ContentError(path, "", load.Error);
+    if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
     auto asset = std::make_unique<AnimationClipAsset>();
     asset->clip = std::move(*load.Clip);
     return asset;
