@@ -1,0 +1,81 @@
+#include "engine/anim/Animation.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+void Animation::Awake() {
+  if (playAutomatically) Play();
+}
+
+void Animation::OnEnable() { Engine::Current().Service<AnimationSystem>().Add(*this); }
+
+void Animation::OnDisable() {
+  if (auto* s = Engine::Current().FindService<AnimationSystem>()) s->Remove(*this);
+}
+
+void Animation::Play() { playing = clip.Get() != nullptr; }
+
+void Animation::Stop() {
+  playing = false;
+  time = 0.0f;
+}
+
+void Animation::Rewind() { time = 0.0f; }
+
+void Animation::Sample(float t) { Apply(t); }
+
+void Animation::Advance(float deltaTime) {
+  if (!playing || !clip) return;
+  time += deltaTime;
+  const AnimationClip& c = clip->clip;
+  if (!c.Loops() && time >= c.Length()) {
+    time = c.Length();
+    Apply(time);
+    playing = false;
+    return;
+  }
+  Apply(time);
+}
+
+void Animation::Apply(float t) {
+  if (!clip) return;
+  const AnimationClip& c = clip->clip;
+  c.Sample(t, poses);
+  const auto& tracks = c.Tracks();
+  if (targets.size() != tracks.size()) {
+    targets.clear();
+    for (const PartTrack& track : tracks) {
+      GameObject* g = track.Part.empty() || track.Part == "." ? gameObject() : gameObject()->FindChild(track.Part);
+      targets.push_back(g ? Ref<Transform>(&g->transform()) : Ref<Transform>());
+    }
+  }
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    Transform* target = targets[i].Get();
+    if (!target) continue;
+    const PartPose& p = poses[i];
+    if (p.Position) target->SetLocalPosition(*p.Position);
+    if (p.Rotation) target->SetLocalRotation(*p.Rotation);
+    if (p.Scale) target->SetLocalScale(*p.Scale);
+    if (p.Alpha)
+      if (auto* group = target->gameObject()->GetComponent<CanvasGroup>()) group->alpha = *p.Alpha;
+  }
+}
+
+void AnimationSystem::Add(Animation& a) {
+  if (std::find(animations.begin(), animations.end(), &a) == animations.end()) animations.push_back(&a);
+}
+
+void AnimationSystem::Remove(Animation& a) { std::erase(animations, &a); }
+
+void AnimationSystem::Advance(Engine&) {
+  const float dt = Time::DeltaTime();
+  for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Transform;
+
+// A clip file (".clip", JSON) as an asset.
+class AnimationClipAsset : public Asset {
+ public:
+  AnimationClip clip;
+};
+
+// Plays one clip on a scene object: each track of the clip moves the object itself (part "" or ".")
+// or the descendant at the track's path of names. The pose advances with game time after the
+// sequence phase of every frame.
+class Animation : public Behaviour {
+ public:
+  Ref<AnimationClipAsset> clip;
+  bool playAutomatically = false;
+
+  template <class V>
+  void Fields(V& v) {
+    v("clip", clip);
+    v("playAutomatically", playAutomatically);
+  }
+
+  // Plays from the current time (after Rewind or Stop: from the start).
+  void Play();
+  // Stops and goes back to the start, without changing the pose.
+  void Stop();
+  // Back to the start; a playing animation goes on playing from there.
+  void Rewind();
+  // Puts the object in the clip's pose at `time` now, without playing.
+  void Sample(float time);
+  bool IsPlaying() const { return playing; }
+  float Time() const { return time; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Called by the animation system each frame.
+  void Advance(float deltaTime);
+
+ private:
+  void Apply(float t);
+  float time = 0.0f;
+  bool playing = false;
+  std::vector<PartPose> poses;
+  std::vector<Ref<Transform>> targets;
+};
+
+// Advances every playing animation once per frame (the animation step of the frame).
+class AnimationSystem : public EngineSystem {
+ public:
+  int Order() const override { return -10; }  // before navigation agents
+  void Advance(Engine&) override;
+  void Add(Animation& a);
+  void Remove(Animation& a);
+
+ private:
+  std::vector<Animation*> animations;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/assets/ContentError.h"
+
+namespace engine {
+namespace {
+std::string Compose(const std::string& file, const std::string& field, const std::string& reason) {
+  std::string s = file.empty() ? std::string("content") : file;
+  if (!field.empty()) s += ": " + field;
+  return s + ": " + reason;
+}
+}  // namespace
+
+ContentError::ContentError(std::string f, std::string fld, std::string why)
+    : std::runtime_error(Compose(f, fld, why)), file(std::move(f)), field(std::move(fld)), reason(std::move(why)) {}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// Content that cannot be used: a file that does not parse, an unknown field, a reference to a
+// missing object, a resource path that leaves assets/. Says where (file and field) and why.
+class ContentError : public std::runtime_error {
+ public:
+  ContentError(std::string file, std::string field, std::string reason);
+  const std::string file;
+  const std::string field;
+  const std::string reason;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/assets/EngineTypes.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+// Library errors start with the file's full path; ours name the content path instead.
+std::string WithoutPrefix(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+}
+}  // namespace
+
+void RegisterEngineTypes() {
+  TypeRegistry::Register<RectTransform>("RectTransform");
+  TypeRegistry::Register<Camera>("Camera");
+  TypeRegistry::Register<Material>("Material");
+  TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<Canvas>("Canvas");
+  TypeRegistry::Register<CanvasGroup>("CanvasGroup");
+  TypeRegistry::Register<Image>("Image");
+  TypeRegistry::Register<Text>("Text");
+  TypeRegistry::Register<Button>("Button");
+  TypeRegistry::Register<Slider>("Slider");
+  TypeRegistry::Register<Sprite>("Sprite");
+  TypeRegistry::Register<Animation>("Animation");
+  AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
+    ClipLoad load = AnimationClip::Load(file.string());
+    if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
+    auto asset = std::make_unique<AnimationClipAsset>();
+    asset->clip = std::move(*load.Clip);
+    return asset;
+  });
+  // A PNG named where a sprite is expected is the whole image.
+  AssetDatabase::RegisterFileLoader(".png", [](const std::filesystem::path&, const std::string& path) {
+    auto sprite = std::make_unique<Sprite>();
+    sprite->texture = path;
+    return sprite;
+  });
+}
+
+}  // namespace engine

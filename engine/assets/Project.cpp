@@ -1,0 +1,40 @@
+#include "engine/assets/Project.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/ObjectReader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/LayerTable.h"
+
+namespace engine {
+
+void LoadProjectSettings() {
+  AssetDatabase& db = Engine::Current().Service<AssetDatabase>();
+  std::string error;
+  auto layers = LayerTable::Parse(db.ReadText("layers.json"), "layers.json", &error);
+  if (!layers) throw ContentError("layers.json", "", error);
+  auto table = std::make_shared<LayerTable>(std::move(*layers));
+  SetLayerResolver([table](std::string_view name) { return table->NameToLayer(name); });
+
+  nlohmann::json build;
+  try {
+    build = nlohmann::json::parse(db.ReadText("build.json"));
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError("build.json", "", std::string("does not parse: ") + e.what());
+  }
+  if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
+    throw ContentError("build.json", "scenes", "expected an array of scene paths");
+  std::vector<std::string> scenes;
+  for (const auto& s : build["scenes"]) {
+    if (!s.is_string()) throw ContentError("build.json", "scenes", "expected an array of scene paths");
+    db.Resolve(s.get<std::string>(), "build.json", "scenes");
+    scenes.push_back(s.get<std::string>());
+  }
+  SceneManager::SetBuildList(std::move(scenes));
+}
+
+}  // namespace engine

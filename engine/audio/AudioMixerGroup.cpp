@@ -1,0 +1,27 @@
+#include "engine/audio/AudioMixerGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioMixerGroupState.h"
+
+namespace engine {
+
+AudioMixerGroup::AudioMixerGroup(std::string name, float gain)
+    : State(std::make_shared<AudioMixerGroupState>(
+          std::move(name), std::isfinite(gain) ? std::clamp(gain, MIN_GAIN, MAX_GAIN) : MAX_GAIN)) {}
+
+const std::string& AudioMixerGroup::Name() const {
+  static const std::string NO_NAME;
+  return State ? State->Name() : NO_NAME;
+}
+
+float AudioMixerGroup::Gain() const { return State ? State->Gain() : MAX_GAIN; }
+
+bool AudioMixerGroup::SetGain(float gain) {
+  if (!State || !std::isfinite(gain)) return false;
+  State->SetGain(std::clamp(gain, MIN_GAIN, MAX_GAIN));
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// The argument a content file gives to a bound method call.
+struct MethodArgument {
+  enum Kind { None = 0, Bool, Int, Float, String };
+  int kind = None;
+  bool b = false;
+  int i = 0;
+  float f = 0.0f;
+  std::string s;
+
+  template <class A>
+  static constexpr int KindOf() {
+    if constexpr (std::is_same_v<A, bool>) return Bool;
+    else if constexpr (std::is_same_v<A, int> || std::is_enum_v<A>) return Int;
+    else if constexpr (std::is_same_v<A, float>) return Float;
+    else {
+      static_assert(std::is_same_v<A, std::string>, "bound methods take bool, int (or an enum), float or std::string");
+      return String;
+    }
+  }
+  template <class A>
+  A As() const {
+    if constexpr (std::is_same_v<A, bool>) return b;
+    else if constexpr (std::is_same_v<A, int>) return i;
+    else if constexpr (std::is_enum_v<A>) return static_cast<A>(i);
+    else if constexpr (std::is_same_v<A, float>) return f;
+    else return s;
+  }
+};
+
+// An event whose calls are bound in content (a button's click, a switch's on and off events) and that
+// code can also listen to. Invoke runs the bound calls in order, then the code listeners.
+// RemoveAllListeners removes only what code added; the bound calls stay, as a designer set them.
+class ActionEvent {
+ public:
+  struct Call {
+    Ref<Object> target;
+    std::string method;
+    MethodArgument argument;
+  };
+
+  std::vector<Call> calls;
+
+  Event<>::ListenerId AddListener(Event<>::Listener listener) { return listeners.AddListener(std::move(listener)); }
+  void RemoveListener(Event<>::ListenerId id) { listeners.RemoveListener(id); }
+  void RemoveAllListeners() { listeners.RemoveAllListeners(); }
+  size_t ListenerCount() const { return listeners.ListenerCount(); }
+  void Invoke();
+
+ private:
+  Event<> listeners;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/core/Application.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+ApplicationState& A() { return Engine::Current().App(); }
+}  // namespace
+
+void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+int Application::TargetFrameRate() { return A().targetFrameRate; }
+bool Application::IsFocused() { return A().focused; }
+void Application::SetFocused(bool focused) { A().focused = focused; }
+void Application::Quit() { A().quitRequested = true; }
+bool Application::QuitRequested() { return A().quitRequested; }
+const std::filesystem::path& Application::DataFolder() { return A().dataFolder; }
+void Application::SetDataFolder(std::filesystem::path folder) { A().dataFolder = std::move(folder); }
+
+int Screen::Width() { return A().screenWidth; }
+int Screen::Height() { return A().screenHeight; }
+void Screen::SetSize(int width, int height) {
+  A().screenWidth = std::max(1, width);
+  A().screenHeight = std::max(1, height);
+}
+
+}  // namespace engine

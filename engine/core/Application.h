@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// The running application, as the game sees it: frame-rate target, focus, quitting, the data folder.
+struct Application {
+  // Frames per second the platform paces to; 0 or less means as fast as possible.
+  static void SetTargetFrameRate(int fps);
+  static int TargetFrameRate();
+  // False while the window is in the background (the platform stops stepping frames then).
+  static bool IsFocused();
+  static void SetFocused(bool focused);
+  static void Quit();
+  static bool QuitRequested();
+  // Where the preference database and reports live.
+  static const std::filesystem::path& DataFolder();
+  static void SetDataFolder(std::filesystem::path folder);
+};
+
+// The screen (or window) in pixels; the platform sets it.
+struct Screen {
+  static int Width();
+  static int Height();
+  static void SetSize(int width, int height);
+};
+
+// Per-engine state behind Application and Screen.
+struct ApplicationState {
+  int targetFrameRate = -1;
+  bool focused = true;
+  bool quitRequested = false;
+  std::filesystem::path dataFolder;
+  int screenWidth = 540;
+  int screenHeight = 960;
+};
+
+}  // namespace engine

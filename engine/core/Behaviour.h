@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Collider;
+class Sequence;
+
+// A handle to one running timed sequence; tests false once it has ended or been stopped.
+struct SequenceId {
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+};
+
+// A component with a lifecycle. The engine calls, on the main thread:
+//
+//   Awake        once, when the object first becomes active in a scene (inside scene load,
+//                Instantiate or AddComponent), for every behaviour of the object tree, parents first;
+//   OnEnable     after Awake, and whenever the behaviour becomes active and enabled again;
+//   Start        once, before the behaviour's first Update, at the start of the first frame in which it
+//                is active and enabled; a behaviour created during a frame starts in the next one
+//                (or in the same frame when it was created before that frame's start phase);
+//   Update       every frame, while active and enabled;
+//   LateUpdate   every frame, after every Update, timed sequences, animation and navigation;
+//   OnDisable    when the behaviour stops being active and enabled, and before OnDestroy;
+//   OnDestroy    at the end of the frame in which its object was destroyed, before it is freed;
+//   OnTriggerEnter / OnTriggerExit
+//                in the physics step, when a collider starts or stops touching a trigger on this
+//                object (or, for the collider's own object, the trigger it touched).
+//
+// Frame order (Engine::Step): clock, Start, physics and triggers, Update, timed sequences, animation
+// and navigation, LateUpdate, render, end-of-frame sequences, removal of destroyed objects.
+// Structural changes made during a phase are deferred: new behaviours join the next Update pass and
+// destroyed objects stay (marked) until the end of the frame. Objects marked for destruction get no
+// further Start, Update or LateUpdate calls.
+//
+// Timed sequences belong to the behaviour that started them: they stop when it is destroyed or its
+// object is deactivated, or by StopAllSequences.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return isEnabled; }
+  void SetEnabled(bool value);
+  bool IsActiveAndEnabled() const;
+
+  // Starts a timed sequence on this behaviour: it runs at once up to its first wait. Refused (the
+  // sequence is dropped unrun) when the behaviour's object is not active in a running scene.
+  SequenceId StartSequence(Sequence sequence);
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+  // Number of this behaviour's sequences that are still running.
+  int RunningSequenceCount() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+
+  ~Behaviour() override;
+
+ private:
+  friend class Engine;
+  friend class SequenceScheduler;
+  bool isEnabled = true;
+  bool awoken = false;
+  bool started = false;
+  bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool startQueued = false;
+  uint32_t firstSequence = 0;  // head of this behaviour's list in the scheduler
+  uint32_t registryIndex = UINT32_MAX;  // place in the engine's list of behaviours
+};
+
+}  // namespace engine

@@ -1,0 +1,258 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/EngineTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManagerState.h"
+#include "engine/sequence/SequenceScheduler.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(EngineOptions opts) : options(opts), random(opts.seed) {
+  previous = current;
+  current = this;
+  scheduler = std::make_unique<SequenceScheduler>();
+  scenes = std::make_unique<SceneManagerState>(*this);
+  RegisterEngineTypes();
+  InstallSceneSource(Service<AssetDatabase>());
+}
+
+Engine::~Engine() {
+  shuttingDown = true;
+  for (EngineSystem* s : systems) s->Shutdown(*this);
+  scenes->UnloadAll();
+  scheduler->Clear();
+  // Systems go in reverse order of creation, while the engine is still current.
+  while (!systems.empty()) {
+    EngineSystem* last = systems.back();
+    systems.pop_back();
+    for (auto it = services.begin(); it != services.end(); ++it)
+      if (it->second.get() == last) {
+        services.erase(it);
+        break;
+      }
+  }
+  scenes.reset();
+  scheduler.reset();
+  current = previous;
+}
+
+Engine& Engine::Current() {
+  assert(current && "no engine is running");
+  return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  EngineSystem* raw = system.get();
+  services.emplace(type, std::move(system));
+  auto pos = std::upper_bound(systems.begin(), systems.end(), raw,
+                              [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+  systems.insert(pos, raw);
+}
+
+template <class F>
+void Engine::ForSystems(F&& f) {
+  // A system may create another system during its turn: walk by index.
+  for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+}
+
+void Engine::Step(double frameSeconds) {
+  Engine* outer = current;
+  current = this;
+  phase = Phase::FrameStart;
+  input.BeginFrame();
+  clock.Advance(frameSeconds);
+  scenes->FrameStart();
+  ForSystems([&](EngineSystem& s) { s.FrameStart(*this); });
+
+  phase = Phase::Start;
+  RunStart();
+
+  phase = Phase::Physics;
+  ForSystems([&](EngineSystem& s) { s.Physics(*this); });
+
+  phase = Phase::Update;
+  ForSystems([&](EngineSystem& s) { s.BeforeUpdate(*this); });
+  RunUpdate(false);
+
+  phase = Phase::Sequences;
+  scheduler->ResumeTimed(clock.time, clock.unscaledTime, clock.frameCount);
+
+  phase = Phase::Advance;
+  ForSystems([&](EngineSystem& s) { s.Advance(*this); });
+
+  phase = Phase::LateUpdate;
+  RunUpdate(true);
+
+  phase = Phase::Render;
+  if (options.hasScreen) ForSystems([&](EngineSystem& s) { s.Render(*this); });
+
+  phase = Phase::EndOfFrame;
+  scheduler->ResumeEndOfFrame(clock.frameCount);
+
+  phase = Phase::Removal;
+  RemoveDestroyed();
+
+  phase = Phase::FrameEnd;
+  ForSystems([&](EngineSystem& s) { s.FrameEnd(*this); });
+  phase = Phase::Idle;
+  current = outer;
+}
+
+void Engine::StepSeconds(double seconds, double frameSeconds) {
+  const double end = clock.time + seconds - 1e-9;
+  while (clock.time < end) Step(frameSeconds);
+}
+
+void Engine::RunStart() {
+  // Behaviours queued while starting (created in a Start) start in this same pass.
+  for (size_t i = 0; i < startQueue.size(); ++i) {
+    Behaviour* b = startQueue[i];
+    if (!b) continue;
+    b->startQueued = false;
+    if (b->started || !b->IsActiveAndEnabled() || b->gameObject()->IsDestroyPending()) continue;
+    b->started = true;
+    b->Start();
+  }
+  startQueue.clear();
+}
+
+void Engine::RunUpdate(bool late) {
+  const size_t count = behaviours.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours[i];
+    if (!b || !b->started || !b->isEnabled) continue;
+    GameObject* g = b->gameObject();
+    if (!g->activeInHierarchy() || g->IsDestroyPending()) continue;
+    if (late) b->LateUpdate();
+    else b->Update();
+  }
+}
+
+void Engine::ObjectEnteredWorld(GameObject& root) {
+  if (!root.activeInHierarchy()) return;
+  for (size_t i = 0; i < root.components.size(); ++i)
+    if (auto* b = dynamic_cast<Behaviour*>(root.components[i].get())) ActivationChanged(*b);
+  for (size_t i = 0; i < root.children.size(); ++i) ObjectEnteredWorld(*root.children[i]);
+}
+
+void Engine::BehaviourAdded(Behaviour& b) { ActivationChanged(b); }
+
+void Engine::ActivationChanged(Behaviour& b) {
+  GameObject* g = b.gameObject();
+  if (!g || !g->scene()) return;
+  if (g->activeInHierarchy() && !b.awoken) {
+    b.awoken = true;
+    b.registryIndex = static_cast<uint32_t>(behaviours.size());
+    behaviours.push_back(&b);
+    b.Awake();
+  }
+  const bool shouldRun = b.awoken && b.isEnabled && g->activeInHierarchy() && !g->IsDestroyPending();
+  if (shouldRun && !b.enableCalled) {
+    b.enableCalled = true;
+    b.OnEnable();
+    if (!b.started && !b.startQueued && b.enableCalled) {
+      b.startQueued = true;
+      startQueue.push_back(&b);
+    }
+  } else if (!shouldRun && b.enableCalled) {
+    b.enableCalled = false;
+    b.OnDisable();
+  }
+  if (!g->activeInHierarchy() && b.firstSequence) scheduler->StopAll(b);
+}
+
+void Engine::BehaviourFreed(Behaviour& b) {
+  if (b.registryIndex < behaviours.size() && behaviours[b.registryIndex] == &b) behaviours[b.registryIndex] = nullptr;
+  b.registryIndex = UINT32_MAX;
+  if (b.startQueued)
+    for (Behaviour*& q : startQueue)
+      if (q == &b) q = nullptr;
+}
+
+size_t Engine::BehaviourCount() const {
+  return static_cast<size_t>(std::count_if(behaviours.begin(), behaviours.end(), [](Behaviour* b) { return b; }));
+}
+
+void Engine::MarkDestroyed(GameObject& object) {
+  object.destroyPending = true;
+  for (auto& c : object.components) c->destroyPending = true;
+  for (auto& child : object.children) MarkDestroyed(*child);
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.IsDestroyPending()) return;
+  MarkDestroyed(object);
+  destroyQueue.push_back(Ref<GameObject>(object));
+}
+
+void Engine::FreeObject(GameObject& object) {
+  // Every behaviour below is disabled and told of its destruction before anything is freed, so that
+  // OnDestroy can still reach its children and neighbours.
+  std::vector<Behaviour*> dying;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    for (auto& c : g->components)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.push_back(b);
+    for (auto it = g->children.rbegin(); it != g->children.rend(); ++it) stack.push_back(it->get());
+  }
+  for (Behaviour* b : dying) {
+    if (b->enableCalled) {
+      b->enableCalled = false;
+      b->OnDisable();
+    }
+    if (b->firstSequence) scheduler->StopAll(*b);
+  }
+  for (Behaviour* b : dying)
+    if (b->awoken) b->OnDestroy();
+
+  if (GameObject* parent = object.Parent()) {
+    auto& siblings = parent->children;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+      if (it->get() == &object) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        siblings.erase(it);
+        owned.reset();
+        return;
+      }
+  } else if (Scene* s = object.scene()) {
+    std::unique_ptr<GameObject> owned = s->TakeRoot(object);
+    owned.reset();
+  }
+}
+
+void Engine::RemoveDestroyed() {
+  while (!destroyQueue.empty()) {
+    std::vector<Ref<GameObject>> batch;
+    batch.swap(destroyQueue);
+    for (const Ref<GameObject>& r : batch)
+      if (GameObject* g = r.Get()) FreeObject(*g);
+  }
+  if (std::find(behaviours.begin(), behaviours.end(), nullptr) != behaviours.end()) {
+    std::erase(behaviours, nullptr);
+    for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->registryIndex = static_cast<uint32_t>(i);
+  }
+}
+
+void Destroy(const Ref<GameObject>& object) { Destroy(object.Get()); }
+
+void Destroy(GameObject* object) {
+  if (!object || !Engine::HasCurrent()) return;
+  if (!object->scene()) return;  // templates are owned by the asset database
+  Engine::Current().Destroy(*object);
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transform) : name(std::move(objectName)) {
+  if (!transform) transform = std::make_unique<Transform>();
+  transformPtr = transform.get();
+  transform->owner = this;
+  components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+  // Children first, then components in reverse order, the transform last.
+  children.clear();
+  while (!components.empty()) components.pop_back();
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+  auto object = std::make_unique<GameObject>(std::move(name), std::move(transform));
+  GameObject& ref = *object;
+  if (parent) return parent->gameObject()->AddChild(std::move(object));
+  SceneManager::GetActiveScene().AddRoot(std::move(object));
+  if (Engine::HasCurrent()) Engine::Current().ObjectEnteredWorld(ref);
+  return ref;
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+  Component& ref = *component;
+  component->owner = this;
+  components.push_back(std::move(component));
+  if (auto* b = dynamic_cast<Behaviour*>(&ref); b && owningScene && Engine::HasCurrent())
+    Engine::Current().BehaviourAdded(*b);
+  return ref;
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+  GameObject& ref = *child;
+  ref.transformPtr->parent = transformPtr;
+  ref.transformPtr->MarkWorldStale();
+  children.push_back(std::move(child));
+  ref.SetSceneRecursive(owningScene);
+  // The child's behaviours have not run yet, so following the parent's active state calls nothing.
+  ref.RefreshHierarchyActive(hierarchyActive);
+  if (owningScene && Engine::HasCurrent()) Engine::Current().ObjectEnteredWorld(ref);
+  return ref;
+}
+
+GameObject* GameObject::Parent() const {
+  Transform* p = transformPtr->Parent();
+  return p ? p->gameObject() : nullptr;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const GameObject* current = this;
+  while (!path.empty() && current) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (const auto& child : current->children)
+      if (child->name == head) {
+        next = child.get();
+        break;
+      }
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(current);
+}
+
+void GameObject::SetSceneRecursive(Scene* s) {
+  owningScene = s;
+  for (const auto& child : children) child->SetSceneRecursive(s);
+}
+
+void GameObject::SetActive(bool value) {
+  if (selfActive == value) return;
+  selfActive = value;
+  GameObject* p = Parent();
+  RefreshHierarchyActive(p ? p->activeInHierarchy() : true);
+}
+
+void GameObject::RefreshHierarchyActive(bool parentActive) {
+  const bool now = parentActive && selfActive;
+  const bool changed = now != hierarchyActive;
+  hierarchyActive = now;
+  if (!changed) {
+    // Nothing changes below either, except after a reparent, where children follow their new parent.
+    for (const auto& child : children) child->RefreshHierarchyActive(hierarchyActive);
+    return;
+  }
+  if (owningScene && Engine::HasCurrent()) {
+    Engine& engine = Engine::Current();
+    if (now) {
+      // Parents awake and enable before their children.
+      for (size_t i = 0; i < components.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) engine.ActivationChanged(*b);
+      for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshHierarchyActive(true);
+    } else {
+      for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshHierarchyActive(false);
+      for (size_t i = 0; i < components.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) engine.ActivationChanged(*b);
+    }
+  } else {
+    for (const auto& child : children) child->RefreshHierarchyActive(now);
+  }
+}
+
+}  // namespace engine

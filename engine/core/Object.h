@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// The base of everything a Ref<T> can point at: scene objects, components and assets.
+//
+// Every object holds a slot in one table with a generation count. A Ref remembers the slot and the
+// generation it saw; once the object is gone the slot's generation moves on and the Ref tests false.
+// The table lives on the main thread only: objects are created and destroyed there.
+class Object {
+ public:
+  Object();
+  // A copy is a new object with an identity of its own.
+  Object(const Object&);
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  uint32_t SlotIndex() const { return slot; }
+  uint32_t Generation() const { return generation; }
+
+  // True from the call of Destroy until the object is removed at the end of the frame.
+  bool IsDestroyPending() const { return destroyPending; }
+
+  // The live object in a slot, or null when the generation does not match (destroyed, or never set).
+  static Object* Lookup(uint32_t slot, uint32_t generation);
+  // Number of live objects; used by leak checks in tests and benchmarks.
+  static uint32_t LiveCount();
+
+ protected:
+  friend class Engine;
+  friend class GameObject;
+  bool destroyPending = false;
+
+ private:
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+};
+
+}  // namespace engine

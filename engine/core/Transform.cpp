@@ -1,0 +1,180 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+void Transform::MarkWorldStale() {
+  if (worldStale) return;
+  worldStale = true;
+  if (GameObject* g = gameObject())
+    for (const auto& child : g->children) child->transform().MarkWorldStale();
+}
+
+void Transform::SetLocalPosition(glm::vec3 p) {
+  localPosition = p;
+  worldStale = false;  // force the walk: a clean node may have clean children
+  MarkWorldStale();
+}
+
+void Transform::SetLocalRotation(glm::quat q) {
+  localRotation = glm::normalize(q);
+  worldStale = false;
+  MarkWorldStale();
+}
+
+void Transform::SetLocalScale(glm::vec3 s) {
+  localScale = s;
+  worldStale = false;
+  MarkWorldStale();
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+  if (worldStale) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), ParentSpaceOffset() + localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+    world = parent ? parent->LocalToWorldMatrix() * local : local;
+    worldStale = false;
+  }
+  return world;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(glm::vec3 worldPosition) {
+  glm::vec3 local = worldPosition;
+  if (parent) local = glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(worldPosition, 1.0f));
+  SetLocalPosition(local - ParentSpaceOffset());
+}
+
+glm::quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+
+void Transform::SetRotation(glm::quat worldRotation) {
+  SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * worldRotation : worldRotation);
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
+  SetRotation(q);
+  SetPosition(p);
+}
+
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f)); }
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(glm::vec3 d) const { return Rotation() * d; }
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
+  glm::vec3 f = worldPoint - Position();
+  const float len = glm::length(f);
+  if (!(len > 1e-6f)) return;
+  f /= len;
+  glm::vec3 r = glm::cross(worldUp, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up or down
+  r = glm::normalize(r);
+  const glm::vec3 u = glm::cross(f, r);
+  SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  GameObject* self = gameObject();
+  if (!self || newParent == parent) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
+  const glm::vec3 p = Position();
+  const glm::quat q = Rotation();
+  const glm::vec3 s = LossyScale();
+
+  std::unique_ptr<GameObject> owned;
+  Scene* fromScene = self->scene();
+  if (parent) {
+    auto& siblings = parent->gameObject()->children;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+      if (it->get() == self) {
+        owned = std::move(*it);
+        siblings.erase(it);
+        break;
+      }
+  } else if (fromScene) {
+    owned = fromScene->TakeRoot(*self);
+  }
+  if (!owned) return;  // a template root has no owner to move it from
+
+  parent = newParent;
+  if (newParent) {
+    GameObject* p2 = newParent->gameObject();
+    p2->children.push_back(std::move(owned));
+    self->SetSceneRecursive(p2->scene());
+  } else if (fromScene) {
+    fromScene->AddRoot(std::move(owned));
+  }
+  if (worldPositionStays) {
+    SetRotation(q);
+    SetPosition(p);
+    const glm::vec3 ps = newParent ? newParent->LossyScale() : glm::vec3(1.0f);
+    SetLocalScale(glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z));
+  } else {
+    worldStale = false;
+    MarkWorldStale();
+  }
+  self->RefreshHierarchyActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+}
+
+size_t Transform::ChildCount() const { return gameObject() ? gameObject()->ChildCount() : 0; }
+
+Transform* Transform::GetChild(size_t index) const {
+  GameObject* child = gameObject() ? gameObject()->Child(index) : nullptr;
+  return child ? &child->transform() : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent)
+    if (t == &other) return true;
+  return false;
+}
+
+glm::quat Transform::FromEuler(glm::vec3 d) {
+  const glm::vec3 r = glm::radians(d);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::ToEuler(glm::quat q) {
+  // Inverse of FromEuler (y * x * z): with M = Ry Rx Rz, M[row 1][col 2] = -sin(x).
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sx), y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {  // gimbal lock: fold z into y
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  auto wrap = [](float deg) {
+    deg = std::fmod(deg, 360.0f);
+    if (deg < 0) deg += 360.0f;
+    if (deg >= 360.0f) deg -= 360.0f;
+    return deg;
+  };
+  return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstddef>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object, relative to its parent (or to the world for a root).
+// Axes: y is up and a transform's forward is its local +z, as a game designer expects of a 3D engine.
+// Rotations in content files and Euler accessors are degrees, applied as z, then x, then y.
+//
+// The world matrix is cached: changing a transform marks it and its descendants stale. A stale
+// transform always has stale descendants, so marking stops at the first stale node.
+class Transform : public Component {
+ public:
+  Transform() = default;
+
+  glm::vec3 LocalPosition() const { return localPosition; }
+  void SetLocalPosition(glm::vec3 p);
+  glm::quat LocalRotation() const { return localRotation; }
+  void SetLocalRotation(glm::quat q);
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(glm::vec3 degrees);
+  glm::vec3 LocalScale() const { return localScale; }
+  void SetLocalScale(glm::vec3 s);
+
+  glm::vec3 Position() const;
+  void SetPosition(glm::vec3 worldPosition);
+  glm::quat Rotation() const;
+  void SetRotation(glm::quat worldRotation);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(glm::vec3 degrees);
+  glm::vec3 LossyScale() const;
+  void SetPositionAndRotation(glm::vec3 p, glm::quat q);
+
+  const glm::mat4& LocalToWorldMatrix() const;
+  glm::mat4 WorldToLocalMatrix() const;
+  glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+  glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+  glm::vec3 TransformDirection(glm::vec3 localDirection) const;
+
+  glm::vec3 Forward() const;
+  glm::vec3 Right() const;
+  glm::vec3 Up() const;
+
+  // Turns the transform so that its forward points at worldPoint (nothing happens when the point is
+  // the transform's own position).
+  void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = {0, 1, 0});
+
+  Transform* Parent() const { return parent; }
+  // Moves this object under newParent (null: to the roots of its scene). With worldPositionStays the
+  // world placement is kept; otherwise the local values are kept.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  size_t ChildCount() const;
+  Transform* GetChild(size_t index) const;
+  bool IsChildOf(const Transform& other) const;
+
+  // Euler angles (degrees) of a rotation in the engine's order, each in [0, 360).
+  static glm::vec3 ToEuler(glm::quat q);
+  static glm::quat FromEuler(glm::vec3 degrees);
+
+ protected:
+  // Offset of the local origin inside the parent's space, added before localPosition. Plain
+  // transforms have none; rectangle transforms place themselves by anchors in their parent's rect.
+  virtual glm::vec3 ParentSpaceOffset() const { return {}; }
+  void MarkWorldStale();
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+  Transform* parent = nullptr;
+  mutable glm::mat4 world{1.0f};
+  mutable bool worldStale = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen. Positions are screen pixels with the origin at the lower-left corner.
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key : uint8_t {
+  None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Escape, Space, Return, Backspace, Left, Right, Up, Down, Count
+};
+
+// The current engine's input for this frame, as game code reads it. A touch that began and ended
+// within one frame is still seen in that frame (with phase Ended).
+struct Input {
+  static int TouchCount();
+  static Touch GetTouch(int index);
+  // Mouse buttons: 0 left (primary), 1 right, 2 middle. With SimulateMouseWithTouches (on by default,
+  // as on a phone) the first touch also holds, presses and releases button 0 and moves the pointer.
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static glm::vec2 MousePosition();
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool SimulateMouseWithTouches();
+  static void SetSimulateMouseWithTouches(bool value);
+};
+
+// What the platform (or a script, or the autoplay bot) feeds in. Events are queued at any time and
+// take effect at the start of the next frame, in the order they were queued.
+class InputState {
+ public:
+  void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
+  void QueueMouseButton(int button, bool down);
+  void QueueMouseMove(glm::vec2 position);
+  void QueueKey(Key key, bool down);
+  // Forgets every finger and button (focus lost: nothing stays held).
+  void QueueReleaseAll();
+
+  // Called by the engine at the start of a frame.
+  void BeginFrame();
+
+  const std::vector<Touch>& Touches() const { return touches; }
+  bool ButtonHeld(int b) const { return b >= 0 && b < 3 && held[b]; }
+  bool ButtonDown(int b) const { return b >= 0 && b < 3 && down[b]; }
+  bool ButtonUp(int b) const { return b >= 0 && b < 3 && up[b]; }
+  glm::vec2 Pointer() const { return pointer; }
+  bool KeyHeld(Key k) const { return keys[static_cast<int>(k)]; }
+  bool KeyDown(Key k) const { return keysDown[static_cast<int>(k)]; }
+  // Whether the finger went down in this frame (also when it went up again in the same frame).
+  bool BeganThisFrame(int fingerId) const;
+  bool simulateMouseWithTouches = true;
+
+ private:
+  struct Event {
+    enum Kind { TouchEvent, Button, Move, KeyEvent, ReleaseAll } kind;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};
+    bool down = false;
+    Key key = Key::None;
+  };
+  void ApplyButton(int b, bool isDown);
+
+  std::vector<Event> queue;
+  std::vector<Touch> touches;
+  std::vector<int> began;
+  bool held[3] = {}, down[3] = {}, up[3] = {};
+  glm::vec2 pointer{0.0f};
+  bool keys[static_cast<int>(Key::Count)] = {};
+  bool keysDown[static_cast<int>(Key::Count)] = {};
+};
+
+}  // namespace engine

@@ -1,0 +1,756 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <climits>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+// Why it is built this way:
+// - A btCollisionWorld without dynamics: every collider is a static collision object whose
+//   transform we write. Disabled colliders leave the broadphase altogether, so no query has to
+//   filter them and triggers cannot see them.
+// - The broadphase keeps no pair cache (btNullPairCache, collisions deferred): nothing here reads
+//   overlapping pairs, and a cache fed by moving objects would only grow.
+// - The layer is the broadphase filter group (one bit) and every object accepts every query
+//   group, so a query's mask alone decides; triggers are marked "no contact response" and a ray
+//   callback drops them unless asked.
+// - Trigger contents come from contactTest each UpdateTriggers(), kept when the contact distance is
+//   zero or less (contactTest also reports near misses within the contact threshold), and are
+//   kept sorted per trigger so a step is a merge of two sorted lists.
+// - The centre offset and the scale are folded into the object's transform and the shape's size
+//   rather than a compound shape: one shape per collider keeps queries on Bullet's direct paths.
+//   A primitive is rebuilt when its scale changes; a mesh only rescales its wrapper.
+// - Ray hits on capsules come from an exact test of our own, run where Bullet asks whether to test
+//   an object (Bullet's GJK cast stops millimetres short of a capsule and tilts its normal); mesh
+//   normals are recomputed from the placed triangle, which stays right under non-uniform scale.
+
+namespace engine {
+namespace {
+
+// Bullet's default margin for boxes; smaller boxes get a margin that their size can hold.
+constexpr float BOX_MARGIN = 0.04f;
+// Rays asked to be unlimited stop this far past the farthest corner of everything in the world.
+constexpr float UNLIMITED_RAY_SLACK = 1.0f;
+
+btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
+glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool InRange(glm::vec3 v) {
+  return IsFinite(v) && std::abs(v.x) <= PhysicsWorld::MAX_COORDINATE &&
+         std::abs(v.y) <= PhysicsWorld::MAX_COORDINATE && std::abs(v.z) <= PhysicsWorld::MAX_COORDINATE;
+}
+bool IsSize(float s) { return std::isfinite(s) && s > 0.0f && s <= PhysicsWorld::MAX_COORDINATE; }
+
+std::string Describe(glm::vec3 v) {
+  std::ostringstream text;
+  text << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+  return text.str();
+}
+
+// Why a pose cannot be used, or empty when it can.
+std::string PoseProblem(const ColliderPose& pose, std::string& field) {
+  if (!InRange(pose.Position)) {
+    field = "Pose.Position";
+    return "must be finite and within " + std::to_string(PhysicsWorld::MAX_COORDINATE) + ", is " +
+           Describe(pose.Position);
+  }
+  const glm::vec4 q(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w);
+  if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
+      glm::dot(q, q) < 1.0e-12f) {
+    field = "Pose.Rotation";
+    return "must be a finite, non-zero quaternion";
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    const float s = std::abs(pose.Scale[axis]);
+    if (!std::isfinite(s) || s < PhysicsWorld::MIN_SCALE || s > 1.0f / PhysicsWorld::MIN_SCALE) {
+      field = "Pose.Scale";
+      return "components must be finite with magnitude in [" + std::to_string(PhysicsWorld::MIN_SCALE) +
+             ", " + std::to_string(1.0f / PhysicsWorld::MIN_SCALE) + "], is " + Describe(pose.Scale);
+    }
+  }
+  return {};
+}
+
+// The scale the shape itself takes, after the shape's own rules (see ColliderPose).
+glm::vec3 ShapeScale(ColliderShape shape, glm::vec3 scale) {
+  const glm::vec3 a = glm::abs(scale);
+  switch (shape) {
+    case ColliderShape::Box:
+      return a;
+    case ColliderShape::Sphere: {
+      const float s = std::max({a.x, a.y, a.z});
+      return glm::vec3(s);
+    }
+    case ColliderShape::Capsule: {
+      const float r = std::max(a.x, a.z);
+      return glm::vec3(r, a.y, r);
+    }
+    case ColliderShape::TriangleMesh:
+      return scale;
+  }
+  return a;
+}
+
+// A mesh's own copy of its geometry, which Bullet reads through pointers.
+struct MeshData {
+  std::vector<glm::vec3> Vertices;
+  std::vector<int> Indices;
+  std::unique_ptr<btTriangleIndexVertexArray> Array;
+  std::unique_ptr<btBvhTriangleMeshShape> Bvh;
+};
+
+// A hit as the ray callback records it, before it is turned into a RayHit.
+struct RawRayHit {
+  const btCollisionObject* Object = nullptr;
+  float Fraction = 1.0f;
+  glm::vec3 NormalWorld{0.0f};
+  int Triangle = -1;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Slot {
+    std::uint32_t Generation = 1;
+    bool Alive = false;
+    ColliderShape Shape = ColliderShape::Box;
+    glm::vec3 HalfExtents{0.5f};
+    float Radius = 0.5f;
+    float Height = 2.0f;
+    glm::vec3 Center{0.0f};
+    int Layer = 0;
+    bool IsTrigger = false;
+    bool Enabled = true;
+    void* User = nullptr;
+    ColliderPose Pose;
+    glm::vec3 AppliedShapeScale{1.0f};
+    std::unique_ptr<MeshData> Mesh;
+    std::unique_ptr<btCollisionShape> CollisionShape;
+    std::unique_ptr<btCollisionObject> Object;
+    bool AabbDirty = false;
+    bool PoseRefusalReported = false;
+    // Triggers: the colliders touching it at the last UpdateTriggers(), sorted.
+    std::vector<ColliderId> Inside;
+  };
+
+  btDefaultCollisionConfiguration Configuration;
+  btCollisionDispatcher Dispatcher{&Configuration};
+  btNullPairCache PairCache;
+  btDbvtBroadphase Broadphase{&PairCache};
+  btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
+
+  std::vector<Slot> Slots;
+  std::vector<std::uint32_t> FreeSlots;
+  std::vector<std::uint32_t> TriggerSlots;  // live triggers, sorted
+  std::vector<std::uint32_t> DirtySlots;    // may repeat or name dead slots; AabbDirty decides
+  std::vector<TriggerEvent> Events;
+  std::size_t LiveCount = 0;
+  std::size_t InWorldCount = 0;
+
+  Impl() { Broadphase.m_deferedcollide = true; }
+
+  ~Impl() {
+    for (Slot& slot : Slots) {
+      if (slot.Alive && slot.Enabled) World.removeCollisionObject(slot.Object.get());
+    }
+  }
+
+  Slot* Find(ColliderId id) {
+    if (id.Index >= Slots.size()) return nullptr;
+    Slot& slot = Slots[id.Index];
+    return (slot.Alive && slot.Generation == id.Generation) ? &slot : nullptr;
+  }
+
+  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, Slots[index].Generation}; }
+
+  // A shape sized for the given scale; meshes keep their BVH and only get a new scaled wrapper.
+  std::unique_ptr<btCollisionShape> MakeShape(Slot& slot, glm::vec3 shapeScale) {
+    switch (slot.Shape) {
+      case ColliderShape::Box: {
+        const glm::vec3 half = slot.HalfExtents * shapeScale;
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        box->setMargin(std::min(BOX_MARGIN, 0.25f * std::min({half.x, half.y, half.z})));
+        return box;
+      }
+      case ColliderShape::Sphere:
+        return std::make_unique<btSphereShape>(slot.Radius * shapeScale.x);
+      case ColliderShape::Capsule: {
+        const float radius = slot.Radius * shapeScale.x;
+        const float cylinder = std::max(0.0f, slot.Height * shapeScale.y - 2.0f * radius);
+        return std::make_unique<btCapsuleShape>(radius, cylinder);
+      }
+      case ColliderShape::TriangleMesh:
+        return std::make_unique<btScaledBvhTriangleMeshShape>(slot.Mesh->Bvh.get(), ToBt(shapeScale));
+    }
+    return nullptr;
+  }
+
+  btTransform TransformOf(const Slot& slot) const {
+    const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
+    const glm::vec3 origin = slot.Pose.Position + rotation * (slot.Pose.Scale * slot.Center);
+    return btTransform(ToBt(rotation), ToBt(origin));
+  }
+
+  void AddToWorld(std::uint32_t index) {
+    Slot& slot = Slots[index];
+    World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)),
+                             btBroadphaseProxy::AllFilter);
+    slot.AabbDirty = false;
+    ++InWorldCount;
+  }
+
+  void RemoveFromWorld(std::uint32_t index) {
+    World.removeCollisionObject(Slots[index].Object.get());
+    Slots[index].AabbDirty = false;
+    --InWorldCount;
+  }
+
+  void SyncAabbs() {
+    for (std::uint32_t index : DirtySlots) {
+      Slot& slot = Slots[index];
+      if (!slot.AabbDirty) continue;
+      slot.AabbDirty = false;
+      World.updateSingleAabb(slot.Object.get());
+    }
+    DirtySlots.clear();
+  }
+
+  // Queues the Exit of every pair the collider is part of and forgets those pairs.
+  void QueueExits(std::uint32_t index) {
+    const ColliderId id = IdOf(index);
+    Slot& slot = Slots[index];
+    for (std::uint32_t triggerIndex : TriggerSlots) {
+      if (triggerIndex == index) continue;
+      Slot& trigger = Slots[triggerIndex];
+      const auto it = std::lower_bound(trigger.Inside.begin(), trigger.Inside.end(), id);
+      if (it == trigger.Inside.end() || *it != id) continue;
+      trigger.Inside.erase(it);
+      Events.push_back({TriggerEventType::Exit, IdOf(triggerIndex), id, trigger.User, slot.User});
+    }
+    for (ColliderId other : slot.Inside) {
+      Events.push_back({TriggerEventType::Exit, id, other, slot.User, Slots[other.Index].User});
+    }
+    slot.Inside.clear();
+  }
+
+  // The unit direction, or none when the vector is zero or not finite. Scaled by its largest
+  // component first so that tiny and huge directions normalise without underflow or overflow.
+  static std::optional<glm::vec3> UnitDirection(glm::vec3 direction) {
+    if (!IsFinite(direction)) return std::nullopt;
+    const float largest = std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+    if (largest == 0.0f) return std::nullopt;
+    return glm::normalize(direction / largest);
+  }
+
+  // The ray's length in world units, or none when the ray is refused or cannot meet anything.
+  std::optional<float> RayLength(glm::vec3 origin, float maxDistance, LayerMask layerMask) {
+    if (!InRange(origin) || std::isnan(maxDistance) || maxDistance <= 0.0f) return std::nullopt;
+    if (layerMask == NO_LAYERS || InWorldCount == 0) return std::nullopt;
+    SyncAabbs();
+    btVector3 low, high;
+    Broadphase.getBroadphaseAabb(low, high);
+    // The farthest corner of the box around everything bounds every hit an unlimited ray can make.
+    const glm::vec3 lo = ToGlm(low) - origin;
+    const glm::vec3 hi = ToGlm(high) - origin;
+    const glm::vec3 far = glm::max(glm::abs(lo), glm::abs(hi));
+    const float reach = glm::length(far) + UNLIMITED_RAY_SLACK;
+    return std::min(maxDistance, reach);
+  }
+
+  // The hit's unit normal facing the ray. Mesh normals come from the triangle as placed in the world,
+  // which stays right under non-uniform scale; other shapes take Bullet's normal.
+  glm::vec3 HitNormal(std::uint32_t index, glm::vec3 bulletNormalWorld, int triangle,
+                      glm::vec3 direction) const {
+    const Slot& slot = Slots[index];
+    glm::vec3 normal = bulletNormalWorld;
+    if (slot.Shape == ColliderShape::TriangleMesh && triangle >= 0 &&
+        static_cast<std::size_t>(triangle) * 3 + 2 < slot.Mesh->Indices.size()) {
+      const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
+      const auto place = [&](int i) {
+        return rotation * (slot.Pose.Scale * (slot.Center + slot.Mesh->Vertices[i]));
+      };
+      const int* corner = &slot.Mesh->Indices[static_cast<std::size_t>(triangle) * 3];
+      const glm::vec3 a = place(corner[0]);
+      normal = glm::cross(place(corner[1]) - a, place(corner[2]) - a);
+    }
+    const float length = glm::length(normal);
+    if (!std::isfinite(length) || length == 0.0f) return -direction;
+    normal /= length;
+    return glm::dot(normal, direction) > 0.0f ? -normal : normal;
+  }
+
+  struct CapsuleHit {
+    float Distance = 0.0f;
+    glm::vec3 Normal{0.0f};
+  };
+
+  // The ray against a capsule, met exactly; none when it misses or starts inside.
+  std::optional<CapsuleHit> CapsuleRay(const Slot& slot, glm::vec3 origin, glm::vec3 direction) const {
+    const btTransform placed = TransformOf(slot);
+    const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
+    const glm::quat toLocal = glm::conjugate(rotation);
+    const glm::vec3 o = toLocal * (origin - ToGlm(placed.getOrigin()));
+    const glm::vec3 d = toLocal * direction;
+    const float r = slot.Radius * slot.AppliedShapeScale.x;
+    const float half = 0.5f * std::max(0.0f, slot.Height * slot.AppliedShapeScale.y - 2.0f * r);
+
+    // The capsule is a cylinder's side between two spheres: the first of their entry points.
+    float best = INFINITY;
+    const float a = d.x * d.x + d.z * d.z;
+    if (a > 1.0e-12f) {
+      const float b = o.x * d.x + o.z * d.z;
+      const float c = o.x * o.x + o.z * o.z - r * r;
+      const float disc = b * b - a * c;
+      if (disc >= 0.0f) {
+        const float t = (-b - std::sqrt(disc)) / a;
+        if (t >= 0.0f && std::abs(o.y + t * d.y) <= half) best = t;
+      }
+    }
+    for (const float capY : {-half, half}) {
+      const glm::vec3 oc = o - glm::vec3(0.0f, capY, 0.0f);
+      const float b = glm::dot(d, oc);
+      const float disc = b * b - (glm::dot(oc, oc) - r * r);
+      if (disc < 0.0f) continue;
+      const float t = -b - std::sqrt(disc);
+      if (t >= 0.0f) best = std::min(best, t);
+    }
+    if (!std::isfinite(best)) return std::nullopt;
+    const glm::vec3 p = o + best * d;
+    const glm::vec3 out = p - glm::vec3(0.0f, std::clamp(p.y, -half, half), 0.0f);
+    const float length = glm::length(out);
+    if (length == 0.0f) return std::nullopt;
+    return CapsuleHit{best, rotation * (out / length)};
+  }
+
+  RayHit MakeHit(const RawRayHit& raw, glm::vec3 origin, glm::vec3 direction, float length) const {
+    const auto index = static_cast<std::uint32_t>(raw.Object->getUserIndex());
+    const Slot& slot = Slots[index];
+    RayHit hit;
+    hit.Distance = raw.Fraction * length;
+    hit.Normal = HitNormal(index, raw.NormalWorld, raw.Triangle, direction);
+    hit.Point = origin + direction * hit.Distance;
+    hit.Collider = IdOf(index);
+    hit.Layer = slot.Layer;
+    hit.User = slot.User;
+    return hit;
+  }
+
+  // The callback of both ray queries: the closest hit, or every hit. Layers and triggers are
+  // filtered before Bullet looks at an object. Capsules are met here too, exactly: Bullet's GJK
+  // cast stops a few millimetres short of them and tilts the normal, and costs more.
+  struct RayCollector : btCollisionWorld::RayResultCallback {
+    const Impl& Owner;
+    glm::vec3 Origin;
+    glm::vec3 Direction;
+    float Length;
+    TriggerInteraction Triggers;
+    bool All;
+    // Bullet declares needsCollision const; the capsule hits it finds are recorded all the same.
+    mutable std::vector<RawRayHit> Hits;  // the closest only, unless All
+    mutable float Closest = 1.0f;
+
+    RayCollector(const Impl& world, glm::vec3 origin, glm::vec3 direction, float length, LayerMask mask,
+                 TriggerInteraction triggers, bool all)
+        : Owner(world), Origin(origin), Direction(direction), Length(length), Triggers(triggers), All(all) {
+      // Bullet filters both ways: the object's group must be in our mask and our group in the
+      // object's mask. Objects accept every group, so the ray claims them all.
+      m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+      m_collisionFilterMask = static_cast<int>(mask);
+    }
+
+    void Record(const RawRayHit& hit) const {
+      if (All) {
+        Hits.push_back(hit);
+      } else if (Hits.empty() || hit.Fraction < Closest) {
+        Hits.assign(1, hit);
+        Closest = hit.Fraction;
+      }
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!RayResultCallback::needsCollision(proxy)) return false;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (Triggers == TriggerInteraction::Ignore && !object->hasContactResponse()) return false;
+      const Slot& slot = Owner.Slots[static_cast<std::uint32_t>(object->getUserIndex())];
+      if (slot.Shape != ColliderShape::Capsule) return true;
+      if (const std::optional<CapsuleHit> hit = Owner.CapsuleRay(slot, Origin, Direction)) {
+        if (hit->Distance <= Length) Record({object, hit->Distance / Length, hit->Normal, -1});
+      }
+      return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+      RawRayHit hit;
+      hit.Object = result.m_collisionObject;
+      hit.Fraction = result.m_hitFraction;
+      hit.NormalWorld = ToGlm(normalInWorldSpace ? result.m_hitNormalLocal
+                                                 : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                       result.m_hitNormalLocal);
+      if (result.m_localShapeInfo) hit.Triangle = result.m_localShapeInfo->m_triangleIndex;
+      Record(hit);
+      m_collisionObject = result.m_collisionObject;
+      // Closest: later candidates need only be tested up to here. All: the whole ray stays open.
+      if (!All) m_closestHitFraction = Closest;
+      return m_closestHitFraction;
+    }
+  };
+};
+
+namespace {
+
+// Collects the slot numbers of everything touching one collision object.
+struct TouchingCollector : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* Self = nullptr;
+  std::vector<std::uint32_t>* Touching = nullptr;
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                           const btCollisionObjectWrapper* second, int, int) override {
+    if (point.getDistance() > 0.0f) return 0.0f;
+    const btCollisionObject* other =
+        first->getCollisionObject() == Self ? second->getCollisionObject() : first->getCollisionObject();
+    Touching->push_back(static_cast<std::uint32_t>(other->getUserIndex()));
+    return 0.0f;
+  }
+};
+
+void ReportRefusedDesc(std::string_view field, std::string_view reason) {
+  std::cerr << "physics: AddCollider refused: field '" << field << "': " << reason << '\n';
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : Pimpl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
+  std::string field;
+  const std::string poseProblem = PoseProblem(desc.Pose, field);
+  if (!poseProblem.empty()) {
+    ReportRefusedDesc(field, poseProblem);
+    return {};
+  }
+  if (desc.Layer < 0 || desc.Layer >= LAYER_COUNT) {
+    ReportRefusedDesc("Layer", "must be in 0..31, is " + std::to_string(desc.Layer));
+    return {};
+  }
+  if (!InRange(desc.Center)) {
+    ReportRefusedDesc("Center", "must be finite and within range, is " + Describe(desc.Center));
+    return {};
+  }
+
+  std::unique_ptr<MeshData> mesh;
+  switch (desc.Shape) {
+    default:
+      ReportRefusedDesc("Shape", "is not a shape: " + std::to_string(static_cast<int>(desc.Shape)));
+      return {};
+    case ColliderShape::Box:
+      if (!IsSize(desc.HalfExtents.x) || !IsSize(desc.HalfExtents.y) || !IsSize(desc.HalfExtents.z)) {
+        ReportRefusedDesc("HalfExtents", "must be finite and positive, is " + Describe(desc.HalfExtents));
+        return {};
+      }
+      break;
+    case ColliderShape::Sphere:
+    case ColliderShape::Capsule:
+      if (!IsSize(desc.Radius)) {
+        ReportRefusedDesc("Radius", "must be finite and positive, is " + std::to_string(desc.Radius));
+        return {};
+      }
+      if (desc.Shape == ColliderShape::Capsule && !IsSize(desc.Height)) {
+        ReportRefusedDesc("Height", "must be finite and positive, is " + std::to_string(desc.Height));
+        return {};
+      }
+      break;
+    case ColliderShape::TriangleMesh: {
+      if (desc.IsTrigger) {
+        ReportRefusedDesc("IsTrigger", "a triangle mesh cannot be a trigger (it has no inside)");
+        return {};
+      }
+      if (desc.Vertices.empty() || desc.Indices.empty()) {
+        ReportRefusedDesc(desc.Vertices.empty() ? "Vertices" : "Indices", "is empty");
+        return {};
+      }
+      if (desc.Indices.size() % 3 != 0) {
+        ReportRefusedDesc("Indices",
+                          "count " + std::to_string(desc.Indices.size()) + " is not a multiple of 3");
+        return {};
+      }
+      if (desc.Vertices.size() > INT_MAX || desc.Indices.size() > INT_MAX) {
+        ReportRefusedDesc("Indices", "too many for one mesh");
+        return {};
+      }
+      for (std::size_t i = 0; i < desc.Vertices.size(); ++i) {
+        if (!InRange(desc.Vertices[i])) {
+          ReportRefusedDesc("Vertices[" + std::to_string(i) + "]",
+                            "must be finite and within range, is " + Describe(desc.Vertices[i]));
+          return {};
+        }
+      }
+      bool anyArea = false;
+      for (std::size_t i = 0; i < desc.Indices.size(); ++i) {
+        if (desc.Indices[i] >= desc.Vertices.size()) {
+          ReportRefusedDesc("Indices[" + std::to_string(i) + "]",
+                            std::to_string(desc.Indices[i]) + " is past the last of " +
+                                std::to_string(desc.Vertices.size()) + " vertices");
+          return {};
+        }
+        if (i % 3 == 2) {
+          const glm::vec3 a = desc.Vertices[desc.Indices[i - 2]];
+          const glm::vec3 b = desc.Vertices[desc.Indices[i - 1]];
+          const glm::vec3 c = desc.Vertices[desc.Indices[i]];
+          if (glm::length(glm::cross(b - a, c - a)) > 0.0f) anyArea = true;
+        }
+      }
+      if (!anyArea) {
+        ReportRefusedDesc("Indices", "every triangle is degenerate: the mesh has no surface");
+        return {};
+      }
+      mesh = std::make_unique<MeshData>();
+      mesh->Vertices.assign(desc.Vertices.begin(), desc.Vertices.end());
+      mesh->Indices.assign(desc.Indices.begin(), desc.Indices.end());
+      mesh->Array = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(mesh->Indices.size() / 3), mesh->Indices.data(), static_cast<int>(3 * sizeof(int)),
+          static_cast<int>(mesh->Vertices.size()), &mesh->Vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
+      mesh->Bvh = std::make_unique<btBvhTriangleMeshShape>(mesh->Array.get(), true);
+      break;
+    }
+  }
+
+  Impl& impl = *Pimpl;
+  std::uint32_t index;
+  if (!impl.FreeSlots.empty()) {
+    index = impl.FreeSlots.back();
+    impl.FreeSlots.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(impl.Slots.size());
+    impl.Slots.emplace_back();
+  }
+  Impl::Slot& slot = impl.Slots[index];
+  slot.Alive = true;
+  slot.Shape = desc.Shape;
+  slot.HalfExtents = desc.HalfExtents;
+  slot.Radius = desc.Radius;
+  slot.Height = desc.Height;
+  slot.Center = desc.Center;
+  slot.Layer = desc.Layer;
+  slot.IsTrigger = desc.IsTrigger;
+  slot.Enabled = desc.Enabled;
+  slot.User = desc.User;
+  slot.Pose = desc.Pose;
+  slot.Mesh = std::move(mesh);
+  slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
+  slot.CollisionShape = impl.MakeShape(slot, slot.AppliedShapeScale);
+  slot.Object = std::make_unique<btCollisionObject>();
+  slot.Object->setCollisionShape(slot.CollisionShape.get());
+  slot.Object->setWorldTransform(impl.TransformOf(slot));
+  slot.Object->setUserIndex(static_cast<int>(index));
+  if (slot.IsTrigger) {
+    slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    impl.TriggerSlots.insert(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), index),
+                             index);
+  }
+  if (slot.Enabled) impl.AddToWorld(index);
+  ++impl.LiveCount;
+  return impl.IdOf(index);
+}
+
+bool PhysicsWorld::RemoveCollider(ColliderId id) {
+  Impl& impl = *Pimpl;
+  Impl::Slot* slot = impl.Find(id);
+  if (!slot) return false;
+  impl.QueueExits(id.Index);
+  if (slot->Enabled) impl.RemoveFromWorld(id.Index);
+  if (slot->IsTrigger) {
+    impl.TriggerSlots.erase(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), id.Index));
+  }
+  const std::uint32_t nextGeneration = slot->Generation + 1 == 0 ? 1 : slot->Generation + 1;
+  // The object reads the shape, and a mesh shape reads the mesh: free them in that order.
+  slot->Object.reset();
+  slot->CollisionShape.reset();
+  slot->Mesh.reset();
+  *slot = Impl::Slot{};
+  slot->Generation = nextGeneration;
+  impl.FreeSlots.push_back(id.Index);
+  --impl.LiveCount;
+  return true;
+}
+
+bool PhysicsWorld::IsValid(ColliderId id) const { return Pimpl->Find(id) != nullptr; }
+
+std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->LiveCount; }
+
+bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
+  Impl& impl = *Pimpl;
+  Impl::Slot* slot = impl.Find(id);
+  if (!slot) return false;
+  std::string field;
+  const std::string problem = PoseProblem(pose, field);
+  if (!problem.empty()) {
+    if (!slot->PoseRefusalReported) {
+      slot->PoseRefusalReported = true;
+      std::cerr << "physics: collider " << id.Index
+                << ": SetPose refused, keeps its last pose (reported once): field '" << field
+                << "': " << problem << '\n';
+    }
+    return false;
+  }
+  slot->Pose = pose;
+  const glm::vec3 shapeScale = ShapeScale(slot->Shape, pose.Scale);
+  if (shapeScale != slot->AppliedShapeScale) {
+    if (slot->Shape == ColliderShape::TriangleMesh) {
+      slot->CollisionShape->setLocalScaling(ToBt(shapeScale));
+    } else {
+      std::unique_ptr<btCollisionShape> shape = impl.MakeShape(*slot, shapeScale);
+      slot->Object->setCollisionShape(shape.get());
+      slot->CollisionShape = std::move(shape);
+    }
+    slot->AppliedShapeScale = shapeScale;
+  }
+  slot->Object->setWorldTransform(impl.TransformOf(*slot));
+  if (slot->Enabled && !slot->AabbDirty) {
+    slot->AabbDirty = true;
+    impl.DirtySlots.push_back(id.Index);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+  Impl& impl = *Pimpl;
+  Impl::Slot* slot = impl.Find(id);
+  if (!slot) return false;
+  if (slot->Enabled == enabled) return true;
+  if (enabled) {
+    slot->Enabled = true;
+    impl.AddToWorld(id.Index);
+  } else {
+    impl.QueueExits(id.Index);
+    impl.RemoveFromWorld(id.Index);
+    slot->Enabled = false;
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetLayer(ColliderId id, int layer) {
+  Impl::Slot* slot = Pimpl->Find(id);
+  if (!slot || layer < 0 || layer >= LAYER_COUNT) return false;
+  slot->Layer = layer;
+  if (slot->Enabled) {
+    slot->Object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerBit(layer));
+  }
+  return true;
+}
+
+std::optional<ColliderPose> PhysicsWorld::Pose(ColliderId id) const {
+  const Impl::Slot* slot = Pimpl->Find(id);
+  if (!slot) return std::nullopt;
+  return slot->Pose;
+}
+
+std::optional<int> PhysicsWorld::Layer(ColliderId id) const {
+  const Impl::Slot* slot = Pimpl->Find(id);
+  if (!slot) return std::nullopt;
+  return slot->Layer;
+}
+
+std::optional<bool> PhysicsWorld::IsEnabled(ColliderId id) const {
+  const Impl::Slot* slot = Pimpl->Find(id);
+  if (!slot) return std::nullopt;
+  return slot->Enabled;
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            LayerMask layerMask, TriggerInteraction triggers) const {
+  Impl& impl = *Pimpl;
+  const std::optional<glm::vec3> unit = Impl::UnitDirection(direction);
+  if (!unit) return std::nullopt;
+  const std::optional<float> length = impl.RayLength(origin, maxDistance, layerMask);
+  if (!length) return std::nullopt;
+
+  Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, false);
+  impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
+  if (callback.Hits.empty()) return std::nullopt;
+  return impl.MakeHit(callback.Hits.front(), origin, *unit, *length);
+}
+
+std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                             LayerMask layerMask, TriggerInteraction triggers) const {
+  Impl& impl = *Pimpl;
+  std::vector<RayHit> hits;
+  const std::optional<glm::vec3> unit = Impl::UnitDirection(direction);
+  if (!unit) return hits;
+  const std::optional<float> length = impl.RayLength(origin, maxDistance, layerMask);
+  if (!length) return hits;
+
+  Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, true);
+  impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
+
+  for (const RawRayHit& raw : callback.Hits) hits.push_back(impl.MakeHit(raw, origin, *unit, *length));
+  // Closest first, then one hit per collider: the first of each collider's hits.
+  std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
+    return a.Distance != b.Distance ? a.Distance < b.Distance : a.Collider < b.Collider;
+  });
+  std::vector<ColliderId> seen;
+  std::erase_if(hits, [&seen](const RayHit& hit) {
+    if (std::find(seen.begin(), seen.end(), hit.Collider) != seen.end()) return true;
+    seen.push_back(hit.Collider);
+    return false;
+  });
+  return hits;
+}
+
+void PhysicsWorld::UpdateTriggers() {
+  Impl& impl = *Pimpl;
+  impl.SyncAabbs();
+  std::vector<std::uint32_t> touching;
+  std::vector<ColliderId> now;
+  for (std::uint32_t triggerIndex : impl.TriggerSlots) {
+    Impl::Slot& trigger = impl.Slots[triggerIndex];
+    if (!trigger.Enabled) continue;
+    touching.clear();
+    TouchingCollector collector;
+    collector.Self = trigger.Object.get();
+    collector.Touching = &touching;
+    impl.World.contactTest(trigger.Object.get(), collector);
+
+    std::sort(touching.begin(), touching.end());
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    now.clear();
+    for (std::uint32_t index : touching) now.push_back(impl.IdOf(index));
+
+    const ColliderId triggerId = impl.IdOf(triggerIndex);
+    for (ColliderId before : trigger.Inside) {
+      if (!std::binary_search(now.begin(), now.end(), before)) {
+        impl.Events.push_back(
+            {TriggerEventType::Exit, triggerId, before, trigger.User, impl.Slots[before.Index].User});
+      }
+    }
+    for (ColliderId after : now) {
+      if (!std::binary_search(trigger.Inside.begin(), trigger.Inside.end(), after)) {
+        impl.Events.push_back(
+            {TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
+      }
+    }
+    std::swap(trigger.Inside, now);
+  }
+}
+
+std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return Pimpl->Events; }
+
+void PhysicsWorld::ClearTriggerEvents() { Pimpl->Events.clear(); }
+
+std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents() {
+  std::vector<TriggerEvent> events;
+  events.swap(Pimpl->Events);
+  return events;
+}
+
+}  // namespace engine

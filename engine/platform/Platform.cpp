@@ -1,0 +1,41 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PublisherKit.h"
+#include "engine/platform/headless/RecordingHapticBackend.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+PlatformServices::PlatformServices() { SetHapticBackend(std::make_unique<RecordingHapticBackend>()); }
+
+PlatformServices::~PlatformServices() = default;
+
+void PlatformServices::SetHapticBackend(std::unique_ptr<HapticBackend> backend) {
+  recorder = dynamic_cast<RecordingHapticBackend*>(backend.get());
+  haptics = std::make_unique<Haptics>(std::move(backend));
+}
+
+PublisherKit& PlatformServices::Publisher() {
+  if (!publisher) {
+    const auto& folder = Application::DataFolder();
+    publisher = std::make_unique<PublisherKit>(
+        folder.empty() ? std::nullopt : std::optional<std::filesystem::path>(folder), publisherStartupDelay);
+  }
+  return *publisher;
+}
+
+Haptics& PlatformServices::Haptic() { return *haptics; }
+
+void PlatformServices::FrameStart(Engine& e) {
+  // The kit starts up in real time, whatever the game's time scale.
+  Publisher().Advance(e.GetClock().unscaledDeltaTime);
+}
+
+PublisherKit& Platform::Publisher() { return Engine::Current().Service<PlatformServices>().Publisher(); }
+Haptics& Platform::Haptic() { return Engine::Current().Service<PlatformServices>().Haptic(); }
+SystemLanguage Platform::DeviceLanguage() { return Engine::Current().Service<PlatformServices>().language; }
+
+}  // namespace engine

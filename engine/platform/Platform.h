@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/platform/SystemLanguage.h"
+
+namespace engine {
+
+class Haptics;
+class HapticBackend;
+class PublisherKit;
+class RecordingHapticBackend;
+
+// The platform services of the running engine: the publisher's start-up and analytics kit, haptic
+// feedback and the device language. Headless runs record haptic pulses; the kit writes its reports
+// to the data folder (nowhere when none is set).
+class PlatformServices : public EngineSystem {
+ public:
+  PlatformServices();
+  ~PlatformServices() override;
+  int Order() const override { return -200; }
+  void FrameStart(Engine&) override;
+
+  PublisherKit& Publisher();
+  Haptics& Haptic();
+  // The recorded pulses, when the haptic backend records (headless); null otherwise.
+  RecordingHapticBackend* Recorder() { return recorder; }
+  void SetHapticBackend(std::unique_ptr<HapticBackend> backend);
+
+  SystemLanguage language = SystemLanguage::English;
+  float publisherStartupDelay = 0.5f;
+
+ private:
+  std::unique_ptr<PublisherKit> publisher;
+  std::unique_ptr<Haptics> haptics;
+  RecordingHapticBackend* recorder = nullptr;
+};
+
+// Game-facing access to the current engine's platform services.
+struct Platform {
+  static PublisherKit& Publisher();
+  static Haptics& Haptic();
+  static SystemLanguage DeviceLanguage();
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+#include "engine/platform/PublisherKit.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Time is written to the microsecond: enough to order frames, short enough to read. Dividing by a
+// whole number (rather than multiplying by 1e-6) keeps the written decimal short.
+constexpr double TICKS_PER_SECOND = 1e6;
+
+void Report(std::string_view field, std::string_view reason) {
+  std::cerr << "quorvel platform: publisher kit: " << field << ": " << reason << '\n';
+}
+
+const char* EventName(AnalyticsEvent event) {
+  switch (event) {
+    case AnalyticsEvent::LevelStarted: return "level_started";
+    case AnalyticsEvent::LevelCompleted: return "level_completed";
+    case AnalyticsEvent::LevelFailed: return "level_failed";
+    case AnalyticsEvent::MainMenuLoaded: return "main_menu_loaded";
+    case AnalyticsEvent::Design: return "design_event";
+  }
+  return "unknown";
+}
+
+// The float as its shortest decimal form, so 0.1f is written as 0.1 and not as 0.10000000149011612.
+nlohmann::ordered_json FloatJson(float value) {
+  if (!std::isfinite(value)) {
+    return nullptr;
+  }
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof(text), value);
+  double shortest = 0.0;
+  std::from_chars(text, written.ptr, shortest);
+  return shortest;
+}
+
+std::string JsonLine(const AnalyticsReport& report) {
+  nlohmann::ordered_json line;
+  line["event"] = EventName(report.event);
+  if (report.event == AnalyticsEvent::LevelStarted) {
+    line["level"] = report.level;
+  }
+  if (report.event == AnalyticsEvent::Design) {
+    line["name"] = report.name;
+    line["value"] = FloatJson(report.value);
+  }
+  line["t"] = std::round(report.time * TICKS_PER_SECOND) / TICKS_PER_SECOND;
+  // Names that are not valid UTF-8 have the bad bytes replaced rather than throwing mid-frame.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+AnalyticsReport OfKind(AnalyticsEvent event) {
+  AnalyticsReport report;
+  report.event = event;
+  return report;
+}
+
+struct Subscription {
+  PublisherKit::HandlerId id = 0;
+  std::function<void()> handler;  // empty once unsubscribed during the signal
+};
+
+}  // namespace
+
+struct PublisherKit::Impl {
+  std::optional<std::filesystem::path> file;
+  std::FILE* stream = nullptr;
+  bool writeFailureReported = false;
+  bool badAdvanceReported = false;
+
+  double delay = DEFAULT_STARTUP_DELAY_SECONDS;
+  double time = 0.0;
+  bool initialized = false;
+  HandlerId nextId = 1;
+  std::vector<Subscription> subscriptions;
+  std::vector<AnalyticsReport> reports;
+
+  ~Impl() {
+    if (stream != nullptr) {
+      std::fclose(stream);
+    }
+  }
+
+  void WriteFailed(const std::string& reason) {
+    if (!writeFailureReported) {
+      Report(file->string(), reason + "; reports are kept in memory only");
+      writeFailureReported = true;
+    }
+  }
+
+  void Append(AnalyticsReport report) {
+    report.time = time;
+    reports.push_back(std::move(report));
+    if (!file) {
+      return;
+    }
+    if (stream == nullptr) {
+      stream = std::fopen(file->c_str(), "a");
+      if (stream == nullptr) {
+        WriteFailed(std::string("cannot be opened for appending (") + std::strerror(errno) + ")");
+        return;
+      }
+    }
+    const std::string line = JsonLine(reports.back());
+    if (std::fwrite(line.data(), 1, line.size(), stream) != line.size() || std::fflush(stream) != 0) {
+      WriteFailed(std::string("cannot be written (") + std::strerror(errno) + ")");
+      // Reopened at the next report, in case the disk has room again.
+      std::fclose(stream);
+      stream = nullptr;
+    }
+  }
+
+  void Signal() {
+    initialized = true;
+    // Handlers added during the signal land past `count` and are not called; the signal fires once.
+    const std::size_t count = subscriptions.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      // A copy, so a handler that unsubscribes itself does not destroy the function it runs in.
+      const std::function<void()> handler = subscriptions[i].handler;
+      if (handler) {
+        handler();
+      }
+    }
+    subscriptions.clear();
+  }
+};
+
+PublisherKit::PublisherKit(std::optional<std::filesystem::path> dataFolder, float startupDelaySeconds)
+    : impl(std::make_unique<Impl>()) {
+  if (dataFolder) {
+    impl->file = *dataFolder / FILE_NAME;
+  }
+  if (std::isfinite(startupDelaySeconds) && startupDelaySeconds >= 0.0f) {
+    impl->delay = startupDelaySeconds;
+  } else {
+    Report("start-up delay", std::to_string(startupDelaySeconds) + " is not a time; using " +
+                                 std::to_string(DEFAULT_STARTUP_DELAY_SECONDS) + " s");
+  }
+}
+
+PublisherKit::~PublisherKit() = default;
+
+bool PublisherKit::IsInitialized() const { return impl->initialized; }
+
+PublisherKit::HandlerId PublisherKit::SubscribeInitialized(std::function<void()> handler) {
+  const HandlerId id = impl->nextId++;
+  if (!impl->initialized && handler) {
+    impl->subscriptions.push_back({id, std::move(handler)});
+  }
+  return id;
+}
+
+bool PublisherKit::UnsubscribeInitialized(HandlerId id) {
+  for (Subscription& subscription : impl->subscriptions) {
+    if (subscription.id == id && subscription.handler) {
+      // Only emptied, not erased: the signal may be walking this list right now.
+      subscription.handler = nullptr;
+      return true;
+    }
+  }
+  return false;
+}
+
+void PublisherKit::Advance(float seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.0f) {
+    if (!impl->badAdvanceReported) {
+      Report("Advance", std::to_string(seconds) + " is not a time step; ignored");
+      impl->badAdvanceReported = true;
+    }
+    return;
+  }
+  impl->time += seconds;
+  if (!impl->initialized && impl->time >= impl->delay) {
+    impl->Signal();
+  }
+}
+
+double PublisherKit::Time() const { return impl->time; }
+
+void PublisherKit::ReportLevelStarted(int levelIndex) {
+  AnalyticsReport report;
+  report.event = AnalyticsEvent::LevelStarted;
+  report.level = levelIndex;
+  impl->Append(std::move(report));
+}
+
+void PublisherKit::ReportLevelCompleted() { impl->Append(OfKind(AnalyticsEvent::LevelCompleted)); }
+
+void PublisherKit::ReportLevelFailed() { impl->Append(OfKind(AnalyticsEvent::LevelFailed)); }
+
+void PublisherKit::ReportMainMenuLoaded() { impl->Append(OfKind(AnalyticsEvent::MainMenuLoaded)); }
+
+void PublisherKit::ReportDesignEvent(std::string_view name, float value) {
+  AnalyticsReport report;
+  report.event = AnalyticsEvent::Design;
+  report.name = std::string(name);
+  report.value = value;
+  impl->Append(std::move(report));
+}
+
+std::span<const AnalyticsReport> PublisherKit::Reports() const { return impl->reports; }
+
+std::optional<std::filesystem::path> PublisherKit::FilePath() const { return impl->file; }
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/platform/headless/InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::optional<Key> KeyByName(const std::string& name) {
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+    return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+    return static_cast<Key>(static_cast<int>(Key::Num0) + (name[0] - '0'));
+  static const std::pair<const char*, Key> named[] = {{"Escape", Key::Escape}, {"Space", Key::Space},
+                                                      {"Return", Key::Return}, {"Backspace", Key::Backspace},
+                                                      {"Left", Key::Left},     {"Right", Key::Right},
+                                                      {"Up", Key::Up},         {"Down", Key::Down}};
+  for (const auto& [n, k] : named)
+    if (name == n) return k;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name, std::string& error) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    Event e;
+    std::string verb;
+    if (!(words >> e.time)) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      error = name + ":" + std::to_string(lineNumber) + ": expected a time in seconds";
+      return std::nullopt;
+    }
+    auto fail = [&](const std::string& why) {
+      error = name + ":" + std::to_string(lineNumber) + ": " + why;
+      return std::nullopt;
+    };
+    if (!std::isfinite(e.time) || e.time < 0) return fail("the time must be a finite number of seconds, 0 or more");
+    if (!(words >> verb)) return fail("expected down, move, up or key");
+    if (verb == "key") {
+      std::string keyName;
+      words >> keyName;
+      auto k = KeyByName(keyName);
+      if (!k) return fail("unknown key \"" + keyName + "\"");
+      e.kind = Event::KeyPress;
+      e.key = *k;
+    } else {
+      if (verb == "down") e.kind = Event::Down;
+      else if (verb == "move") e.kind = Event::Move;
+      else if (verb == "up") e.kind = Event::Up;
+      else return fail("unknown event \"" + verb + "\"");
+      if (!(words >> e.finger >> e.position.x >> e.position.y)) return fail("expected a finger and x y in pixels");
+      if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) return fail("the position must be finite");
+    }
+    std::string extra;
+    if (words >> extra) return fail("unexpected \"" + extra + "\"");
+    script.events.push_back(e);
+  }
+  std::stable_sort(script.events.begin(), script.events.end(),
+                   [](const Event& a, const Event& b) { return a.time < b.time; });
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file.string() + ": cannot read the input script";
+    return std::nullopt;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  return Parse(s.str(), file.string(), error);
+}
+
+void InputScript::Feed(InputState& input, double time) {
+  if (keyPending) {
+    input.QueueKey(pendingKey, false);
+    keyPending = false;
+  }
+  while (next < events.size() && events[next].time <= time + 1e-9) {
+    const Event& e = events[next++];
+    switch (e.kind) {
+      case Event::Down: input.QueueTouch(e.finger, TouchPhase::Began, e.position); break;
+      case Event::Move: input.QueueTouch(e.finger, TouchPhase::Moved, e.position); break;
+      case Event::Up: input.QueueTouch(e.finger, TouchPhase::Ended, e.position); break;
+      case Event::KeyPress:
+        input.QueueKey(e.key, true);
+        keyPending = true;
+        pendingKey = e.key;
+        break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/platform/sdl/DesktopHapticBackend.h"
+
+namespace engine {
+
+void DesktopHapticBackend::Pulse(HapticPulse) {}
+
+}  // namespace engine

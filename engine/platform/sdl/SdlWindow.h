@@ -1,0 +1,67 @@
+#pragma once
+// A desktop window with an OpenGL ES 3.0 context, through SDL2. The context is current on the thread
+// that opened the window for the window's whole life; the renderer needs it current while it exists.
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+namespace engine {
+
+struct WindowSettings {
+  std::string Title = "Quorvel";
+  // Client size in screen coordinates; the game is portrait 9:16.
+  int Width = 540;
+  int Height = 960;
+  bool Resizable = true;
+  // A hidden window still has a working context and default framebuffer: tests and benchmarks use it.
+  bool Hidden = false;
+  // Off by default: the engine paces its frames itself.
+  bool VSync = false;
+};
+
+class SdlWindow;
+
+// How opening went: Window is null exactly when Error says why.
+struct WindowOpening {
+  std::unique_ptr<SdlWindow> Window;
+  std::string Error;
+};
+
+class SdlWindow {
+ public:
+  // Opens the window and its ES 3.0 context. Never throws or aborts: a missing display, video driver
+  // or GL ES implementation comes back in WindowOpening::Error (and is reported on stderr).
+  // With no display, setting SDL_VIDEODRIVER=offscreen before the first window gives an EGL context.
+  // SDL video starts with the first window that opens and stays up for the process, so the driver
+  // named then serves every later window.
+  static WindowOpening Open(const WindowSettings& settings = {});
+
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Size of the default framebuffer in pixels (differs from the window size on high-density screens).
+  glm::ivec2 DrawableSize() const;
+  // Size in screen coordinates, the unit of mouse positions.
+  glm::ivec2 WindowSize() const;
+
+  void SwapBuffers();
+  // Answers whether the driver accepted the change; some drivers refuse to turn vsync on.
+  bool SetVSync(bool on);
+
+  // Raw SDL events for the engine's input layer, which includes SDL itself. False when the queue is empty.
+  bool PollRawEvent(SDL_Event& event);
+
+  // The GL_RENDERER and GL_VERSION strings of the context, for reports.
+  std::string GlDescription() const;
+
+ private:
+  struct State;
+  explicit SdlWindow(std::unique_ptr<State> state);
+  std::unique_ptr<State> S;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefStore.h"
+
+namespace engine {
+
+PreferenceService::PreferenceService() = default;
+PreferenceService::~PreferenceService() = default;
+
+PrefStore& PreferenceService::Store() {
+  if (!store) {
+    const auto& folder = Application::DataFolder();
+    store = folder.empty() ? PrefStore::OpenInMemory() : PrefStore::Open(folder);
+  }
+  return *store;
+}
+
+void PreferenceService::Use(std::unique_ptr<PrefStore> s) {
+  if (store) store->Save();
+  store = std::move(s);
+}
+
+void PreferenceService::FrameEnd(Engine&) {
+  if (store) store->Save();
+}
+
+void PreferenceService::Shutdown(Engine&) {
+  if (store) store->Save();
+}
+
+namespace {
+PrefStore& S() { return Engine::Current().Service<PreferenceService>().Store(); }
+}  // namespace
+
+bool PlayerPrefs::HasKey(std::string_view key) { return S().HasKey(key); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return S().GetInt(key, defaultValue); }
+void PlayerPrefs::SetInt(std::string_view key, int value) { S().SetInt(key, value); }
+void PlayerPrefs::DeleteKey(std::string_view key) { S().DeleteKey(key); }
+void PlayerPrefs::Save() { S().Save(); }
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class PrefStore;
+
+// The running engine's preference store. Opened on first use in the application's data folder (in
+// memory when no folder is set); saved at the end of every frame and when the engine stops.
+class PreferenceService : public EngineSystem {
+ public:
+  PreferenceService();
+  ~PreferenceService() override;
+  int Order() const override { return 1000; }
+  void FrameEnd(Engine&) override;
+  void Shutdown(Engine&) override;
+  PrefStore& Store();
+  // Replaces the store (tests, or the app opening a chosen folder).
+  void Use(std::unique_ptr<PrefStore> store);
+
+ private:
+  std::unique_ptr<PrefStore> store;
+};
+
+// The preference store as game code uses it: integers under string keys.
+struct PlayerPrefs {
+  static bool HasKey(std::string_view key);
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetInt(std::string_view key, int value);
+  static void DeleteKey(std::string_view key);
+  // Commits every pending write before returning.
+  static void Save();
+};
+
+}  // namespace engine

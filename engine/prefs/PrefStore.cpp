@@ -1,0 +1,461 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/prefs/PrefQuarantine.h"
+
+namespace engine {
+
+namespace {
+
+// A second process holding the write lock (an editor, a backup tool) gets this long before the commit
+// gives up and the writes wait for the next Save(); a frame must not stall on it for longer.
+constexpr int BUSY_TIMEOUT_MS = 200;
+// quick_check can answer thousands of lines about one damaged page; the report shows the first few.
+constexpr std::size_t QUICK_CHECK_LINES_SHOWN = 2;
+// Keys are short names; anything longer is a mistake that must not block every other write.
+constexpr std::size_t MAX_KEY_BYTES = 4096;
+
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* SELECT_SQL = "SELECT key, value FROM prefs";
+constexpr const char* UPSERT_SQL =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
+
+void Report(const std::filesystem::path& where, std::string_view field, std::string_view reason) {
+  std::cerr << "quorvel prefs: " << where.string() << ": " << field << ": " << reason << '\n';
+}
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// How an operation on the database went. Unsound means the file itself is bad and must be moved
+// aside; Unavailable means the file may be fine but cannot be used now (permissions, locks, a full
+// disk), so it is left alone.
+enum class Outcome { Ok, Unsound, Unavailable };
+
+struct Status {
+  Outcome outcome = Outcome::Ok;
+  std::string reason;
+
+  bool Ok() const { return outcome == Outcome::Ok; }
+
+  static Status FromCode(sqlite3* db, int rc, std::string_view during) {
+    const int primary = rc & 0xff;
+    const bool unsound = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    std::string reason(during);
+    reason += ": ";
+    reason += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    reason += " (code " + std::to_string(rc) + ")";
+    return {unsound ? Outcome::Unsound : Outcome::Unavailable, std::move(reason)};
+  }
+};
+
+using ValueMap = std::map<std::string, int, std::less<>>;
+
+// One open database with the statements the store runs on it, all prepared once.
+struct Connection {
+  sqlite3* db = nullptr;
+  Statement select;
+  Statement upsert;
+  Statement remove;
+  Statement begin;
+  Statement commit;
+  Statement rollback;
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { Close(false); }
+
+  // `keepEvidence`: a bad file is closed without the checkpoint that would write its log into it, so
+  // the file and its log are quarantined as they were found.
+  void Close(bool keepEvidence) {
+    select.reset();
+    upsert.reset();
+    remove.reset();
+    begin.reset();
+    commit.reset();
+    rollback.reset();
+    if (db == nullptr) {
+      return;
+    }
+    if (keepEvidence) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  Status Exec(const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Status{} : Status::FromCode(db, rc, sql);
+  }
+
+  Status Prepare(const char* sql, Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    if (rc == SQLITE_OK) {
+      return {};
+    }
+    Status status = Status::FromCode(db, rc, sql);
+    // Our statements only fail to compile against a foreign table that took the name "prefs".
+    if ((rc & 0xff) == SQLITE_ERROR) {
+      status.outcome = Outcome::Unsound;
+      status.reason = "table prefs is not ours: " + status.reason;
+    }
+    return status;
+  }
+
+  // Runs a statement to completion; the statement is ready for its next use afterwards.
+  Status Run(sqlite3_stmt* statement, std::string_view during) {
+    const int rc = sqlite3_step(statement);
+    Status status = rc == SQLITE_DONE ? Status{} : Status::FromCode(db, rc, during);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return status;
+  }
+
+  Status JournalMode(std::string& mode) {
+    Statement statement;
+    if (Status status = Prepare("PRAGMA journal_mode=WAL", statement); !status.Ok()) {
+      return status;
+    }
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) {
+      return Status::FromCode(db, rc, "PRAGMA journal_mode=WAL");
+    }
+    const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+    mode = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    return {};
+  }
+
+  Status QuickCheck() {
+    Statement statement;
+    if (Status status = Prepare("PRAGMA quick_check", statement); !status.Ok()) {
+      return status;
+    }
+    std::vector<std::string> lines;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+      // One row may carry many problems separated by newlines; the report is kept to one line.
+      std::string_view rest = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+      do {
+        const std::size_t end = rest.find('\n');
+        lines.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      } while (!rest.empty());
+    }
+    if (rc != SQLITE_DONE) {
+      return Status::FromCode(db, rc, "PRAGMA quick_check");
+    }
+    if (lines.size() == 1 && lines.front() == "ok") {
+      return {};
+    }
+    std::string reason = "quick_check answered";
+    for (std::size_t i = 0; i < lines.size() && i < QUICK_CHECK_LINES_SHOWN; ++i) {
+      reason += (i == 0 ? " \"" : "; \"") + lines[i] + "\"";
+    }
+    if (lines.size() > QUICK_CHECK_LINES_SHOWN) {
+      reason += " and " + std::to_string(lines.size() - QUICK_CHECK_LINES_SHOWN) + " more lines";
+    }
+    if (lines.empty()) {
+      reason += " nothing";
+    }
+    return {Outcome::Unsound, std::move(reason)};
+  }
+
+  // Reads every row. Rows whose value is not a 32-bit integer are refused (reported, left in the
+  // file, and read as absent) rather than clamped: a clamped level or gold amount would look real.
+  Status Load(ValueMap& values, const std::filesystem::path& reportPath) {
+    values.clear();
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
+      const int keyBytes = sqlite3_column_bytes(select.get(), 0);
+      std::string key = keyText != nullptr ? std::string(keyText, static_cast<std::size_t>(keyBytes)) : "";
+      const int type = sqlite3_column_type(select.get(), 1);
+      if (type != SQLITE_INTEGER) {
+        const char* kind = type == SQLITE_FLOAT ? "a real number"
+                           : type == SQLITE_TEXT ? "text"
+                           : type == SQLITE_BLOB ? "a blob"
+                                                 : "null";
+        Report(reportPath, "key \"" + key + "\"",
+               std::string("holds ") + kind + ", not an integer; refused, the key reads as absent");
+        continue;
+      }
+      const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
+      if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        Report(reportPath, "key \"" + key + "\"",
+               "holds " + std::to_string(value) + ", outside 32-bit range; refused, the key reads as absent");
+        continue;
+      }
+      values.insert_or_assign(std::move(key), static_cast<int>(value));
+    }
+    Status status = rc == SQLITE_DONE ? Status{} : Status::FromCode(db, rc, SELECT_SQL);
+    sqlite3_reset(select.get());
+    return status;
+  }
+
+  // Opens `target` (a file path) and proves it sound before anything is read from it.
+  Status Open(const std::filesystem::path& target, ValueMap& values) {
+    Close(false);
+    const int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      Status status = Status::FromCode(db, rc, "open");
+      Close(false);
+      return status;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+
+    // Everything is checked and read before the switch to WAL, which rewrites the header: a bad or
+    // foreign file is quarantined exactly as it was found.
+    if (Status status = QuickCheck(); !status.Ok()) {
+      return status;
+    }
+    if (Status status = Exec("PRAGMA synchronous=FULL"); !status.Ok()) {
+      return status;
+    }
+    if (Status status = Exec(CREATE_TABLE_SQL); !status.Ok()) {
+      return status;
+    }
+    for (auto [sql, statement] : {std::pair{SELECT_SQL, &select}, std::pair{UPSERT_SQL, &upsert},
+                                  std::pair{DELETE_SQL, &remove}, std::pair{"BEGIN IMMEDIATE", &begin},
+                                  std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &rollback}}) {
+      if (Status status = Prepare(sql, *statement); !status.Ok()) {
+        return status;
+      }
+    }
+    if (Status status = Load(values, target); !status.Ok()) {
+      return status;
+    }
+    std::string mode;
+    if (Status status = JournalMode(mode); !status.Ok()) {
+      return status;
+    }
+    if (mode != "wal") {
+      Report(target, "journal_mode", "stays \"" + mode + "\" (this file system offers no WAL); commits still wait for the disk");
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+struct PrefStore::Impl {
+  // The database file; empty while the store lives in memory.
+  std::filesystem::path file;
+  Connection connection;
+  // Every value of this run, pending writes included: reads never touch the database.
+  ValueMap values;
+  // Writes since the last successful commit, in key order; none means "delete the key".
+  std::map<std::string, std::optional<int>, std::less<>> pending;
+  // A failing commit is reported once, not every frame, until a commit succeeds again.
+  bool commitFailureReported = false;
+
+  void FallBackToMemory() {
+    connection.Close(false);
+    file.clear();
+  }
+
+  Status Commit() {
+    Connection& c = connection;
+    if (Status status = c.Run(c.begin.get(), "BEGIN IMMEDIATE"); !status.Ok()) {
+      return status;
+    }
+    for (const auto& [key, value] : pending) {
+      sqlite3_stmt* statement = value ? c.upsert.get() : c.remove.get();
+      // SQLITE_STATIC: the key outlives the step, which resets the statement before returning.
+      sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+      if (value) {
+        sqlite3_bind_int(statement, 2, *value);
+      }
+      if (Status status = c.Run(statement, value ? "upsert" : "delete"); !status.Ok()) {
+        RollBack();
+        return status;
+      }
+    }
+    if (Status status = c.Run(c.commit.get(), "COMMIT"); !status.Ok()) {
+      RollBack();
+      return status;
+    }
+    return {};
+  }
+
+  void RollBack() {
+    if (sqlite3_get_autocommit(connection.db) == 0) {
+      connection.Run(connection.rollback.get(), "ROLLBACK");
+    }
+  }
+
+  // Moves the bad file aside and reopens a fresh one in its place. On success the fresh database's
+  // (empty) contents are in `freshValues`; on failure the store has fallen back to memory.
+  // `state` says when the fault was found: "is not sound" at open, "went bad while in use" later.
+  bool ReplaceUnsoundFile(const std::string& reason, std::string_view state, ValueMap& freshValues) {
+    connection.Close(true);
+    std::string error;
+    const auto aside = PrefQuarantine::MoveAside(file, std::chrono::system_clock::now(), error);
+    if (!aside) {
+      Report(file, "database",
+             std::string(state) + " (" + reason + ") and could not be moved aside (" + error +
+                 "); left untouched, preferences are kept in memory for this run");
+      FallBackToMemory();
+      return false;
+    }
+    if (Status status = connection.Open(file, freshValues); !status.Ok()) {
+      Report(file, "database",
+             std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
+                 ", but a fresh database cannot be opened (" + status.reason +
+                 "); preferences are kept in memory for this run");
+      FallBackToMemory();
+      return false;
+    }
+    Report(file, "database",
+           std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
+               ", continuing with a fresh database");
+    return true;
+  }
+
+  void OpenFile(const std::filesystem::path& target) {
+    file = target;
+    Status status = connection.Open(file, values);
+    if (status.outcome == Outcome::Unsound) {
+      ReplaceUnsoundFile(status.reason, "is not sound", values);
+      return;
+    }
+    if (!status.Ok()) {
+      Report(file, "database", "cannot be used (" + status.reason + "); preferences are kept in memory for this run");
+      values.clear();
+      FallBackToMemory();
+    }
+  }
+
+  void Save() {
+    if (pending.empty()) {
+      return;
+    }
+    if (connection.db == nullptr) {
+      pending.clear();
+      return;
+    }
+    Status status = Commit();
+    if (status.outcome == Outcome::Unsound) {
+      // The file went bad while the game ran: quarantine it and write this run's values afresh.
+      ValueMap freshValues;
+      if (!ReplaceUnsoundFile(status.reason, "went bad while in use", freshValues)) {
+        pending.clear();
+        return;
+      }
+      pending.clear();
+      for (const auto& [key, value] : values) {
+        pending.emplace(key, value);
+      }
+      status = Commit();
+    }
+    if (status.Ok()) {
+      pending.clear();
+      commitFailureReported = false;
+      return;
+    }
+    if (!commitFailureReported) {
+      Report(file, "commit",
+             status.reason + "; " + std::to_string(pending.size()) + " writes stay pending for the next save");
+      commitFailureReported = true;
+    }
+  }
+};
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+
+PrefStore::~PrefStore() { impl->Save(); }
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder) {
+  auto impl = std::make_unique<Impl>();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec && !std::filesystem::is_directory(folder, ec)) {
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (ec) {
+    Report(folder, "data folder", "cannot be created (" + ec.message() + "); preferences are kept in memory for this run");
+  } else {
+    impl->OpenFile(folder / FILE_NAME);
+  }
+  return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
+  return std::unique_ptr<PrefStore>(new PrefStore(std::make_unique<Impl>()));
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return impl->values.find(key) != impl->values.end(); }
+
+std::optional<int> PrefStore::FindInt(std::string_view key) const {
+  const auto found = impl->values.find(key);
+  return found != impl->values.end() ? std::optional<int>(found->second) : std::nullopt;
+}
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
+
+void PrefStore::SetInt(std::string_view key, int value) {
+  if (key.size() > MAX_KEY_BYTES) {
+    Report(impl->file.empty() ? std::filesystem::path("(memory)") : impl->file, "key",
+           std::to_string(key.size()) + " bytes long, more than " + std::to_string(MAX_KEY_BYTES) + "; write refused");
+    return;
+  }
+  const auto found = impl->values.find(key);
+  if (found != impl->values.end()) {
+    found->second = value;
+  } else {
+    impl->values.emplace(std::string(key), value);
+  }
+  const auto pendingFound = impl->pending.find(key);
+  if (pendingFound != impl->pending.end()) {
+    pendingFound->second = value;
+  } else {
+    impl->pending.emplace(std::string(key), value);
+  }
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+  const auto found = impl->values.find(key);
+  if (found == impl->values.end()) {
+    return;
+  }
+  impl->values.erase(found);
+  const auto pendingFound = impl->pending.find(key);
+  if (pendingFound != impl->pending.end()) {
+    pendingFound->second = std::nullopt;
+  } else {
+    impl->pending.emplace(std::string(key), std::nullopt);
+  }
+}
+
+void PrefStore::Save() { impl->Save(); }
+
+bool PrefStore::HasPendingWrites() const { return !impl->pending.empty(); }
+
+PrefStore::Backing PrefStore::GetBacking() const {
+  return impl->connection.db != nullptr ? Backing::File : Backing::Memory;
+}
+
+std::optional<std::filesystem::path> PrefStore::DatabasePath() const {
+  return impl->connection.db != nullptr ? std::optional(impl->file) : std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,962 @@
+#include "engine/render/FrameRenderer.h"
+
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderShaders.h"
+#include "engine/render/ShadowFrustum.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_TARGET_EDGE = 8192;
+constexpr int MIN_SHADOW_MAP = 256;
+constexpr int MAX_SHADOW_MAP = 4096;
+// Depth bias of the shadow pass, in GL's polygon-offset units (slope factor, constant).
+constexpr float SHADOW_SLOPE_BIAS = 2.0f;
+constexpr float SHADOW_CONSTANT_BIAS = 4.0f;
+// How far along its normal a receiver looks up the shadow map, in shadow texels.
+constexpr float SHADOW_NORMAL_OFFSET_TEXELS = 1.5f;
+
+struct Vertex {
+  glm::vec3 Position;
+  glm::vec3 Normal;
+  glm::vec2 Uv;
+};
+
+struct MeshSlot {
+  GLuint Vao = 0;
+  GLuint Vbo = 0;
+  GLuint Ibo = 0;
+  GLsizei IndexCount = 0;
+  std::uint32_t Generation = 0;
+  bool Live = false;
+};
+
+struct TextureSlot {
+  GLuint Texture = 0;
+  glm::ivec2 Size{0};
+  std::uint32_t Generation = 0;
+  bool Live = false;
+};
+
+struct MeshInstanceData {
+  glm::mat4 Model;
+  glm::vec4 Colour;
+  glm::vec4 Emission;  // w = 1 when unlit
+};
+
+struct BillboardData {
+  glm::vec4 PositionWidth;
+  glm::vec4 Colour;
+  glm::vec4 Height;
+};
+
+struct UiData {
+  glm::vec4 Rect;
+  glm::vec4 UvRect;
+  glm::vec4 Colour;
+  glm::vec4 Fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount
+};
+
+struct Program {
+  GLuint Id = 0;
+  std::unordered_map<std::string, GLint> Locations;
+
+  GLint Uniform(const std::string& name) {
+    auto it = Locations.find(name);
+    if (it == Locations.end()) it = Locations.emplace(name, glGetUniformLocation(Id, name.c_str())).first;
+    return it->second;
+  }
+};
+
+GLuint CompileShader(GLenum type, const std::string& source, std::string& log) {
+  GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, info.data());
+    log = (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + std::string(info.c_str());
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// Zero, with the compiler's or linker's log, when the sources do not build.
+GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::string& log) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, log);
+  if (!vs) return 0;
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, log);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, info.data());
+    log = "link: " + std::string(info.c_str());
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// An offscreen picture: colour texture and, for the 3D pass, a depth buffer.
+struct Target {
+  GLuint Fbo = 0;
+  GLuint Colour = 0;
+  GLuint Depth = 0;
+  glm::ivec2 Size{0};
+
+  void Ensure(glm::ivec2 size, bool withDepth) {
+    if (Fbo && size == Size && (Depth != 0) == withDepth) return;
+    Destroy();
+    Size = size;
+    glGenTextures(1, &Colour);
+    glBindTexture(GL_TEXTURE_2D, Colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Colour, 0);
+    if (withDepth) {
+      glGenRenderbuffers(1, &Depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, Depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Depth);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      std::fprintf(stderr, "quorvel: renderer: offscreen picture of %dx%d is incomplete (0x%x)\n", size.x, size.y,
+                   status);
+    }
+  }
+
+  void Destroy() {
+    if (Fbo) glDeleteFramebuffers(1, &Fbo);
+    if (Colour) glDeleteTextures(1, &Colour);
+    if (Depth) glDeleteRenderbuffers(1, &Depth);
+    Fbo = Colour = Depth = 0;
+    Size = glm::ivec2(0);
+  }
+};
+
+bool Finite(const glm::mat4& m) {
+  const float* p = glm::value_ptr(m);
+  for (int i = 0; i < 16; ++i) {
+    if (!std::isfinite(p[i])) return false;
+  }
+  return true;
+}
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void SetFloatAttribute(GLuint location, GLint components, GLsizei stride, GLintptr offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, 1);
+}
+
+void UploadStream(GLuint buffer, const void* data, std::size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  // A fresh store each frame lets the driver keep drawing from the old one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+struct MeshItem {
+  std::uint32_t Mesh;
+  GLuint Texture;
+  bool Casts;
+  float ViewDepth;  // view-space z of the instance's origin (more negative is farther)
+  MeshInstanceData Data;
+};
+
+}  // namespace
+
+int FrameStats::DrawCalls() const {
+  return Shadow.DrawCalls + Opaque.DrawCalls + Transparent.DrawCalls + Billboards.DrawCalls +
+         ImagePass.DrawCalls + Ui.DrawCalls;
+}
+
+std::int64_t FrameStats::Triangles() const {
+  return Shadow.Triangles + Opaque.Triangles + Transparent.Triangles + Billboards.Triangles +
+         ImagePass.Triangles + Ui.Triangles;
+}
+
+glm::u8vec4 Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width || y >= Height) return glm::u8vec4(0);
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
+  return {Rgba[i], Rgba[i + 1], Rgba[i + 2], Rgba[i + 3]};
+}
+
+struct FrameRenderer::State {
+  std::vector<MeshSlot> Meshes;
+  std::vector<std::uint32_t> FreeMeshes;
+  std::vector<TextureSlot> Textures;
+  std::vector<std::uint32_t> FreeTextures;
+  GLuint White = 0;
+
+  Program MeshProgram, DepthProgram, BillboardProgram, UiProgram;
+  // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
+  std::unordered_map<std::string, Program> FullscreenPrograms;
+
+  GLuint QuadVao = 0, QuadVbo = 0, EmptyVao = 0;
+  GLuint MeshInstanceVbo = 0, BillboardVbo = 0, UiVbo = 0;
+  GLuint ShadowFbo = 0, ShadowMap = 0;
+  int ShadowSize = 0;
+
+  Target Scene, Final;
+  Target* Shown = nullptr;  // the picture of the last frame
+  FrameStats Stats;
+
+  FontLibrary FontLib;
+  TextCache Texts{FontLib};
+
+  std::vector<MeshItem> Opaque, Transparent;
+  std::vector<MeshInstanceData> InstanceData;
+
+  ~State() {
+    for (MeshSlot& m : Meshes) {
+      if (!m.Live) continue;
+      glDeleteVertexArrays(1, &m.Vao);
+      glDeleteBuffers(1, &m.Vbo);
+      glDeleteBuffers(1, &m.Ibo);
+    }
+    for (TextureSlot& t : Textures) {
+      if (t.Live) glDeleteTextures(1, &t.Texture);
+    }
+    for (auto& [source, program] : FullscreenPrograms) {
+      if (program.Id) glDeleteProgram(program.Id);
+    }
+    for (Program* p : {&MeshProgram, &DepthProgram, &BillboardProgram, &UiProgram}) {
+      if (p->Id) glDeleteProgram(p->Id);
+    }
+    glDeleteTextures(1, &White);
+    glDeleteVertexArrays(1, &QuadVao);
+    glDeleteVertexArrays(1, &EmptyVao);
+    GLuint buffers[] = {QuadVbo, MeshInstanceVbo, BillboardVbo, UiVbo};
+    glDeleteBuffers(4, buffers);
+    if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
+    if (ShadowMap) glDeleteTextures(1, &ShadowMap);
+    Scene.Destroy();
+    Final.Destroy();
+  }
+
+  const MeshSlot* LiveMesh(MeshHandle handle) const {
+    if (!handle || handle.Index >= Meshes.size()) return nullptr;
+    const MeshSlot& slot = Meshes[handle.Index];
+    return slot.Live && slot.Generation == handle.Generation ? &slot : nullptr;
+  }
+
+  const TextureSlot* LiveTexture(TextureHandle handle) const {
+    if (!handle || handle.Index >= Textures.size()) return nullptr;
+    const TextureSlot& slot = Textures[handle.Index];
+    return slot.Live && slot.Generation == handle.Generation ? &slot : nullptr;
+  }
+
+  // White for none; white and counted for a handle that is no longer live.
+  GLuint ResolveTexture(TextureHandle handle) {
+    if (!handle) return White;
+    if (const TextureSlot* slot = LiveTexture(handle)) return slot->Texture;
+    ++Stats.StaleTextures;
+    return White;
+  }
+
+  MeshHandle StoreMesh(const MeshData& mesh, std::optional<std::uint32_t> fixedIndex);
+  TextureHandle StoreTexture(int width, int height, const std::uint8_t* rgba, bool repeat);
+  void EnsureShadowMap(int size);
+  Program* FullscreenProgram(const FullscreenMaterial& material);
+
+  void DrawShadows(const ShadowFrustum& frustum);
+  void DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum);
+  void DrawBillboards(const RenderFrame& frame);
+  bool DrawImagePass(const RenderFrame& frame, glm::ivec2 size);
+  void DrawUi(const RenderFrame& frame, Target& target);
+
+  void BindMeshInstances(std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstanceData));
+    const auto base = static_cast<GLintptr>(firstInstance * sizeof(MeshInstanceData));
+    for (GLuint c = 0; c < 4; ++c) SetFloatAttribute(3 + c, 4, stride, base + static_cast<GLintptr>(16 * c));
+    SetFloatAttribute(7, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, Colour)));
+    SetFloatAttribute(8, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, Emission)));
+  }
+};
+
+MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<std::uint32_t> fixedIndex) {
+  std::vector<Vertex> vertices(mesh.Positions.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    vertices[i].Position = mesh.Positions[i];
+    vertices[i].Normal = mesh.Normals.empty() ? glm::vec3(0.0f) : mesh.Normals[i];
+    vertices[i].Uv = mesh.Uvs.empty() ? glm::vec2(0.0f) : mesh.Uvs[i];
+  }
+  if (mesh.Normals.empty()) {
+    // Smooth normals: each vertex sums the area-weighted normals of its triangles.
+    for (std::size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+      Vertex& a = vertices[mesh.Indices[t]];
+      Vertex& b = vertices[mesh.Indices[t + 1]];
+      Vertex& c = vertices[mesh.Indices[t + 2]];
+      const glm::vec3 n = glm::cross(b.Position - a.Position, c.Position - a.Position);
+      a.Normal += n;
+      b.Normal += n;
+      c.Normal += n;
+    }
+    for (Vertex& v : vertices) {
+      const float length = glm::length(v.Normal);
+      v.Normal = length > 1e-12f ? v.Normal / length : glm::vec3(0, 1, 0);
+    }
+  }
+
+  std::uint32_t index = 0;
+  if (fixedIndex) {
+    index = *fixedIndex;
+    if (Meshes.size() <= index) Meshes.resize(index + 1);
+  } else if (!FreeMeshes.empty()) {
+    index = FreeMeshes.back();
+    FreeMeshes.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(Meshes.size());
+    Meshes.emplace_back();
+  }
+  MeshSlot& slot = Meshes[index];
+  glGenVertexArrays(1, &slot.Vao);
+  glBindVertexArray(slot.Vao);
+  glGenBuffers(1, &slot.Vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, slot.Vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Uv)));
+  glGenBuffers(1, &slot.Ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.Ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(std::uint32_t)),
+               mesh.Indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  slot.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
+  slot.Generation = fixedIndex ? 1 : slot.Generation + 1;
+  slot.Live = true;
+  return MeshHandle{index, slot.Generation};
+}
+
+TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const std::uint8_t* rgba, bool repeat) {
+  std::uint32_t index = 0;
+  if (!FreeTextures.empty()) {
+    index = FreeTextures.back();
+    FreeTextures.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(Textures.size());
+    Textures.emplace_back();
+  }
+  TextureSlot& slot = Textures[index];
+  glGenTextures(1, &slot.Texture);
+  glBindTexture(GL_TEXTURE_2D, slot.Texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  slot.Size = {width, height};
+  slot.Generation += 1;
+  slot.Live = true;
+  return TextureHandle{index, slot.Generation};
+}
+
+void FrameRenderer::State::EnsureShadowMap(int size) {
+  if (ShadowMap && ShadowSize == size) return;
+  if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
+  if (ShadowMap) glDeleteTextures(1, &ShadowMap);
+  ShadowSize = size;
+  glGenTextures(1, &ShadowMap);
+  glBindTexture(GL_TEXTURE_2D, ShadowMap);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Hardware comparison with linear filtering: each lookup is already a 2x2 percentage-closer filter.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &ShadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowMap, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+}
+
+Program* FrameRenderer::State::FullscreenProgram(const FullscreenMaterial& material) {
+  auto it = FullscreenPrograms.find(material.FragmentSource);
+  if (it == FullscreenPrograms.end()) {
+    std::string log;
+    Program program;
+    program.Id = LinkProgram(shaders::FULLSCREEN_VERTEX,
+                             std::string(shaders::FULLSCREEN_PRELUDE) + material.FragmentSource, log);
+    if (!program.Id) {
+      std::fprintf(stderr, "quorvel: full-screen material '%s' refused, drawing the picture plainly: %s\n",
+                   material.Name.c_str(), log.c_str());
+    }
+    it = FullscreenPrograms.emplace(material.FragmentSource, std::move(program)).first;
+  }
+  return it->second.Id ? &it->second : nullptr;
+}
+
+void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
+  EnsureShadowMap(ShadowSize);
+  glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+  glViewport(0, 0, ShadowSize, ShadowSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(SHADOW_SLOPE_BIAS, SHADOW_CONSTANT_BIAS);
+  glUseProgram(DepthProgram.Id);
+  glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(frustum.ViewProjection));
+  // Casters are the opaque items with CastsShadow; within a (mesh, texture) group they come last.
+  std::size_t i = 0;
+  while (i < Opaque.size()) {
+    std::size_t end = i;
+    while (end < Opaque.size() && Opaque[end].Mesh == Opaque[i].Mesh && Opaque[end].Texture == Opaque[i].Texture &&
+           Opaque[end].Casts == Opaque[i].Casts) {
+      ++end;
+    }
+    if (Opaque[i].Casts) {
+      const MeshSlot& mesh = Meshes[Opaque[i].Mesh];
+      glBindVertexArray(mesh.Vao);
+      BindMeshInstances(i);
+      const auto count = static_cast<GLsizei>(end - i);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++Stats.Shadow.DrawCalls;
+      Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
+    }
+    i = end;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum) {
+  const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
+  glUseProgram(MeshProgram.Id);
+  glUniformMatrix4fv(MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(frustum.ViewProjection));
+  glUniform1i(MeshProgram.Uniform("uShadowEnabled"), frustum.Valid ? 1 : 0);
+  glUniform1f(MeshProgram.Uniform("uNormalOffset"), frustum.TexelWorldSize * SHADOW_NORMAL_OFFSET_TEXELS);
+  const float texel = ShadowSize > 0 ? 1.0f / static_cast<float>(ShadowSize) : 0.0f;
+  glUniform2f(MeshProgram.Uniform("uShadowTexel"), texel, texel);
+  glUniform1f(MeshProgram.Uniform("uShadowSpread"),
+              std::isfinite(frame.Shadows.SoftnessTexels) ? std::clamp(frame.Shadows.SoftnessTexels, 0.0f, 8.0f) / 1.5f
+                                                          : 1.0f);
+  glm::vec3 toLight = -frame.Light.Direction;
+  toLight = Finite(toLight) && glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
+  glUniform3fv(MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
+  const glm::vec3 lightColour = frame.Light.Colour * frame.Light.Intensity;
+  glUniform3fv(MeshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+  glUniform3fv(MeshProgram.Uniform("uAmbient"), 1, glm::value_ptr(frame.Light.Ambient));
+  glUniform1i(MeshProgram.Uniform("uTexture"), 0);
+  glUniform1i(MeshProgram.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, frustum.Valid ? ShadowMap : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  auto drawRuns = [&](const std::vector<MeshItem>& items, std::size_t firstInstance, PassStats& stats) {
+    std::size_t i = 0;
+    while (i < items.size()) {
+      std::size_t end = i + 1;
+      while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
+      const MeshSlot& mesh = Meshes[items[i].Mesh];
+      glBindVertexArray(mesh.Vao);
+      BindMeshInstances(firstInstance + i);
+      glBindTexture(GL_TEXTURE_2D, items[i].Texture);
+      const auto count = static_cast<GLsizei>(end - i);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
+      ++stats.DrawCalls;
+      stats.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
+      i = end;
+    }
+  };
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  drawRuns(Opaque, 0, Stats.Opaque);
+
+  // Flat transparent shapes are seen from both sides; they test depth but leave it for what follows.
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  drawRuns(Transparent, Opaque.size(), Stats.Transparent);
+}
+
+void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
+  if (frame.Billboards.empty()) return;
+  struct Item {
+    float Depth;
+    GLuint Texture;
+    BillboardData Data;
+  };
+  std::vector<Item> items;
+  items.reserve(frame.Billboards.size());
+  for (const Billboard& b : frame.Billboards) {
+    if (!Finite(b.Position) || !std::isfinite(b.Size.x) || !std::isfinite(b.Size.y)) continue;
+    const float depth = (frame.Camera.View * glm::vec4(b.Position, 1.0f)).z;
+    items.push_back({depth, ResolveTexture(b.Texture),
+                     {glm::vec4(b.Position, b.Size.x), b.Colour, glm::vec4(b.Size.y, 0, 0, 0)}});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.Depth < b.Depth; });
+  std::vector<BillboardData> data;
+  data.reserve(items.size());
+  for (const Item& item : items) data.push_back(item.Data);
+  UploadStream(BillboardVbo, data.data(), data.size() * sizeof(BillboardData));
+
+  const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
+  const glm::mat4 cameraToWorld = glm::inverse(frame.Camera.View);
+  glUseProgram(BillboardProgram.Id);
+  glUniformMatrix4fv(BillboardProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(BillboardProgram.Uniform("uCameraRight"), 1, glm::value_ptr(glm::vec3(cameraToWorld[0])));
+  glUniform3fv(BillboardProgram.Uniform("uCameraUp"), 1, glm::value_ptr(glm::vec3(cameraToWorld[1])));
+  glUniform1i(BillboardProgram.Uniform("uTexture"), 0);
+  glBindVertexArray(QuadVao);
+  const auto stride = static_cast<GLsizei>(sizeof(BillboardData));
+  std::size_t i = 0;
+  while (i < items.size()) {
+    std::size_t end = i + 1;
+    while (end < items.size() && items[end].Texture == items[i].Texture) ++end;
+    glBindBuffer(GL_ARRAY_BUFFER, BillboardVbo);
+    const auto base = static_cast<GLintptr>(i * sizeof(BillboardData));
+    SetFloatAttribute(3, 4, stride, base);
+    SetFloatAttribute(4, 4, stride, base + 16);
+    SetFloatAttribute(5, 4, stride, base + 32);
+    glBindTexture(GL_TEXTURE_2D, items[i].Texture);
+    const auto count = static_cast<GLsizei>(end - i);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    ++Stats.Billboards.DrawCalls;
+    Stats.Billboards.Triangles += 2 * static_cast<std::int64_t>(count);
+    i = end;
+  }
+}
+
+bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 size) {
+  Program* program = FullscreenProgram(*frame.ImagePass);
+  if (!program) return false;
+  Final.Ensure(size, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, Final.Fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program->Id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, Scene.Colour);
+  glUniform1i(program->Uniform("SourceImage"), 0);
+  glUniform2f(program->Uniform("SourceSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+  for (const auto& [name, value] : frame.ImagePass->Vectors) {
+    glUniform4fv(program->Uniform(name), 1, glm::value_ptr(value));
+  }
+  for (const auto& [name, value] : frame.ImagePass->Floats) glUniform1f(program->Uniform(name), value);
+  GLint unit = 1;
+  for (const auto& [name, handle] : frame.ImagePass->Textures) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, ResolveTexture(handle));
+    glUniform1i(program->Uniform(name), unit);
+    ++unit;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(EmptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++Stats.ImagePass.DrawCalls;
+  Stats.ImagePass.Triangles += 1;
+  return true;
+}
+
+void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
+  if (frame.Ui.empty()) return;
+  std::vector<UiData> data;
+  std::vector<GLuint> textures;
+  data.reserve(frame.Ui.size());
+  textures.reserve(frame.Ui.size());
+  for (const UiItem& item : frame.Ui) {
+    if (item.Type == UiItem::Kind::Quad) {
+      const UiQuad* quad = &item.Quad;
+      const glm::vec4 rect{quad->Position, quad->Size};
+      if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.z) || !std::isfinite(rect.w) ||
+          rect.z <= 0.0f || rect.w <= 0.0f) {
+        continue;
+      }
+      const float amount = std::isfinite(quad->FillAmount) ? std::clamp(quad->FillAmount, 0.0f, 1.0f) : 0.0f;
+      const float mode = quad->Fill == UiFill::Horizontal ? 1.0f : quad->Fill == UiFill::Radial360 ? 2.0f : 0.0f;
+      data.push_back({rect, quad->UvRect, quad->Colour, glm::vec4(mode, amount, 0, 0)});
+      textures.push_back(ResolveTexture(quad->Texture));
+    } else {
+      const UiText& text = item.Text;
+      const TextLookup found = Texts.Find(text.Text, text.Language, text.SizePixels, text.Colour);
+      if (found.Status != RasterStatus::Ready || !std::isfinite(text.Position.x) || !std::isfinite(text.Position.y)) {
+        ++Stats.SkippedTexts;
+        continue;
+      }
+      const glm::vec2 size{found.Size};
+      float x = text.Position.x;
+      if (text.Align == TextAlign::Centre) x -= 0.5f * size.x;
+      if (text.Align == TextAlign::Right) x -= size.x;
+      // Whole pixels keep the glyphs as sharp as they were drawn.
+      const glm::vec4 rect{std::round(x), std::round(text.Position.y), size};
+      data.push_back({rect, glm::vec4(0, 0, 1, 1), glm::vec4(1.0f), glm::vec4(0.0f)});
+      textures.push_back(found.Texture);
+    }
+  }
+  if (data.empty()) return;
+  UploadStream(UiVbo, data.data(), data.size() * sizeof(UiData));
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target.Fbo);
+  glViewport(0, 0, target.Size.x, target.Size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(UiProgram.Id);
+  glUniform2f(UiProgram.Uniform("uScreenSize"), static_cast<float>(target.Size.x), static_cast<float>(target.Size.y));
+  glUniform1i(UiProgram.Uniform("uTexture"), 0);
+  glBindVertexArray(QuadVao);
+  const auto stride = static_cast<GLsizei>(sizeof(UiData));
+  std::size_t i = 0;
+  while (i < data.size()) {
+    std::size_t end = i + 1;
+    while (end < data.size() && textures[end] == textures[i]) ++end;
+    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+    const auto base = static_cast<GLintptr>(i * sizeof(UiData));
+    for (GLuint a = 0; a < 4; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
+    glBindTexture(GL_TEXTURE_2D, textures[i]);
+    const auto count = static_cast<GLsizei>(end - i);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    ++Stats.Ui.DrawCalls;
+    Stats.Ui.Triangles += 2 * static_cast<std::int64_t>(count);
+    i = end;
+  }
+}
+
+FrameRenderer::FrameRenderer() : S(std::make_unique<State>()) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+FrameRendererCreation FrameRenderer::Create() {
+  if (!SDL_GL_GetCurrentContext()) {
+    const std::string reason = "renderer: no current OpenGL ES context (open the window first)";
+    std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+    return {nullptr, reason};
+  }
+  IMG_Init(IMG_INIT_PNG);
+  auto renderer = std::unique_ptr<FrameRenderer>(new FrameRenderer());
+  State& s = *renderer->S;
+
+  struct Source {
+    Program* Target;
+    const char* Vertex;
+    std::string Fragment;
+    const char* Name;
+  };
+  const Source sources[] = {
+      {&s.MeshProgram, shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, "mesh"},
+      {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
+      {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
+      {&s.UiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},
+  };
+  for (const Source& source : sources) {
+    std::string log;
+    source.Target->Id = LinkProgram(source.Vertex, source.Fragment, log);
+    if (!source.Target->Id) {
+      const std::string reason = std::string("renderer: the ") + source.Name + " shader does not build: " + log;
+      std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+      return {nullptr, reason};
+    }
+  }
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &s.White);
+  glBindTexture(GL_TEXTURE_2D, s.White);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
+    s.StoreMesh(MeshBuilder::Primitive(static_cast<PrimitiveKind>(kind)), static_cast<std::uint32_t>(kind));
+  }
+
+  const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  glGenVertexArrays(1, &s.QuadVao);
+  glBindVertexArray(s.QuadVao);
+  glGenBuffers(1, &s.QuadVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.QuadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+  glGenVertexArrays(1, &s.EmptyVao);
+  glBindVertexArray(0);
+  GLuint streams[3];
+  glGenBuffers(3, streams);
+  s.MeshInstanceVbo = streams[0];
+  s.BillboardVbo = streams[1];
+  s.UiVbo = streams[2];
+  return {std::move(renderer), {}};
+}
+
+MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name) {
+  auto refuse = [&](const std::string& reason) {
+    std::fprintf(stderr, "quorvel: mesh '%.*s' refused: %s\n", static_cast<int>(name.size()), name.data(),
+                 reason.c_str());
+    return MeshHandle{};
+  };
+  if (mesh.Positions.empty()) return refuse("it has no positions");
+  if (mesh.Indices.empty()) return refuse("it has no indices");
+  if (mesh.Indices.size() % 3 != 0) {
+    return refuse(std::to_string(mesh.Indices.size()) + " indices are not whole triangles");
+  }
+  if (!mesh.Normals.empty() && mesh.Normals.size() != mesh.Positions.size()) {
+    return refuse(std::to_string(mesh.Normals.size()) + " normals for " + std::to_string(mesh.Positions.size()) +
+                  " positions");
+  }
+  if (!mesh.Uvs.empty() && mesh.Uvs.size() != mesh.Positions.size()) {
+    return refuse(std::to_string(mesh.Uvs.size()) + " uvs for " + std::to_string(mesh.Positions.size()) +
+                  " positions");
+  }
+  for (std::size_t i = 0; i < mesh.Indices.size(); ++i) {
+    if (mesh.Indices[i] >= mesh.Positions.size()) {
+      return refuse("index " + std::to_string(i) + " is " + std::to_string(mesh.Indices[i]) + ", past the " +
+                    std::to_string(mesh.Positions.size()) + " positions");
+    }
+  }
+  for (std::size_t i = 0; i < mesh.Positions.size(); ++i) {
+    if (!Finite(mesh.Positions[i])) return refuse("position " + std::to_string(i) + " is not finite");
+    if (!mesh.Normals.empty() && !Finite(mesh.Normals[i])) return refuse("normal " + std::to_string(i) + " is not finite");
+    if (!mesh.Uvs.empty() && (!std::isfinite(mesh.Uvs[i].x) || !std::isfinite(mesh.Uvs[i].y))) {
+      return refuse("uv " + std::to_string(i) + " is not finite");
+    }
+  }
+  return S->StoreMesh(mesh, std::nullopt);
+}
+
+void FrameRenderer::ReleaseMesh(MeshHandle mesh) {
+  if (!S->LiveMesh(mesh) || mesh.Index < PRIMITIVE_KIND_COUNT) return;
+  MeshSlot& slot = S->Meshes[mesh.Index];
+  glDeleteVertexArrays(1, &slot.Vao);
+  glDeleteBuffers(1, &slot.Vbo);
+  glDeleteBuffers(1, &slot.Ibo);
+  slot.Vao = slot.Vbo = slot.Ibo = 0;
+  slot.Live = false;
+  S->FreeMeshes.push_back(mesh.Index);
+}
+
+bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != nullptr; }
+
+TextureHandle FrameRenderer::LoadTexture(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    std::fprintf(stderr, "quorvel: texture %s does not load: %s\n", path.c_str(), IMG_GetError());
+    return {};
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    std::fprintf(stderr, "quorvel: texture %s cannot be converted to RGBA: %s\n", path.c_str(), SDL_GetError());
+    return {};
+  }
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  const int width = rgba->w;
+  const int height = rgba->h;
+  SDL_FreeSurface(rgba);
+  return S->StoreTexture(width, height, pixels.data(), true);
+}
+
+TextureHandle FrameRenderer::UploadTexture(int width, int height, std::span<const std::uint8_t> rgba,
+                                      std::string_view name) {
+  if (width <= 0 || height <= 0 || width > MAX_TARGET_EDGE || height > MAX_TARGET_EDGE ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    std::fprintf(stderr, "quorvel: texture '%.*s' refused: %zu bytes do not make %dx%d RGBA pixels\n",
+                 static_cast<int>(name.size()), name.data(), rgba.size(), width, height);
+    return {};
+  }
+  return S->StoreTexture(width, height, rgba.data(), true);
+}
+
+void FrameRenderer::ReleaseTexture(TextureHandle texture) {
+  if (!S->LiveTexture(texture)) return;
+  TextureSlot& slot = S->Textures[texture.Index];
+  glDeleteTextures(1, &slot.Texture);
+  slot.Texture = 0;
+  slot.Live = false;
+  S->FreeTextures.push_back(texture.Index);
+}
+
+glm::ivec2 FrameRenderer::TextureSize(TextureHandle texture) const {
+  const TextureSlot* slot = S->LiveTexture(texture);
+  return slot ? slot->Size : glm::ivec2(0);
+}
+
+void FrameRenderer::Draw(const RenderFrame& frame) {
+  State& s = *S;
+  s.Stats = {};
+  const glm::ivec2 size = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
+
+  s.Opaque.clear();
+  s.Transparent.clear();
+  for (const MeshInstance& instance : frame.Meshes) {
+    const MeshSlot* mesh = s.LiveMesh(instance.Mesh);
+    if (!mesh || !Finite(instance.Model)) {
+      ++s.Stats.SkippedInstances;
+      continue;
+    }
+    const Material& m = instance.Material;
+    const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
+    MeshItem item{instance.Mesh.Index, s.ResolveTexture(m.Texture), m.CastsShadow && !transparent,
+                  (frame.Camera.View * instance.Model[3]).z,
+                  {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
+    (transparent ? s.Transparent : s.Opaque).push_back(item);
+  }
+  s.Stats.MeshInstances = static_cast<int>(s.Opaque.size() + s.Transparent.size());
+  std::sort(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+    if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
+    if (a.Texture != b.Texture) return a.Texture < b.Texture;
+    return a.Casts < b.Casts;
+  });
+  std::stable_sort(s.Transparent.begin(), s.Transparent.end(),
+                   [](const MeshItem& a, const MeshItem& b) { return a.ViewDepth < b.ViewDepth; });
+  s.InstanceData.clear();
+  for (const MeshItem& item : s.Opaque) s.InstanceData.push_back(item.Data);
+  for (const MeshItem& item : s.Transparent) s.InstanceData.push_back(item.Data);
+  UploadStream(s.MeshInstanceVbo, s.InstanceData.data(), s.InstanceData.size() * sizeof(MeshInstanceData));
+
+  ShadowFrustum frustum;
+  const bool anyCaster = std::any_of(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& i) { return i.Casts; });
+  if (frame.Shadows.Enabled && anyCaster) {
+    s.ShadowSize = std::clamp(frame.Shadows.MapSize, MIN_SHADOW_MAP, MAX_SHADOW_MAP);
+    frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.ShadowSize);
+    if (frustum.Valid) s.DrawShadows(frustum);
+  }
+
+  s.Scene.Ensure(size, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.Scene.Fbo);
+  glViewport(0, 0, size.x, size.y);
+  const glm::vec4 clear = frame.Camera.ClearColour;
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  s.DrawMeshes(frame, frustum);
+  s.DrawBillboards(frame);
+  glDepthMask(GL_TRUE);
+
+  Target* shown = &s.Scene;
+  if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.Final;
+  s.DrawUi(frame, *shown);
+  s.Shown = shown;
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  s.Texts.EndFrame();
+}
+
+const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
+
+Image FrameRenderer::ReadPixels() const {
+  Image image;
+  if (!S->Shown) return image;
+  const Target& target = *S->Shown;
+  image.Width = target.Size.x;
+  image.Height = target.Size.y;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows run from the bottom.
+  image.Rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(image.Width) * 4;
+  for (int y = 0; y < image.Height; ++y) {
+    std::memcpy(image.Rgba.data() + static_cast<std::size_t>(y) * row,
+                raw.data() + static_cast<std::size_t>(image.Height - 1 - y) * row, row);
+  }
+  return image;
+}
+
+bool FrameRenderer::Screenshot(const std::string& path) const {
+  Image image = ReadPixels();
+  if (image.Rgba.empty()) {
+    std::fprintf(stderr, "quorvel: screenshot %s not written: nothing has been drawn yet\n", path.c_str());
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.Rgba.data(), image.Width, image.Height, 32,
+                                                            image.Width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    std::fprintf(stderr, "quorvel: screenshot %s not written: %s\n", path.c_str(), SDL_GetError());
+    return false;
+  }
+  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!saved) std::fprintf(stderr, "quorvel: screenshot %s not written: %s\n", path.c_str(), IMG_GetError());
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+FontLibrary& FrameRenderer::Fonts() { return S->FontLib; }
+
+TextCache& FrameRenderer::Texts() { return S->Texts; }
+
+void FrameRenderer::WaitIdle() { glFinish(); }
+
+}  // namespace engine

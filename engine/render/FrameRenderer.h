@@ -1,0 +1,116 @@
+#pragma once
+// Draws a RenderFrame with OpenGL ES 3.0. The renderer owns meshes, textures and cached texts on the GPU
+// and knows nothing of scene objects. It needs the window's GL context current for its whole life
+// (create it after the window, destroy it before).
+//
+// One frame, in order: the shadow map (opaque casters seen from the light), the opaque instances
+// grouped by mesh and texture (one instanced draw call per group), the transparent instances far to
+// near, the billboards far to near, the full-screen image pass when the frame names one, then the UI
+// items in their order. Everything is drawn into the renderer's own picture, which is then copied to
+// the window's framebuffer; the picture stays readable until the next Draw.
+#include "engine/render/FontLibrary.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderHandles.h"
+#include "engine/render/TextCache.h"
+
+#include <glm/ext/vector_uint4_sized.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct PassStats {
+  int DrawCalls = 0;
+  std::int64_t Triangles = 0;
+};
+
+struct FrameStats {
+  PassStats Shadow;
+  PassStats Opaque;
+  PassStats Transparent;
+  PassStats Billboards;
+  PassStats ImagePass;
+  PassStats Ui;
+  int MeshInstances = 0;     // drawn, opaque and transparent
+  int SkippedInstances = 0;  // stale or empty mesh handle, or a matrix that is not finite
+  int StaleTextures = 0;     // texture handles no longer live, drawn as plain colour
+  int SkippedTexts = 0;      // UI texts with a missing font or nothing to draw
+
+  int DrawCalls() const;
+  std::int64_t Triangles() const;
+};
+
+// Pixels read back from the GPU, RGBA 8 bits per channel, rows from the top.
+struct Image {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Rgba;
+
+  // (0, 0) is the top-left pixel; outside the image answers transparent black.
+  glm::u8vec4 At(int x, int y) const;
+};
+
+class FrameRenderer;
+
+// How creating went: FrameRenderer is null exactly when Error says why.
+struct FrameRendererCreation {
+  std::unique_ptr<engine::FrameRenderer> FrameRenderer;
+  std::string Error;
+};
+
+class FrameRenderer {
+ public:
+  // Needs a current OpenGL ES 3.0 context; fails (with Error, reported on stderr) without one.
+  static FrameRendererCreation Create();
+  ~FrameRenderer();
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  // A custom mesh (the ground, decorations). Refused with a report naming `name` and the reason when it
+  // is empty, an index is out of range, the index count is not a multiple of 3, normal or UV counts do
+  // not match the positions, or a value is not finite; then the handle is none.
+  MeshHandle UploadMesh(const MeshData& mesh, std::string_view name);
+  // Releasing a built-in mesh or a stale handle does nothing.
+  void ReleaseMesh(MeshHandle mesh);
+  bool IsLive(MeshHandle mesh) const;
+
+  // A PNG (or any format SDL_image reads). A missing or unreadable file is reported with its path and
+  // the handle is none.
+  TextureHandle LoadTexture(const std::string& path);
+  // RGBA 8 bits per channel, rows from the top; refused (none) when the size does not match the bytes.
+  TextureHandle UploadTexture(int width, int height, std::span<const std::uint8_t> rgba, std::string_view name);
+  void ReleaseTexture(TextureHandle texture);
+  // Pixels; (0, 0) for a stale or empty handle.
+  glm::ivec2 TextureSize(TextureHandle texture) const;
+
+  void Draw(const RenderFrame& frame);
+
+  // Counters of the last Draw.
+  const FrameStats& Stats() const;
+
+  // The last frame's picture, UI included (empty before the first Draw).
+  Image ReadPixels() const;
+  // Writes the last frame as PNG; false (reported with the path and reason) when it cannot.
+  bool Screenshot(const std::string& path) const;
+
+  FontLibrary& Fonts();
+  TextCache& Texts();
+
+  // Waits until the GPU has finished every command so far (for measurements).
+  void WaitIdle();
+
+ private:
+  struct State;
+  FrameRenderer();
+  std::unique_ptr<State> S;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// Builds the low-poly shapes the game is made of. Sizes follow PrimitiveKind (RenderHandles.h); segment
+// counts below 3 are raised to 3.
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderHandles.h"
+
+namespace engine {
+
+class MeshBuilder {
+ public:
+  static MeshData Primitive(PrimitiveKind kind);
+
+  static MeshData Box();
+  static MeshData Sphere(int segments = 16, int rings = 10);
+  static MeshData Cylinder(int segments = 16);
+  static MeshData Capsule(int segments = 16, int rings = 8);
+  static MeshData Cone(int segments = 16);
+  static MeshData Quad();
+  static MeshData Disc(int segments = 32);
+  // A flat ring in XZ facing +Y between two radii (range circles of any thickness).
+  static MeshData Ring(float innerRadius, float outerRadius, int segments = 48);
+  // A flat rectangle in XZ facing +Y, centred, divided into cells (the ground). UVs span 0..1.
+  static MeshData Plane(float sizeX, float sizeZ, int cellsX = 1, int cellsZ = 1);
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/render/RenderShaders.h"
+
+namespace engine::shaders {
+
+const char* const MESH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColour;
+layout(location = 8) in vec4 aEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vEmission;
+out vec4 vLightPosition;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // The cofactor matrix turns normals correctly under non-uniform scale; its sign follows mirroring.
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
+  vec3 normal = normalize(cofactor * aNormal) * handedness;
+  vNormal = normal;
+  vUv = aUv;
+  vColour = aColour;
+  vEmission = aEmission;
+  // Looking the shadow up a little off the surface keeps flat ground free of acne.
+  vLightPosition = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const MESH_FRAGMENT = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vEmission;
+in vec4 vLightPosition;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform bool uShadowEnabled;
+uniform vec2 uShadowTexel;
+uniform float uShadowSpread;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 FragColour;
+float Lit() {
+  if (!uShadowEnabled) return 1.0;
+  vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  // Each tap is itself a bilinear 2x2 comparison; nine of them make the soft edge.
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) {
+      vec2 offset = vec2(float(x), float(y)) * uShadowTexel * uShadowSpread;
+      sum += texture(uShadowMap, vec3(p.xy + offset, p.z));
+    }
+  }
+  return sum / 9.0;
+}
+void main() {
+  vec4 base = vColour * texture(uTexture, vUv);
+  vec3 colour;
+  if (vEmission.w > 0.5) {
+    colour = base.rgb + vEmission.rgb;
+  } else {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+    colour = base.rgb * (uAmbient + uLightColour * diffuse * Lit()) + vEmission.rgb;
+  }
+  FragColour = vec4(colour, base.a);
+}
+)";
+
+const char* const DEPTH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const DEPTH_FRAGMENT = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const BILLBOARD_VERTEX = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 aPositionWidth;
+layout(location = 4) in vec4 aColour;
+layout(location = 5) in vec4 aHeight;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vec2 c = aCorner - 0.5;
+  vec3 world = aPositionWidth.xyz + uCameraRight * c.x * aPositionWidth.w + uCameraUp * c.y * aHeight.x;
+  vUv = vec2(aCorner.x, 1.0 - aCorner.y);
+  vColour = aColour;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const BILLBOARD_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+out vec4 FragColour;
+void main() { FragColour = vColour * texture(uTexture, vUv); }
+)";
+
+const char* const UI_VERTEX = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 aRect;
+layout(location = 4) in vec4 aUvRect;
+layout(location = 5) in vec4 aColour;
+layout(location = 6) in vec4 aFill;
+uniform vec2 uScreenSize;
+out vec2 vLocal;
+out vec2 vUv;
+out vec4 vColour;
+flat out vec2 vFill;
+void main() {
+  vec2 pixel = aRect.xy + aCorner * aRect.zw;
+  vLocal = aCorner;
+  vUv = mix(aUvRect.xy, aUvRect.zw, aCorner);
+  vColour = aColour;
+  vFill = aFill.xy;
+  gl_Position = vec4(pixel.x / uScreenSize.x * 2.0 - 1.0, 1.0 - pixel.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const UI_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vUv;
+in vec4 vColour;
+flat in vec2 vFill;
+uniform sampler2D uTexture;
+out vec4 FragColour;
+void main() {
+  if (vFill.x > 0.5 && vFill.x < 1.5 && vLocal.x > vFill.y) discard;
+  if (vFill.x > 1.5) {
+    // Angle from straight up, clockwise, in turns; local y grows downwards.
+    vec2 d = vLocal - 0.5;
+    float turns = atan(d.x, -d.y) / 6.28318530718;
+    if (turns < 0.0) turns += 1.0;
+    if (turns > vFill.y) discard;
+  }
+  FragColour = vColour * texture(uTexture, vUv);
+}
+)";
+
+const char* const FULLSCREEN_VERTEX = R"(#version 300 es
+out vec2 ScreenUv;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  ScreenUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const FULLSCREEN_PRELUDE = R"(#version 300 es
+precision highp float;
+in vec2 ScreenUv;
+uniform sampler2D SourceImage;
+uniform vec2 SourceSize;
+out vec4 FragColour;
+)";
+
+}  // namespace engine::shaders

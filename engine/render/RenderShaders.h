@@ -1,0 +1,19 @@
+#pragma once
+// The renderer's own GLSL ES 3.00 sources. Attribute locations are shared by every mesh VAO:
+// 0 position, 1 normal, 2 uv, 3..6 model matrix columns, 7 colour, 8 emission (w = unlit).
+// Quad-based passes use 0 for the corner and 3.. for their per-instance data.
+namespace engine::shaders {
+
+extern const char* const MESH_VERTEX;
+extern const char* const MESH_FRAGMENT;
+extern const char* const DEPTH_VERTEX;
+extern const char* const DEPTH_FRAGMENT;
+extern const char* const BILLBOARD_VERTEX;
+extern const char* const BILLBOARD_FRAGMENT;
+extern const char* const UI_VERTEX;
+extern const char* const UI_FRAGMENT;
+extern const char* const FULLSCREEN_VERTEX;
+// Prepended to a FullscreenMaterial's source.
+extern const char* const FULLSCREEN_PRELUDE;
+
+}  // namespace engine::shaders

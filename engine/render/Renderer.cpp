@@ -1,0 +1,27 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Bounds Renderer::TransformBounds(const Bounds& local) const {
+  const glm::mat4& m = transform().LocalToWorldMatrix();
+  const glm::vec3 c = glm::vec3(m * glm::vec4(local.center, 1.0f));
+  glm::vec3 e(0.0f);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
+  return {c, e};
+}
+
+Bounds MeshRenderer::LocalBounds() const {
+  if (mesh == "Plane") return {{0, 0, 0}, {5, 0, 5}};
+  if (mesh == "Quad") return {{0, 0, 0}, {0.5f, 0.5f, 0}};
+  if (mesh == "Disc" || mesh == "Ring") return {{0, 0, 0}, {0.5f, 0, 0.5f}};
+  if (mesh == "Capsule") return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
+  if (mesh == "Cylinder") return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
+  return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+}
+
+}  // namespace engine

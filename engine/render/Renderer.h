@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// Something drawn in the 3D world with a list of materials. Its world bounds enclose what it draws.
+class Renderer : public Behaviour {
+ public:
+  std::vector<Ref<Material>> materials;
+  bool castShadows = true;
+
+  template <class V>
+  void Fields(V& v) {
+    v("materials", materials);
+    v("castShadows", castShadows);
+  }
+
+  // Replaces the whole list, as a designer assigns a material list.
+  void SetMaterials(std::vector<Ref<Material>> list) { materials = std::move(list); }
+  Material* FirstMaterial() const { return materials.empty() ? nullptr : materials.front().Get(); }
+  // The box, in world space, around what this renderer draws.
+  virtual Bounds WorldBounds() const = 0;
+  // The box in the object's own space.
+  virtual Bounds LocalBounds() const = 0;
+
+ protected:
+  Bounds TransformBounds(const Bounds& local) const;
+};
+
+// A built-in shape: "Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad" (1x1 in x-y, facing -z),
+// "Plane" (10x10 in x-z, facing up), "Disc" and "Ring" (radius 0.5 in x-z, facing up).
+class MeshRenderer : public Renderer {
+ public:
+  std::string mesh = "Cube";
+
+  template <class V>
+  void Fields(V& v) {
+    Renderer::Fields(v);
+    v("mesh", mesh);
+  }
+  Bounds WorldBounds() const override { return TransformBounds(LocalBounds()); }
+  Bounds LocalBounds() const override;
+};
+
+}  // namespace engine

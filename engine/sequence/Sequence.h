@@ -1,0 +1,106 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+// A timed sequence: a coroutine that a behaviour runs over several frames.
+//
+//   Sequence LevelManager::SpawnWaves() {
+//     co_await WaitSeconds(DELAY_BEFORE_FIRST_SPAWN);
+//     co_await WaitUntil([this] { return BombLeader() == TEAM::PLAYER; });
+//   }
+//
+// A Sequence is move-only and lazy: nothing runs until Behaviour::StartSequence hands it to the
+// scheduler, which then owns the coroutine frame and destroys it when the sequence ends or is
+// stopped. Write sequences as member functions or free functions taking their arguments by value,
+// never as capturing lambdas (the captures die before the coroutine does).
+class [[nodiscard]] Sequence {
+ public:
+  enum class Wait : uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
+
+  struct promise_type {
+    Wait wait = Wait::None;
+    double resumeAt = 0.0;      // clock value at which a seconds wait ends
+    uint64_t issuedFrame = 0;   // frame in which the wait began
+    std::function<bool()> condition;
+    uint32_t slot = 0;
+
+    Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() { throw; }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence(Sequence&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+  Sequence& operator=(Sequence&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle = std::exchange(other.handle, {});
+    }
+    return *this;
+  }
+  Sequence(const Sequence&) = delete;
+  ~Sequence() { Reset(); }
+
+  // Gives up the coroutine frame to the scheduler.
+  Handle Release() { return std::exchange(handle, {}); }
+
+ private:
+  explicit Sequence(Handle h) : handle(h) {}
+  void Reset() {
+    if (handle) handle.destroy();
+    handle = {};
+  }
+  Handle handle;
+};
+
+// Waits a number of seconds of game time (scaled by the time scale). Ends in the first frame, after
+// the one in which it began, whose clock has reached the start time plus the seconds.
+struct WaitSeconds {
+  float seconds;
+  explicit WaitSeconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits a number of seconds of real time, unaffected by the time scale.
+struct WaitSecondsRealtime {
+  float seconds;
+  explicit WaitSecondsRealtime(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until the next frame's sequence phase (after that frame's Update).
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until the end of the current frame, after it has been drawn.
+struct EndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits until a condition holds. A condition that holds already does not wait at all; otherwise it
+// is tested once per frame in the sequence phase, for every waiting sequence before any of them
+// resumes, so sequences resumed in a frame cannot satisfy each other's conditions in that same frame.
+struct WaitUntil {
+  std::function<bool()> condition;
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  bool await_ready() const { return condition(); }
+  void await_suspend(Sequence::Handle h);
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

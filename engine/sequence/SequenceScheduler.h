@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/sequence/Sequence.h"
+
+namespace engine {
+
+// Runs every timed sequence of the engine, on the main thread, at two points of the frame: after
+// Update (seconds, next frame, conditions) and after drawing (end of frame).
+//
+// A sequence may stop itself or its owner while it runs (a strike that kills its target, whose death
+// stops the striker's sequences): the frame of a running sequence is destroyed only after it has
+// suspended again, so code after the stop runs on until the next wait, then the sequence ends.
+class SequenceScheduler {
+ public:
+  SequenceScheduler();
+  ~SequenceScheduler();
+  SequenceScheduler(const SequenceScheduler&) = delete;
+
+  SequenceId Start(Behaviour& owner, Sequence sequence);
+  void Stop(SequenceId id);
+  void StopAll(Behaviour& owner);
+  bool IsRunning(SequenceId id) const;
+  int CountOwnedBy(const Behaviour& owner) const;
+  int RunningCount() const { return live; }
+
+  // The sequence phase: resumes the sequences whose wait is over.
+  void ResumeTimed(double gameTime, double realTime, uint64_t frame);
+  // The end-of-frame phase.
+  void ResumeEndOfFrame(uint64_t frame);
+
+  // Stops everything (engine shutdown).
+  void Clear();
+
+ private:
+  struct Slot {
+    Sequence::Handle handle;
+    Behaviour* owner = nullptr;
+    uint32_t generation = 1;
+    uint32_t prev = 0, next = 0;  // neighbours in the owner's list, or next free slot
+    bool running = false;
+    bool stopRequested = false;
+  };
+
+  uint32_t Acquire();
+  void Release(uint32_t index);
+  void Resume(uint32_t index);
+  void Collect(bool endOfFrame, double gameTime, double realTime, uint64_t frame);
+
+  std::vector<Slot> slots;
+  std::vector<SequenceId> due;  // reused every phase, so a steady frame allocates nothing
+  uint32_t freeHead = 0;
+  int live = 0;
+};
+
+}  // namespace engine

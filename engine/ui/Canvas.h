@@ -1,0 +1,55 @@
+#pragma once
+#include "engine/assets/Fields.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+// The root of a user interface. A screen canvas covers the screen: its rectangle is the screen seen
+// at the reference resolution (scaled to match the width, the height, or between), so layouts made
+// for 1080x1920 keep their look on any portrait screen. A world canvas is a rectangle in the 3D world
+// (bars above units), placed and scaled by its own transform.
+class Canvas : public Behaviour {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;
+  glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  float matchWidthOrHeight = 0.5f;  // 0 match width, 1 match height
+  Ref<Camera> worldCamera;
+
+  template <class V>
+  void Fields(V& v) {
+    v("renderMode", renderMode);
+    v("sortingOrder", sortingOrder);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("worldCamera", worldCamera);
+  }
+
+  // Screen pixels per canvas unit (screen canvases).
+  float ScaleFactor() const { return scale; }
+  // Fits a screen canvas to the screen; the event system calls it every frame before input.
+  void FitToScreen(int width, int height);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float scale = 1.0f;
+  int fittedWidth = 0, fittedHeight = 0;
+};
+
+template <>
+struct EnumTraits<Canvas::RenderMode> {
+  static std::span<const EnumEntry> Entries() {
+    static const EnumEntry e[] = {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}};
+    return e;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Graphic;
+class GameObject;
+
+// Sends pointer input to the user interface, once per frame before Update: fits screen canvases to
+// the screen, presses the button under a finger that goes down and clicks it when the finger comes up
+// over it. Also answers whether a pointer is over the user interface.
+class EventSystem : public EngineSystem {
+ public:
+  int Order() const override { return -100; }
+  void BeforeUpdate(Engine&) override;
+
+  // Whether the finger (or, for -1, the mouse pointer) is over a graphic that catches pointers.
+  static bool IsPointerOverGameObject(int pointerId = -1);
+  // The topmost graphic of the screen canvases at a screen point, or null.
+  Graphic* RaycastTop(glm::vec2 screenPoint) const;
+
+  void AddCanvas(Canvas& c);
+  void RemoveCanvas(Canvas& c);
+  const std::vector<Canvas*>& Canvases() const { return canvases; }
+
+ private:
+  struct Press {
+    int fingerId;
+    Ref<Button> button;
+  };
+  std::vector<Canvas*> canvases;
+  std::vector<Press> presses;
+};
+
+}  // namespace engine

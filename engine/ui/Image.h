@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/assets/Fields.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+// A picture, optionally filled only in part (bars, gauges, radial timers).
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+  Ref<Sprite> sprite;
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  template <class V>
+  void Fields(V& v) {
+    Graphic::Fields(v);
+    v("sprite", sprite);
+    v("type", type);
+    v("fillMethod", fillMethod);
+    v("fillOrigin", fillOrigin);
+    v("fillClockwise", fillClockwise);
+    v("fillAmount", fillAmount);
+    v("preserveAspect", preserveAspect);
+  }
+
+  float FillAmount() const { return fillAmount; }
+  // Clamped to 0..1; NaN counts as 0.
+  void SetFillAmount(float amount);
+  void SetSprite(Ref<Sprite> s) { sprite = s; }
+
+ private:
+  float fillAmount = 1.0f;
+};
+
+template <>
+struct EnumTraits<Image::Type> {
+  static std::span<const EnumEntry> Entries() {
+    static const EnumEntry e[] = {{"Simple", 0}, {"Filled", 1}};
+    return e;
+  }
+};
+template <>
+struct EnumTraits<Image::FillMethod> {
+  static std::span<const EnumEntry> Entries() {
+    static const EnumEntry e[] = {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}};
+    return e;
+  }
+};
+
+}  // namespace engine

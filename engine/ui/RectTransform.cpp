@@ -1,0 +1,38 @@
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+glm::vec2 RectTransform::Size() const {
+  const auto* p = dynamic_cast<const RectTransform*>(Parent());
+  if (!p) return sizeDelta;
+  return p->Size() * (anchorMax - anchorMin) + sizeDelta;
+}
+
+glm::vec4 RectTransform::LocalRect() const {
+  const glm::vec2 s = Size();
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+void RectTransform::WorldCorners(glm::vec3 out[4]) const {
+  const glm::vec4 r = LocalRect();
+  const glm::mat4& m = LocalToWorldMatrix();
+  out[0] = glm::vec3(m * glm::vec4(r.x, r.y, 0, 1));
+  out[1] = glm::vec3(m * glm::vec4(r.x + r.z, r.y, 0, 1));
+  out[2] = glm::vec3(m * glm::vec4(r.x + r.z, r.y + r.w, 0, 1));
+  out[3] = glm::vec3(m * glm::vec4(r.x, r.y + r.w, 0, 1));
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 size) {
+  sizeDelta = size;
+  LayoutChanged();
+}
+
+glm::vec3 RectTransform::ParentSpaceOffset() const {
+  const auto* p = dynamic_cast<const RectTransform*>(Parent());
+  if (!p) return {};
+  const glm::vec2 ps = p->Size();
+  const glm::vec2 reference = anchorMin + (anchorMax - anchorMin) * pivot;
+  return glm::vec3((reference - p->pivot) * ps, 0.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+// The transform of a user-interface element: a rectangle placed by anchors inside its parent's
+// rectangle. The local position is the pivot's offset from the anchor reference point (the point
+// between the anchors, weighted by the pivot), so an element anchored at its parent's centre with a
+// centred pivot has its local position relative to the parent's centre. Units are canvas units; the
+// canvas maps them to the screen (or, for a world-space canvas, into the world).
+class RectTransform : public Transform {
+ public:
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 sizeDelta{100.0f, 100.0f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("anchorMin", anchorMin);
+    v("anchorMax", anchorMax);
+    v("pivot", pivot);
+    v("sizeDelta", sizeDelta);
+  }
+
+  // Width and height of the rectangle.
+  glm::vec2 Size() const;
+  // The rectangle in its own local space (origin at the pivot): x, y of the lower-left corner,
+  // width, height.
+  glm::vec4 LocalRect() const;
+  // The four corners in world space, lower-left first, counter-clockwise.
+  void WorldCorners(glm::vec3 out[4]) const;
+  void SetSizeDelta(glm::vec2 size);
+  // Anchors, pivot and size changed from code: positions below must be recomputed.
+  void LayoutChanged() { SetLocalPosition(LocalPosition()); }
+
+ protected:
+  glm::vec3 ParentSpaceOffset() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+struct BootOptions {
+  std::filesystem::path dataFolder;    // empty: preferences in memory, reports nowhere
+  std::optional<std::string> lang;     // a locale code that replaces the device's language
+  std::optional<std::string> scene;    // a scene name of the build list to start from
+};
+
+// Readies the current engine for the game and loads its first scene: project settings, the game's
+// types, the data folder, the device language. Bad content throws ContentError.
+void BootGame(const BootOptions& options);
+
+}  // namespace quorvel

@@ -1,0 +1,24 @@
+#include "game/core/GameRegistration.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "game/core/MainManager.h"
+#include "game/core/StartupBehaviours.h"
+#include "game/core/tessel/QueueProvider.h"
+#include "game/ui/UIManager.h"
+
+namespace quorvel {
+
+using engine::TypeRegistry;
+
+void RegisterGameTypes() {
+  TypeRegistry::Register<MainManager>("MainManager");
+  TypeRegistry::Register<ApplicationConfig>("ApplicationConfig");
+  TypeRegistry::Register<SDKInitializer>("SDKInitializer");
+  TypeRegistry::Register<IOSATTracking>("IOSATTracking");
+  TypeRegistry::Register<Layers>("Layers");
+  TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
+  TypeRegistry::Register<UIManager>("UIManager");
+  TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,42 @@
+#include "game/core/MainManager.h"
+
+#include "engine/core/SceneManager.h"
+#include "game/ui/UIManager.h"
+
+namespace quorvel {
+
+using engine::SceneManager;
+
+void MainManager::Awake() {
+  SingletonRegister(this);
+  StartSequence(LoadGameScene(defaultGameScene));
+}
+
+void MainManager::LoadScene(GameSceneType sceneType) { StartSequence(ChangeGameScene(sceneType)); }
+
+engine::Sequence MainManager::LoadGameScene(GameSceneType sceneType) {
+  std::shared_ptr<engine::AsyncOperation> operation;
+  // With more than one scene loaded, the game scene is taken to be there already.
+  if (SceneManager::SceneCount() == 1)
+    operation = SceneManager::LoadSceneAsync(static_cast<int>(sceneType), SceneManager::LoadMode::Additive);
+  co_await engine::WaitUntil([operation] { return !operation || operation->IsDone(); });
+  SceneManager::SetActiveScene(SceneManager::GetSceneByBuildIndex(SceneManager::SceneCountInBuildSettings() - 1));
+  currentGameSceneType = sceneType;
+  if (UIManager::instance) UIManager::instance->FadeOutBlackScreen();
+}
+
+std::shared_ptr<engine::AsyncOperation> MainManager::UnloadGameScene(GameSceneType sceneType) {
+  engine::Scene* scene = SceneManager::GetSceneByBuildIndex(static_cast<int>(sceneType));
+  if (!scene || !scene->IsLoaded()) return nullptr;
+  return SceneManager::UnloadSceneAsync(scene);
+}
+
+engine::Sequence MainManager::ChangeGameScene(GameSceneType newSceneType) {
+  if (UIManager::instance) UIManager::instance->ShowBlackScreen();
+  SceneManager::SetActiveScene(gameObject()->scene());
+  std::shared_ptr<engine::AsyncOperation> operation = UnloadGameScene(currentGameSceneType);
+  co_await engine::WaitUntil([operation] { return !operation || operation->IsDone(); });
+  StartSequence(LoadGameScene(newSceneType));
+}
+
+}  // namespace quorvel

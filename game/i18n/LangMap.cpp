@@ -1,0 +1,19 @@
+#include "game/i18n/LangMap.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvel {
+
+bool LangMap::Add(std::string key, std::string text) {
+  if (Contains(key)) return false;
+  entries.push_back({std::move(key), std::move(text)});
+  return true;
+}
+
+const std::string* LangMap::Find(std::string_view key) const {
+  auto it = std::find_if(entries.begin(), entries.end(), [key](const Entry& e) { return e.key == key; });
+  return it == entries.end() ? nullptr : &it->text;
+}
+
+}  // namespace quorvel

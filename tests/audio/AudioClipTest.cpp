@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioVoice.h"
+#include "tests/audio/LoopbackFixture.h"
+
+using audiotest::WavBytes;
+using audiotest::WavFormat;
+using engine::AudioClip;
+
+namespace {
+
+class AudioClipLoad : public audiotest::LoopbackFixture {};
+
+TEST_F(AudioClipLoad, PcmFilesLoadWithTheirLengthAndPlay) {
+  struct Case { WavFormat Format; float Seconds; };
+  const Case cases[] = {
+      {{1, 1, 22050, 8}, 0.25f},
+      {{1, 2, 44100, 16}, 0.5f},
+      {{1, 1, 11025, 16}, 1.0f},
+      {{1, 2, 48000, 8}, 0.1f},
+  };
+  for (const Case& c : cases) {
+    const auto frames = static_cast<size_t>(c.Seconds * static_cast<float>(c.Format.SampleRate));
+    std::vector<uint8_t> data;
+    for (size_t i = 0; i < frames * c.Format.Channels; ++i) {
+      const bool high = (i / c.Format.Channels / 40) % 2 == 0;  // a square wave, loud in every channel
+      if (c.Format.BitsPerSample == 8) {
+        data.push_back(high ? 192 : 64);
+      } else {
+        audiotest::PutU16(data, static_cast<uint16_t>(static_cast<int16_t>(high ? 16000 : -16000)));
+      }
+    }
+    const std::string label = std::to_string(c.Format.BitsPerSample) + "-bit, " +
+                              std::to_string(c.Format.Channels) + " ch, " +
+                              std::to_string(c.Format.SampleRate) + " Hz";
+    const auto loaded = AudioClip::Load(Device, WriteWav("ok.wav", WavBytes(c.Format, data)));
+    ASSERT_TRUE(loaded) << label << ": " << loaded.Error;
+    EXPECT_TRUE(loaded.Error.empty());
+    EXPECT_EQ(loaded.Clip.Frames(), static_cast<int>(frames)) << label;
+    EXPECT_EQ(loaded.Clip.Channels(), c.Format.Channels) << label;
+    EXPECT_EQ(loaded.Clip.SampleRate(), static_cast<int>(c.Format.SampleRate)) << label;
+    EXPECT_NEAR(loaded.Clip.Length(), c.Seconds, 1e-4f) << label;
+
+    engine::AudioVoice voice(Device);
+    voice.SetClip(loaded.Clip);
+    voice.Play();
+    const auto mix = Render(c.Seconds + 0.1f);
+    EXPECT_GT(Peak(mix), 0.2f) << label;
+    EXPECT_NEAR(SoundEnd(mix), c.Seconds, 0.01f) << label;
+  }
+}
+
+TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
+  const std::vector<uint8_t> good = WavBytes(WavFormat{}, audiotest::SineS16(0.1f, 0.5f));
+  const std::vector<uint8_t> floatSamples(4 * 4410, 0);
+  const std::vector<uint8_t> threeChannels(6 * 4410, 0);
+  const std::vector<uint8_t> wide(3 * 4410, 0);
+  std::filesystem::create_directories(Folder / "folder.wav");
+  struct Case { const char* Name; std::vector<uint8_t> Bytes; const char* Reason; bool Write = true; };
+  const std::vector<Case> cases = {
+      {"missing.wav", {}, "no such file", false},
+      {"folder.wav", {}, "not a regular file", false},
+      {"empty.wav", {}, "not a readable WAV file"},
+      {"noise.wav", std::vector<uint8_t>(1000, 0x5a), "not a readable WAV file"},
+      {"truncated.wav", std::vector<uint8_t>(good.begin(), good.begin() + 20), "not a readable WAV file"},
+      {"float.wav", WavBytes({3, 1, 44100, 32}, floatSamples), "not 8- or 16-bit PCM (32-bit float)"},
+      {"wide.wav", WavBytes({1, 1, 44100, 24}, wide), "not 8- or 16-bit PCM (32-bit)"},
+      {"three.wav", WavBytes({1, 3, 44100, 16}, threeChannels), "3 channels"},
+      {"silent.wav", WavBytes(WavFormat{}, {}), "no samples"},
+  };
+  for (const Case& c : cases) {
+    const auto path = Folder / c.Name;
+    if (c.Write) audiotest::WriteFile(path, c.Bytes);
+    testing::internal::CaptureStderr();
+    const auto loaded = AudioClip::Load(Device, path);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loaded) << c.Name;
+    EXPECT_FALSE(loaded.Clip) << c.Name;
+    EXPECT_EQ(loaded.Error.rfind(path.string() + ": ", 0), 0u) << c.Name << ": " << loaded.Error;
+    EXPECT_NE(loaded.Error.find(c.Reason), std::string::npos) << c.Name << ": " << loaded.Error;
+    EXPECT_NE(report.find(loaded.Error), std::string::npos) << c.Name << ": " << report;
+  }
+}
+
+TEST(AudioClipNone, LoadsAndMeasuresWithoutADevice) {
+  auto device = engine::AudioDevice::OpenNone();
+  const auto path = std::filesystem::temp_directory_path() / ("quorvel_audio_none_" + std::to_string(getpid()) + ".wav");
+  audiotest::WriteFile(path, WavBytes(WavFormat{}, audiotest::SineS16(0.3f, 0.5f)));
+  const auto loaded = AudioClip::Load(device, path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(loaded) << loaded.Error;
+  EXPECT_NEAR(loaded.Clip.Length(), 0.3f, 1e-4f);
+
+  engine::AudioVoice voice(device);
+  EXPECT_TRUE(voice.SetClip(loaded.Clip));
+  voice.Play();
+  EXPECT_FALSE(voice.IsPlaying());
+  EXPECT_FALSE(AudioClip{});
+  EXPECT_EQ(AudioClip{}.Length(), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/time/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every lifecycle call it gets into the journal, tagged with its name.
+class Recorder : public Behaviour {
+ public:
+  std::string tag = "r";
+  Ref<GameObject> spawnOnUpdate;  // a template to instantiate in the first Update
+  template <class V>
+  void Fields(V& v) {
+    v("tag", tag);
+    v("spawnOnUpdate", spawnOnUpdate);
+  }
+  void Awake() override { journal.push_back(tag + ".Awake"); }
+  void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
+  void Start() override { journal.push_back(tag + ".Start"); }
+  void Update() override {
+    journal.push_back(tag + ".Update");
+    if (spawnOnUpdate) {
+      GameObject& copy = Instantiate(*spawnOnUpdate);
+      copy.GetComponent<Recorder>()->tag = "child";
+      spawnOnUpdate = nullptr;
+    }
+  }
+  void LateUpdate() override { journal.push_back(tag + ".LateUpdate"); }
+  void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+};
+
+// Records where in the frame its waits end.
+class Waiter : public Behaviour {
+ public:
+  void Update() override { journal.push_back("Update"); }
+  void LateUpdate() override { journal.push_back("LateUpdate"); }
+  Sequence Run() {
+    journal.push_back("seq.begin");
+    co_await NextFrame();
+    journal.push_back("seq.nextFrame");
+    co_await EndOfFrame();
+    journal.push_back("seq.endOfFrame");
+  }
+};
+
+struct Register {
+  Register() { TypeRegistry::Register<Recorder>("Recorder"); }
+} registerTypes;
+
+class Lifecycle : public EngineTest {
+ protected:
+  void SetUp() override { journal.clear(); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, CreatedObjectAwakesAtOnceAndStartsBeforeItsFirstUpdate) {
+  GameObject& g = GameObject::Create("g");
+  g.AddComponent<Recorder>();
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  Frames(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate",
+                                               "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, BehaviourInstantiatedDuringUpdateStartsInTheNextFrame) {
+  GameObject tmpl("template");
+  tmpl.AddComponent<Recorder>();  // a template: nothing runs
+  GameObject& spawner = GameObject::Create("spawner");
+  spawner.AddComponent<Recorder>().spawnOnUpdate = Ref<GameObject>(tmpl);
+  EXPECT_EQ(journal.size(), 2u);
+  journal.clear();
+  Frames(1);
+  // The copy awakes inside Instantiate (during Update) and gets no Update in that frame.
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.Awake", "r.OnEnable", "r.LateUpdate"}));
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"child.Start", "r.Update", "child.Update", "r.LateUpdate",
+                                               "child.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyedObjectStaysUntilTheEndOfTheFrame) {
+  GameObject& g = GameObject::Create("g");
+  GameObject& child = GameObject::Create("child", &g.transform());
+  child.AddComponent<Recorder>().tag = "c";
+  Ref<GameObject> parentRef(g), childRef(child);
+  Frames(1);
+  journal.clear();
+  Destroy(&g);
+  EXPECT_TRUE(parentRef);  // still there until the frame ends
+  EXPECT_TRUE(childRef->IsDestroyPending());
+  Frames(1);
+  // No further Update for a marked object; it is disabled and destroyed at the end of the frame.
+  EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+}
+
+TEST_F(Lifecycle, DeactivatingStopsSequencesAndReactivatingEnablesAgain) {
+  GameObject& g = GameObject::Create("g");
+  auto& w = g.AddComponent<Waiter>();
+  w.StartSequence(w.Run());
+  EXPECT_EQ(w.RunningSequenceCount(), 1);
+  g.SetActive(false);
+  EXPECT_EQ(w.RunningSequenceCount(), 0);
+  EXPECT_FALSE(w.StartSequence(w.Run()).slot) << "an inactive object runs no sequence";
+  g.SetActive(true);
+  auto& r = g.AddComponent<Recorder>();
+  g.SetActive(false);
+  g.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"seq.begin", "r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
+  (void)r;
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnlyWhenFirstActivated) {
+  GameObject& g = GameObject::Create("g");
+  g.SetActive(false);
+  g.AddComponent<Recorder>();
+  Frames(1);
+  EXPECT_TRUE(journal.empty());
+  g.SetActive(true);
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, SequencesResumeAfterUpdatesAndEndOfFrameWaitsAfterLateUpdate) {
+  GameObject& g = GameObject::Create("g");
+  auto& w = g.AddComponent<Waiter>();
+  Frames(1);
+  journal.clear();
+  w.StartSequence(w.Run());
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"seq.begin", "Update", "seq.nextFrame", "LateUpdate", "seq.endOfFrame"}));
+}
+
+TEST_F(Lifecycle, InstantiateRemapsReferencesInsideTheTemplate) {
+  GameObject tmpl("unit");
+  GameObject& bar = *new GameObject("bar");
+  tmpl.AddChild(std::unique_ptr<GameObject>(&bar));
+  auto& rec = tmpl.AddComponent<Recorder>();
+  rec.spawnOnUpdate = Ref<GameObject>(bar);  // points inside the template
+  GameObject outside("outside");
+  GameObject& copy = Instantiate(tmpl, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+  auto* copied = copy.GetComponent<Recorder>();
+  ASSERT_TRUE(copied->spawnOnUpdate);
+  EXPECT_EQ(copied->spawnOnUpdate.Get(), copy.Child(0));
+  EXPECT_NE(copied->spawnOnUpdate.Get(), &bar);
+  EXPECT_EQ(copy.transform().Position(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(copied->tag, "r");
+}

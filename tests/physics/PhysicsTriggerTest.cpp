@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int UNIT = 9;
+
+// The bomb's range: a sphere trigger of radius 1 at the origin, and one unit's capsule (radius 0.5)
+// waiting outside it on the x axis.
+struct TriggerWorld : testing::Test {
+  PhysicsWorld world;
+  int zoneTag = 0, unitTag = 0;
+  ColliderId zone, unit;
+
+  void SetUp() override {
+    ColliderDesc range = ColliderDesc::Sphere(1.0f);
+    range.IsTrigger = true;
+    range.User = &zoneTag;
+    zone = world.AddCollider(range);
+    ColliderDesc body = ColliderDesc::Capsule(0.5f, 2.0f);
+    body.Layer = UNIT;
+    body.Pose.Position = {-5, 0, 0};
+    body.User = &unitTag;
+    unit = world.AddCollider(body);
+    ASSERT_TRUE(world.IsValid(zone) && world.IsValid(unit));
+  }
+
+  // The events since the last call, taken out of the world as a frame's dispatch would.
+  std::vector<TriggerEvent> Step() {
+    world.UpdateTriggers();
+    return world.TakeTriggerEvents();
+  }
+  std::vector<TriggerEvent> Take() { return world.TakeTriggerEvents(); }
+
+  void MoveUnitTo(float x) { ASSERT_TRUE(world.SetPose(unit, ColliderPose({x, 0, 0}))); }
+};
+
+void ExpectEvent(const TriggerEvent& event, TriggerEventType type, ColliderId trigger, ColliderId other) {
+  EXPECT_EQ(event.Type, type);
+  EXPECT_EQ(event.Trigger, trigger);
+  EXPECT_EQ(event.Other, other);
+}
+
+}  // namespace
+
+TEST_F(TriggerWorld, CapsuleWalkingThroughIsReportedEnteringOnceAndLeavingOnce) {
+  // Steps of 0.1 from x = -4.95 to 4.95, never exactly at touching distance (|x| = 1.5).
+  int enters = 0, exits = 0;
+  float enteredAt = 0.0f, leftAt = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    const float x = -4.95f + 0.1f * static_cast<float>(i);
+    MoveUnitTo(x);
+    for (const TriggerEvent& event : Step()) {
+      EXPECT_EQ(event.Trigger, zone);
+      EXPECT_EQ(event.Other, unit);
+      EXPECT_EQ(event.TriggerUser, &zoneTag);
+      EXPECT_EQ(event.OtherUser, &unitTag);
+      if (event.Type == TriggerEventType::Enter) {
+        ++enters;
+        enteredAt = x;
+      } else {
+        ++exits;
+        leftAt = x;
+      }
+    }
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 1);
+  // Touching means overlapping: a capsule near the sphere but not in contact is still outside.
+  EXPECT_NEAR(enteredAt, -1.45f, 1e-3f);
+  EXPECT_NEAR(leftAt, 1.55f, 1e-3f);
+}
+
+TEST_F(TriggerWorld, StandingStillInsideReportsNothingMore) {
+  MoveUnitTo(0.5f);
+  ASSERT_EQ(Step().size(), 1u);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(Step().empty());
+  MoveUnitTo(0.6f);
+  EXPECT_TRUE(Step().empty()) << "moving inside the trigger is not an enter";
+}
+
+TEST_F(TriggerWorld, ColliderRemovedInsideIsReportedLeavingAtRemoval) {
+  MoveUnitTo(0.0f);
+  ASSERT_EQ(Step().size(), 1u);
+  ASSERT_TRUE(world.RemoveCollider(unit));
+  // Queued by the removal itself, before any further step, so it can be dispatched at once.
+  const auto events = Take();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, unit);
+  EXPECT_EQ(events[0].OtherUser, &unitTag);
+  EXPECT_EQ(events[0].TriggerUser, &zoneTag);
+  EXPECT_TRUE(Step().empty()) << "the leave is reported once";
+  EXPECT_FALSE(world.IsValid(unit));
+}
+
+TEST_F(TriggerWorld, RemovalExitWaitsForTheNextDispatchWhenNotTakenAtOnce) {
+  MoveUnitTo(0.0f);
+  ASSERT_EQ(Step().size(), 1u);
+  ASSERT_TRUE(world.RemoveCollider(unit));
+  const auto events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, unit);
+}
+
+TEST_F(TriggerWorld, DisabledInsideLeavesAndReEnabledEntersAgain) {
+  MoveUnitTo(0.0f);
+  ASSERT_EQ(Step().size(), 1u);
+  ASSERT_TRUE(world.SetEnabled(unit, false));
+  auto events = Take();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, unit);
+  EXPECT_TRUE(Step().empty());
+  EXPECT_TRUE(world.SetEnabled(unit, false)) << "disabling twice is harmless";
+  EXPECT_TRUE(Take().empty());
+
+  ASSERT_TRUE(world.SetEnabled(unit, true));
+  events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, unit);
+}
+
+TEST_F(TriggerWorld, DisabledColliderMovingThroughIsNotSeen) {
+  ASSERT_TRUE(world.SetEnabled(unit, false));
+  for (float x : {-1.0f, 0.0f, 1.0f}) {
+    MoveUnitTo(x);
+    EXPECT_TRUE(Step().empty());
+  }
+  ASSERT_TRUE(world.SetEnabled(unit, true));
+  ASSERT_EQ(Step().size(), 1u) << "enabled where it was moved to, inside";
+}
+
+TEST_F(TriggerWorld, RemovedOrDisabledTriggerReleasesWhatIsInside) {
+  MoveUnitTo(0.0f);
+  ASSERT_EQ(Step().size(), 1u);
+  ASSERT_TRUE(world.SetEnabled(zone, false));
+  auto events = Take();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, unit);
+  EXPECT_TRUE(Step().empty());
+
+  ASSERT_TRUE(world.SetEnabled(zone, true));
+  events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, unit);
+
+  ASSERT_TRUE(world.RemoveCollider(zone));
+  events = Take();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, unit);
+  EXPECT_EQ(events[0].TriggerUser, &zoneTag);
+  EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(TriggerWorld, CollidersAlreadyInsideEnterAtTheFirstStep) {
+  ColliderDesc inside = ColliderDesc::Box({0.2f, 0.2f, 0.2f});
+  const ColliderId box = world.AddCollider(inside);
+  ColliderDesc secondZone = ColliderDesc::Box({3, 3, 3});
+  secondZone.IsTrigger = true;
+  const ColliderId bigZone = world.AddCollider(secondZone);
+  EXPECT_TRUE(Take().empty()) << "adding reports nothing by itself";
+
+  // Every other collider counts, trigger or not and whatever its layer: the two triggers see each
+  // other, the far capsule is only in the big one.
+  MoveUnitTo(-3.2f);
+  const auto events = Step();
+  ASSERT_EQ(events.size(), 5u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, box);
+  ExpectEvent(events[1], TriggerEventType::Enter, zone, bigZone);
+  ExpectEvent(events[2], TriggerEventType::Enter, bigZone, zone);
+  ExpectEvent(events[3], TriggerEventType::Enter, bigZone, unit);
+  ExpectEvent(events[4], TriggerEventType::Enter, bigZone, box);
+}
+
+TEST_F(TriggerWorld, TriggerRestingOnTheGroundMeshContainsIt) {
+  const std::vector<glm::vec3> vertices{{-10, 0, -10}, {10, 0, -10}, {0, 0, 10}};
+  const std::vector<std::uint32_t> indices{0, 2, 1};
+  const ColliderId ground = world.AddCollider(ColliderDesc::TriangleMesh(vertices, indices));
+  ASSERT_TRUE(world.SetPose(zone, ColliderPose({0, 0.5f, 0})));
+  auto events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, ground);
+  ASSERT_TRUE(world.SetPose(zone, ColliderPose({0, 1.1f, 0})));
+  events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, ground);
+}
+
+TEST_F(TriggerWorld, ColliderTeleportedAcrossBetweenStepsIsNotSeen) {
+  MoveUnitTo(-5.0f);
+  EXPECT_TRUE(Step().empty());
+  MoveUnitTo(5.0f);
+  EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(TriggerWorld, MovingTheTriggerOntoAColliderEntersIt) {
+  ASSERT_TRUE(world.SetPose(zone, ColliderPose({-5, 0, 0})));
+  const auto events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, unit);
+}
+
+TEST_F(TriggerWorld, ScaledTriggerReachesFurther) {
+  MoveUnitTo(-2.0f);
+  EXPECT_TRUE(Step().empty());
+  ASSERT_TRUE(world.SetPose(zone, ColliderPose({0, 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(2))));
+  ASSERT_EQ(Step().size(), 1u);
+}
+
+TEST_F(TriggerWorld, SlotReusedAfterRemovalIsANewCollider) {
+  MoveUnitTo(0.0f);
+  ASSERT_EQ(Step().size(), 1u);
+  ASSERT_TRUE(world.RemoveCollider(unit));
+  Take();
+  ColliderDesc again = ColliderDesc::Sphere(0.5f);
+  const ColliderId fresh = world.AddCollider(again);
+  EXPECT_NE(fresh, unit);
+  EXPECT_FALSE(world.IsValid(unit));
+  EXPECT_FALSE(world.SetPose(unit, ColliderPose({1, 1, 1}))) << "a stale id reaches nothing";
+  EXPECT_FALSE(world.RemoveCollider(unit));
+  EXPECT_EQ(world.Pose(fresh)->Position, glm::vec3(0));
+  const auto events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, fresh);
+}
+
+TEST_F(TriggerWorld, HandlerRemovingTheEnteringColliderGetsItsExitAtTheNextTake) {
+  // The wall killer's case: an Enter handler removes the collider that entered.
+  MoveUnitTo(0.0f);
+  world.UpdateTriggers();
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  EXPECT_EQ(world.TriggerEvents()[0].Type, TriggerEventType::Enter);
+  for (const TriggerEvent& event : world.TakeTriggerEvents()) {
+    if (event.Type == TriggerEventType::Enter) {
+      ASSERT_TRUE(world.RemoveCollider(event.Other));
+    }
+  }
+  const auto events = Take();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Exit, zone, unit);
+  EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(TriggerWorld, ClearedEventsAreGone) {
+  MoveUnitTo(0.0f);
+  world.UpdateTriggers();
+  ASSERT_EQ(world.TriggerEvents().size(), 1u);
+  world.ClearTriggerEvents();
+  EXPECT_TRUE(world.TriggerEvents().empty());
+  EXPECT_TRUE(Step().empty()) << "clearing forgets the events, not who is inside";
+}

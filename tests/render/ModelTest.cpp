@@ -1,0 +1,149 @@
+#include "engine/render/Model.h"
+#include "tests/render/RenderFixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace engine {
+
+namespace {
+
+Model LoadModel(const std::string& json) {
+  ModelLoad load = Model::Parse(json, "test.json");
+  EXPECT_TRUE(load.Model) << load.Error;
+  return load.Model.value_or(Model{});
+}
+
+glm::vec3 Centre(const MeshInstance& instance) { return glm::vec3(instance.Model[3]); }
+
+TEST(Model, SampleHumanoidLoadsAndTheWalkMovesEveryKeyedPart) {
+  ModelLoad model = Model::Load(QUORVEL_ASSETS_DIR "/models/humanoid.json");
+  ASSERT_TRUE(model.Model) << model.Error;
+  ClipLoad walk = AnimationClip::Load(QUORVEL_ASSETS_DIR "/models/walk.json");
+  ASSERT_TRUE(walk.Clip) << walk.Error;
+  EXPECT_EQ(model.Model->Parts().size(), 10u);
+  const ClipBinding binding = model.Model->Bind(*walk.Clip);
+  EXPECT_EQ(binding.Unbound, 0);
+
+  std::vector<PartTransform> pose = model.Model->RestPose();
+  model.Model->ApplyClip(binding, walk.Clip->Sample(0.0f), pose);
+  std::vector<MeshInstance> stepping;
+  model.Model->AppendInstances(glm::mat4(1.0f), pose, {1, 0, 0, 1}, stepping);
+  std::vector<MeshInstance> rest;
+  model.Model->AppendInstances(glm::mat4(1.0f), {}, {1, 0, 0, 1}, rest);
+  ASSERT_EQ(stepping.size(), 10u);
+  const int footLeft = model.Model->FindPart("foot_left");
+  const int footRight = model.Model->FindPart("foot_right");
+  // Mid-stride one foot is ahead of the body and the other behind it.
+  EXPECT_LT(Centre(stepping[footLeft]).z * Centre(stepping[footRight]).z, 0.0f);
+  EXPECT_GT(glm::distance(Centre(stepping[footLeft]), Centre(rest[footLeft])), 0.1f);
+  // Every foot stays near the ground.
+  for (int foot : {footLeft, footRight}) EXPECT_NEAR(Centre(rest[foot]).y, 0.04f, 0.02f);
+}
+
+TEST(Model, ChildrenFollowTheirParentsPivotButNotItsScale) {
+  const Model model = LoadModel(R"({"parts": [
+      {"name": "body", "primitive": "box", "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [4, 4, 4],
+       "colour": [1, 1, 1, 1]},
+      {"name": "arm", "parent": "body", "primitive": "cylinder", "position": [1, 0, 0], "offset": [0, -0.5, 0],
+       "colour": [1, 1, 1, 1]}]})");
+  std::vector<MeshInstance> out;
+  model.AppendInstances(glm::translate(glm::mat4(1.0f), glm::vec3(10, 0, 0)), {}, glm::vec4(1.0f), out);
+  ASSERT_EQ(out.size(), 2u);
+  // A quarter turn about Y takes the arm's +X to -Z; the body's scale of 4 does not reach it.
+  const glm::vec3 arm = Centre(out[1]);
+  EXPECT_NEAR(arm.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(arm.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(arm.z, -1.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(glm::vec3(out[1].Model[1])), 1.0f, 1e-5f);
+  EXPECT_EQ(out[1].Mesh, BuiltInMesh(PrimitiveKind::Cylinder));
+}
+
+TEST(Model, TeamPartsAreTintedByTheTeamColour) {
+  const Model model = LoadModel(R"({"parts": [
+      {"name": "shirt", "primitive": "box", "material": "team"},
+      {"name": "stripe", "primitive": "box", "material": "team", "colour": [0.5, 0.5, 0.5, 1]},
+      {"name": "skin", "primitive": "sphere", "colour": [0.9, 0.7, 0.5, 1]}]})");
+  std::vector<MeshInstance> out;
+  model.AppendInstances(glm::mat4(1.0f), {}, {0.2f, 0.4f, 1.0f, 1.0f}, out);
+  EXPECT_EQ(out[0].Material.BaseColour, glm::vec4(0.2f, 0.4f, 1.0f, 1.0f));
+  EXPECT_EQ(out[1].Material.BaseColour, glm::vec4(0.1f, 0.2f, 0.5f, 1.0f));
+  EXPECT_EQ(out[2].Material.BaseColour, glm::vec4(0.9f, 0.7f, 0.5f, 1.0f));
+}
+
+struct BadModel {
+  const char* Json;
+  const char* Field;
+};
+
+TEST(Model, MalformedModelIsRefusedWithPathAndField) {
+  const BadModel cases[] = {
+      {R"({"parts": [{"name": "a", "primitive": "box", "colour": [1, 1, 1, 1]},
+                     {"name": "b", "primitive": "pyramid", "colour": [1, 1, 1, 1]}]})",
+       "parts[1].primitive"},
+      {R"({"parts": [{"name": "a", "colour": [1, 1, 1, 1]}]})", "parts[0].primitive"},
+      {R"({"parts": [{"primitive": "box", "colour": [1, 1, 1, 1]}]})", "parts[0].name"},
+      {R"({"name": "empty"})", "parts"},
+      {R"({"parts": []})", "parts"},
+      {R"({"parts": [{"name": "a", "primitive": "box"}]})", "parts[0].colour"},
+      {R"({"parts": [{"name": "a", "primitive": "box", "colour": [1, 2, 1, 1]}]})", "parts[0].colour[1]"},
+      {R"({"parts": [{"name": "a", "primitive": "box", "colour": [1, 1, 1]}]})", "parts[0].colour"},
+      {R"({"parts": [{"name": "a", "primitive": "box", "material": "gold"}]})", "parts[0].material"},
+      {R"({"parts": [{"name": "a", "primitive": "box", "material": "team", "color": [1, 1, 1, 1]}]})",
+       "parts[0].color"},
+      {R"({"parts": [{"name": "a", "primitive": "box", "material": "team", "position": [0, "up", 0]}]})",
+       "parts[0].position[1]"},
+      {R"({"parts": [{"name": "a", "parent": "b", "primitive": "box", "material": "team"},
+                     {"name": "b", "primitive": "box", "material": "team"}]})",
+       "parts[0].parent"},
+      {R"({"parts": [{"name": "a", "primitive": "box", "material": "team"},
+                     {"name": "a", "primitive": "box", "material": "team"}]})",
+       "parts[1].name"},
+      {R"({"parts": [{"name": "a", "primitive": "box", "material": "team"}], "scale": 2})", "scale"},
+      {R"([1, 2, 3])", "(top)"},
+      {R"({"parts": [)", "(file)"},
+  };
+  for (const BadModel& bad : cases) {
+    SCOPED_TRACE(bad.Json);
+    testing::internal::CaptureStderr();
+    const ModelLoad load = Model::Parse(bad.Json, "models/bad.json");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(load.Model);
+    EXPECT_EQ(load.Error.rfind(std::string("models/bad.json: ") + bad.Field + ": ", 0), 0u) << load.Error;
+    EXPECT_NE(err.find(load.Error), std::string::npos) << "reported on stderr";
+  }
+}
+
+TEST(Model, MissingFileIsRefusedWithItsPath) {
+  testing::internal::CaptureStderr();
+  const ModelLoad load = Model::Load("/no/such/model.json");
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(load.Model);
+  EXPECT_NE(load.Error.find("/no/such/model.json"), std::string::npos);
+}
+
+class ModelRenderTest : public test::RenderFixture {};
+
+TEST_F(ModelRenderTest, HundredUnitsOfOneModelCostOneDrawCallPerPrimitiveKind) {
+  ModelLoad humanoid = Model::Load(QUORVEL_ASSETS_DIR "/models/humanoid.json");
+  ASSERT_TRUE(humanoid.Model) << humanoid.Error;
+  const Model mixed = LoadModel(R"({"parts": [
+      {"name": "body", "primitive": "capsule", "material": "team"},
+      {"name": "head", "parent": "body", "primitive": "sphere", "position": [0, 1.2, 0], "colour": [1, 1, 1, 1]},
+      {"name": "hat", "parent": "head", "primitive": "cone", "position": [0, 0.6, 0], "material": "team"},
+      {"name": "eye", "parent": "head", "primitive": "sphere", "position": [0.2, 0, 0.4], "scale": [0.1, 0.1, 0.1],
+       "colour": [0, 0, 0, 1]}]})");
+  RenderFrame frame = Frame();
+  for (int i = 0; i < 100; ++i) {
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3((i % 10) - 4.5f, 0, (i / 10) - 4.5f));
+    const glm::vec4 team = i % 2 ? glm::vec4(1, 0.2f, 0.2f, 1) : glm::vec4(0.2f, 0.3f, 1, 1);
+    (i < 50 ? *humanoid.Model : mixed).AppendInstances(world, {}, team, frame.Meshes);
+  }
+  Gpu->Draw(frame);
+  // Boxes (the humanoid), capsules, spheres and cones: colour differences are per instance.
+  EXPECT_EQ(Gpu->Stats().Opaque.DrawCalls, 4);
+  EXPECT_EQ(Gpu->Stats().MeshInstances, 50 * 10 + 50 * 4);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include "tests/render/RenderFixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+class RendererOutputTest : public test::RenderFixture {
+ protected:
+  RenderFrame BlackFrame() const {
+    RenderFrame frame = Frame();
+    frame.Camera.ClearColour = {0, 0, 0, 1};
+    return frame;
+  }
+};
+
+UiQuad Quad(glm::vec2 position, glm::vec2 size, glm::vec4 colour = glm::vec4(1.0f)) {
+  UiQuad quad;
+  quad.Position = position;
+  quad.Size = size;
+  quad.Colour = colour;
+  return quad;
+}
+
+UiQuad Filled(glm::vec2 position, glm::vec2 size, UiFill fill, float amount) {
+  UiQuad quad = Quad(position, size);
+  quad.Fill = fill;
+  quad.FillAmount = amount;
+  return quad;
+}
+
+UiQuad Textured(glm::vec2 position, glm::vec2 size, TextureHandle texture, glm::vec4 uvRect = {0, 0, 1, 1}) {
+  UiQuad quad = Quad(position, size);
+  quad.Texture = texture;
+  quad.UvRect = uvRect;
+  return quad;
+}
+
+constexpr const char* INVERT_SOURCE =
+    "uniform float Strength;\n"
+    "void main() { vec4 c = texture(SourceImage, ScreenUv); FragColour = vec4(mix(c.rgb, 1.0 - c.rgb, Strength), 1.0); }\n";
+
+bool IsWhite(glm::u8vec4 p) { return p.r > 240 && p.g > 240 && p.b > 240; }
+bool IsBlack(glm::u8vec4 p) { return p.r < 15 && p.g < 15 && p.b < 15; }
+
+TEST_F(RendererOutputTest, HorizontalFillCoversItsShareFromTheLeft) {
+  RenderFrame frame = BlackFrame();
+  frame.Ui.push_back(Filled({10, 10}, {200, 40}, UiFill::Horizontal, 0.25f));
+  Gpu->Draw(frame);
+  const Image image = Gpu->ReadPixels();
+  EXPECT_TRUE(IsWhite(image.At(15, 30)));
+  EXPECT_TRUE(IsWhite(image.At(55, 30)));
+  EXPECT_TRUE(IsBlack(image.At(65, 30)));
+  EXPECT_TRUE(IsBlack(image.At(200, 30)));
+  EXPECT_TRUE(IsBlack(image.At(15, 55))) << "below the rectangle";
+}
+
+TEST_F(RendererOutputTest, RadialFillRunsClockwiseFromTheTop) {
+  RenderFrame frame = BlackFrame();
+  frame.Ui.push_back(Filled({35, 100}, {200, 200}, UiFill::Radial360, 0.25f));
+  Gpu->Draw(frame);
+  const Image image = Gpu->ReadPixels();
+  // Centre (135, 200): a quarter turn from the top fills the top-right quadrant only.
+  EXPECT_TRUE(IsWhite(image.At(175, 160))) << "top right";
+  EXPECT_TRUE(IsBlack(image.At(95, 160))) << "top left";
+  EXPECT_TRUE(IsBlack(image.At(175, 240))) << "bottom right";
+  EXPECT_TRUE(IsBlack(image.At(95, 240))) << "bottom left";
+}
+
+TEST_F(RendererOutputTest, UiItemsDrawInTheirOrderOverTheScene) {
+  RenderFrame frame = BlackFrame();
+  MeshInstance box = Instance(PrimitiveKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)), {0, 1, 0, 1});
+  box.Material.Unlit = true;
+  frame.Meshes.push_back(box);
+  const glm::ivec2 centre = PixelOf(frame, {0, 1.5f, 0});
+  frame.Ui.push_back(Quad(glm::vec2(centre) - 20.0f, {40, 40}, {1, 0, 0, 1}));
+  frame.Ui.push_back(Quad(glm::vec2(centre) - 5.0f, {10, 10}, {0, 0, 1, 1}));
+  Gpu->Draw(frame);
+  const Image image = Gpu->ReadPixels();
+  EXPECT_EQ(image.At(centre.x, centre.y), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(image.At(centre.x - 15, centre.y), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_EQ(image.At(centre.x - 30, centre.y), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 1) << "consecutive untextured quads share a call";
+}
+
+TEST_F(RendererOutputTest, TexturedQuadUsesItsUvRect) {
+  // 4 x 1 texture: two red texels then two blue; the quad shows the right half only.
+  const std::uint8_t pixels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+  const TextureHandle texture = Gpu->UploadTexture(4, 1, pixels, "four texels");
+  ASSERT_TRUE(texture);
+  RenderFrame frame = BlackFrame();
+  frame.Ui.push_back(Textured({0, 0}, {50, 50}, texture, {0.5f, 0, 1, 1}));
+  Gpu->Draw(frame);
+  const glm::u8vec4 p = Gpu->ReadPixels().At(25, 25);
+  EXPECT_LT(p.r, 10);
+  EXPECT_GT(p.b, 245);
+}
+
+TEST_F(RendererOutputTest, BillboardsFaceTheCameraInOneCall) {
+  RenderFrame frame = BlackFrame();
+  for (int i = 0; i < 50; ++i) {
+    Billboard particle;
+    particle.Position = {0.02f * i, 1, 0};
+    particle.Colour = {1, 1, 0, 1};
+    frame.Billboards.push_back(particle);
+  }
+  Gpu->Draw(frame);
+  const Image image = Gpu->ReadPixels();
+  const glm::ivec2 centre = PixelOf(frame, {0.5f, 1, 0});
+  const glm::u8vec4 p = image.At(centre.x, centre.y);
+  EXPECT_GT(p.r, 240);
+  EXPECT_GT(p.g, 240);
+  EXPECT_LT(p.b, 10);
+  EXPECT_EQ(Gpu->Stats().Billboards.DrawCalls, 1);
+  // Seen from above at an angle, a ground-aligned square would be squashed; a camera-facing one is not.
+  const glm::mat4 view = frame.Camera.View;
+  const glm::vec3 right = glm::vec3(glm::inverse(view)[0]);
+  const glm::vec3 up = glm::vec3(glm::inverse(view)[1]);
+  const glm::ivec2 left = PixelOf(frame, glm::vec3(0, 1, 0) - 0.45f * right);
+  const glm::ivec2 top = PixelOf(frame, glm::vec3(0, 1, 0) + 0.45f * up);
+  EXPECT_GT(image.At(left.x, left.y).r, 240);
+  EXPECT_GT(image.At(top.x, top.y).r, 240);
+}
+
+TEST_F(RendererOutputTest, ImagePassFiltersTheSceneButNotTheUi) {
+  FullscreenMaterial invert;
+  invert.Name = "invert";
+  invert.FragmentSource = INVERT_SOURCE;
+  invert.Floats["Strength"] = 1.0f;
+  RenderFrame frame = BlackFrame();
+  frame.ImagePass = &invert;
+  frame.Ui.push_back(Quad({0, 0}, {20, 20}, {0, 0, 0, 1}));
+  Gpu->Draw(frame);
+  const Image image = Gpu->ReadPixels();
+  EXPECT_TRUE(IsWhite(image.At(100, 300))) << "black cleared scene, inverted";
+  EXPECT_TRUE(IsBlack(image.At(10, 10))) << "UI drawn after the pass";
+  EXPECT_EQ(Gpu->Stats().ImagePass.DrawCalls, 1);
+}
+
+TEST_F(RendererOutputTest, ImagePassThatDoesNotCompileFallsBackToAPlainCopy) {
+  FullscreenMaterial broken;
+  broken.Name = "broken mask";
+  broken.FragmentSource = "void main() { FragColour = undefined_thing; }";
+  RenderFrame frame = BlackFrame();
+  frame.Camera.ClearColour = {0, 0, 1, 1};
+  frame.ImagePass = &broken;
+  testing::internal::CaptureStderr();
+  Gpu->Draw(frame);
+  Gpu->Draw(frame);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("broken mask"), std::string::npos) << err;
+  EXPECT_EQ(err.find("broken mask"), err.rfind("broken mask")) << "reported once";
+  EXPECT_EQ(Gpu->ReadPixels().At(100, 100), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(Gpu->Stats().ImagePass.DrawCalls, 0);
+}
+
+TEST_F(RendererOutputTest, ScreenshotIsWrittenAndReloadsWithTheRightSize) {
+  const std::string path = testing::TempDir() + "quorvel_screenshot_test.png";
+  std::remove(path.c_str());
+  RenderFrame frame = Frame();
+  frame.Meshes.push_back(Ground());
+  Gpu->Draw(frame);
+  ASSERT_TRUE(Gpu->Screenshot(path));
+  ASSERT_TRUE(std::filesystem::exists(path));
+  const TextureHandle reloaded = Gpu->LoadTexture(path);
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(Gpu->TextureSize(reloaded), glm::ivec2(WIDTH, HEIGHT));
+
+  // The top-left pixel survives the round trip (and the rows are not upside down).
+  RenderFrame show = BlackFrame();
+  show.Ui.push_back(Textured({0, 0}, {WIDTH, HEIGHT}, reloaded));
+  const glm::u8vec4 before = Gpu->ReadPixels().At(1, 1);
+  Gpu->Draw(show);
+  const glm::u8vec4 after = Gpu->ReadPixels().At(1, 1);
+  EXPECT_NEAR(after.r, before.r, 2);
+  EXPECT_NEAR(after.b, before.b, 2);
+  std::remove(path.c_str());
+}
+
+TEST_F(RendererOutputTest, MissingTextureIsReportedWithItsPath) {
+  testing::internal::CaptureStderr();
+  const TextureHandle texture = Gpu->LoadTexture("/no/such/dir/missing_texture.png");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(texture);
+  EXPECT_NE(err.find("/no/such/dir/missing_texture.png"), std::string::npos) << err;
+}
+
+TEST_F(RendererOutputTest, ScreenshotIntoAMissingFolderFailsWithItsPath) {
+  Gpu->Draw(Frame());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Gpu->Screenshot("/no/such/dir/shot.png"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("/no/such/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine

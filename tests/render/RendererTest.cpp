@@ -1,0 +1,206 @@
+#include "engine/render/MeshBuilder.h"
+#include "tests/render/RenderFixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+namespace {
+
+using test::RenderFixture;
+
+int Brightness(glm::u8vec4 p) { return p.r + p.g + p.b; }
+
+glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
+}
+
+class RendererTest : public RenderFixture {};
+
+// The light travels towards +X and down, so the box's shadow falls on the ground on its +X side.
+RenderFrame RedBoxOnGround(const RenderFrame& base) {
+  RenderFrame frame = base;
+  frame.Light.Direction = {1.0f, -1.0f, 0.0f};
+  frame.Meshes.push_back(RenderFixture::Ground());
+  frame.Meshes.push_back(RenderFixture::Instance(PrimitiveKind::Box, At({0, 0.5f, 0}), {0.9f, 0.1f, 0.1f, 1.0f}));
+  return frame;
+}
+
+TEST_F(RendererTest, LitRedBoxOnGreyGroundReadsBackRedAndNotBlank) {
+  const RenderFrame frame = RedBoxOnGround(Frame());
+  Gpu->Draw(frame);
+  const Image image = Gpu->ReadPixels();
+  ASSERT_EQ(image.Width, WIDTH);
+  ASSERT_EQ(image.Height, HEIGHT);
+
+  const glm::ivec2 boxTop = PixelOf(frame, {0, 1.0f, 0});
+  const glm::u8vec4 box = image.At(boxTop.x, boxTop.y + 2);
+  EXPECT_GT(box.r, 120) << "box top";
+  EXPECT_LT(box.g, box.r / 3);
+  EXPECT_LT(box.b, box.r / 3);
+
+  const glm::ivec2 groundPixel = PixelOf(frame, {-1.2f, 0, 1.5f});
+  const glm::u8vec4 ground = image.At(groundPixel.x, groundPixel.y);
+  EXPECT_NEAR(ground.r, ground.g, 4) << "grey ground";
+  EXPECT_NEAR(ground.g, ground.b, 12);
+  EXPECT_GT(ground.r, 60);
+
+  int red = 0;
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
+      const glm::u8vec4 p = image.At(x, y);
+      if (p.r > 100 && p.g < 60 && p.b < 60) ++red;
+    }
+  }
+  EXPECT_GT(red, 200);
+}
+
+TEST_F(RendererTest, ShadowDarkensTheGroundBesideTheBox) {
+  RenderFrame frame = RedBoxOnGround(Frame());
+  const glm::ivec2 shadowed = PixelOf(frame, {1.1f, 0, 0.0f});
+  const glm::ivec2 open = PixelOf(frame, {-1.5f, 0, 0.0f});
+
+  Gpu->Draw(frame);
+  const Image withShadow = Gpu->ReadPixels();
+  frame.Shadows.Enabled = false;
+  Gpu->Draw(frame);
+  const Image withoutShadow = Gpu->ReadPixels();
+
+  EXPECT_LT(Brightness(withShadow.At(shadowed.x, shadowed.y)) + 60,
+            Brightness(withoutShadow.At(shadowed.x, shadowed.y)));
+  EXPECT_LT(Brightness(withShadow.At(shadowed.x, shadowed.y)) + 60, Brightness(withShadow.At(open.x, open.y)));
+  EXPECT_NEAR(Brightness(withShadow.At(open.x, open.y)), Brightness(withoutShadow.At(open.x, open.y)), 6)
+      << "lit ground is left alone";
+}
+
+TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  for (int i = 0; i < 100; ++i) {
+    frame.Meshes.push_back(Instance(PrimitiveKind::Box, At({(i % 10) - 4.5f, 0.2f, (i / 10) - 4.5f}, glm::vec3(0.3f)),
+                                    {0.2f, 0.6f, 0.9f, 1.0f}));
+  }
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().Opaque.DrawCalls, 1);
+  EXPECT_EQ(Gpu->Stats().DrawCalls(), 1);
+  EXPECT_EQ(Gpu->Stats().Opaque.Triangles, 100 * 12);
+  EXPECT_EQ(Gpu->Stats().MeshInstances, 100);
+
+  frame.Shadows.Enabled = true;
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().Opaque.DrawCalls, 1);
+  EXPECT_EQ(Gpu->Stats().Shadow.DrawCalls, 1);
+}
+
+TEST_F(RendererTest, DifferentMeshesAndTexturesSplitIntoOneCallEach) {
+  const std::uint8_t pixel[4] = {255, 0, 0, 255};
+  const TextureHandle texture = Gpu->UploadTexture(1, 1, pixel, "red");
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  for (int i = 0; i < 10; ++i) {
+    frame.Meshes.push_back(Instance(PrimitiveKind::Box, At({i - 5.0f, 0, 0}), {1, 1, 1, 1}));
+    frame.Meshes.push_back(Instance(PrimitiveKind::Sphere, At({i - 5.0f, 0, 2}), {1, 0, 1, 1}));
+    MeshInstance textured = Instance(PrimitiveKind::Box, At({i - 5.0f, 0, -2}), {1, 1, 1, 1});
+    textured.Material.Texture = texture;
+    frame.Meshes.push_back(textured);
+  }
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().Opaque.DrawCalls, 3);
+}
+
+TEST_F(RendererTest, TransparentQuadBlendsOverAnOpaqueOne) {
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  frame.Light.Ambient = glm::vec3(0.0f);
+  frame.Light.Intensity = 0.0f;
+  // Both unlit so the expected colours are exact: opaque blue below, half-transparent red above it.
+  MeshInstance below = Instance(PrimitiveKind::Quad, At({0, 0, 0}, glm::vec3(4, 1, 4)), {0, 0, 1, 1});
+  below.Material.Unlit = true;
+  MeshInstance above = Instance(PrimitiveKind::Quad, At({0, 0.5f, 0}, glm::vec3(2, 1, 2)), {1, 0, 0, 0.5f});
+  above.Material.Unlit = true;
+  // Listed first on purpose: the renderer must still draw it after the opaque quad.
+  frame.Meshes.push_back(above);
+  frame.Meshes.push_back(below);
+  Gpu->Draw(frame);
+  const Image image = Gpu->ReadPixels();
+
+  const glm::ivec2 centre = PixelOf(frame, {0, 0.5f, 0});
+  const glm::u8vec4 blended = image.At(centre.x, centre.y);
+  EXPECT_NEAR(blended.r, 128, 3);
+  EXPECT_NEAR(blended.b, 127, 3);
+  EXPECT_EQ(Gpu->Stats().Transparent.DrawCalls, 1);
+
+  const glm::ivec2 edge = PixelOf(frame, {1.7f, 0, 1.7f});
+  const glm::u8vec4 plain = image.At(edge.x, edge.y);
+  EXPECT_EQ(plain.r, 0);
+  EXPECT_EQ(plain.b, 255);
+}
+
+TEST_F(RendererTest, StaleOrBrokenInstancesAreSkippedAndCounted) {
+  MeshData triangle;
+  triangle.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, -1}};
+  triangle.Indices = {0, 1, 2};
+  const MeshHandle custom = Gpu->UploadMesh(triangle, "triangle");
+  ASSERT_TRUE(custom);
+  Gpu->ReleaseMesh(custom);
+  EXPECT_FALSE(Gpu->IsLive(custom));
+
+  RenderFrame frame = Frame();
+  MeshInstance stale = Instance(PrimitiveKind::Box, glm::mat4(1.0f), {1, 1, 1, 1});
+  stale.Mesh = custom;
+  MeshInstance none = stale;
+  none.Mesh = {};
+  MeshInstance notFinite = Instance(PrimitiveKind::Box, glm::mat4(1.0f), {1, 1, 1, 1});
+  notFinite.Model[3].x = std::numeric_limits<float>::quiet_NaN();
+  frame.Meshes = {stale, none, notFinite, Instance(PrimitiveKind::Box, glm::mat4(1.0f), {1, 1, 1, 1})};
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().SkippedInstances, 3);
+  EXPECT_EQ(Gpu->Stats().MeshInstances, 1);
+
+  // The freed slot is reused with a new generation: the old handle stays dead.
+  const MeshHandle reused = Gpu->UploadMesh(triangle, "triangle again");
+  EXPECT_EQ(reused.Index, custom.Index);
+  EXPECT_FALSE(Gpu->IsLive(custom));
+  EXPECT_TRUE(Gpu->IsLive(reused));
+}
+
+struct BadMesh {
+  const char* Case;
+  MeshData Mesh;
+};
+
+TEST_F(RendererTest, MalformedCustomMeshesAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<glm::vec3> three = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+  const BadMesh cases[] = {
+      {"empty", MeshData{}},
+      {"no indices", MeshData{three, {}, {}, {}}},
+      {"partial triangle", MeshData{three, {}, {}, {0, 1}}},
+      {"index out of range", MeshData{three, {}, {}, {0, 1, 3}}},
+      {"normal count", MeshData{three, {{0, 1, 0}}, {}, {0, 1, 2}}},
+      {"uv count", MeshData{three, {}, {{0, 0}}, {0, 1, 2}}},
+      {"nan position", MeshData{{{0, 0, 0}, {nan, 0, 0}, {0, 0, 1}}, {}, {}, {0, 1, 2}}},
+  };
+  for (const BadMesh& bad : cases) {
+    EXPECT_FALSE(Gpu->UploadMesh(bad.Mesh, bad.Case)) << bad.Case;
+  }
+}
+
+TEST_F(RendererTest, CustomGroundMeshDrawsWithComputedNormals) {
+  MeshData ground = MeshBuilder::Plane(20, 20, 4, 4);
+  ground.Normals.clear();
+  const MeshHandle mesh = Gpu->UploadMesh(ground, "ground");
+  ASSERT_TRUE(mesh);
+  RenderFrame frame = Frame();
+  frame.Light.Direction = {0, -1, 0};
+  frame.Light.Ambient = glm::vec3(0.0f);
+  MeshInstance instance = Instance(PrimitiveKind::Box, glm::mat4(1.0f), {0.5f, 0.5f, 0.5f, 1.0f});
+  instance.Mesh = mesh;
+  frame.Meshes.push_back(instance);
+  Gpu->Draw(frame);
+  const glm::ivec2 centre = PixelOf(frame, {0, 0, 0});
+  EXPECT_NEAR(Gpu->ReadPixels().At(centre.x, centre.y).g, 128, 3) << "fully lit from straight above";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/render/FontLibrary.h"
+#include "engine/render/TextCache.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine {
+
+namespace {
+
+struct Sample {
+  const char* Language;
+  const char* Text;
+  const char* Font;
+};
+
+const Sample SAMPLES[] = {
+    {"en", "Tap to play", "Noto Sans"},
+    {"ru", "Нажмите, чтобы играть", "Noto Sans"},
+    {"vi", "Chạm để chơi", "Noto Sans"},
+    {"ar", "انقر للعب", "Noto Sans Arabic"},
+    {"th", "แตะเพื่อเล่น", "Noto Sans Thai"},
+    {"ja", "タップしてプレイ", "Droid Sans Fallback"},
+    {"ko", "탭하여 플레이", "WenQuanYi Micro Hei"},
+    {"zh", "点击开始", "Droid Sans Fallback"},
+    {"zh_Hans", "点击开始游戏", "Droid Sans Fallback"},
+    {"zh_Hant", "點擊開始遊戲", "Droid Sans Fallback"},
+};
+
+int InkPixels(const RasterisedText& raster) {
+  int ink = 0;
+  for (std::size_t i = 3; i < raster.Rgba.size(); i += 4) ink += raster.Rgba[i] > 128;
+  return ink;
+}
+
+TEST(FontLibrary, EachLanguageRendersWithItsFontAndEveryGlyphProvided) {
+  FontLibrary fonts;
+  for (const Sample& sample : SAMPLES) {
+    SCOPED_TRACE(sample.Language);
+    const FontFace& face = fonts.Face(FontLibrary::ScriptFor(sample.Language));
+    EXPECT_EQ(face.Name, sample.Font);
+    ASSERT_FALSE(face.Path.empty()) << sample.Font << " is not installed";
+    EXPECT_EQ(fonts.Coverage(sample.Text, sample.Language), GlyphCoverage::Complete);
+    const RasterisedText raster = fonts.Rasterise(sample.Text, sample.Language, 32, {1, 1, 1, 1});
+    ASSERT_EQ(raster.Status, RasterStatus::Ready);
+    EXPECT_GT(raster.Width, 40);
+    EXPECT_GT(InkPixels(raster), 100);
+  }
+}
+
+TEST(FontLibrary, TheLatinFontLacksTheOtherScripts) {
+  FontLibrary fonts;
+  for (const char* text : {"タップしてプレイ", "탭하여 플레이", "点击开始"}) {
+    EXPECT_EQ(fonts.Coverage(text, "en"), GlyphCoverage::None) << text;
+  }
+  EXPECT_EQ(fonts.Coverage("Play タップ", "en"), GlyphCoverage::Partial);
+}
+
+TEST(FontLibrary, ArabicRunsRightToLeft) {
+  FontLibrary fonts;
+  // Alef (a tall stroke) then beh (low and wide): read right to left, the tall stroke is on the right.
+  const RasterisedText raster = fonts.Rasterise("اب", "ar", 48, {1, 1, 1, 1});
+  ASSERT_EQ(raster.Status, RasterStatus::Ready);
+  int topRow = raster.Height;
+  int topColumn = 0;
+  for (int y = 0; y < raster.Height && topRow == raster.Height; ++y) {
+    for (int x = 0; x < raster.Width; ++x) {
+      if (raster.Rgba[(static_cast<std::size_t>(y) * raster.Width + x) * 4 + 3] > 128) {
+        topRow = y;
+        topColumn = x;
+        break;
+      }
+    }
+  }
+  ASSERT_LT(topRow, raster.Height);
+  EXPECT_GT(topColumn, raster.Width / 2) << "the tallest ink belongs to alef, which must be on the right";
+}
+
+TEST(FontLibrary, LanguageCodesPickTheirScript) {
+  const std::pair<const char*, FontScript> cases[] = {
+      {"en", FontScript::Latin},   {"", FontScript::Latin},       {"el", FontScript::Latin},
+      {"ar", FontScript::Arabic},  {"ar_EG", FontScript::Arabic}, {"th", FontScript::Thai},
+      {"zh", FontScript::Cjk},     {"zh-Hant", FontScript::Cjk},  {"ja", FontScript::Cjk},
+      {"ko", FontScript::Korean},  {"KO", FontScript::Korean},
+  };
+  for (const auto& [code, script] : cases) EXPECT_EQ(FontLibrary::ScriptFor(code), script) << code;
+}
+
+TEST(FontLibrary, EmptyAndMalformedTextAreAnsweredNotDrawn) {
+  FontLibrary fonts;
+  EXPECT_EQ(fonts.Rasterise("", "en", 32, {1, 1, 1, 1}).Status, RasterStatus::EmptyText);
+  EXPECT_EQ(fonts.Coverage("", "en"), GlyphCoverage::None);
+  EXPECT_EQ(fonts.Coverage("\xC3", "en"), GlyphCoverage::InvalidText);
+  EXPECT_EQ(fonts.Coverage("a\xFF" "b", "en"), GlyphCoverage::InvalidText);
+}
+
+TEST(FontLibrary, OneFontObjectPerScriptAndSize) {
+  FontLibrary fonts;
+  for (int i = 0; i < 3; ++i) {
+    fonts.Rasterise("one", "en", 20, {1, 1, 1, 1});
+    fonts.Rasterise("two", "ru", 20, {1, 1, 1, 1});
+    fonts.Rasterise("three", "en", 30, {1, 1, 1, 1});
+  }
+  EXPECT_EQ(fonts.OpenFontCount(), 2);
+}
+
+class TextRenderTest : public test::RenderFixture {};
+
+TEST_F(TextRenderTest, UnchangedTextIsNotRasterisedAgain) {
+  RenderFrame frame = Frame();
+  for (const Sample& sample : SAMPLES) {
+    UiText text;
+    text.Text = sample.Text;
+    text.Language = sample.Language;
+    text.SizePixels = 24;
+    frame.Ui.push_back(text);
+  }
+  Gpu->Draw(frame);
+  const TextCacheStats first = Gpu->Texts().Stats();
+  EXPECT_EQ(first.Rasterisations, std::size(SAMPLES));
+  Gpu->Draw(frame);
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Texts().Stats().Rasterisations, first.Rasterisations);
+  EXPECT_EQ(Gpu->Texts().Stats().Hits, first.Hits + 2 * static_cast<std::int64_t>(std::size(SAMPLES)));
+
+  // A new colour is a new picture.
+  frame.Ui[0].Text.Colour = {1, 0, 0, 1};
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Texts().Stats().Rasterisations, first.Rasterisations + 1);
+  EXPECT_EQ(Gpu->Stats().SkippedTexts, 0);
+}
+
+TEST_F(TextRenderTest, AlignmentAnchorsTheLineAtItsPosition) {
+  const TextAlign aligns[] = {TextAlign::Left, TextAlign::Centre, TextAlign::Right};
+  for (TextAlign align : aligns) {
+    RenderFrame frame = Frame();
+    frame.Camera.ClearColour = {0, 0, 0, 1};
+    UiText text;
+    text.Text = "HHHHHH";
+    text.SizePixels = 30;
+    text.Position = {135, 100};
+    text.Align = align;
+    frame.Ui.push_back(text);
+    Gpu->Draw(frame);
+    const Image image = Gpu->ReadPixels();
+    int leftInk = 0;
+    int rightInk = 0;
+    for (int y = 100; y < 140; ++y) {
+      for (int x = 0; x < WIDTH; ++x) (x < 135 ? leftInk : rightInk) += image.At(x, y).r > 128;
+    }
+    SCOPED_TRACE(static_cast<int>(align));
+    switch (align) {
+      case TextAlign::Left: EXPECT_EQ(leftInk, 0); EXPECT_GT(rightInk, 100); break;
+      case TextAlign::Centre: EXPECT_NEAR(leftInk, rightInk, rightInk / 5); EXPECT_GT(rightInk, 50); break;
+      case TextAlign::Right: EXPECT_GT(leftInk, 100); EXPECT_EQ(rightInk, 0); break;
+    }
+  }
+}
+
+TEST_F(TextRenderTest, UnusedTextsAreReleasedAfterAWhile) {
+  RenderFrame frame = Frame();
+  UiText text;
+  text.Text = "00:59";
+  frame.Ui.push_back(text);
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Texts().Stats().Entries, 1);
+  frame.Ui.clear();
+  for (int i = 0; i <= TextCache::EVICT_AFTER_FRAMES; ++i) Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Texts().Stats().Entries, 0);
+  EXPECT_EQ(Gpu->Texts().Stats().Evictions, 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace testing_support {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+// A fresh headless engine per test: fixed frame time, seeded random numbers.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() : engine(std::make_unique<engine::Engine>(engine::EngineOptions{})) {}
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Step(FRAME);
+  }
+  void Seconds(double s) { engine->StepSeconds(s, FRAME); }
+
+  std::unique_ptr<engine::Engine> engine;
+};
+
+// A temporary folder removed with the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& Path() const { return path; }
+  std::filesystem::path operator/(const std::string& s) const { return path / s; }
+
+ private:
+  std::filesystem::path path;
+};
+
+// Writes a file (creating folders).
+void WriteFile(const std::filesystem::path& file, const std::string& text);
+
+}  // namespace testing_support

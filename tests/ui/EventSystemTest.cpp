@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A 1080x1920 canvas on a 540x960 screen (scale 0.5) with a 200x100 button at the centre.
+class Ui : public testing_support::EngineTest {
+ protected:
+  Ui() {
+    Screen::SetSize(540, 960);
+    GameObject& canvasObject = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
+    canvas = &canvasObject.AddComponent<Canvas>();
+    GameObject& b = GameObject::Create("Button", &canvasObject.transform(), std::make_unique<RectTransform>());
+    static_cast<RectTransform&>(b.transform()).sizeDelta = {200, 100};
+    b.AddComponent<Image>();
+    button = &b.AddComponent<Button>();
+    button->onClick.AddListener([this] { ++clicks; });
+    Frames(1);
+  }
+  void Touch(int id, TouchPhase phase, glm::vec2 p) { engine->GetInput().QueueTouch(id, phase, p); }
+
+  Canvas* canvas;
+  Button* button;
+  int clicks = 0;
+};
+
+}  // namespace
+
+TEST_F(Ui, TapOnTheButtonClicksOnceWhenTheFingerComesUpOverIt) {
+  Touch(0, TouchPhase::Began, {270, 480});
+  Frames(1);
+  EXPECT_TRUE(button->IsPressed());
+  EXPECT_TRUE(EventSystem::IsPointerOverGameObject(0));
+  EXPECT_EQ(clicks, 0);
+  Touch(0, TouchPhase::Ended, {300, 490});
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->IsPressed());
+}
+
+TEST_F(Ui, FingerThatLeavesTheButtonBeforeLiftingDoesNotClick) {
+  Touch(0, TouchPhase::Began, {270, 480});
+  Frames(1);
+  Touch(0, TouchPhase::Moved, {270, 100});
+  Frames(1);
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0));
+  Touch(0, TouchPhase::Ended, {270, 100});
+  Frames(1);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Ui, TapWithinOneFrameStillClicks) {
+  Touch(3, TouchPhase::Began, {270, 480});
+  Touch(3, TouchPhase::Ended, {270, 480});
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Ui, GroupsAndInteractableGateClicksAndPointerHits) {
+  auto& group = canvas->gameObject()->AddComponent<CanvasGroup>();
+  struct Case {
+    bool interactable, groupInteractable, blocks;
+    int clicks;
+    bool over;
+  };
+  const Case cases[] = {{true, true, true, 1, true},
+                        {false, true, true, 0, true},
+                        {true, false, true, 0, true},
+                        {true, true, false, 0, false}};
+  for (const Case& c : cases) {
+    clicks = 0;
+    button->SetInteractable(c.interactable);
+    group.interactable = c.groupInteractable;
+    group.blocksRaycasts = c.blocks;
+    Touch(0, TouchPhase::Began, {270, 480});
+    Frames(1);
+    EXPECT_EQ(EventSystem::IsPointerOverGameObject(0), c.over);
+    Touch(0, TouchPhase::Ended, {270, 480});
+    Frames(1);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
+TEST_F(Ui, ButtonScaledToNothingCatchesNoPointer) {
+  button->transform().SetLocalScale({0, 0, 0});
+  Touch(0, TouchPhase::Began, {270, 480});
+  Frames(1);
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0));
+}
+
+TEST_F(Ui, SliderClampsItsValueAndFillFollowsIt) {
+  GameObject& s = GameObject::Create("Slider", &canvas->transform(), std::make_unique<RectTransform>());
+  auto& slider = s.AddComponent<Slider>();
+  slider.SetValue(1.7f);
+  EXPECT_EQ(slider.Value(), 1.0f);
+  slider.SetValue(-2.0f);
+  EXPECT_EQ(slider.Value(), 0.0f);
+  slider.SetValue(0.25f);
+  EXPECT_FLOAT_EQ(slider.NormalizedValue(), 0.25f);
+  auto& image = s.AddComponent<Image>();
+  image.SetFillAmount(3.0f);
+  EXPECT_EQ(image.FillAmount(), 1.0f);
+}
