@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -95,9 +96,15 @@ struct EndOfFrame {
 // Waits until a condition holds. A condition that holds already does not wait at all; otherwise it
 // is tested once per frame in the sequence phase, for every waiting sequence before any of them
 // resumes, so sequences resumed in a frame cannot satisfy each other's conditions in that same frame.
+// GCC 12 destroys a temporary lambda inside a co_await expression twice, so a condition that owns
+// something (a shared_ptr, a string) must be a named local: `auto done = [op] {...};
+// co_await WaitUntil(done);`. The constructor refuses such temporaries at compile time; conditions
+// that capture only pointers or references (`[this]`) may stay inline.
 struct WaitUntil {
   std::function<bool()> condition;
-  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  template <class F>
+    requires(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+  explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
   bool await_ready() const { return condition(); }
   void await_suspend(Sequence::Handle h);
   void await_resume() const noexcept {}

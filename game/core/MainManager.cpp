@@ -19,7 +19,8 @@ engine::Sequence MainManager::LoadGameScene(GameSceneType sceneType) {
   // With more than one scene loaded, the game scene is taken to be there already.
   if (SceneManager::SceneCount() == 1)
     operation = SceneManager::LoadSceneAsync(static_cast<int>(sceneType), SceneManager::LoadMode::Additive);
-  co_await engine::WaitUntil([operation] { return !operation || operation->IsDone(); });
+  auto done = [operation] { return !operation || operation->IsDone(); };
+  co_await engine::WaitUntil(done);
   SceneManager::SetActiveScene(SceneManager::GetSceneByBuildIndex(SceneManager::SceneCountInBuildSettings() - 1));
   currentGameSceneType = sceneType;
   if (UIManager::instance) UIManager::instance->FadeOutBlackScreen();
@@ -35,7 +36,8 @@ engine::Sequence MainManager::ChangeGameScene(GameSceneType newSceneType) {
   if (UIManager::instance) UIManager::instance->ShowBlackScreen();
   SceneManager::SetActiveScene(gameObject()->scene());
   std::shared_ptr<engine::AsyncOperation> operation = UnloadGameScene(currentGameSceneType);
-  co_await engine::WaitUntil([operation] { return !operation || operation->IsDone(); });
+  auto done = [operation] { return !operation || operation->IsDone(); };
+  co_await engine::WaitUntil(done);
   StartSequence(LoadGameScene(newSceneType));
 }
 
