@@ -43,7 +43,6 @@ public:
   static std::string Get(std::string_view key);
   // Detects the language, then gives every text component of the active scene whose scene object is
   // named after a key that key's text; inactive objects included, other texts left as they are.
-  // Defined in I18NTranslate.cpp once the engine's scene graph and text component exist.
   static void TranslateAllText();
 
   // The code the device language maps to: the language's code, defaultLang for Unknown, none for a

@@ -1,9 +1,5 @@
 #include "game/i18n/I18N.h"
 
-// Needs the scene graph and the text component; until the engine has them this file adds nothing and
-// TranslateAllText stays undefined, so the game cannot call it by mistake.
-#if __has_include("engine/ui/Text.h")
-
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -24,5 +20,3 @@ void I18N::TranslateAllText() {
 }
 
 }  // namespace quorvel
-
-#endif
