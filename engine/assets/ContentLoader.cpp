@@ -323,6 +323,11 @@ void ReadComponents(ContentContext& c, const json& j, const std::string& where, 
       b->SetEnabled(enabled);
     }
     r.Finish(type, {"type", "enabled"});
+    if (info->check) {
+      ContentCheck check;
+      info->check(added, check);
+      if (check.failed) c.Fail(where + ":" + type + "." + check.field, check.reason);
+    }
   }
 }
 
@@ -498,6 +503,11 @@ Object& AssetDatabase::Load(const std::string& path, const std::type_info& wante
     FieldReader r(context, &j, type);
     info->read(*asset, r);
     r.Finish(type, {"type"});
+    if (info->check) {
+      ContentCheck check;
+      info->check(*asset, check);
+      if (check.failed) throw ContentError(path, check.field, check.reason);
+    }
     Asset& ref = *asset;
     assets.emplace(path, std::move(asset));
     try {

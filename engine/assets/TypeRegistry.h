@@ -15,6 +15,22 @@ class FieldReader;
 class FieldCopier;
 struct MethodArgument;
 
+// What a content type says about the values it was given. A type may define
+//   void CheckFields(ContentCheck& check) const;
+// and call check.Fail(field, reason) for a value it refuses; the loader then refuses the file with
+// that field and reason. The first failure is kept.
+struct ContentCheck {
+  bool failed = false;
+  std::string field;
+  std::string reason;
+  void Fail(std::string fieldName, std::string why) {
+    if (failed) return;
+    failed = true;
+    field = std::move(fieldName);
+    reason = std::move(why);
+  }
+};
+
 // The types that content files can name: components and data assets, each with its field list, and
 // the methods that editor-bound events (ActionEvent) may call on them. Filled once at start-up by the
 // engine and by the game (see RegisterEngineTypes and the game's own registration).
@@ -26,6 +42,7 @@ class TypeRegistry {
     std::function<std::unique_ptr<Object>()> create;
     void (*read)(Object&, FieldReader&) = nullptr;
     void (*copy)(const Object& from, Object& to, FieldCopier&) = nullptr;
+    void (*check)(const Object&, ContentCheck&) = nullptr;
     bool isComponent = false;
   };
   using Method = std::function<void(Object& target, const MethodArgument& argument)>;
@@ -38,6 +55,8 @@ class TypeRegistry {
     info.create = [] { return std::make_unique<T>(); };
     info.read = [](Object& o, FieldReader& r) { static_cast<T&>(o).Fields(r); };
     info.copy = &CopyFields<T>;
+    if constexpr (requires(const T& t, ContentCheck& c) { t.CheckFields(c); })
+      info.check = [](const Object& o, ContentCheck& c) { static_cast<const T&>(o).CheckFields(c); };
     info.isComponent = IsComponentType<T>();
     Add(std::move(info));
   }

@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/Singleton.h"
+
+namespace quorvel {
+
+// The battle panels at the bottom of the screen: unit selection, unit upgrades and the energy bar.
+class UIGameManager : public Singleton<UIGameManager> {
+ public:
+  engine::Ref<engine::GameObject> panelSelectUnits;
+  engine::Ref<engine::GameObject> panelUpgradeUnits;
+  engine::Ref<engine::GameObject> energySliderObject;
+  engine::Ref<engine::Image> energySlider;
+  engine::Ref<engine::Text> energyText;
+
+  template <class V>
+  void Fields(V& v) {
+    v("panelSelectUnits", panelSelectUnits);
+    v("panelUpgradeUnits", panelUpgradeUnits);
+    v("energySliderObject", energySliderObject);
+    v("energySlider", energySlider);
+    v("energyText", energyText);
+  }
+
+  void Awake() override { SingletonRegister(this); }
+  void ShowSelectUnitsPanel() { SetActive(panelSelectUnits, true); }
+  void HideSelectUnitsPanel() { SetActive(panelSelectUnits, false); }
+  void ShowUpgradeUnitsPanel() { SetActive(panelUpgradeUnits, true); }
+  void HideUpgradeUnitsPanel() { SetActive(panelUpgradeUnits, false); }
+  void ShowEnergySlider() { SetActive(energySliderObject, true); }
+  void HideEnergySlider() { SetActive(energySliderObject, false); }
+  // The gauge shows current / max, and the text "current/max".
+  void UpdateEnergySlider(int current, int max);
+
+ private:
+  static void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+  }
+};
+
+}  // namespace quorvel

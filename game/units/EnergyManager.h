@@ -1,0 +1,35 @@
+#pragma once
+#include "game/core/Singleton.h"
+
+namespace quorvel {
+
+// The player's energy for the current level: paid for drawn units, refilled one point a second while
+// a level runs, and topped up when a computer unit dies. Never stored.
+class EnergyManager : public Singleton<EnergyManager> {
+ public:
+  int CurrentEnergy = 70;
+  bool PassiveIncomeActivated = false;
+
+  template <class V>
+  void Fields(V& v) {
+    v("MaxEnergy", maxEnergy);
+    v("CurrentEnergy", CurrentEnergy);
+    v("LevelStartEnergy", LevelStartEnergy);
+  }
+
+  int MaxEnergy() const { return maxEnergy; }
+  void Awake() override { SingletonRegister(this); }
+  void Update() override;
+  // A level starts: a full pool and passive income on.
+  void Init();
+  void GainEnergy(int income);
+
+ private:
+  int maxEnergy = 100;
+  int LevelStartEnergy = 100;
+  float lastPassiveIncomeTime = -1.0f;
+  float passiveIncomeDelay = 1.0f;
+  int passiveIncome = 1;
+};
+
+}  // namespace quorvel
