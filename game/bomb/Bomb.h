@@ -1,0 +1,76 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameTypes.h"
+
+namespace quorvel {
+
+class Unit;
+
+// The objective: slides along z toward the side that alone holds it, takes that side's colours, and
+// ends the level at a finish line.
+class Bomb : public engine::Behaviour {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    v("MoveSpeed", moveSpeed);
+    v("Halo", Halo);
+    v("Circle", Circle);
+    v("BombObject", BombObject);
+    v("EnemyMaterial", EnemyMaterial);
+    v("NeutralMaterial", NeutralMaterial);
+    v("PlayerMaterial", PlayerMaterial);
+    v("EnemyFinishLine", EnemyFinishLine);
+    v("PlayerFinishLine", PlayerFinishLine);
+  }
+
+  float MoveSpeed() const { return moveSpeed; }
+  float CurrentProgress() const { return currentProgress; }
+  bool ReachedFinishLine() const { return reachedFinishLine; }
+  const std::vector<engine::Ref<Unit>>& UnitsInRange() const { return unitsInRange; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void TriggerIn(Unit* unit);
+  void TriggerOut(Unit* unit);
+  void RemoveUnit(Unit* unit);
+  void Reinit();
+  void HideBomb();
+  std::optional<TEAM> GetCurrentlyWinningTeam() const;
+  bool IsUnitNearBomb(const Unit* unit) const;
+
+  const engine::Color HaloEnemyColor{1, 0, 0, 1};
+  const engine::Color HaloPlayerColor{0, 0, 1, 1};
+  const engine::Color HaloNeutralColor{1, 1, 1, 1};
+
+ private:
+  float moveSpeed = 1;
+  std::vector<engine::Ref<Unit>> unitsInRange;
+  engine::Ref<engine::Image> Halo;
+  engine::Ref<engine::Image> Circle;
+  engine::Ref<engine::GameObject> BombObject;
+  engine::Ref<engine::Material> EnemyMaterial;
+  engine::Ref<engine::Material> NeutralMaterial;
+  engine::Ref<engine::Material> PlayerMaterial;
+  engine::Ref<engine::Transform> EnemyFinishLine;
+  float maxZ = 0;
+  engine::Ref<engine::Transform> PlayerFinishLine;
+  float minZ = 0;
+  float currentProgress = 0.5f;
+  engine::Color PlayerColor{};
+  engine::Color EnemyColor{};
+  engine::Color NeutralColor{};
+  bool reachedFinishLine = false;
+  glm::vec3 INITIAL_POSITION{0};
+};
+
+}  // namespace quorvel

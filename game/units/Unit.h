@@ -1,0 +1,116 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameTypes.h"
+
+namespace engine {
+class Animator;
+class Material;
+class NavMeshAgent;
+}  // namespace engine
+
+namespace quorvel {
+
+class Bomb;
+class UnitLevel;
+
+// Every fighting piece of the battle: its side, type, statistics and health, its visual tier, the
+// choice of target, damage and death. The kinds (Fighter, Gunner, Healer, Wall) decide how to move
+// and fight; each calls OnUpdate and/or UpdateHealthBar from its own per-frame step.
+class Unit : public engine::Behaviour {
+ public:
+  Unit();
+
+  TEAM Team = TEAM::PLAYER;
+  engine::Event<> OnTargetKilled;
+  engine::Event<Unit*> OnUnitKilled_CheckTargetStatus;
+  engine::Event<> OnUnitInstantiated_ChangeFocus;
+
+  template <class V>
+  void Fields(V& v) {
+    v("EnergyCost", energyCost);
+    v("EnergyOnKill", energyOnKill);
+    v("Team", Team);
+    v("unitType", unitType_);
+    v("RealMaterial", RealMaterial);
+    v("Health", health);
+    v("detectionRange", detectionRange);
+    v("attackRange", attackRange);
+    v("damage", damage);
+    v("attackDelay", attackDelay);
+    v("TierObjects", TierObjects);
+    v("HealthBar", HealthBar);
+    v("plusEnergyCanvas", plusEnergyCanvas);
+    v("plusEnergyText", plusEnergyText);
+  }
+
+  int EnergyCost() const { return energyCost; }
+  int EnergyOnKill() const { return energyOnKill; }
+  UnitType unitType() const { return unitType_; }
+  int Health() const { return health; }
+  bool IsDead() const { return isDead; }
+  bool Initialized() const { return initialized; }
+  Unit* CurrentTarget() const { return currentTarget.Get(); }
+
+  float detectionRange = 0;
+  float attackRange = 0;
+  int damage = 0;
+  float attackDelay = 0;
+
+  void SetupEvents();
+  // `level` absent: the player's current level of the type.
+  void InitUnit(std::optional<int> level = std::nullopt);
+  void SetupLevelStats(int level);
+  void SetupLevelStats();
+  bool IsTargetInRange(const Unit* target) const;
+  void TakeDamage(Unit* attacker, int damage);
+  void Die();
+
+ protected:
+  virtual void SpecificInit() = 0;
+  virtual void OnUpdate();
+  virtual void FightBehaviour() = 0;
+  virtual void UpdateHealthBar();
+  virtual void TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions);
+  virtual void Attack() = 0;
+
+  void SetCurrentTarget(Unit* target) { currentTarget = target; }
+
+  int energyCost = 0;
+  int energyOnKill = 0;
+  int health = 0;
+  engine::Ref<engine::NavMeshAgent> navigationAgent;
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::Material> RealMaterial;
+  float lastAttackTime = -1;
+  engine::Ref<Bomb> bomb;
+
+ private:
+  engine::Sequence InitializationEnding();
+  void SetupRealMaterial();
+  void ApplyUnitLevelStats(const UnitLevel& unitLevel);
+  void SetupTierObject(int level);
+  void SetupTierObject();
+
+  UnitType unitType_ = UnitType::FIGHTER;
+  int MaxHealth = 0;
+  std::vector<engine::Ref<engine::GameObject>> TierObjects;
+  engine::Ref<engine::Image> HealthBar;
+  engine::Ref<engine::GameObject> plusEnergyCanvas;
+  engine::Ref<engine::Text> plusEnergyText;
+  engine::Ref<Unit> currentTarget;
+  engine::Ref<engine::Transform> currentTierObject;
+  bool initialized = false;
+  bool isDead = false;
+  float deathTime = 0;
+};
+
+}  // namespace quorvel
