@@ -34,7 +34,7 @@ class UnitsManager : public Singleton<UnitsManager> {
   // Live units in order of creation (references; dead units are never here).
   const std::vector<engine::Ref<Unit>>& PlayerUnits() const { return playerUnits; }
   const std::vector<engine::Ref<Unit>>& AIUnits() const { return aiUnits; }
-  Bomb* GetBomb() const { return bomb.Get(); }
+  Bomb* GetBomb() const;
 
   bool ContainsUnit(const Unit* unit) const;
   // Adds a new unit to the list of its side (the creator calls it).
