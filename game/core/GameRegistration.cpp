@@ -4,7 +4,11 @@
 #include "game/core/MainManager.h"
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
+#include "game/progression/UnitsProgressionManager.h"
+#include "game/ui/UIGameManager.h"
 #include "game/ui/UIManager.h"
+#include "game/units/EnergyManager.h"
+#include "game/units/UnitLevel.h"
 
 namespace quorvel {
 
@@ -18,6 +22,10 @@ void RegisterGameTypes() {
   TypeRegistry::Register<Layers>("Layers");
   TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
   TypeRegistry::Register<UIManager>("UIManager");
+  TypeRegistry::Register<UIGameManager>("UIGameManager");
+  TypeRegistry::Register<UnitLevel>("UnitLevel");
+  TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
+  TypeRegistry::Register<EnergyManager>("EnergyManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
 }
 
