@@ -8,6 +8,7 @@
 #include "game/ui/UIGameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
+#include "game/progression/InventoryManager.h"
 #include "game/units/UnitLevel.h"
 
 namespace quorvel {
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
   TypeRegistry::Register<EnergyManager>("EnergyManager");
+  TypeRegistry::Register<InventoryManager>("InventoryManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
 }
 
