@@ -5,6 +5,9 @@
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
 #include "game/progression/UnitsProgressionManager.h"
+#include "game/ui/CameraManager.h"
+#include "game/ui/CanvasCameraRotator.h"
+#include "game/ui/LoadingScreenManager.h"
 #include "game/ui/UIGameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
@@ -28,6 +31,9 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
   TypeRegistry::Register<EnergyManager>("EnergyManager");
   TypeRegistry::Register<InventoryManager>("InventoryManager");
+  TypeRegistry::Register<CameraManager>("CameraManager");
+  TypeRegistry::Register<CanvasCameraRotator>("CanvasCameraRotator");
+  TypeRegistry::Register<LoadingScreenManager>("LoadingScreenManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
 }
 
