@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipTargets.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineSystem.h"
@@ -52,8 +53,7 @@ class Animation : public Behaviour {
   void Apply(float t);
   float time = 0.0f;
   bool playing = false;
-  std::vector<PartPose> poses;
-  std::vector<Ref<Transform>> targets;
+  ClipTargets pose;
 };
 
 // Advances every playing animation once per frame (the animation step of the frame).
