@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
@@ -52,9 +53,16 @@ void AnimationSystem::Add(Animation& a) {
 
 void AnimationSystem::Remove(Animation& a) { std::erase(animations, &a); }
 
+void AnimationSystem::Add(Animator& a) {
+  if (std::find(animators.begin(), animators.end(), &a) == animators.end()) animators.push_back(&a);
+}
+
+void AnimationSystem::Remove(Animator& a) { std::erase(animators, &a); }
+
 void AnimationSystem::Advance(Engine&) {
   const float dt = Time::DeltaTime();
   for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
+  for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
 }
 
 }  // namespace engine

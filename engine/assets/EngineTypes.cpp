@@ -1,6 +1,7 @@
 #include "engine/assets/EngineTypes.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
@@ -38,12 +39,16 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Sprite>("Sprite");
   TypeRegistry::Register<Animation>("Animation");
+  TypeRegistry::Register<Animator>("Animator");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
     auto asset = std::make_unique<AnimationClipAsset>();
     asset->clip = std::move(*load.Clip);
     return asset;
+  });
+  AssetDatabase::RegisterFileLoader(".controller", [](const std::filesystem::path&, const std::string& path) {
+    return std::unique_ptr<Asset>(AnimatorController::Load(Engine::Current().Service<AssetDatabase>(), path));
   });
   // A PNG named where a sprite is expected is the whole image.
   AssetDatabase::RegisterFileLoader(".png", [](const std::filesystem::path&, const std::string& path) {
