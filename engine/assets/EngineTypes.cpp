@@ -7,6 +7,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<Material>("Material");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<ParticleSystem>("ParticleSystem");
   TypeRegistry::Register<Canvas>("Canvas");
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");
   TypeRegistry::Register<Image>("Image");
