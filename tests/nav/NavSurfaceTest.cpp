@@ -11,7 +11,9 @@
 #include <glm/gtc/constants.hpp>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using engine::GameObject;
 using engine::Navigation;
@@ -267,4 +269,22 @@ TEST_F(NavSurfaces, NavigationComponentsLoadFromContent)
     EXPECT_TRUE(IsWalkable(glm::vec3(0, 0, 4)));
     Frames(1);
     EXPECT_TRUE(agent->isOnNavMesh()) << "the build put ground under it";
+}
+
+TEST_F(NavSurfaces, UpdateInARealTimeEngineArrivesAtALaterFrameBoundary)
+{
+    engine.reset();
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{.deterministic = false});
+    NavMeshSurface& surface = Field();
+    ASSERT_TRUE(surface.BuildNavMesh());
+    engine::Instantiate(*Layout({{glm::vec3(0, 1, 0), glm::vec3(6, 2, 6)}}));
+    const auto operation = surface.UpdateNavMesh();
+    int frames = 0;
+    for (; frames < 5000 && !operation->IsDone(); ++frames) {
+        EXPECT_TRUE(IsWalkable(glm::vec3(0, 0, 0))) << "the old mesh serves until the swap";
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(operation->IsDone()) << "still building after " << frames << " frames";
+    EXPECT_FALSE(IsWalkable(glm::vec3(0, 0, 0)));
 }
