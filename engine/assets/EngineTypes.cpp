@@ -4,6 +4,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +41,9 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Sprite>("Sprite");
   TypeRegistry::Register<Animation>("Animation");
+  TypeRegistry::Register<NavMeshSurface>("NavMeshSurface");
+  TypeRegistry::Register<NavMeshAgent>("NavMeshAgent");
+  TypeRegistry::Register<NavMeshObstacle>("NavMeshObstacle");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
