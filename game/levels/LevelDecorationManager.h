@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Renderer.h"
 #include "engine/sequence/Sequence.h"
 #include "game/core/Singleton.h"
@@ -11,7 +12,6 @@
 
 namespace engine {
 class AsyncOperation;
-class NavMeshSurface;
 }  // namespace engine
 
 namespace quorvel {
