@@ -9,7 +9,9 @@
 #include "game/ui/CanvasCameraRotator.h"
 #include "game/ui/LevelDisplayUpdater.h"
 #include "game/ui/LoadingScreenManager.h"
+#include "game/ui/OnboardingManager.h"
 #include "game/ui/UIGameManager.h"
+#include "game/ui/UIOnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
 #include "game/levels/LevelDecorationManager.h"
@@ -42,6 +44,8 @@ void RegisterGameTypes() {
   TypeRegistry::Register<ThemeManager>("ThemeManager");
   TypeRegistry::Register<LevelDecorationManager>("LevelDecorationManager");
   TypeRegistry::Register<LevelDisplayUpdater>("LevelDisplayUpdater");
+  TypeRegistry::Register<OnboardingManager>("OnboardingManager");
+  TypeRegistry::Register<UIOnboardingManager>("UIOnboardingManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
 }
 
