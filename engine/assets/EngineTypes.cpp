@@ -5,6 +5,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -42,6 +45,9 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Sprite>("Sprite");
   TypeRegistry::Register<Animation>("Animation");
   TypeRegistry::Register<Animator>("Animator");
+  TypeRegistry::Register<NavMeshSurface>("NavMeshSurface");
+  TypeRegistry::Register<NavMeshAgent>("NavMeshAgent");
+  TypeRegistry::Register<NavMeshObstacle>("NavMeshObstacle");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
