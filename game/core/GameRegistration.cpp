@@ -6,6 +6,8 @@
 #include "game/core/tessel/QueueProvider.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/ui/UIGameManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/ui/UILevelProgress.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
 #include "game/units/UnitLevel.h"
@@ -22,6 +24,8 @@ void RegisterGameTypes() {
   TypeRegistry::Register<Layers>("Layers");
   TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
   TypeRegistry::Register<UIManager>("UIManager");
+  TypeRegistry::Register<UILevelProgress>("UILevelProgress");
+  TypeRegistry::Register<OnboardingManager>("OnboardingManager");
   TypeRegistry::Register<UIGameManager>("UIGameManager");
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
