@@ -1,5 +1,5 @@
 #pragma once
-#include <glm/glm.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"

@@ -5,11 +5,15 @@
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
 #include "game/progression/UnitsProgressionManager.h"
+#include "game/ui/CameraManager.h"
+#include "game/ui/CanvasCameraRotator.h"
+#include "game/ui/LoadingScreenManager.h"
 #include "game/ui/UIGameManager.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
+#include "game/progression/InventoryManager.h"
 #include "game/units/UnitLevel.h"
 
 namespace quorvel {
@@ -30,6 +34,10 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
   TypeRegistry::Register<EnergyManager>("EnergyManager");
+  TypeRegistry::Register<InventoryManager>("InventoryManager");
+  TypeRegistry::Register<CameraManager>("CameraManager");
+  TypeRegistry::Register<CanvasCameraRotator>("CanvasCameraRotator");
+  TypeRegistry::Register<LoadingScreenManager>("LoadingScreenManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
 }
 

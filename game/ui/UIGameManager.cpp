@@ -10,3 +10,9 @@ void UIGameManager::UpdateEnergySlider(int current, int max) {
 }
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+void UIGameManager::Init() {}
+
+}  // namespace quorvel

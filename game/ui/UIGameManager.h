@@ -32,6 +32,8 @@ class UIGameManager : public Singleton<UIGameManager> {
   void HideUpgradeUnitsPanel() { SetActive(panelUpgradeUnits, false); }
   void ShowEnergySlider() { SetActive(energySliderObject, true); }
   void HideEnergySlider() { SetActive(energySliderObject, false); }
+  // Refreshes every selection card, then every upgrade card.
+  void Init();
   // The gauge shows current / max, and the text "current/max".
   void UpdateEnergySlider(int current, int max);
 

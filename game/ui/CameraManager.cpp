@@ -1,0 +1,19 @@
+#include "game/ui/CameraManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace quorvel {
+
+void CameraManager::Awake() { INITIAL_POSITION = transform().Position(); }
+
+void CameraManager::LateUpdate() {
+  const glm::vec3 current = transform().Position();
+  const glm::vec3 goal = target ? glm::vec3(current.x, current.y, target->Position().z - Z_DELTA) : INITIAL_POSITION;
+  const float t = std::clamp(engine::Time::DeltaTime() * SPEED, 0.0f, 1.0f);
+  transform().SetPosition(current + (goal - current) * t);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace quorvel {
+
+// Eases the game camera after all updates: toward a point 30 units short of its target along z, or
+// back to where it started when there is no target.
+class CameraManager : public engine::Behaviour {
+ public:
+  float Z_DELTA = 30;
+  engine::Ref<engine::Transform> target;
+  const float SPEED = 6;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Z_DELTA", Z_DELTA);
+    v("target", target);
+  }
+
+  void Awake() override;
+  void LateUpdate() override;
+  void SetTarget(engine::Transform* newTarget) { target = newTarget; }
+  glm::vec3 InitialPosition() const { return INITIAL_POSITION; }
+
+ private:
+  glm::vec3 INITIAL_POSITION{0};
+};
+
+}  // namespace quorvel

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace quorvel {
+
+// Keeps a canvas that floats in the world (health bars, energy labels) turned to the camera's pitch.
+class CanvasCameraRotator : public engine::Behaviour {
+ public:
+  template <class V>
+  void Fields(V&) {}
+
+  void Start() override;
+  void Update() override;
+  void LookAtScreen();
+
+ private:
+  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::Transform> rectTransform;
+  engine::Ref<engine::Camera> mainCamera;
+  bool initialized = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/core/Singleton.h"
+
+namespace quorvel {
+
+// The start-up screen: a bar that fills in two seconds of game time, then hides its children.
+class LoadingScreenManager : public Singleton<LoadingScreenManager> {
+ public:
+  engine::Ref<engine::Slider> slider;
+  engine::Ref<engine::Text> percentageText;
+  const float LOADING_SPEED = 0.5f;
+
+  template <class V>
+  void Fields(V& v) {
+    v("slider", slider);
+    v("percentageText", percentageText);
+  }
+
+  void Awake() override { SingletonRegister(this); }
+  void Start() override { Show(); }
+  void Update() override;
+  void Show();
+  void Hide();
+  bool Hidden() const { return hidden; }
+
+ private:
+  void SetChildrenActive(bool active);
+  bool hidden = false;
+};
+
+}  // namespace quorvel
