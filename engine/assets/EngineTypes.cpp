@@ -1,11 +1,16 @@
 #include "engine/assets/EngineTypes.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -30,6 +35,7 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<Material>("Material");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<ParticleSystem>("ParticleSystem");
   TypeRegistry::Register<Canvas>("Canvas");
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");
   TypeRegistry::Register<Image>("Image");
@@ -38,12 +44,19 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Sprite>("Sprite");
   TypeRegistry::Register<Animation>("Animation");
+  TypeRegistry::Register<Animator>("Animator");
+  TypeRegistry::Register<NavMeshSurface>("NavMeshSurface");
+  TypeRegistry::Register<NavMeshAgent>("NavMeshAgent");
+  TypeRegistry::Register<NavMeshObstacle>("NavMeshObstacle");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
     auto asset = std::make_unique<AnimationClipAsset>();
     asset->clip = std::move(*load.Clip);
     return asset;
+  });
+  AssetDatabase::RegisterFileLoader(".controller", [](const std::filesystem::path&, const std::string& path) {
+    return std::unique_ptr<Asset>(AnimatorController::Load(Engine::Current().Service<AssetDatabase>(), path));
   });
   // A PNG named where a sprite is expected is the whole image.
   AssetDatabase::RegisterFileLoader(".png", [](const std::filesystem::path&, const std::string& path) {

@@ -7,12 +7,17 @@
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/CanvasCameraRotator.h"
+#include "game/ui/LevelDisplayUpdater.h"
 #include "game/ui/LoadingScreenManager.h"
-#include "game/ui/UIGameManager.h"
 #include "game/ui/OnboardingManager.h"
+#include "game/ui/UIGameManager.h"
 #include "game/ui/UILevelProgress.h"
+#include "game/ui/UIOnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
+#include "game/levels/LevelDecorationManager.h"
+#include "game/levels/LevelTheme.h"
+#include "game/levels/ThemeManager.h"
 #include "game/progression/InventoryManager.h"
 #include "game/units/UnitLevel.h"
 
@@ -29,7 +34,6 @@ void RegisterGameTypes() {
   TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
   TypeRegistry::Register<UIManager>("UIManager");
   TypeRegistry::Register<UILevelProgress>("UILevelProgress");
-  TypeRegistry::Register<OnboardingManager>("OnboardingManager");
   TypeRegistry::Register<UIGameManager>("UIGameManager");
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
@@ -38,6 +42,12 @@ void RegisterGameTypes() {
   TypeRegistry::Register<CameraManager>("CameraManager");
   TypeRegistry::Register<CanvasCameraRotator>("CanvasCameraRotator");
   TypeRegistry::Register<LoadingScreenManager>("LoadingScreenManager");
+  TypeRegistry::Register<LevelTheme>("LevelTheme");
+  TypeRegistry::Register<ThemeManager>("ThemeManager");
+  TypeRegistry::Register<LevelDecorationManager>("LevelDecorationManager");
+  TypeRegistry::Register<LevelDisplayUpdater>("LevelDisplayUpdater");
+  TypeRegistry::Register<OnboardingManager>("OnboardingManager");
+  TypeRegistry::Register<UIOnboardingManager>("UIOnboardingManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
 }
 
