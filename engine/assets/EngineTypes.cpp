@@ -4,6 +4,11 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioClipAsset.h"
+#include "engine/audio/AudioMixerGroupAsset.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -38,11 +43,21 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Sprite>("Sprite");
   TypeRegistry::Register<Animation>("Animation");
+  TypeRegistry::Register<AudioSource>("AudioSource");
+  TypeRegistry::Register<AudioMixerGroupAsset>("AudioMixerGroup");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
     auto asset = std::make_unique<AnimationClipAsset>();
     asset->clip = std::move(*load.Clip);
+    return asset;
+  });
+  // A WAV file is read onto the engine's sound output (checked even when there is none).
+  AssetDatabase::RegisterFileLoader(".wav", [](const std::filesystem::path& file, const std::string& path) {
+    AudioClipLoadResult load = AudioClip::Load(Engine::Current().Service<AudioSystem>().Device(), file);
+    if (!load) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
+    auto asset = std::make_unique<AudioClipAsset>();
+    asset->clip = load.Clip;
     return asset;
   });
   // A PNG named where a sprite is expected is the whole image.
