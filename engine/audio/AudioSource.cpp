@@ -21,6 +21,7 @@ AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;
 
 void AudioSource::SetClip(Ref<AudioClipAsset> value) {
+  if (value == clip) return;
   clip = value;
   if (voice) voice->SetClip(ClipOf(clip));
 }

@@ -33,7 +33,7 @@ class AudioSource : public Behaviour {
   }
 
   Ref<AudioClipAsset> Clip() const { return clip; }
-  // Stops the source and takes `value` (none clears it).
+  // Stops the source and takes `value` (none clears it); the clip it already has changes nothing.
   void SetClip(Ref<AudioClipAsset> value);
   bool Loop() const { return loop; }
   void SetLoop(bool value);

@@ -4,6 +4,7 @@
 #include "game/core/MainManager.h"
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvel {
@@ -19,6 +20,19 @@ void RegisterGameTypes() {
   TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
   TypeRegistry::Register<UIManager>("UIManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetSoundOn", &UIManager::SetSoundOn);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetSoundOff", &UIManager::SetSoundOff);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetHapticOn", &UIManager::SetHapticOn);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetHapticOff", &UIManager::SetHapticOff);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "ShowNotificationConsentPopup",
+                                          &UIManager::ShowNotificationConsentPopup);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "CloseNotificationConsentPopup",
+                                          &UIManager::CloseNotificationConsentPopup);
+
+  TypeRegistry::Register<AudioManager>("AudioManager");
+  TypeRegistry::RegisterMethod<AudioManager, const std::string&>("AudioManager", "Play", &AudioManager::Play);
+  TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "ActivateSound", &AudioManager::ActivateSound);
+  TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "DesactivateSound", &AudioManager::DesactivateSound);
 }
 
 }  // namespace quorvel

@@ -1,7 +1,9 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/platform/Haptics.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/services/AudioManager.h"
 
 namespace quorvel {
 
@@ -21,5 +23,17 @@ void UIManager::FadeOutBlackScreen() {
     animation->Play();
   }
 }
+
+void UIManager::SetSoundOn() {
+  if (AudioManager::instance) AudioManager::instance->ActivateSound();
+}
+
+void UIManager::SetSoundOff() {
+  if (AudioManager::instance) AudioManager::instance->DesactivateSound();
+}
+
+void UIManager::SetHapticOn() { engine::Haptics::SetEnabled(true); }
+
+void UIManager::SetHapticOff() { engine::Haptics::SetEnabled(false); }
 
 }  // namespace quorvel
