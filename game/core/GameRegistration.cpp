@@ -5,6 +5,7 @@
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
 #include "game/services/AudioManager.h"
+#include "game/services/OnOffButtonManager.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvel {
@@ -33,6 +34,9 @@ void RegisterGameTypes() {
   TypeRegistry::RegisterMethod<AudioManager, const std::string&>("AudioManager", "Play", &AudioManager::Play);
   TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "ActivateSound", &AudioManager::ActivateSound);
   TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "DesactivateSound", &AudioManager::DesactivateSound);
+  TypeRegistry::Register<OnOffButtonManager>("OnOffButtonManager");
+  TypeRegistry::RegisterMethod<OnOffButtonManager>("OnOffButtonManager", "OnButtonClick",
+                                                   &OnOffButtonManager::OnButtonClick);
 }
 
 }  // namespace quorvel
