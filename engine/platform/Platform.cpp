@@ -38,7 +38,7 @@ LocalNotifications& PlatformServices::Notifications() {
     std::unique_ptr<NotificationBackend> desktop;
     if (e.Options().hasScreen) desktop = std::make_unique<DesktopNotificationBackend>();
     notifications = std::make_unique<LocalNotifications>(
-        [&e] { return &e.Service<PreferenceService>().Store(); }, std::move(desktop));
+        [&e] { return &e.Service<PreferenceService>().Store(); }, std::move(desktop), notificationClock);
   }
   return *notifications;
 }

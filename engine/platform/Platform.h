@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
@@ -35,6 +37,8 @@ class PlatformServices : public EngineSystem {
   LocalNotifications& Notifications();
 
   SystemLanguage language = SystemLanguage::English;
+  // The wall clock of the local notifications, read from their first use on; none: the system's.
+  std::function<std::chrono::system_clock::time_point()> notificationClock;
   float publisherStartupDelay = 0.5f;
 
  private:

@@ -5,6 +5,7 @@
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
 #include "game/services/AudioManager.h"
+#include "game/services/NotificationManager.h"
 #include "game/services/OnOffButtonManager.h"
 #include "game/ui/UIManager.h"
 
@@ -34,6 +35,16 @@ void RegisterGameTypes() {
   TypeRegistry::RegisterMethod<AudioManager, const std::string&>("AudioManager", "Play", &AudioManager::Play);
   TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "ActivateSound", &AudioManager::ActivateSound);
   TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "DesactivateSound", &AudioManager::DesactivateSound);
+  TypeRegistry::Register<NotificationManager>("NotificationManager");
+  TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "Init", &NotificationManager::Init);
+  TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "SendNotification",
+                                                    &NotificationManager::SendNotification);
+  TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "CancelNotification",
+                                                    &NotificationManager::CancelNotification);
+  TypeRegistry::RegisterMethod<NotificationManager, float>("NotificationManager", "RequestNotificationsConsent",
+                                                           &NotificationManager::RequestNotificationsConsent);
+  TypeRegistry::RegisterMethod<NotificationManager, int>("NotificationManager", "RegisterNotificationConsent",
+                                                         &NotificationManager::RegisterNotificationConsent);
   TypeRegistry::Register<OnOffButtonManager>("OnOffButtonManager");
   TypeRegistry::RegisterMethod<OnOffButtonManager>("OnOffButtonManager", "OnButtonClick",
                                                    &OnOffButtonManager::OnButtonClick);
