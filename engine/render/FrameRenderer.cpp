@@ -217,7 +217,7 @@ std::int64_t FrameStats::Triangles() const {
          ImagePass.Triangles + Ui.Triangles;
 }
 
-glm::u8vec4 Image::At(int x, int y) const {
+glm::u8vec4 PixelImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width || y >= Height) return glm::u8vec4(0);
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
   return {Rgba[i], Rgba[i + 1], Rgba[i + 2], Rgba[i + 3]};
@@ -914,8 +914,8 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 
 const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
 
-Image FrameRenderer::ReadPixels() const {
-  Image image;
+PixelImage FrameRenderer::ReadPixels() const {
+  PixelImage image;
   if (!S->Shown) return image;
   const Target& target = *S->Shown;
   image.Width = target.Size.x;
@@ -936,7 +936,7 @@ Image FrameRenderer::ReadPixels() const {
 }
 
 bool FrameRenderer::Screenshot(const std::string& path) const {
-  Image image = ReadPixels();
+  PixelImage image = ReadPixels();
   if (image.Rgba.empty()) {
     std::fprintf(stderr, "quorvel: screenshot %s not written: nothing has been drawn yet\n", path.c_str());
     return false;

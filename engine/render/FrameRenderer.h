@@ -49,7 +49,7 @@ struct FrameStats {
 };
 
 // Pixels read back from the GPU, RGBA 8 bits per channel, rows from the top.
-struct Image {
+struct PixelImage {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Rgba;
@@ -97,7 +97,7 @@ class FrameRenderer {
   const FrameStats& Stats() const;
 
   // The last frame's picture, UI included (empty before the first Draw).
-  Image ReadPixels() const;
+  PixelImage ReadPixels() const;
   // Writes the last frame as PNG; false (reported with the path and reason) when it cannot.
   bool Screenshot(const std::string& path) const;
 

@@ -51,7 +51,7 @@ TEST_F(RendererOutputTest, HorizontalFillCoversItsShareFromTheLeft) {
   RenderFrame frame = BlackFrame();
   frame.Ui.push_back(Filled({10, 10}, {200, 40}, UiFill::Horizontal, 0.25f));
   Gpu->Draw(frame);
-  const Image image = Gpu->ReadPixels();
+  const PixelImage image = Gpu->ReadPixels();
   EXPECT_TRUE(IsWhite(image.At(15, 30)));
   EXPECT_TRUE(IsWhite(image.At(55, 30)));
   EXPECT_TRUE(IsBlack(image.At(65, 30)));
@@ -63,7 +63,7 @@ TEST_F(RendererOutputTest, RadialFillRunsClockwiseFromTheTop) {
   RenderFrame frame = BlackFrame();
   frame.Ui.push_back(Filled({35, 100}, {200, 200}, UiFill::Radial360, 0.25f));
   Gpu->Draw(frame);
-  const Image image = Gpu->ReadPixels();
+  const PixelImage image = Gpu->ReadPixels();
   // Centre (135, 200): a quarter turn from the top fills the top-right quadrant only.
   EXPECT_TRUE(IsWhite(image.At(175, 160))) << "top right";
   EXPECT_TRUE(IsBlack(image.At(95, 160))) << "top left";
@@ -80,7 +80,7 @@ TEST_F(RendererOutputTest, UiItemsDrawInTheirOrderOverTheScene) {
   frame.Ui.push_back(Quad(glm::vec2(centre) - 20.0f, {40, 40}, {1, 0, 0, 1}));
   frame.Ui.push_back(Quad(glm::vec2(centre) - 5.0f, {10, 10}, {0, 0, 1, 1}));
   Gpu->Draw(frame);
-  const Image image = Gpu->ReadPixels();
+  const PixelImage image = Gpu->ReadPixels();
   EXPECT_EQ(image.At(centre.x, centre.y), glm::u8vec4(0, 0, 255, 255));
   EXPECT_EQ(image.At(centre.x - 15, centre.y), glm::u8vec4(255, 0, 0, 255));
   EXPECT_EQ(image.At(centre.x - 30, centre.y), glm::u8vec4(0, 255, 0, 255));
@@ -109,7 +109,7 @@ TEST_F(RendererOutputTest, BillboardsFaceTheCameraInOneCall) {
     frame.Billboards.push_back(particle);
   }
   Gpu->Draw(frame);
-  const Image image = Gpu->ReadPixels();
+  const PixelImage image = Gpu->ReadPixels();
   const glm::ivec2 centre = PixelOf(frame, {0.5f, 1, 0});
   const glm::u8vec4 p = image.At(centre.x, centre.y);
   EXPECT_GT(p.r, 240);
@@ -135,7 +135,7 @@ TEST_F(RendererOutputTest, ImagePassFiltersTheSceneButNotTheUi) {
   frame.ImagePass = &invert;
   frame.Ui.push_back(Quad({0, 0}, {20, 20}, {0, 0, 0, 1}));
   Gpu->Draw(frame);
-  const Image image = Gpu->ReadPixels();
+  const PixelImage image = Gpu->ReadPixels();
   EXPECT_TRUE(IsWhite(image.At(100, 300))) << "black cleared scene, inverted";
   EXPECT_TRUE(IsBlack(image.At(10, 10))) << "UI drawn after the pass";
   EXPECT_EQ(Gpu->Stats().ImagePass.DrawCalls, 1);

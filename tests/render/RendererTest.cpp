@@ -29,7 +29,7 @@ RenderFrame RedBoxOnGround(const RenderFrame& base) {
 TEST_F(RendererTest, LitRedBoxOnGreyGroundReadsBackRedAndNotBlank) {
   const RenderFrame frame = RedBoxOnGround(Frame());
   Gpu->Draw(frame);
-  const Image image = Gpu->ReadPixels();
+  const PixelImage image = Gpu->ReadPixels();
   ASSERT_EQ(image.Width, WIDTH);
   ASSERT_EQ(image.Height, HEIGHT);
 
@@ -61,10 +61,10 @@ TEST_F(RendererTest, ShadowDarkensTheGroundBesideTheBox) {
   const glm::ivec2 open = PixelOf(frame, {-1.5f, 0, 0.0f});
 
   Gpu->Draw(frame);
-  const Image withShadow = Gpu->ReadPixels();
+  const PixelImage withShadow = Gpu->ReadPixels();
   frame.Shadows.Enabled = false;
   Gpu->Draw(frame);
-  const Image withoutShadow = Gpu->ReadPixels();
+  const PixelImage withoutShadow = Gpu->ReadPixels();
 
   EXPECT_LT(Brightness(withShadow.At(shadowed.x, shadowed.y)) + 60,
             Brightness(withoutShadow.At(shadowed.x, shadowed.y)));
@@ -122,7 +122,7 @@ TEST_F(RendererTest, TransparentQuadBlendsOverAnOpaqueOne) {
   frame.Meshes.push_back(above);
   frame.Meshes.push_back(below);
   Gpu->Draw(frame);
-  const Image image = Gpu->ReadPixels();
+  const PixelImage image = Gpu->ReadPixels();
 
   const glm::ivec2 centre = PixelOf(frame, {0, 0.5f, 0});
   const glm::u8vec4 blended = image.At(centre.x, centre.y);

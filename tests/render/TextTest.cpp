@@ -140,7 +140,7 @@ TEST_F(TextRenderTest, AlignmentAnchorsTheLineAtItsPosition) {
     text.Align = align;
     frame.Ui.push_back(text);
     Gpu->Draw(frame);
-    const Image image = Gpu->ReadPixels();
+    const PixelImage image = Gpu->ReadPixels();
     int leftInk = 0;
     int rightInk = 0;
     for (int y = 100; y < 140; ++y) {
