@@ -78,10 +78,10 @@ TEST_F(Switch, KnobDesignedAtMinusOrPlusFortyGivesOnAtFortyAndOffAtMinusForty) {
     Frames(1);
     EXPECT_EQ(b.onPosition, glm::vec3(40, 7, 2)) << designed;
     EXPECT_EQ(b.offPosition, glm::vec3(-40, 7, 2)) << designed;
+    EXPECT_EQ(image->color, (Color{0.4196079f, 0.8784314f, 0.345098f, 1.0f}));
     Destroy(panel);
     Frames(1);
   }
-  EXPECT_EQ(image->color, (Color{0.4196079f, 0.8784314f, 0.345098f, 1.0f}));
 }
 
 TEST_F(Switch, ClickIsIgnoredUntilTheKnobRoundsToAnEndPosition) {
