@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -128,6 +129,23 @@ TEST_F(AudioSourceContent, LoopPlaysOnUntilStoppedDisabledOrDeactivated) {
       EXPECT_FALSE(source.IsPlaying()) << c.name << ": an inactive source refuses Play";
     }
   }
+}
+
+// OpenAL picks its backend once per process, and the fallback marks the environment: run apart.
+TEST(AudioSystem, AnEngineWithAScreenOpensTheDefaultOutputOrAFallbackAndNeverFails) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        EngineOptions options;
+        options.hasScreen = true;
+        Engine withScreen(options);
+        AudioSystem& audio = withScreen.Service<AudioSystem>();
+        const bool opened = audio.Device().Output() != AudioOutput::Loopback && !audio.UseLoopback();
+        GameObject::Create("Speaker").AddComponent<AudioSource>().Play();  // no clip: nothing plays, nothing fails
+        withScreen.Step(1.0 / 60.0);
+        std::exit(opened && audio.Captured().empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "audio: ");
 }
 
 TEST_F(AudioSourceContent, ABrokenSoundFileIsRefusedWithItsPath) {
