@@ -165,3 +165,14 @@ TEST_F(UnitLife, AComputerUnitTakesItsRealLookAndShowsItsBarWhenReady) {
   EXPECT_TRUE(BarShown(enemy));
   EXPECT_FLOAT_EQ(Bar(enemy).FillAmount(), 1.0f);
 }
+
+TEST_F(UnitLife, ATemplateTakesTheCostOfThePlayersCurrentLevel) {
+  Unit& shown = *Template("PlayerWall").GetComponent<Unit>();
+  progression->UnitLevels[UnitType::WALL] = 12;
+  shown.SetupLevelStats();
+  EXPECT_EQ(shown.EnergyCost(), progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost);
+  progression->UnitLevels[UnitType::WALL] = 1;
+  shown.SetupLevelStats();
+  EXPECT_EQ(shown.EnergyCost(), progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
+  EXPECT_NE(progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost, progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
+}
