@@ -1,6 +1,7 @@
 #pragma once
 // What a collider is made of: its shape, placement and filtering, given to PhysicsWorld::AddCollider.
-// A collider component fills a ColliderDesc from its fields and keeps the ColliderId it gets back.
+// The Collider component (Collider.h) fills a ColliderDesc from its fields and keeps the ColliderId it
+// gets back.
 #include <compare>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
