@@ -7,8 +7,14 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+uint64_t changeCount = 0;
+}
+
+uint64_t Transform::ChangeCount() { return changeCount; }
 
 void Transform::MarkWorldStale() {
+  ++changeCount;
   if (worldStale) return;
   worldStale = true;
   if (GameObject* g = gameObject())

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -57,6 +58,11 @@ class Transform : public Component {
   size_t ChildCount() const;
   Transform* GetChild(size_t index) const;
   bool IsChildOf(const Transform& other) const;
+
+  // Counts changes of placement of every transform (position, rotation, scale, parent), from any
+  // engine. Caches of world poses compare it with the count they last saw and skip their check
+  // when nothing has moved since.
+  static uint64_t ChangeCount();
 
   // Euler angles (degrees) of a rotation in the engine's order, each in [0, 360).
   static glm::vec3 ToEuler(glm::quat q);
