@@ -4,6 +4,10 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +42,10 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Slider>("Slider");
   TypeRegistry::Register<Sprite>("Sprite");
   TypeRegistry::Register<Animation>("Animation");
+  TypeRegistry::Register<BoxCollider>("BoxCollider");
+  TypeRegistry::Register<SphereCollider>("SphereCollider");
+  TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  TypeRegistry::Register<MeshCollider>("MeshCollider");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));

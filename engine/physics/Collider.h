@@ -1,0 +1,77 @@
+#pragma once
+// Colliders as components. A collider gives its scene object a shape for ray casts and trigger
+// volumes. It joins the physics world while it is enabled and its object is active in a running
+// scene, and leaves when either stops (disable, deactivate, destroy, scene unload). Its world pose
+// follows its Transform (position, rotation, lossy scale) and its layer is its object's layer.
+//
+// When things happen: a collider that becomes enabled joins at the next physics step or ray cast,
+// whichever comes first, with its fields as they are then (so fields set just after AddComponent
+// count). Poses and layers are copied in every physics step and before every ray cast. A change of
+// the shape fields (isTrigger, center, size, radius, height, mesh) of a collider in the world is
+// seen at the next physics step, which rebuilds it: what touches it hears it leave and enter again.
+// Leaving is at once, with the exits dispatched while the object is alive (see PhysicsSystem.h).
+#include <cstdint>
+#include <string>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/ColliderDesc.h"
+
+namespace engine {
+
+class Collider : public Behaviour {
+ public:
+  // A trigger reports what touches it (OnTriggerEnter / OnTriggerExit) and ray casts ignore it
+  // unless they ask for triggers.
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  // offset of the shape in the object's own space
+
+  template <class V>
+  void Fields(V& v) {
+    v("isTrigger", isTrigger);
+    v("center", center);
+  }
+
+  // Whether the collider is in the physics world now. False while disabled or inactive, before it
+  // has joined, and when its shape or pose was refused (reported on stderr with the object's name;
+  // it tries again when it is next enabled).
+  bool InWorld() const { return id.Generation != 0; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Collider() override;
+
+ protected:
+  // The shape as the component's fields give it now; each kind fills what it uses.
+  struct ShapeFields {
+    ColliderShape kind = ColliderShape::Box;
+    glm::vec3 center{0.0f};
+    bool isTrigger = false;
+    glm::vec3 size{1.0f};  // box: full edge lengths
+    float radius = 0.5f;   // sphere, capsule
+    float height = 2.0f;   // capsule
+    std::string mesh;      // triangle mesh: a built-in mesh name
+    friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
+  };
+  virtual ShapeFields Shape() const = 0;
+  ShapeFields BaseShape(ColliderShape kind) const {
+    ShapeFields s;
+    s.kind = kind;
+    s.center = center;
+    s.isTrigger = isTrigger;
+    return s;
+  }
+
+ private:
+  friend class PhysicsSystem;
+  ColliderId id;
+  bool joining = false;                    // enabled, waiting for the next sync to join
+  std::uint32_t systemIndex = UINT32_MAX;  // place in the physics system's list
+  ShapeFields applied;                     // the shape the world holds
+  glm::mat4 syncedMatrix{1.0f};            // the world matrix the world last saw
+  int syncedLayer = 0;
+};
+
+}  // namespace engine
