@@ -12,9 +12,10 @@ void Collider::OnDisable() {
 }
 
 Collider::~Collider() {
-  // Only a collider freed outside the engine's lifecycle is still in the world (or joining) here.
-  if ((InWorld() || joining) && Engine::HasCurrent())
-    if (auto* system = Engine::Current().FindService<PhysicsSystem>()) system->Remove(*this, false);
+  // Events can name only a collider that has been in the world. Templates never are, and they
+  // may be freed while the engine takes down its systems.
+  if ((joinedOnce || joining) && Engine::HasCurrent())
+    if (auto* system = Engine::Current().FindService<PhysicsSystem>()) system->Forget(*this);
 }
 
 }  // namespace engine

@@ -68,6 +68,7 @@ class Collider : public Behaviour {
   friend class PhysicsSystem;
   ColliderId id;
   bool joining = false;                    // enabled, waiting for the next sync to join
+  bool joinedOnce = false;
   std::uint32_t systemIndex = UINT32_MAX;  // place in the physics system's list
   ShapeFields applied;                     // the shape the world holds
   glm::mat4 syncedMatrix{1.0f};            // the world matrix the world last saw

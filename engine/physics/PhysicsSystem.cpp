@@ -14,12 +14,13 @@
 
 // Why it is built this way:
 // - Every collider's user pointer is its component, and no queued event may outlive the components
-//   it names: a collider that leaves the world dispatches its exits before it returns, and one freed
-//   without leaving first (never through the engine's lifecycle) drops the events that name it.
-//   Delivery still holds Refs, because a handler may free the other side (a scene unload).
-// - Dispatch is re-entrant: a handler that disables a collider gets that collider's exits delivered
-//   inside its own call, through the same queue, so the order of events is kept and a collider is
-//   never gone by the time its events are read.
+//   it names. A collider that leaves the world dispatches its exits before it returns; a collider
+//   freed while events naming it still wait (a scene unloaded from inside a trigger handler, or an
+//   object freed outside the engine's lifecycle) drops them. Delivery still holds Refs, because a
+//   handler may free either side.
+// - Dispatch is not re-entrant: events caused by a handler (a collider disabled, an object
+//   deactivated) join the end of the queue and are delivered by the dispatch under way, so every
+//   object hears the events of a pair in the order they happened (never an exit before its enter).
 // - Syncing is skipped as a whole when no transform and no layer changed anywhere since the last
 //   sync (two global counters), so the 60 rays of a battle frame do not walk 200 colliders each.
 
@@ -90,6 +91,7 @@ void PhysicsSystem::Add(Collider& c) {
     return;
   }
   c.id = id;
+  c.joinedOnce = true;
   c.applied = shape;
   c.syncedMatrix = t.LocalToWorldMatrix();
   c.syncedLayer = desc.Layer;
@@ -110,10 +112,11 @@ void PhysicsSystem::Remove(Collider& c, bool dispatch) {
   last->systemIndex = c.systemIndex;
   colliders.pop_back();
   c.systemIndex = UINT32_MAX;
-  if (dispatch) {
-    DispatchTriggerEvents();
-    return;
-  }
+  if (dispatch) DispatchTriggerEvents();
+}
+
+void PhysicsSystem::Forget(Collider& c) {
+  Remove(c, false);
   for (const TriggerEvent& e : world.TakeTriggerEvents()) pending.push_back(e);
   std::erase_if(pending, [&c](const TriggerEvent& e) { return e.TriggerUser == &c || e.OtherUser == &c; });
 }
@@ -162,13 +165,16 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::DispatchTriggerEvents() {
-  for (;;) {
-    for (const TriggerEvent& e : world.TakeTriggerEvents()) pending.push_back(e);
-    if (pending.empty()) return;
+  for (const TriggerEvent& e : world.TakeTriggerEvents()) pending.push_back(e);
+  if (dispatching) return;  // the dispatch under way delivers them
+  dispatching = true;
+  while (!pending.empty()) {
     const TriggerEvent e = pending.front();
     pending.pop_front();
     Deliver(e);
+    for (const TriggerEvent& later : world.TakeTriggerEvents()) pending.push_back(later);
   }
+  dispatching = false;
 }
 
 void PhysicsSystem::Deliver(const TriggerEvent& e) {

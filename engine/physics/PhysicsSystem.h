@@ -12,9 +12,9 @@
 // gets the same call with T: once each per pair, and two triggers that touch are one pair. An
 // object that is inactive or marked for destruction hears nothing; the other side still does.
 // A collider that leaves the world (disabled, deactivated, destroyed, unloaded) has its exits
-// dispatched at that moment, while its object is still alive. Handlers may destroy objects,
-// activate or deactivate them and enable or disable colliders: the events that this causes are
-// dispatched after those already queued, in order.
+// dispatched at that moment, while its object is still alive, or, when it leaves from inside a
+// trigger handler, by the dispatch under way, after the events queued before them. Handlers may
+// destroy objects, activate or deactivate them and enable or disable colliders.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -60,9 +60,11 @@ class PhysicsSystem : public EngineSystem {
   // The collider joins at the next sync.
   void Enlist(Collider& collider);
   void Add(Collider& collider);
-  // Takes the collider out of the world (or out of the queue to join). With `dispatch`, its exits
-  // are dispatched at once; without (the collider is being freed) they are dropped.
+  // Takes the collider out of the world (or out of the queue to join) and, with `dispatch`,
+  // dispatches its exits.
   void Remove(Collider& collider, bool dispatch);
+  // The collider is being freed: out of the world, and every event naming it dropped.
+  void Forget(Collider& collider);
   // Rebuilds the colliders whose shape fields changed since they joined.
   void RebuildChangedShapes();
   void Deliver(const TriggerEvent& event);
@@ -72,6 +74,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Collider*> colliders;  // in the world; each knows its index
   std::vector<Collider*> joining;    // enabled since the last sync
   std::deque<TriggerEvent> pending;  // taken from the world, not yet delivered
+  bool dispatching = false;
   std::uint64_t syncedTransformChanges = UINT64_MAX;
   std::uint64_t syncedLayerChanges = UINT64_MAX;
   std::shared_ptr<const LayerTable> layers;
