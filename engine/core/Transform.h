@@ -63,6 +63,10 @@ class Transform : public Component {
   // engine. Caches of world poses compare it with the count they last saw and skip their check
   // when nothing has moved since.
   static uint64_t ChangeCount();
+  // The ChangeCount() at which this transform's world placement last changed after being computed.
+  // When it is not above the count seen while reading LocalToWorldMatrix(), the world placement
+  // is the one read.
+  uint64_t ChangeStamp() const { return changeStamp; }
 
   // Euler angles (degrees) of a rotation in the engine's order, each in [0, 360).
   static glm::vec3 ToEuler(glm::quat q);
@@ -83,6 +87,7 @@ class Transform : public Component {
   Transform* parent = nullptr;
   mutable glm::mat4 world{1.0f};
   mutable bool worldStale = true;
+  uint64_t changeStamp = 0;
 };
 
 }  // namespace engine

@@ -22,7 +22,9 @@
 //   deactivated) join the end of the queue and are delivered by the dispatch under way, so every
 //   object hears the events of a pair in the order they happened (never an exit before its enter).
 // - Syncing is skipped as a whole when no transform and no layer changed anywhere since the last
-//   sync (two global counters), so the 60 rays of a battle frame do not walk 200 colliders each.
+//   sync (two global counters), and a collider whose transform's change stamp is not newer than
+//   its last read is passed over with one comparison, so the 60 rays of a battle frame stay cheap
+//   even when units move between them.
 
 namespace engine {
 namespace {
@@ -93,6 +95,8 @@ void PhysicsSystem::Add(Collider& c) {
   c.id = id;
   c.joinedOnce = true;
   c.applied = shape;
+  c.syncedTransform = &t;
+  c.syncedStamp = Transform::ChangeCount();
   c.syncedMatrix = t.LocalToWorldMatrix();
   c.syncedLayer = desc.Layer;
   c.systemIndex = static_cast<std::uint32_t>(colliders.size());
@@ -145,21 +149,28 @@ void PhysicsSystem::SyncTransforms() {
     }
   }
   const std::uint64_t transformChanges = Transform::ChangeCount();
-  const std::uint64_t layerChanges = GameObject::LayerChangeCount();
-  if (transformChanges == syncedTransformChanges && layerChanges == syncedLayerChanges) return;
-  syncedTransformChanges = transformChanges;
-  syncedLayerChanges = layerChanges;
-  for (Collider* c : colliders) {
-    const Transform& t = c->transform();
-    const glm::mat4& m = t.LocalToWorldMatrix();
-    if (m != c->syncedMatrix) {
-      c->syncedMatrix = m;
-      world.SetPose(c->id, PoseOf(t));
+  if (transformChanges != syncedTransformChanges) {
+    syncedTransformChanges = transformChanges;
+    for (Collider* c : colliders) {
+      const Transform& t = *c->syncedTransform;
+      if (t.ChangeStamp() <= c->syncedStamp) continue;
+      c->syncedStamp = transformChanges;
+      const glm::mat4& m = t.LocalToWorldMatrix();
+      if (m != c->syncedMatrix) {
+        c->syncedMatrix = m;
+        world.SetPose(c->id, PoseOf(t));
+      }
     }
-    const int layer = c->gameObject()->Layer();
-    if (layer != c->syncedLayer) {
-      c->syncedLayer = layer;
-      world.SetLayer(c->id, layer);
+  }
+  const std::uint64_t layerChanges = GameObject::LayerChangeCount();
+  if (layerChanges != syncedLayerChanges) {
+    syncedLayerChanges = layerChanges;
+    for (Collider* c : colliders) {
+      const int layer = c->gameObject()->Layer();
+      if (layer != c->syncedLayer) {
+        c->syncedLayer = layer;
+        world.SetLayer(c->id, layer);
+      }
     }
   }
 }

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ContentError.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/physics/Physics.h"
 #include "tests/physics/ColliderScene.h"
 

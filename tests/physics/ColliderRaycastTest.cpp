@@ -88,6 +88,15 @@ TEST_F(ColliderRaycast, RaysSeeWhatMovedEarlierInTheSameFrame) {
   parent.transform().SetPosition({-5, 0, 0});
   ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit));
   EXPECT_EQ(hit.gameObject.Get(), &child);
+  // Child and parent moved in turn, with and without the child's placement read in between.
+  child.transform().SetLocalPosition({1, 0, 0});
+  parent.transform().SetPosition({-6, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  (void)child.transform().Position();
+  parent.transform().SetPosition({-9, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({-8, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  child.transform().SetLocalPosition({4, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
   child.SetLayer(LayerMask::NameToLayer("Unit"));
   EXPECT_FALSE(Physics::Raycast({-5, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("SpawnArea")));
   EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("Unit")));
