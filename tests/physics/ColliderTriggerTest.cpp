@@ -73,16 +73,16 @@ TEST_F(ColliderTrigger, UnitThatStopsPlayingInsideAZoneIsReportedLeavingOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject& bomb = Zone("Bomb", {0, 0, 0}, 1.5f);
-    GameObject& unit = Unit("Unit", {0, 0, 0.5f});
+    const Ref<GameObject> bomb = Zone("Bomb", {0, 0, 0}, 1.5f);
+    const Ref<GameObject> unit = Unit("Unit", {0, 0, 0.5f});
     Frames(1);
     EXPECT_EQ(TakeJournal(), (Journal{"Bomb.Enter.Unit", "Unit.Enter.Bomb"}));
-    c.stop(unit);
+    c.stop(*unit);
     Frames(3);
     // The journal reads the leaving unit's name: it is still alive when its exit is dispatched.
     EXPECT_EQ(TakeJournal(), c.expected);
-    Destroy(&bomb);
-    Destroy(&unit);
+    Destroy(bomb);
+    Destroy(unit);
     Frames(1);
     TakeJournal();
   }
