@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "game/bomb/Bomb.h"
 
@@ -58,9 +60,10 @@ void Gunner::DestroyProjectiles() {
 }
 
 bool Gunner::LineOfFireBlocked(const Unit& target, float distance) const {
-  (void)target;
-  (void)distance;
-  return false;
+  const glm::vec3 here = transform().Position();
+  const glm::vec3 direction = Normalized(target.transform().Position() - here);
+  return engine::Physics::Raycast(here + glm::vec3(0, FIRING_HEIGHT, 0), direction, distance,
+                                  engine::LayerMask::GetMask("SpawnArea"));
 }
 
 void Gunner::FightBehaviour() {

@@ -2,11 +2,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/units/Gunner.h"
 #include "tests/units/BattleFixture.h"
 
 using namespace quorvel;
+using engine::GameObject;
 using unittest::Battle;
 
 namespace {
@@ -106,3 +109,33 @@ TEST_F(GunnerTest, ItFiresFromTheMuzzleOfItsTier) {
   EXPECT_LE(glm::distance(gunner.Projectiles()[0]->transform().Position(), from), 1.0f + 1e-4f);
 }
 
+TEST_F(GunnerTest, TheSpawnAreaBlocksTheLineOfFireAndTheGunnerClosesIn) {
+  struct Case {
+    const char* name;
+    glm::vec3 centre, size;
+    const char* layer;
+    bool shoots;
+  };
+  const Case cases[] = {
+      {"nothing between", {20, 0, 0}, {1, 1, 1}, "SpawnArea", true},
+      {"a spawn-area block between", {0, 1, -15}, {4, 3, 1}, "SpawnArea", false},
+      {"a block of another layer", {0, 1, -15}, {4, 3, 1}, "Default", true},
+      {"spawn-area ground under both", {0, -0.5f, -15}, {20, 1, 20}, "SpawnArea", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    units->RemoveAllUnits();
+    engine::GameObject& block = GameObject::Create("Block");
+    block.transform().SetPosition(c.centre);
+    block.SetLayer(engine::LayerMask::NameToLayer(c.layer));
+    block.AddComponent<engine::BoxCollider>().size = c.size;
+    Unit& wall = ReadyWall({0, 0, -10});
+    Gunner& gunner = Shooter();
+    Frames(2);
+    ASSERT_EQ(gunner.CurrentTarget(), &wall);
+    EXPECT_EQ(gunner.Projectiles().size(), c.shoots ? 1u : 0u);
+    EXPECT_FLOAT_EQ(Velocity(gunner), c.shoots ? 0 : 3);
+    engine::Destroy(&block);
+    Frames(1);
+  }
+}
