@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/ObjectReader.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "game/units/Fighter.h"
@@ -47,6 +51,12 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
     EXPECT_EQ(unit->Team, c.team);
     EXPECT_EQ(root.Layer(), engine::ResolveLayer("Unit"));
     EXPECT_EQ(root.GetComponent<engine::NavMeshAgent>() != nullptr, c.type != UnitType::WALL);
+    // The body that the bomb's zones see, on the unit's own object.
+    const engine::Collider* body = c.type == UnitType::WALL
+                                       ? static_cast<engine::Collider*>(root.GetComponent<engine::BoxCollider>())
+                                       : root.GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isTrigger);
     EXPECT_TRUE(GetField<Ref<engine::Material>>(*unit, "RealMaterial"));
 
     const auto tiers = GetField<std::vector<Ref<GameObject>>>(*unit, "TierObjects");
@@ -97,5 +107,18 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
       ASSERT_TRUE(gunner->ProjectileTemplate);
       EXPECT_NE(gunner->ProjectileTemplate->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
     }
+  }
+}
+
+TEST_F(UnitTemplates, ACreatedUnitsBodyIsOnTheUnitLayer) {
+  for (const char* kind : {"Fighter", "Gunner", "Wall"}) {
+    SCOPED_TRACE(kind);
+    Unit& unit = Player(kind, {4, 0, -10});
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast({4, 10, -10}, {0, -1, 0}, hit, 20, engine::LayerMask::GetMask("Unit")));
+    EXPECT_EQ(hit.gameObject, unit.gameObject());
+    EXPECT_FALSE(engine::Physics::Raycast({4, 10, -10}, {0, -1, 0}, 20, engine::LayerMask::GetMask("SpawnArea")));
+    engine::Destroy(unit.gameObject());
+    Frames(1);
   }
 }

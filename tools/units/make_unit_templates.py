@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the unit templates (assets/Units/Templates/<Side><Kind>.json), the projectile template and
 the unit materials from one description, so the six templates keep the same shape: a unit object on
-the "Unit" layer with its navigation agent, four tier objects with an animator each, a
+the "Unit" layer with its collider and navigation agent, four tier objects with an animator each, a
 world-space health bar and, for the computer, the "+" energy label.
 Run from the repository root: python3 tools/units/make_unit_templates.py"""
 import json
@@ -157,11 +157,13 @@ def unit_template(kind, side):
         unit["ProjectileTemplate"] = PROJECTILE
     components = [unit]
     if kind == "Wall":
+        components.append({"type": "BoxCollider", "center": [0, 0.9, 0], "size": [2.8, 1.8, 0.7]})
         # Walkers go round a wall once the navigation mesh is next updated: it carves its footprint.
         components.append({"type": "NavMeshObstacle", "center": [0, 0.9, 0], "size": [2.8, 1.8, 0.7], "carve": True})
     else:
         components.append({"type": "NavMeshAgent", "speed": k["speed"], "radius": 0.4, "height": 2.0,
                            "stoppingDistance": 0.1})
+        components.append({"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 2.0})
     children = [tier_object(root, kind, side, t) for t in range(4)]
     children.append(health_bar(root, side, 2.4 if kind != "Wall" else 2.3))
     if side == "Enemy":
