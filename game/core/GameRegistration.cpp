@@ -1,6 +1,8 @@
 #include "game/core/GameRegistration.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "game/bomb/Bomb.h"
+#include "game/core/GameManager.h"
 #include "game/core/MainManager.h"
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
@@ -15,6 +17,7 @@
 #include "game/ui/UIOnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
+#include "game/units/UnitsManager.h"
 #include "game/levels/LevelDecorationManager.h"
 #include "game/levels/LevelTheme.h"
 #include "game/levels/ThemeManager.h"
@@ -37,6 +40,9 @@ void RegisterGameTypes() {
   TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
   TypeRegistry::Register<UIManager>("UIManager");
   TypeRegistry::Register<UILevelProgress>("UILevelProgress");
+  TypeRegistry::Register<GameManager>("GameManager");
+  TypeRegistry::Register<UnitsManager>("UnitsManager");
+  TypeRegistry::Register<Bomb>("Bomb");
   TypeRegistry::Register<UIGameManager>("UIGameManager");
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
