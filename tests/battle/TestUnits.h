@@ -4,8 +4,10 @@
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "game/units/Unit.h"
+#include "game/units/UnitInstantiator.h"
 
 namespace battletest {
 
@@ -17,11 +19,22 @@ class TestUnit : public quorvel::Unit {
     Unit::Fields(v);
   }
   int specificInits = 0;
+  // Chooses a target as the kinds do.
+  void Aim(Unit* target) { SetCurrentTarget(target); }
 
  protected:
   void SpecificInit() override { ++specificInits; }
   void FightBehaviour() override {}
   void Attack() override {}
+};
+
+// Registers the test kind, so that templates holding it can be copied; harmless to repeat.
+inline void RegisterTestUnit() { engine::TypeRegistry::Register<TestUnit>("TestUnit"); }
+
+// Creates units the way the game does: CreateUnit belongs to the drawing input and the level runner.
+class Spawner : public quorvel::UnitInstantiator {
+ public:
+  using UnitInstantiator::CreateUnit;
 };
 
 // Sets one designer field of a component by its name in the component's field list, as a scene
