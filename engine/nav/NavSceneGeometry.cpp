@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavGeometrySource.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,40 +15,6 @@ namespace engine {
 
 namespace {
 
-MeshData Transformed(MeshData mesh, const glm::mat4& m)
-{
-    for (glm::vec3& p : mesh.Positions)
-        p = glm::vec3(m * glm::vec4(p, 1.0f));
-    return mesh;
-}
-
-struct BuiltIn {
-    std::string_view Name;
-    MeshData Mesh;
-};
-
-// The shapes in the sizes MeshRenderer gives them (its LocalBounds): a plane is ten units
-// square and a cylinder two units tall, like the capsule; a quad stands upright facing -z.
-const std::vector<BuiltIn>& BuiltIns()
-{
-    static const std::vector<BuiltIn> shapes = [] {
-        const glm::mat4 tall = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 2.0f, 1.0f));
-        const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-        std::vector<BuiltIn> list;
-        list.push_back({"Cube", MeshBuilder::Box()});
-        list.push_back({"Sphere", MeshBuilder::Sphere()});
-        list.push_back({"Cylinder", Transformed(MeshBuilder::Cylinder(), tall)});
-        list.push_back({"Capsule", MeshBuilder::Capsule()});
-        list.push_back({"Cone", MeshBuilder::Cone()});
-        list.push_back({"Quad", Transformed(MeshBuilder::Quad(), upright)});
-        list.push_back({"Plane", MeshBuilder::Plane(10.0f, 10.0f)});
-        list.push_back({"Disc", MeshBuilder::Disc()});
-        list.push_back({"Ring", MeshBuilder::Primitive(PrimitiveKind::Ring)});
-        return list;
-    }();
-    return shapes;
-}
-
 // Switched off, or on an object destroyed this frame (still there until the frame ends).
 bool IsLeftOut(const Component& component)
 {
@@ -61,10 +26,7 @@ bool IsLeftOut(const Component& component)
 
 const MeshData* NavSceneGeometry::BuiltInMesh(std::string_view name)
 {
-    for (const BuiltIn& shape : BuiltIns())
-        if (shape.Name == name)
-            return &shape.Mesh;
-    return nullptr;
+    return MeshRenderer::BuiltInMesh(name);
 }
 
 bool NavSceneGeometry::AddMesh(const MeshData& mesh, const glm::mat4& localToWorld, std::uint8_t area,
