@@ -47,6 +47,15 @@ class UIManager : public Singleton<UIManager> {
   void ShowBlackScreen();
   // Plays the cover's fade-out animation from its start.
   void FadeOutBlackScreen();
+
+  // The settings panel's sound and vibration switches are bound to these.
+  void SetSoundOn();
+  void SetSoundOff();
+  void SetHapticOn();
+  void SetHapticOff();
+  // The notification consent question shows nothing on screen.
+  void ShowNotificationConsentPopup() {}
+  void CloseNotificationConsentPopup() {}
 };
 
 }  // namespace quorvel
