@@ -1,18 +1,21 @@
-#include "engine/assets/EngineTypes.h"
-
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshObstacle.h"
-#include "engine/nav/NavMeshSurface.h"
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioMixerGroupAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -55,6 +58,10 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<NavMeshObstacle>("NavMeshObstacle");
   TypeRegistry::Register<AudioSource>("AudioSource");
   TypeRegistry::Register<AudioMixerGroupAsset>("AudioMixerGroup");
+  TypeRegistry::Register<BoxCollider>("BoxCollider");
+  TypeRegistry::Register<SphereCollider>("SphereCollider");
+  TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  TypeRegistry::Register<MeshCollider>("MeshCollider");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
