@@ -11,6 +11,7 @@
 #include "game/ui/LoadingScreenManager.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UIGameManager.h"
+#include "game/ui/UILevelProgress.h"
 #include "game/ui/UIOnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<Layers>("Layers");
   TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
   TypeRegistry::Register<UIManager>("UIManager");
+  TypeRegistry::Register<UILevelProgress>("UILevelProgress");
   TypeRegistry::Register<UIGameManager>("UIGameManager");
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
