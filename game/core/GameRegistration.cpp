@@ -18,8 +18,11 @@
 #include "game/levels/LevelDecorationManager.h"
 #include "game/levels/LevelTheme.h"
 #include "game/levels/ThemeManager.h"
+#include "game/units/Fighter.h"
+#include "game/units/Healer.h"
 #include "game/progression/InventoryManager.h"
 #include "game/units/UnitLevel.h"
+#include "game/units/Wall.h"
 
 namespace quorvel {
 
@@ -38,6 +41,9 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
   TypeRegistry::Register<EnergyManager>("EnergyManager");
+  TypeRegistry::Register<Fighter>("Fighter");
+  TypeRegistry::Register<Healer>("Healer");
+  TypeRegistry::Register<Wall>("Wall");
   TypeRegistry::Register<InventoryManager>("InventoryManager");
   TypeRegistry::Register<CameraManager>("CameraManager");
   TypeRegistry::Register<CanvasCameraRotator>("CanvasCameraRotator");
