@@ -10,6 +10,7 @@
 #include "game/ui/LevelDisplayUpdater.h"
 #include "game/ui/LoadingScreenManager.h"
 #include "game/ui/OnboardingManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/ui/UIGameManager.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/ui/UIOnboardingManager.h"
@@ -55,6 +56,15 @@ void RegisterGameTypes() {
   TypeRegistry::Register<OnboardingManager>("OnboardingManager");
   TypeRegistry::Register<UIOnboardingManager>("UIOnboardingManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
+  // The HUD's buttons are bound to these in the scenes.
+  TypeRegistry::Register<LevelManager>("LevelManager");
+  for (auto [name, handler] : {std::pair{"OnButtonNextLevelClick", &UIManager::OnButtonNextLevelClick},
+                               std::pair{"OnButtonSettingsClick", &UIManager::OnButtonSettingsClick},
+                               std::pair{"OnButtonCloseSettings", &UIManager::OnButtonCloseSettings},
+                               std::pair{"OnButtonShopClick", &UIManager::OnButtonShopClick},
+                               std::pair{"OnButtonRetryClick", &UIManager::OnButtonRetryClick},
+                               std::pair{"OnButtonNoAdsClick", &UIManager::OnButtonNoAdsClick}})
+    TypeRegistry::RegisterMethod<UIManager>("UIManager", name, handler);
 }
 
 }  // namespace quorvel
