@@ -12,6 +12,8 @@
 #include "game/ui/OnboardingManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/UIGameManager.h"
+#include "game/ui/UIUnitSelector.h"
+#include "game/ui/UIUnitUpgrader.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/ui/UIOnboardingManager.h"
 #include "game/ui/UIManager.h"
@@ -58,6 +60,8 @@ void RegisterGameTypes() {
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
   // The HUD's buttons are bound to these in the scenes.
   TypeRegistry::Register<LevelManager>("LevelManager");
+  TypeRegistry::Register<UIUnitSelector>("UIUnitSelector");
+  TypeRegistry::Register<UIUnitUpgrader>("UIUnitUpgrader");
   for (auto [name, handler] : {std::pair{"OnButtonNextLevelClick", &UIManager::OnButtonNextLevelClick},
                                std::pair{"OnButtonSettingsClick", &UIManager::OnButtonSettingsClick},
                                std::pair{"OnButtonCloseSettings", &UIManager::OnButtonCloseSettings},
