@@ -7,6 +7,10 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -117,6 +121,59 @@ void BM_NavSystemAdvance(benchmark::State& state)
     state.counters["advance_per_update"] = updateSeconds > 0.0 ? advanceSeconds / updateSeconds : 0.0;
 }
 BENCHMARK(BM_NavSystemAdvance)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A whole battle step as the units need it: 200 walking agents with a capsule each on the "Unit"
+// layer, the bomb's two trigger zones in the middle, and 60 ray casts (the drawing finger and the
+// gunners' lines of fire). Reported against the crowd update alone for the same agents.
+void BM_BattleStepAgainstCrowd(benchmark::State& state)
+{
+    Engine engine;
+    Arena().BuildNavMesh();
+    const std::vector<NavMeshAgent*> agents = Armies(static_cast<int>(state.range(0)));
+    const int unitLayer = LayerMask::NameToLayer("Unit");
+    for (NavMeshAgent* agent : agents) {
+        agent->gameObject()->SetLayer(unitLayer < 0 ? 0 : unitLayer);
+        auto& capsule = agent->gameObject()->AddComponent<CapsuleCollider>();
+        capsule.radius = 0.5f;
+        capsule.height = 2.0f;
+    }
+    GameObject& bomb = GameObject::Create("Bomb");
+    for (float radius : {6.0f, 3.0f}) {
+        auto& zone = GameObject::Create("Zone", &bomb.transform()).AddComponent<SphereCollider>();
+        zone.radius = radius;
+        zone.isTrigger = true;
+    }
+    NavigationSystem& system = engine.Service<NavigationSystem>();
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.Step(FRAME);
+        TurnRound(agents);
+    }
+    using Clock = std::chrono::steady_clock;
+    double stepSeconds = 0.0;
+    double updateSeconds = 0.0;
+    int hits = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine.Step(FRAME);
+        for (int i = 0; i < 60; ++i) {
+            const float x = -18.0f + 0.6f * static_cast<float>(i);
+            hits += Physics::Raycast(glm::vec3(x, 20, -40 + i), glm::vec3(0, -1, 0.3f), INFINITY,
+                                     LayerMask::GetMask("Unit")) ? 1 : 0;
+        }
+        const auto stepped = Clock::now();
+        system.Mesh().Update(static_cast<float>(FRAME));
+        const auto updated = Clock::now();
+        const double step = std::chrono::duration<double>(stepped - start).count();
+        stepSeconds += step;
+        updateSeconds += std::chrono::duration<double>(updated - stepped).count();
+        state.SetIterationTime(step);
+        TurnRound(agents);
+    }
+    state.counters["ray_hits_per_frame"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+    state.counters["crowd_update_us"] = benchmark::Counter(updateSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["step_per_crowd_update"] = updateSeconds > 0.0 ? stepSeconds / updateSeconds : 0.0;
+}
+BENCHMARK(BM_BattleStepAgainstCrowd)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_NavSurfaceRebuild(benchmark::State& state)
 {

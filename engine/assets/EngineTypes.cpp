@@ -1,13 +1,21 @@
-#include "engine/assets/EngineTypes.h"
-
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/EngineTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioClipAsset.h"
+#include "engine/audio/AudioMixerGroupAsset.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -48,6 +56,12 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<NavMeshSurface>("NavMeshSurface");
   TypeRegistry::Register<NavMeshAgent>("NavMeshAgent");
   TypeRegistry::Register<NavMeshObstacle>("NavMeshObstacle");
+  TypeRegistry::Register<AudioSource>("AudioSource");
+  TypeRegistry::Register<AudioMixerGroupAsset>("AudioMixerGroup");
+  TypeRegistry::Register<BoxCollider>("BoxCollider");
+  TypeRegistry::Register<SphereCollider>("SphereCollider");
+  TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
+  TypeRegistry::Register<MeshCollider>("MeshCollider");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
     ClipLoad load = AnimationClip::Load(file.string());
     if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
@@ -57,6 +71,14 @@ void RegisterEngineTypes() {
   });
   AssetDatabase::RegisterFileLoader(".controller", [](const std::filesystem::path&, const std::string& path) {
     return std::unique_ptr<Asset>(AnimatorController::Load(Engine::Current().Service<AssetDatabase>(), path));
+  });
+  // A WAV file is read onto the engine's sound output (checked even when there is none).
+  AssetDatabase::RegisterFileLoader(".wav", [](const std::filesystem::path& file, const std::string& path) {
+    AudioClipLoadResult load = AudioClip::Load(Engine::Current().Service<AudioSystem>().Device(), file);
+    if (!load) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
+    auto asset = std::make_unique<AudioClipAsset>();
+    asset->clip = load.Clip;
+    return asset;
   });
   // A PNG named where a sprite is expected is the whole image.
   AssetDatabase::RegisterFileLoader(".png", [](const std::filesystem::path&, const std::string& path) {

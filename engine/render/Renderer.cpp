@@ -1,7 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -9,44 +10,16 @@
 
 namespace engine {
 
-namespace {
-
-MeshData Transformed(MeshData mesh, const glm::mat4& m) {
-  for (glm::vec3& p : mesh.Positions) p = glm::vec3(m * glm::vec4(p, 1.0f));
-  return mesh;
-}
-
-struct BuiltIn {
-  std::string_view name;
-  MeshData mesh;
-};
-
-// The builder's shapes brought to the sizes a mesh renderer gives them: a cylinder two units tall
-// like the capsule, a quad standing upright facing -z, a plane ten units square.
-const std::vector<BuiltIn>& BuiltIns() {
-  static const std::vector<BuiltIn> shapes = [] {
-    const glm::mat4 tall = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 2.0f, 1.0f));
-    const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-    std::vector<BuiltIn> list;
-    list.push_back({"Cube", MeshBuilder::Box()});
-    list.push_back({"Sphere", MeshBuilder::Sphere()});
-    list.push_back({"Cylinder", Transformed(MeshBuilder::Cylinder(), tall)});
-    list.push_back({"Capsule", MeshBuilder::Capsule()});
-    list.push_back({"Cone", MeshBuilder::Cone()});
-    list.push_back({"Quad", Transformed(MeshBuilder::Quad(), upright)});
-    list.push_back({"Plane", MeshBuilder::Plane(10.0f, 10.0f)});
-    list.push_back({"Disc", MeshBuilder::Disc()});
-    list.push_back({"Ring", MeshBuilder::Primitive(PrimitiveKind::Ring)});
+const MeshData* MeshRenderer::BuiltInMesh(std::string_view name) {
+  // Built once per name and kept: navigation and colliders ask for them often.
+  static const std::vector<std::pair<std::string, MeshData>> shapes = [] {
+    std::vector<std::pair<std::string, MeshData>> list;
+    for (const char* n : {"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad", "Plane", "Disc", "Ring"})
+      list.emplace_back(n, *MeshBuilder::ForMeshRenderer(n));
     return list;
   }();
-  return shapes;
-}
-
-}  // namespace
-
-const MeshData* MeshRenderer::BuiltInMesh(std::string_view name) {
-  for (const BuiltIn& shape : BuiltIns())
-    if (shape.name == name) return &shape.mesh;
+  for (const auto& [shapeName, mesh] : shapes)
+    if (shapeName == name) return &mesh;
   return nullptr;
 }
 

@@ -23,8 +23,7 @@ class Image : public Graphic {
   void Fields(V& v) {
     Graphic::Fields(v);
     v("sprite", sprite);
-    // "type" names the component in content files, so the image's own kind is "imageType" there.
-    v("imageType", type);
+    v("imageType", type);  // "type" names the component in content files
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillClockwise", fillClockwise);

@@ -1,29 +1,31 @@
-#include "game/core/GameRegistration.h"
-
 #include "engine/assets/TypeRegistry.h"
+#include "game/core/GameRegistration.h"
 #include "game/core/MainManager.h"
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
+#include "game/levels/LevelDecorationManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelTheme.h"
+#include "game/levels/ThemeManager.h"
+#include "game/progression/InventoryManager.h"
 #include "game/progression/UnitsProgressionManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/OnOffButtonManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/CanvasCameraRotator.h"
 #include "game/ui/LevelDisplayUpdater.h"
 #include "game/ui/LoadingScreenManager.h"
 #include "game/ui/OnboardingManager.h"
-#include "game/levels/LevelManager.h"
 #include "game/ui/UIGameManager.h"
+#include "game/ui/UILevelProgress.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIOnboardingManager.h"
 #include "game/ui/UIUnitSelector.h"
 #include "game/ui/UIUnitUpgrader.h"
-#include "game/ui/UILevelProgress.h"
-#include "game/ui/UIOnboardingManager.h"
-#include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
-#include "game/levels/LevelDecorationManager.h"
-#include "game/levels/LevelTheme.h"
-#include "game/levels/ThemeManager.h"
 #include "game/units/Fighter.h"
 #include "game/units/Healer.h"
-#include "game/progression/InventoryManager.h"
 #include "game/units/UnitLevel.h"
 #include "game/units/Wall.h"
 
@@ -69,6 +71,32 @@ void RegisterGameTypes() {
                                std::pair{"OnButtonRetryClick", &UIManager::OnButtonRetryClick},
                                std::pair{"OnButtonNoAdsClick", &UIManager::OnButtonNoAdsClick}})
     TypeRegistry::RegisterMethod<UIManager>("UIManager", name, handler);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetSoundOn", &UIManager::SetSoundOn);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetSoundOff", &UIManager::SetSoundOff);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetHapticOn", &UIManager::SetHapticOn);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetHapticOff", &UIManager::SetHapticOff);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "ShowNotificationConsentPopup",
+                                          &UIManager::ShowNotificationConsentPopup);
+  TypeRegistry::RegisterMethod<UIManager>("UIManager", "CloseNotificationConsentPopup",
+                                          &UIManager::CloseNotificationConsentPopup);
+
+  TypeRegistry::Register<AudioManager>("AudioManager");
+  TypeRegistry::RegisterMethod<AudioManager, const std::string&>("AudioManager", "Play", &AudioManager::Play);
+  TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "ActivateSound", &AudioManager::ActivateSound);
+  TypeRegistry::RegisterMethod<AudioManager>("AudioManager", "DesactivateSound", &AudioManager::DesactivateSound);
+  TypeRegistry::Register<NotificationManager>("NotificationManager");
+  TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "Init", &NotificationManager::Init);
+  TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "SendNotification",
+                                                    &NotificationManager::SendNotification);
+  TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "CancelNotification",
+                                                    &NotificationManager::CancelNotification);
+  TypeRegistry::RegisterMethod<NotificationManager, float>("NotificationManager", "RequestNotificationsConsent",
+                                                           &NotificationManager::RequestNotificationsConsent);
+  TypeRegistry::RegisterMethod<NotificationManager, int>("NotificationManager", "RegisterNotificationConsent",
+                                                         &NotificationManager::RegisterNotificationConsent);
+  TypeRegistry::Register<OnOffButtonManager>("OnOffButtonManager");
+  TypeRegistry::RegisterMethod<OnOffButtonManager>("OnOffButtonManager", "OnButtonClick",
+                                                   &OnOffButtonManager::OnButtonClick);
 }
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Haptics.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Haptics.h"
@@ -9,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/progression/InventoryManager.h"
 #include "game/ui/OnboardingManager.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/UIGameManager.h"
 
 namespace quorvel {
@@ -159,5 +161,17 @@ void UIManager::FadeOutBlackScreen() {
     animation->Play();
   }
 }
+
+void UIManager::SetSoundOn() {
+  if (AudioManager::instance) AudioManager::instance->ActivateSound();
+}
+
+void UIManager::SetSoundOff() {
+  if (AudioManager::instance) AudioManager::instance->DesactivateSound();
+}
+
+void UIManager::SetHapticOn() { engine::Haptics::SetEnabled(true); }
+
+void UIManager::SetHapticOff() { engine::Haptics::SetEnabled(false); }
 
 }  // namespace quorvel

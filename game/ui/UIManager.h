@@ -79,8 +79,6 @@ class UIManager : public Singleton<UIManager> {
   void OnButtonShopClick();
   void OnButtonRetryClick() {}
   void OnButtonNoAdsClick() {}
-  void ShowNotificationConsentPopup() {}
-  void CloseNotificationConsentPopup() {}
 
   void Awake() override;
   void Start() override;
@@ -98,6 +96,15 @@ class UIManager : public Singleton<UIManager> {
   void ShowBlackScreen();
   // Plays the cover's fade-out animation from its start.
   void FadeOutBlackScreen();
+
+  // The settings panel's sound and vibration switches are bound to these.
+  void SetSoundOn();
+  void SetSoundOff();
+  void SetHapticOn();
+  void SetHapticOff();
+  // The notification consent question shows nothing on screen.
+  void ShowNotificationConsentPopup() {}
+  void CloseNotificationConsentPopup() {}
 
  private:
   engine::Sequence LateInit();

@@ -95,20 +95,9 @@ class Content : public testing_support::EngineTest {
       "children": [{"name": "Part"}],
       "components": [{"type": "TestHolder", "other": "Thing/Part"}]}})");
   }
-  Scene& LoadScene(const std::string& text) {
-    WriteFile(dir / "scenes/s.json", text);
-    SceneManager::SetBuildList({"scenes/s.json"});
-    return SceneManager::LoadScene(0);
-  }
+  Scene& LoadScene(const std::string& text) { return testing_support::LoadSceneText(dir.Path(), text); }
   // The error a scene gives, or "" when it loads.
-  std::string SceneError(const std::string& text) {
-    try {
-      LoadScene(text);
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string SceneError(const std::string& text) { return testing_support::SceneTextError(dir.Path(), text); }
   TempDir dir;
 };
 
