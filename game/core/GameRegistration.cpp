@@ -25,6 +25,7 @@
 #include "game/ui/UIUnitUpgrader.h"
 #include "game/units/EnergyManager.h"
 #include "game/units/Fighter.h"
+#include "game/units/Gunner.h"
 #include "game/units/Healer.h"
 #include "game/units/UnitLevel.h"
 #include "game/units/Wall.h"
@@ -47,6 +48,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
   TypeRegistry::Register<EnergyManager>("EnergyManager");
   TypeRegistry::Register<Fighter>("Fighter");
+  TypeRegistry::Register<Gunner>("Gunner");
   TypeRegistry::Register<Healer>("Healer");
   TypeRegistry::Register<Wall>("Wall");
   TypeRegistry::Register<InventoryManager>("InventoryManager");

@@ -1,7 +1,5 @@
 #include "game/units/Fighter.h"
 
-#include <glm/geometric.hpp>
-
 #include "engine/core/GameObject.h"
 #include "game/bomb/Bomb.h"
 
@@ -26,21 +24,16 @@ void Fighter::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
     const bool nearBomb = bomb && bomb->IsUnitNearBomb(this);
-    TargetClosestUnit([this, nearBomb](Unit* candidate) {
+    const bool found = ChooseTarget([this, nearBomb](Unit* candidate) {
       return !nearBomb || bomb->IsUnitNearBomb(candidate) ||
              (candidate->CurrentTarget() == this && candidate->IsTargetInRange(this));
     });
-    if (CurrentTarget()) {
-      SetVelocity(0);
-      return;
-    }
-    WalkToBomb();
+    if (!found) WalkToBomb();
     return;
   }
-  const float distance = glm::distance(transform().Position(), target->transform().Position());
-  // A target beyond detection range is kept, and the fighter goes on with its last walk.
-  if (!(distance < detectionRange)) return;
-  if (distance > attackRange) Chase(*target);
+  const std::optional<float> distance = DistanceWithinDetection(*target);
+  if (!distance) return;
+  if (*distance > attackRange) Chase(*target);
   else StrikeAt(*target);
 }
 

@@ -221,6 +221,19 @@ void Unit::SetVelocity(float velocity) {
   if (animator) animator->SetFloat("Velocity", velocity);
 }
 
+bool Unit::ChooseTarget(const std::function<bool(Unit*)>& condition) {
+  TargetClosestUnit(condition);
+  if (!CurrentTarget()) return false;
+  SetVelocity(0);
+  return true;
+}
+
+std::optional<float> Unit::DistanceWithinDetection(const Unit& target) const {
+  const float distance = glm::distance(transform().Position(), target.transform().Position());
+  if (!(distance < detectionRange)) return std::nullopt;
+  return distance;
+}
+
 void Unit::WalkToBomb() {
   if (!bomb) return;
   const glm::vec3 bombPosition = bomb->transform().Position();

@@ -90,6 +90,12 @@ class Unit : public engine::Behaviour {
   // navigation agent, and animator values without an animator.
   void SetDestination(glm::vec3 point);
   void SetVelocity(float velocity);
+  // Chooses a target among the enemies that pass `condition`; with one found the unit stands
+  // ("Velocity" 0). Answers whether it found one.
+  bool ChooseTarget(const std::function<bool(Unit*)>& condition);
+  // The distance to `target` while it is strictly within detection range; none beyond, where the
+  // unit keeps its target and goes on with its last walk.
+  std::optional<float> DistanceWithinDetection(const Unit& target) const;
   // With no target: walk to the bomb from farther than 4.5, stop nearer than 3, and in between keep
   // the last walk; the bool "Attack" goes false.
   void WalkToBomb();
