@@ -1,4 +1,6 @@
 #include "engine/assets/TypeRegistry.h"
+#include "game/bomb/Bomb.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameRegistration.h"
 #include "game/core/MainManager.h"
 #include "game/core/StartupBehaviours.h"
@@ -28,6 +30,7 @@
 #include "game/units/Gunner.h"
 #include "game/units/Healer.h"
 #include "game/units/UnitLevel.h"
+#include "game/units/UnitsManager.h"
 #include "game/units/Wall.h"
 
 namespace quorvel {
@@ -43,6 +46,9 @@ void RegisterGameTypes() {
   TypeRegistry::Register<AdditionnalQueueProvider>("AdditionnalQueueProvider");
   TypeRegistry::Register<UIManager>("UIManager");
   TypeRegistry::Register<UILevelProgress>("UILevelProgress");
+  TypeRegistry::Register<GameManager>("GameManager");
+  TypeRegistry::Register<UnitsManager>("UnitsManager");
+  TypeRegistry::Register<Bomb>("Bomb");
   TypeRegistry::Register<UIGameManager>("UIGameManager");
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");
