@@ -9,7 +9,9 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -35,6 +37,8 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<Material>("Material");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<ModelRenderer>("ModelRenderer");
+  TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<ParticleSystem>("ParticleSystem");
   TypeRegistry::Register<Canvas>("Canvas");
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");
