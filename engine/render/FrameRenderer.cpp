@@ -526,8 +526,12 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // A view that mirrors the world (a camera that looks along its +z, as the engine's cameras do) turns
+  // every triangle's winding on the screen: the faces towards the camera then wind clockwise.
+  glFrontFace(glm::determinant(glm::mat3(frame.Camera.View)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
   drawRuns(Opaque, 0, Stats.Opaque);
+  glFrontFace(GL_CCW);
 
   // Flat transparent shapes are seen from both sides; they test depth but leave it for what follows.
   glDisable(GL_CULL_FACE);

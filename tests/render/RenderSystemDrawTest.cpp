@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -63,6 +64,36 @@ TEST_F(RenderSystemDraw, SceneAndInterfaceReachTheScreen) {
     for (int x = 60; x < 210; ++x) lit += picture.At(x, y).g > 128;
   EXPECT_GT(lit, 100) << "the label's glyphs";
   EXPECT_EQ(gpu->Stats().SkippedTexts, 0);
+}
+
+TEST_F(RenderSystemDraw, GroundSeenFromAboveByAnEngineCameraIsDrawnLitAndShadowed) {
+  // The engine's cameras look along their +z, which mirrors the view: the faces towards the camera
+  // must still be the ones drawn.
+  Material grass;
+  grass.color = {0.2f, 0.8f, 0.2f, 1.0f};
+  GameObject& ground = GameObject::Create("Ground");
+  MeshRenderer& plane = ground.AddComponent<MeshRenderer>();
+  plane.mesh = "Plane";
+  plane.materials = {Ref<Material>(&grass)};
+  plane.castShadows = false;
+  GameObject& box = GameObject::Create("Box");
+  box.transform().SetPosition({0, 1, 0});
+  box.transform().SetLocalScale(glm::vec3(2.0f));
+  box.AddComponent<MeshRenderer>();
+  GameObject& sun = GameObject::Create("Sun");
+  sun.transform().SetEulerAngles({60, 20, 0});
+  sun.AddComponent<Light>();
+
+  Frames(1);
+  const PixelImage picture = gpu->ReadPixels();
+  const glm::vec3 near = camera->WorldToScreenPoint({0, 0, -4});
+  const glm::u8vec4 grassPixel = picture.At(static_cast<int>(near.x), HEIGHT - static_cast<int>(near.y));
+  EXPECT_GT(grassPixel.g, 100);
+  EXPECT_LT(grassPixel.r, grassPixel.g / 2);
+  // The box's top face, lit from above, is brighter than its face away from the sun.
+  const glm::vec3 top = camera->WorldToScreenPoint({0, 2, 0.5f});
+  EXPECT_GT(picture.At(static_cast<int>(top.x), HEIGHT - static_cast<int>(top.y)).r, 150);
+  EXPECT_GT(gpu->Stats().Shadow.DrawCalls, 0);
 }
 
 TEST_F(RenderSystemDraw, UnchangedOrFadingTextsAreDrawnOnce) {
