@@ -157,6 +157,24 @@ FontScript FontLibrary::ScriptFor(std::string_view language) {
   return FontScript::Latin;
 }
 
+const char* FontLibrary::LanguageForText(std::string_view utf8) {
+  const auto codepoints = DecodeUtf8(utf8);
+  if (!codepoints) return "en";
+  bool arabic = false, thai = false, cjk = false;
+  for (std::uint32_t cp : *codepoints) {
+    if (cp < 0x0600) continue;
+    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF)) return "ko";
+    arabic |= (cp >= 0x0600 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF);
+    thai |= cp >= 0x0E00 && cp <= 0x0E7F;
+    cjk |= (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+  }
+  if (arabic) return "ar";
+  if (thai) return "th";
+  if (cjk) return "ja";
+  return "en";
+}
+
 const FontFace& FontLibrary::Face(FontScript script) const {
   return S->Faces[static_cast<std::size_t>(script)];
 }

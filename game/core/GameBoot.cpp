@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -13,6 +15,11 @@
 #include "game/i18n/I18N.h"
 
 namespace quorvel {
+
+namespace {
+// The desktop's mouse pointer: a screen canvas on top of every other, holding the MouseCursorCustom.
+constexpr const char* POINTER_TEMPLATE = "ui/MouseCursor.json";
+}  // namespace
 
 void BootGame(const BootOptions& options) {
   RegisterGameTypes();
@@ -29,6 +36,10 @@ void BootGame(const BootOptions& options) {
     if (first < 0) throw engine::ContentError("build.json", "scenes", "no scene named \"" + *options.scene + "\"");
   }
   engine::SceneManager::LoadScene(first, engine::SceneManager::LoadMode::Single);
+  if (options.mousePointer) {
+    const engine::GameObject& pointer = engine::Engine::Current().Service<engine::AssetDatabase>().LoadTemplate(POINTER_TEMPLATE);
+    engine::SceneManager::DontDestroyOnLoad(engine::Instantiate(pointer));
+  }
 }
 
 }  // namespace quorvel
