@@ -121,29 +121,30 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
   Projector flat;
   flat.Screen = glm::vec2(screen);
 
+  auto byKey = [](const Ordered& a, const Ordered& b) { return a.Key != b.Key ? a.Key < b.Key : a.Index < b.Index; };
   if (viewProjection) {
     Projector world = flat;
     world.World = true;
     world.ViewProjection = *viewProjection;
-    std::vector<std::pair<float, const Canvas*>> byDepth;
+    order.clear();
     for (const Canvas* c : canvases) {
       if (c->renderMode != Canvas::RenderMode::WorldSpace || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroyPending())
         continue;
       const glm::vec4 clip = *viewProjection * glm::vec4(c->transform().Position(), 1.0f);
-      if (clip.w > 1e-6f) byDepth.emplace_back(clip.z / clip.w, c);
+      // Far to near: the deepest first.
+      if (clip.w > 1e-6f) order.push_back({-clip.z / clip.w, order.size(), c});
     }
-    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, c] : byDepth) Walk(*c->gameObject(), *c, 1.0f, world, out);
+    std::sort(order.begin(), order.end(), byKey);
+    for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, 1.0f, world, out);
   }
 
   order.clear();
   for (const Canvas* c : canvases)
     if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay && c->IsActiveAndEnabled() &&
         !c->gameObject()->IsDestroyPending())
-      order.push_back(c);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (const Canvas* c : order) Walk(*c->gameObject(), *c, 1.0f, flat, out);
+      order.push_back({static_cast<float>(c->sortingOrder), order.size(), c});
+  std::sort(order.begin(), order.end(), byKey);
+  for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, 1.0f, flat, out);
 }
 
 void CanvasFrameBuilder::Walk(const GameObject& object, const Canvas& canvas, float alpha, const Projector& to,

@@ -43,7 +43,13 @@ class CanvasFrameBuilder {
   void AddText(const Text& text, float alpha, const Projector& to, std::vector<UiItem>& out);
 
   RenderResources* resources = nullptr;
-  std::vector<const Canvas*> order;
+  // Canvases in drawing order: by key, ties in the order they came (a sort that needs no buffer).
+  struct Ordered {
+    float Key;
+    size_t Index;
+    const Canvas* Target;
+  };
+  std::vector<Ordered> order;
 };
 
 }  // namespace engine

@@ -53,8 +53,9 @@ const RenderFrame& RenderSystem::BuildFrame(RenderResources& resources) {
 void RenderSystem::ChooseImagePass(const Camera& camera, RenderResources& resources) {
   const RenderTexture source(RenderTexture::Kind::CameraPicture);
   RenderTexture destination(RenderTexture::Kind::Screen);
-  for (ImageEffect* effect : camera.gameObject()->GetComponents<ImageEffect>())
-    if (effect->IsActiveAndEnabled()) effect->OnRenderImage(source, destination);
+  for (const auto& component : camera.gameObject()->Components())
+    if (auto* effect = dynamic_cast<ImageEffect*>(component.get()); effect && effect->IsActiveAndEnabled())
+      effect->OnRenderImage(source, destination);
   const Material* material = destination.CopiedThrough();
   if (!material || material->shader.empty()) return;
   const std::string* shader = resources.ShaderSource(material->shader);

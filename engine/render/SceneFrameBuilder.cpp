@@ -97,7 +97,8 @@ void SceneFrameBuilder::AddModel(const ModelRenderer& renderer, ModelLibrary& mo
     }
   }
   const size_t first = frame.Meshes.size();
-  entry->Model.AppendInstances(renderer.transform().LocalToWorldMatrix(), pose, Vec(renderer.teamColor), frame.Meshes);
+  entry->Model.AppendInstances(renderer.transform().LocalToWorldMatrix(), pose, Vec(renderer.teamColor), frame.Meshes,
+                               pivots);
   if (!renderer.castShadows)
     for (size_t i = first; i < frame.Meshes.size(); ++i) frame.Meshes[i].Material.CastsShadow = false;
 }

@@ -43,6 +43,7 @@ class SceneFrameBuilder {
   void AddModel(const ModelRenderer& renderer, ModelLibrary& models, RenderFrame& frame);
   std::vector<PartTransform> pose;
   std::vector<PartPose> sample;
+  std::vector<glm::mat4> pivots;
 };
 
 }  // namespace engine
