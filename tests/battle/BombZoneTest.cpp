@@ -9,7 +9,7 @@ using namespace battletest;
 
 namespace {
 
-// The test battle's bomb with its two zones: the range (radius 3.5 around the bomb) and the wall
+// The test battle's bomb with its two zones: the range (radius 4.5 around the bomb) and the wall
 // killer (a 3 by 3 box at its centre). Units that only count in the range are put there directly.
 class BombZones : public BattleFixture {
  protected:
