@@ -8,6 +8,7 @@
 #include "game/core/StartupBehaviours.h"
 #include "game/core/tessel/QueueProvider.h"
 #include "game/levels/LevelDecorationManager.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/LevelTheme.h"
 #include "game/levels/ThemeManager.h"
 #include "game/progression/InventoryManager.h"
@@ -24,6 +25,8 @@
 #include "game/ui/UILevelProgress.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIOnboardingManager.h"
+#include "game/ui/UIUnitSelector.h"
+#include "game/ui/UIUnitUpgrader.h"
 #include "game/units/EnergyManager.h"
 #include "game/units/Fighter.h"
 #include "game/units/Gunner.h"
@@ -71,6 +74,17 @@ void RegisterGameTypes() {
   TypeRegistry::Register<OnboardingManager>("OnboardingManager");
   TypeRegistry::Register<UIOnboardingManager>("UIOnboardingManager");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
+  // The HUD's buttons are bound to these in the scenes.
+  TypeRegistry::Register<LevelManager>("LevelManager");
+  TypeRegistry::Register<UIUnitSelector>("UIUnitSelector");
+  TypeRegistry::Register<UIUnitUpgrader>("UIUnitUpgrader");
+  for (auto [name, handler] : {std::pair{"OnButtonNextLevelClick", &UIManager::OnButtonNextLevelClick},
+                               std::pair{"OnButtonSettingsClick", &UIManager::OnButtonSettingsClick},
+                               std::pair{"OnButtonCloseSettings", &UIManager::OnButtonCloseSettings},
+                               std::pair{"OnButtonShopClick", &UIManager::OnButtonShopClick},
+                               std::pair{"OnButtonRetryClick", &UIManager::OnButtonRetryClick},
+                               std::pair{"OnButtonNoAdsClick", &UIManager::OnButtonNoAdsClick}})
+    TypeRegistry::RegisterMethod<UIManager>("UIManager", name, handler);
   TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetSoundOn", &UIManager::SetSoundOn);
   TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetSoundOff", &UIManager::SetSoundOff);
   TypeRegistry::RegisterMethod<UIManager>("UIManager", "SetHapticOn", &UIManager::SetHapticOn);

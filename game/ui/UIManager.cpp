@@ -4,7 +4,12 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Haptics.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "game/core/GameManager.h"
 #include "game/progression/InventoryManager.h"
+#include "game/ui/OnboardingManager.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/UIGameManager.h"
 
@@ -12,7 +17,90 @@ namespace quorvel {
 
 void UIManager::Awake() { SingletonRegister(this); }
 
-void UIManager::Start() { FadeOutBlackScreen(); }
+void UIManager::Start() {
+  FadeOutBlackScreen();
+  StartSequence(LateInit());
+}
+
+engine::Sequence UIManager::LateInit() {
+  // The battle scene has loaded once the game manager knows its level runner.
+  co_await engine::WaitUntil([] { return GameManager::instance && GameManager::instance->LevelManager(); });
+  UpdateLevelText();
+  if (OnboardingManager::instance && OnboardingManager::instance->HasLostOnce() && UIGameManager::instance)
+    UIGameManager::instance->ShowUpgradeUnitsPanel();
+}
+
+namespace {
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+}  // namespace
+
+void UIManager::StartPlayLevel() {
+  SetActive(panelLevelProgress, true);
+  SetActive(buttonNextLevel, false);
+  if (levelTextUpdater) levelTextUpdater->gameObject()->SetActive(false);
+  if (UIGameManager* panels = UIGameManager::instance.Get()) {
+    panels->HideUpgradeUnitsPanel();
+    panels->ShowEnergySlider();
+    panels->ShowSelectUnitsPanel();
+    panels->Init();
+  }
+}
+
+void UIManager::WinLevelDisplay() { OpenResultScreen(true); }
+void UIManager::FailLevelDisplay() { OpenResultScreen(false); }
+
+void UIManager::OpenResultScreen(bool win) {
+  SetActive(win ? buttonNextLevel : buttonRetry, true);
+  SetActive(win ? panelWinLevel : panelFailLevel, true);
+  SetActive(panelLevelProgress, false);
+  if (UIGameManager* panels = UIGameManager::instance.Get()) {
+    panels->HideEnergySlider();
+    panels->HideSelectUnitsPanel();
+  }
+  const int gold = GameManager::instance ? GameManager::instance->GetGoldReward(win) : 0;
+  if (const engine::Ref<engine::Text>& text = win ? textCoinEarnedWin : textCoinEarnedFail)
+    text->SetText(std::to_string(gold));
+  // Each opening replaces the claim listener, so rewards never stack.
+  if (const engine::Ref<engine::Button>& claim = win ? buttonClaimWin : buttonClaimFail) {
+    claim->onClick.RemoveAllListeners();
+    claim->onClick.AddListener([this, win, gold] { OnButtonClaimClick(win, gold); });
+  }
+}
+
+void UIManager::OnButtonClaimClick(bool /*win*/, int goldReward) {
+  SetActive(panelWinLevel, false);
+  SetActive(panelFailLevel, false);
+  SetActive(buttonNextLevel, true);
+  if (InventoryManager* inventory = InventoryManager::instance.Get()) {
+    inventory->GainResource(goldReward, ResourceType::GOLD);
+    OnboardingManager* onboarding = OnboardingManager::instance.Get();
+    if (inventory->GetResourceAmmount(ResourceType::GOLD) >= 1 && onboarding && onboarding->HasLostOnce()) {
+      onboarding->ShowUpgradeOnboarding();
+      if (UIGameManager::instance) UIGameManager::instance->ShowUpgradeUnitsPanel();
+    }
+  }
+  engine::Platform::Haptic().Medium();
+  UpdateLevelText();
+}
+
+void UIManager::OnButtonNextLevelClick() {
+  engine::Platform::Haptic().Medium();
+  if (GameManager::instance) GameManager::instance->NextLevel();
+}
+
+void UIManager::OnSDKInitialized_ShowPlayButton() { SetActive(buttonNextLevel, true); }
+
+void UIManager::UpdateLevelText() {
+  if (!levelTextUpdater) return;
+  levelTextUpdater->gameObject()->SetActive(true);
+  levelTextUpdater->UpdateLevelDisplay();
+}
+
+void UIManager::OnButtonShopClick() {
+  engine::SceneManager::LoadSceneAsync("ShopScene", engine::SceneManager::LoadMode::Single);
+}
 
 void UIManager::Update() {
   // A development shortcut on keyboards.

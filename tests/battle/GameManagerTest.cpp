@@ -41,7 +41,7 @@ TEST_F(LevelEndFixture, TeamColoursAreTheDesignedOnes) {
   EXPECT_EQ(GameManager::instance, &game);
 }
 
-TEST_F(LevelEndFixture, EndingALevelStopsSpawningRemovesEveryUnitAndPulsesOnce) {
+TEST_F(LevelEndFixture, EndingALevelStopsSpawningRemovesEveryUnitAndPulses) {
   auto& game = GameObject::Create("Game", nullptr).AddComponent<GameManager>();
   auto& runner = GameObject::Create("Runner", nullptr).AddComponent<LevelManager>();
   SetField(game, "LevelManager", Ref<LevelManager>(&runner));
@@ -62,7 +62,8 @@ TEST_F(LevelEndFixture, EndingALevelStopsSpawningRemovesEveryUnitAndPulsesOnce) 
   EXPECT_EQ(runner.RunningSequenceCount(), 0);
   EXPECT_TRUE(registry.PlayerUnits().empty());
   EXPECT_TRUE(registry.AIUnits().empty());
-  EXPECT_EQ(Pulses(), std::vector<HapticPulse>{HapticPulse::Medium});
+  // The ending's own pulse follows at once here: this scene has no flight to wait for.
+  EXPECT_EQ(Pulses(), (std::vector<HapticPulse>{HapticPulse::Medium, HapticPulse::Success}));
   Frames(1);
   for (const Ref<Unit>& u : units) EXPECT_FALSE(u);
 }
