@@ -11,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/platform/AnalyticsReport.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/platform/headless/RecordingHapticBackend.h"
 #include "engine/render/Camera.h"
@@ -87,6 +89,13 @@ class BattleFixture : public testing_support::EngineTest {
   // A computer unit of `type` at `at`, as the level runner creates it.
   quorvel::Unit* SpawnComputer(quorvel::UnitType type, glm::vec3 at, int level = 1) {
     return spawner->CreateUnit(at, quorvel::TEAM::AI, units->FindUnitTemplate(type, quorvel::TEAM::AI), level);
+  }
+
+  // Reports of one kind that the publisher's kit received: the level's result shows here.
+  size_t Reports(engine::AnalyticsEvent event) const {
+    size_t n = 0;
+    for (const engine::AnalyticsReport& r : engine::Platform::Publisher().Reports()) n += r.event == event;
+    return n;
   }
 
   size_t MediumPulses() const {

@@ -40,6 +40,8 @@ TEST_F(Battle, PlayerUnitsDrawnByAFingerPushTheBombToThePlayersLineAndWinOnce) {
   EXPECT_EQ(MediumPulses(), pulses + 1) << "the level ended once";
   Play(3);
   EXPECT_EQ(MediumPulses(), pulses + 1);
+  EXPECT_EQ(Reports(AnalyticsEvent::LevelCompleted), 1u) << "won";
+  EXPECT_EQ(Reports(AnalyticsEvent::LevelFailed), 0u);
   EXPECT_TRUE(units->PlayerUnits().empty());
 }
 
@@ -52,5 +54,7 @@ TEST_F(Battle, ComputerUnitsAlonePushTheBombToTheirLineAndThePlayerLosesOnce) {
   EXPECT_EQ(MediumPulses(), 1u);
   Play(3);
   EXPECT_EQ(MediumPulses(), 1u) << "the level ended once";
+  EXPECT_EQ(Reports(AnalyticsEvent::LevelFailed), 1u) << "lost";
+  EXPECT_EQ(Reports(AnalyticsEvent::LevelCompleted), 0u);
   EXPECT_TRUE(units->AIUnits().empty());
 }
