@@ -15,8 +15,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sprites import INK, GOLD, GOLD_DARK, bricks, card, gun, save, sword, vertical_gradient
-from raster import Picture, grown, hex_colour, mix, ring, rounded_box, star, subtract
+from make_sprites import INK, GOLD_DARK, bricks, card, gun, save, sword, vertical_gradient
+from raster import Picture, grown, hex_colour, mix, rounded_box, star, subtract
 
 # The glow colours of the four tiers, as the unit progression tints the cards.
 TIER_GLOW = [(0.0, 0.698, 0.443, 1.0), (0.149, 0.455, 0.808, 1.0), (0.616, 0.306, 1.0, 1.0),
@@ -64,7 +64,6 @@ def frame():
     p = Picture(256, 320)
     outline = subtract(rounded_box(2, 2, 254, 318, 32), rounded_box(14, 14, 242, 306, 22))
     p.fill(outline, (1, 1, 1, 1))
-    p.fill(ring(128, 12, 5, 2), GOLD)
     save(p, "ui", "frame")
 
 
