@@ -12,8 +12,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -242,6 +245,33 @@ TEST_F(GameBoot, ThemesPaintTheFloorsInTheirOwnColours) {
   EXPECT_EQ(decoration.Battleground->FirstMaterial(), themes[0]->BattlegroundFloorMaterial.Get());
   ASSERT_FALSE(decoration.BaseFloors.empty());
   for (const auto& floor : decoration.BaseFloors) EXPECT_EQ(floor->FirstMaterial(), themes[0]->BaseFloorMaterial.Get());
+}
+
+TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
+  Frames(3);
+  NavMeshSurface& surface = *LevelDecorationManager::instance->navigationSurfaces.at(0);
+  ASSERT_TRUE(surface.BuildNavMesh());
+  const glm::vec3 bomb = UnitsManager::instance->GetBomb()->transform().Position();
+  std::vector<NavMeshAgent*> walkers;
+  for (glm::vec3 start : {glm::vec3(-15, 0, -30), glm::vec3(0, 0, -30), glm::vec3(15, 0, -30),
+                          glm::vec3(-15, 0, 30), glm::vec3(0, 0, 34), glm::vec3(15, 0, 30)}) {
+    GameObject& walker = GameObject::Create("Walker");
+    walker.transform().SetPosition(start);
+    walkers.push_back(&walker.AddComponent<NavMeshAgent>());
+  }
+  for (const Ref<LevelTheme>& theme : ThemeManager::instance->Themes)
+    for (const Ref<GameObject>& layout : theme->Obstacles) {
+      GameObject& placed = Instantiate(*layout);
+      ASSERT_TRUE(surface.BuildNavMesh());
+      for (NavMeshAgent* walker : walkers) {
+        NavMeshPath path;
+        ASSERT_TRUE(walker->CalculatePath(bomb, path)) << layout->name;
+        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
+            << layout->name << " from " << walker->transform().Position().x << ", " << walker->transform().Position().z;
+      }
+      Destroy(&placed);
+      Frames(1);
+    }
 }
 
 TEST_F(GameBoot, ThePublishersSignalShowsThePlayButtonAndTheCoversGoAway) {
