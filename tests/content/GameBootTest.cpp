@@ -120,6 +120,8 @@ class GameBoot : public testing_support::EngineTest {
     options.lang = lang;
     BootGame(options);
   }
+  // The engine closes the preference database before its folder goes.
+  ~GameBoot() override { engine.reset(); }
 
   static Scene& MainScene() { return *SceneManager::GetSceneByBuildIndex(0); }
   static GameObject& Hud(const std::string& path) {
@@ -230,15 +232,13 @@ TEST_F(GameBoot, ThemesPaintTheFloorsInTheirOwnColours) {
   Frames(3);
   const auto& themes = ThemeManager::instance->Themes;
   ASSERT_EQ(themes.size(), 3u);
+  auto rgb = [](const Ref<Material>& m) { return glm::vec3(m->color.r, m->color.g, m->color.b); };
   for (size_t i = 0; i < themes.size(); ++i)
     for (size_t j = 0; j < i; ++j) {
-      const float apart = glm::distance(glm::vec3(themes[i]->BattlegroundFloorMaterial->color.r,
-                                                  themes[i]->BattlegroundFloorMaterial->color.g,
-                                                  themes[i]->BattlegroundFloorMaterial->color.b),
-                                        glm::vec3(themes[j]->BattlegroundFloorMaterial->color.r,
-                                                  themes[j]->BattlegroundFloorMaterial->color.g,
-                                                  themes[j]->BattlegroundFloorMaterial->color.b));
-      EXPECT_GT(apart, 0.2f) << themes[i]->path << " and " << themes[j]->path;
+      EXPECT_GT(glm::distance(rgb(themes[i]->BattlegroundFloorMaterial), rgb(themes[j]->BattlegroundFloorMaterial)), 0.2f)
+          << themes[i]->path << " and " << themes[j]->path;
+      EXPECT_GT(glm::distance(rgb(themes[i]->BaseFloorMaterial), rgb(themes[j]->BaseFloorMaterial)), 0.2f)
+          << themes[i]->path << " and " << themes[j]->path;
     }
   // The stored level's theme is on the floors before the first frame ends.
   LevelDecorationManager& decoration = *LevelDecorationManager::instance;
