@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "CommandLine.h"
+#include "Sim.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/InputScript.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameBoot.h"
 
 namespace {
@@ -30,6 +32,8 @@ void PrintScenes() {
 }
 
 int RunHeadless(const quorvel::CommandLine& cli) {
+  std::optional<quorvel::AutoplayBot> bot;
+  if (cli.autoplay) bot.emplace(quorvel::AutoplayBot::Options{cli.seed, true});
   std::optional<engine::InputScript> script;
   if (cli.inputScript) {
     std::string error;
@@ -43,6 +47,7 @@ int RunHeadless(const quorvel::CommandLine& cli) {
   const long frames = cli.frames.value_or(600);
   for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
     if (script) script->Feed(e.GetInput(), e.GetClock().time + 1.0 / 60.0);
+    if (bot) bot->Tick(e.GetInput());
     e.Step(1.0 / 60.0);
   }
   PrintScenes();
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
     std::fputs(quorvel::CommandLine::Usage(), stdout);
     return 0;
   }
+  if (cli->command == "sim") return quorvel::RunSim(*cli);
   std::vector<std::string_view> args(cli->raw.begin(), cli->raw.end());
   auto dataFolder = engine::DataFolder::Resolve(args);
 
