@@ -80,7 +80,8 @@ void Bomb::SetColors(engine::Color circle, engine::Color halo) {
 
 void Bomb::SetBodyMaterial(const engine::Ref<engine::Material>& material) {
   if (!BombObject) return;
-  if (auto* renderer = BombObject->GetComponent<engine::MeshRenderer>()) renderer->SetMaterials({material});
+  // Assigned in place: the list keeps its storage from frame to frame.
+  if (auto* renderer = BombObject->GetComponent<engine::MeshRenderer>()) renderer->materials.assign(1, material);
 }
 
 void Bomb::TriggerIn(Unit* unit) {

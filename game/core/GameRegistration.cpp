@@ -1,5 +1,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "game/bomb/Bomb.h"
+#include "game/bomb/BombTrigger.h"
+#include "game/bomb/BombUnitKiller.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRegistration.h"
 #include "game/core/MainManager.h"
@@ -29,6 +31,7 @@
 #include "game/units/Fighter.h"
 #include "game/units/Gunner.h"
 #include "game/units/Healer.h"
+#include "game/units/PlayerUnitInstantiator.h"
 #include "game/units/UnitLevel.h"
 #include "game/units/UnitsManager.h"
 #include "game/units/Wall.h"
@@ -49,6 +52,9 @@ void RegisterGameTypes() {
   TypeRegistry::Register<GameManager>("GameManager");
   TypeRegistry::Register<UnitsManager>("UnitsManager");
   TypeRegistry::Register<Bomb>("Bomb");
+  TypeRegistry::Register<BombTrigger>("BombTrigger");
+  TypeRegistry::Register<BombUnitKiller>("BombUnitKiller");
+  TypeRegistry::Register<PlayerUnitInstantiator>("PlayerUnitInstantiator");
   TypeRegistry::Register<UIGameManager>("UIGameManager");
   TypeRegistry::Register<UnitLevel>("UnitLevel");
   TypeRegistry::Register<UnitsProgressionManager>("UnitsProgressionManager");

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/AnalyticsReport.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
 #include "engine/platform/headless/RecordingHapticBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -185,6 +187,13 @@ TEST_F(BombFixture, EachLineEndsTheLevelOnceUntilReinit) {
     EXPECT_FLOAT_EQ(bomb->CurrentProgress(), line.progress);
     EXPECT_EQ(MediumPulses(), pulses + 1) << "the level ends once per run";
   }
+  size_t won = 0, lost = 0;
+  for (const AnalyticsReport& r : Platform::Publisher().Reports()) {
+    won += r.event == AnalyticsEvent::LevelCompleted;
+    lost += r.event == AnalyticsEvent::LevelFailed;
+  }
+  EXPECT_EQ(won, 1u) << "the player's line wins";
+  EXPECT_EQ(lost, 1u) << "the computer's line loses";
   bomb->Reinit();
   EXPECT_FALSE(bomb->ReachedFinishLine());
   EXPECT_EQ(bomb->transform().Position(), glm::vec3(0));

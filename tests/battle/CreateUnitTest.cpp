@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Renderer.h"
 #include "game/units/EnergyManager.h"
+#include "game/units/NavMeshUtils.h"
 #include "game/units/UnitsManager.h"
 #include "tests/battle/TestUnits.h"
 #include "tests/support/EngineFixture.h"
@@ -141,4 +142,24 @@ TEST_F(Creation, ANewUnitMakesEveryEnemyDropItsTarget) {
   Create(TEAM::AI);
   EXPECT_EQ(p1->CurrentTarget(), nullptr);
   EXPECT_EQ(a1->CurrentTarget(), p1);
+}
+
+TEST_F(Creation, NavMeshUtilsAnswersTheMeshPointOrItsFallback) {
+  struct Case {
+    glm::vec3 answer, expected;
+  };
+  const glm::vec3 above{5, 0.6f, 5}, high{5, 3, 5}, fallback{1, 2, 3};
+  const glm::vec3 onMesh{5, 0, 5};
+  for (const Case& c : {
+           Case{NavMeshUtils::FindClosestNavMeshPoint(above, -1), onMesh},  // every area, within 1
+           Case{NavMeshUtils::FindClosestNavMeshPoint(high, -1), high},     // 3 above: farther than 1
+           Case{NavMeshUtils::FindClosestNavMeshPoint(above, 0), above},    // no area at all
+           Case{NavMeshUtils::FindClosestNavMeshPoint(high, 2.0f, fallback), fallback},
+           Case{NavMeshUtils::FindClosestNavMeshPoint(high, 4.0f, fallback), onMesh},
+           Case{NavMeshUtils::FindClosestNavMeshPoint(high, 2.0f), high},
+       }) {
+    EXPECT_NEAR(c.answer.x, c.expected.x, 0.05f);
+    EXPECT_NEAR(c.answer.y, c.expected.y, 0.25f);
+    EXPECT_NEAR(c.answer.z, c.expected.z, 0.05f);
+  }
 }
