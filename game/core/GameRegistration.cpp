@@ -6,6 +6,8 @@
 #include "game/levels/LevelDecorationManager.h"
 #include "game/levels/LevelTheme.h"
 #include "game/levels/ThemeManager.h"
+#include "game/pickups/Stackable.h"
+#include "game/pickups/StackableHolder.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/services/AudioManager.h"
@@ -75,6 +77,9 @@ void RegisterGameTypes() {
   TypeRegistry::Register<OnOffButtonManager>("OnOffButtonManager");
   TypeRegistry::RegisterMethod<OnOffButtonManager>("OnOffButtonManager", "OnButtonClick",
                                                    &OnOffButtonManager::OnButtonClick);
+
+  TypeRegistry::Register<Stackable>("Stackable");
+  TypeRegistry::Register<StackableHolder>("StackableHolder");
 }
 
 }  // namespace quorvel
