@@ -6,6 +6,7 @@
 #include "game/levels/LevelDecorationManager.h"
 #include "game/levels/LevelTheme.h"
 #include "game/levels/ThemeManager.h"
+#include "game/pickups/Collectible.h"
 #include "game/pickups/Stackable.h"
 #include "game/pickups/StackableHolder.h"
 #include "game/progression/InventoryManager.h"
@@ -78,6 +79,7 @@ void RegisterGameTypes() {
   TypeRegistry::RegisterMethod<OnOffButtonManager>("OnOffButtonManager", "OnButtonClick",
                                                    &OnOffButtonManager::OnButtonClick);
 
+  TypeRegistry::Register<Collectible>("Collectible");
   TypeRegistry::Register<Stackable>("Stackable");
   TypeRegistry::Register<StackableHolder>("StackableHolder");
 }
