@@ -9,6 +9,9 @@
 #include "game/pickups/Collectible.h"
 #include "game/pickups/Stackable.h"
 #include "game/pickups/StackableHolder.h"
+#include "game/pickups/demo/DemoPlayer.h"
+#include "game/pickups/demo/DemoPlayerTrigger.h"
+#include "game/pickups/demo/StackableDepot.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/services/AudioManager.h"
@@ -82,6 +85,9 @@ void RegisterGameTypes() {
   TypeRegistry::Register<Collectible>("Collectible");
   TypeRegistry::Register<Stackable>("Stackable");
   TypeRegistry::Register<StackableHolder>("StackableHolder");
+  TypeRegistry::Register<DemoPlayer>("DemoPlayer");
+  TypeRegistry::Register<DemoPlayerTrigger>("DemoPlayerTrigger");
+  TypeRegistry::Register<StackableDepot>("StackableDepot");
 }
 
 }  // namespace quorvel
