@@ -15,7 +15,7 @@ const char* CommandLine::Usage() {
          "options:\n"
          "  --headless            run without a window or sound, at a fixed 1/60 s per frame\n"
          "  --frames N            stop after N frames and print the loaded scenes and their root objects\n"
-         "  --scene NAME          start from the scene NAME of the build list instead of the first scene\n"
+         "  --scene NAME          start from the scene NAME (of the build list, or the file scenes/NAME.json) instead of the first scene\n"
          "  --data-dir DIR        keep preferences and reports in DIR (default $XDG_DATA_HOME/quorvel)\n"
          "  --lang CODE           play in this language (a locale like fr, ja_JP or zh_Hant) instead of the device's\n"
          "  --input-script FILE   feed scripted touches and keys (headless)\n"

@@ -1,8 +1,8 @@
 #include "game/core/GameBoot.h"
 
 #include <filesystem>
+#include <string>
 
-#include "engine/assets/ContentError.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -21,14 +21,17 @@ void BootGame(const BootOptions& options) {
   engine::Engine::Current().Service<engine::PlatformServices>().language = engine::DeviceLanguage::Detect(options.lang);
   I18N::SetDeviceLanguageSource([] { return engine::Platform::DeviceLanguage(); });
 
-  int first = 0;
-  if (options.scene) {
-    first = -1;
-    for (int i = 0; i < engine::SceneManager::SceneCountInBuildSettings(); ++i)
-      if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.scene) first = i;
-    if (first < 0) throw engine::ContentError("build.json", "scenes", "no scene named \"" + *options.scene + "\"");
+  if (!options.scene) {
+    engine::SceneManager::LoadScene(0, engine::SceneManager::LoadMode::Single);
+    return;
   }
-  engine::SceneManager::LoadScene(first, engine::SceneManager::LoadMode::Single);
+  // A scene of the build list by its name, else a scene file of that name beside them (a demo, say),
+  // which keeps the battle scene the last of the build.
+  std::string path = "scenes/" + *options.scene + ".json";
+  for (int i = 0; i < engine::SceneManager::SceneCountInBuildSettings(); ++i)
+    if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.scene)
+      path = engine::SceneManager::ScenePathByBuildIndex(i);
+  engine::SceneManager::LoadSceneFile(path, engine::SceneManager::LoadMode::Single);
 }
 
 }  // namespace quorvel
