@@ -17,7 +17,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr double UNPACED_FIRST_FRAME = 1.0 / 60.0;
+// The length of a frame that has no frame before it to measure from, when the game sets no target rate.
+constexpr double NOMINAL_FRAME = 1.0 / 60.0;
 // How long a paused loop sleeps between looks at the event queue, in milliseconds.
 constexpr int PAUSED_WAIT_MS = 50;
 
@@ -102,7 +103,7 @@ RunEnd DesktopPlayer::Run(Engine& engine, const RunSettings& settings) {
       continue;
     }
     const int target = engine.App().targetFrameRate;
-    const double period = target > 0 ? 1.0 / target : UNPACED_FIRST_FRAME;
+    const double period = target > 0 ? 1.0 / target : NOMINAL_FRAME;
     const SteadyClock::time_point start = SteadyClock::now();
     double seconds = settings.fixedFrameSeconds;
     if (!fixed) seconds = restart ? period : std::chrono::duration<double>(start - lastStart).count();
