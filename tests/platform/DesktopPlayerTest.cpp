@@ -52,6 +52,14 @@ TEST_F(DesktopPlayerTest, ScreenIsTheWindowsDrawableSize) {
   EXPECT_EQ(Screen::Height(), Player->Window().DrawableSize().y);
 }
 
+TEST_F(DesktopPlayerTest, ResizedWindowResizesTheScreenAndTheFrame) {
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 400);
+  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  EXPECT_EQ(Screen::Width(), 300);
+  EXPECT_EQ(Screen::Height(), 400);
+  EXPECT_EQ(Gpu->ReadPixels().Width, 300);
+}
+
 TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusComesBack) {
   SDL_Event press{};
   press.type = SDL_MOUSEBUTTONDOWN;

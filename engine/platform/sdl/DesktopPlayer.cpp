@@ -44,6 +44,10 @@ DesktopPlayer::~DesktopPlayer() {
 
 void DesktopPlayer::Attach(Engine& engine) {
   engine.Service<RenderSystem>().AttachRenderer(renderer.get());
+  FitScreen();
+}
+
+void DesktopPlayer::FitScreen() {
   const glm::ivec2 size = window->DrawableSize();
   Screen::SetSize(size.x, size.y);
 }
@@ -60,7 +64,7 @@ bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Attach(engine); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); break;
         default: break;
       }
     } else if (event.type == SDL_APP_DIDENTERBACKGROUND) {
