@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace quorvel {
@@ -9,7 +10,8 @@ const char* CommandLine::Usage() {
   return "usage: quorvel [play|sim] [options]\n"
          "\n"
          "commands:\n"
-         "  play                  play the game (the default command)\n"
+         "  play                  play the game in a window, or headless when there is no display (the\n"
+         "                        default command)\n"
          "  sim                   play the whole game headless with the bot, as fast as the machine allows\n"
          "\n"
          "options:\n"
@@ -18,7 +20,11 @@ const char* CommandLine::Usage() {
          "  --scene NAME          start from the scene NAME (of the build list, or the file scenes/NAME.json) instead of the first scene\n"
          "  --data-dir DIR        keep preferences and reports in DIR (default $XDG_DATA_HOME/quorvel)\n"
          "  --lang CODE           play in this language (a locale like fr, ja_JP or zh_Hant) instead of the device's\n"
-         "  --input-script FILE   feed scripted touches and keys (headless)\n"
+         "  --input-script FILE   feed scripted touches and keys\n"
+         "  --screenshot FILE     save the frame at the game time given by --at as a PNG, then exit; runs\n"
+         "                        fixed 1/60 s frames as fast as they are drawn, so a shot comes out the same\n"
+         "                        on every machine (needs a display, or SDL_VIDEODRIVER=offscreen)\n"
+         "  --at SECONDS          the game time of the --screenshot frame (default 0: the first frame)\n"
          "  --seed S              seed the random numbers (default 1); sim: the first run's seed\n"
          "  --autoplay            play: the bot plays through the same touches a finger makes\n"
          "  --levels A-B          sim: play from level A until level B is won (default 1-10)\n"
@@ -105,6 +111,25 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       else if (a == "--data-dir") c.dataDir = *v;
       else if (a == "--lang") c.lang = *v;
       else c.inputScript = *v;
+    } else if (a == "--screenshot") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+      c.screenshot = *v;
+    } else if (a == "--at") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      const double at = std::strtod(v->c_str(), &end);
+      if (errno || *end || v->empty() || !std::isfinite(at) || at < 0.0) {
+        error = "--at needs a number of seconds, 0 or more";
+        return std::nullopt;
+      }
+      c.screenshotAt = at;
     } else if (a.rfind("--data-dir=", 0) == 0) {
       c.dataDir = a.substr(11);
     } else if (!a.empty() && a[0] == '-') {
@@ -116,6 +141,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       error = "unknown command " + a;
       return std::nullopt;
     }
+  }
+  if (c.screenshotAt && !c.screenshot) {
+    error = "--at gives the time of a --screenshot";
+    return std::nullopt;
+  }
+  if (c.screenshot && c.headless) {
+    error = "--screenshot draws in a window and cannot run --headless";
+    return std::nullopt;
   }
   return c;
 }

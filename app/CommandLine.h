@@ -14,6 +14,8 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> lang;
   std::optional<std::string> inputScript;
+  std::optional<std::string> screenshot;  // PNG to save ...
+  std::optional<double> screenshotAt;     // ... of the frame at this game time, in seconds
   unsigned long long seed = 1;
   bool help = false;
   // sim: the levels to play (first and last), runs, upgrades bought by the bot, one JSON line each.

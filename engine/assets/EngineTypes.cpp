@@ -17,7 +17,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -43,6 +45,8 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<Material>("Material");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+  TypeRegistry::Register<ModelRenderer>("ModelRenderer");
+  TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<ParticleSystem>("ParticleSystem");
   TypeRegistry::Register<Canvas>("Canvas");
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -30,6 +32,12 @@ Bounds Renderer::TransformBounds(const Bounds& local) const {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
   return {c, e};
+}
+
+void MeshRenderer::OnEnable() { Engine::Current().Service<RenderSystem>().Add(*this); }
+
+void MeshRenderer::OnDisable() {
+  if (auto* system = Engine::Current().FindService<RenderSystem>()) system->Remove(*this);
 }
 
 Bounds MeshRenderer::LocalBounds() const {

@@ -48,6 +48,9 @@ class MeshRenderer : public Renderer {
   }
   Bounds WorldBounds() const override { return TransformBounds(LocalBounds()); }
   Bounds LocalBounds() const override;
+  // While enabled, the render system draws it.
+  void OnEnable() override;
+  void OnDisable() override;
   // The triangles of a built-in shape in the sizes above, in the object's own space; null for an
   // unknown name. Navigation, colliders and drawing all take the shape from here.
   static const MeshData* BuiltInMesh(std::string_view name);

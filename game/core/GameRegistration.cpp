@@ -26,6 +26,8 @@
 #include "game/ui/CanvasCameraRotator.h"
 #include "game/ui/LevelDisplayUpdater.h"
 #include "game/ui/LoadingScreenManager.h"
+#include "game/ui/MaskEffect.h"
+#include "game/ui/MouseCursorCustom.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UIGameManager.h"
 #include "game/ui/UILevelProgress.h"
@@ -79,6 +81,8 @@ void RegisterGameTypes() {
   TypeRegistry::Register<LevelDisplayUpdater>("LevelDisplayUpdater");
   TypeRegistry::Register<OnboardingManager>("OnboardingManager");
   TypeRegistry::Register<UIOnboardingManager>("UIOnboardingManager");
+  TypeRegistry::Register<MaskEffect>("MaskEffect");
+  TypeRegistry::Register<MouseCursorCustom>("MouseCursorCustom");
   TypeRegistry::RegisterMethod<MainManager, GameSceneType>("MainManager", "LoadScene", &MainManager::LoadScene);
   // The HUD's buttons are bound to these in the scenes.
   TypeRegistry::Register<LevelManager>("LevelManager");
