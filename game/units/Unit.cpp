@@ -16,6 +16,7 @@
 #include "game/units/EnergyManager.h"
 #include "game/units/UnitLevel.h"
 #include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -188,6 +189,7 @@ void Unit::TakeDamage(Unit* attacker, int amount) {
 void Unit::Die() {
   if (isDead) return;
   isDead = true;
+  GameSounds::Play(GameSounds::UNIT_DEATH);
   if (navigationAgent) {
     navigationAgent->SetUpdatePosition(false);
     navigationAgent->SetUpdateRotation(false);
