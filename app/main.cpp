@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "Sim.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameBoot.h"
 
 namespace {
@@ -36,20 +38,28 @@ void PrintScenes() {
 }
 
 // What feeds the game before each frame, with the game time the frame will reach: the input script
-// now; the autoplay bot joins here.
+// and the autoplay bot.
 using FrameFeed = std::function<void(engine::Engine&, double frameEndTime)>;
 
 // False (with the reason on stderr) when a feed that was asked for cannot be made.
 bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
-  if (!cli.inputScript) return true;
-  std::string error;
-  auto script = engine::InputScript::Load(*cli.inputScript, error);
-  if (!script) {
-    std::fprintf(stderr, "quorvel: %s\n", error.c_str());
-    return false;
+  std::shared_ptr<engine::InputScript> script;
+  if (cli.inputScript) {
+    std::string error;
+    auto loaded = engine::InputScript::Load(*cli.inputScript, error);
+    if (!loaded) {
+      std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+      return false;
+    }
+    script = std::make_shared<engine::InputScript>(std::move(*loaded));
   }
-  auto shared = std::make_shared<engine::InputScript>(std::move(*script));
-  feed = [shared](engine::Engine& e, double time) { shared->Feed(e.GetInput(), time); };
+  std::shared_ptr<quorvel::AutoplayBot> bot;
+  if (cli.autoplay) bot = std::make_shared<quorvel::AutoplayBot>(quorvel::AutoplayBot::Options{cli.seed, true});
+  if (!script && !bot) return true;
+  feed = [script, bot](engine::Engine& e, double time) {
+    if (script) script->Feed(e.GetInput(), time);
+    if (bot) bot->Tick(e.GetInput());
+  };
   return true;
 }
 
@@ -106,6 +116,7 @@ int main(int argc, char** argv) {
     std::fputs(quorvel::CommandLine::Usage(), stdout);
     return 0;
   }
+  if (cli->command == "sim") return quorvel::RunSim(*cli);
   std::vector<std::string_view> args(cli->raw.begin(), cli->raw.end());
   auto dataFolder = engine::DataFolder::Resolve(args);
   FrameFeed feed;

@@ -19,7 +19,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "bench/support/OffscreenPlayer.h"
+#include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Light.h"
@@ -147,20 +148,10 @@ void DescribeBattleFrame(benchmark::State& state) {
 }
 
 void EngineBattleFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSettings settings;
-  settings.Hidden = true;
-  WindowOpening opening = SdlWindow::Open(settings);
-  if (!opening.Window) {
-    state.SkipWithError(opening.Error.c_str());
-    return;
-  }
-  FrameRendererCreation creation = FrameRenderer::Create();
-  if (!creation.FrameRenderer) {
-    state.SkipWithError(creation.Error.c_str());
-    return;
-  }
-  FrameRenderer& gpu = *creation.FrameRenderer;
+  const std::unique_ptr<DesktopPlayer> player = bench_support::OpenOffscreenPlayer(state);
+  if (!player) return;
+  FrameRenderer& gpu = player->Renderer();
+  SdlWindow& window = player->Window();
   EngineOptions options;
   options.hasScreen = true;
   Material ground;
@@ -185,11 +176,11 @@ void EngineBattleFrame(benchmark::State& state) {
     const auto a = Clock::now();
     empty->Step(FRAME);
     gpu.WaitIdle();
-    opening.Window->SwapBuffers();
+    window.SwapBuffers();
     const auto b = Clock::now();
     battle->Step(FRAME);
     gpu.WaitIdle();
-    opening.Window->SwapBuffers();
+    window.SwapBuffers();
     const auto c = Clock::now();
     stats = gpu.Stats();
     emptySeconds += std::chrono::duration<double>(b - a).count();

@@ -5,7 +5,6 @@ namespace engine {
 void Graphics::Blit(const RenderTexture& source, RenderTexture& destination, const Material* material) {
   if (source.kind() != RenderTexture::Kind::CameraPicture || destination.kind() != RenderTexture::Kind::Screen) return;
   destination.through = material;
-  destination.written = true;
 }
 
 }  // namespace engine

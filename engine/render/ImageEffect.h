@@ -11,9 +11,9 @@ class RenderTexture {
  public:
   enum class Kind { CameraPicture, Screen };
   Kind kind() const { return what; }
-  // The material the picture was last copied through, when it is a destination; null for a plain copy.
+  // The material the picture was last copied through, when it is a destination; null for a plain copy
+  // or none at all.
   const Material* CopiedThrough() const { return through; }
-  bool Written() const { return written; }
 
  private:
   friend class RenderSystem;
@@ -21,7 +21,6 @@ class RenderTexture {
   explicit RenderTexture(Kind k) : what(k) {}
   Kind what;
   const Material* through = nullptr;
-  bool written = false;
 };
 
 // A behaviour on a camera's object that post-processes the camera's picture. After the camera has

@@ -17,6 +17,7 @@ RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::AttachRenderer(FrameRenderer* renderer) {
+  if (renderer == gpu) return;
   gpu = renderer;
   gpuResources = renderer ? std::make_unique<GpuResources>(*renderer) : nullptr;
 }

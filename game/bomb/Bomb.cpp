@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/units/Unit.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -68,6 +69,9 @@ void Bomb::Move() {
     SetColors(NeutralColor, HaloNeutralColor);
     SetBodyMaterial(NeutralMaterial);
   }
+  // The slide is heard when the bomb sets off, not while it keeps going.
+  if (direction != 0 && direction != lastDirection) GameSounds::Play(GameSounds::BOMB_MOVING);
+  lastDirection = direction;
   if (direction == 0) return;
   const glm::vec3 position = transform().Position();
   transform().SetPosition(position + glm::vec3(0, 0, direction) * moveSpeed * engine::Time::DeltaTime());

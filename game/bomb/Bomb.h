@@ -81,6 +81,7 @@ class Bomb : public engine::Behaviour {
   engine::Color NeutralColor{};
   bool reachedFinishLine = false;
   glm::vec3 INITIAL_POSITION{0};
+  float lastDirection = 0;  // of the previous frame's slide: 0 standing, -1 or 1 moving
 };
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #include "game/core/GameBoot.h"
 
 #include <filesystem>
+#include <string>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
@@ -28,14 +29,17 @@ void BootGame(const BootOptions& options) {
   engine::Engine::Current().Service<engine::PlatformServices>().language = engine::DeviceLanguage::Detect(options.lang);
   I18N::SetDeviceLanguageSource([] { return engine::Platform::DeviceLanguage(); });
 
-  int first = 0;
-  if (options.scene) {
-    first = -1;
+  if (!options.scene) {
+    engine::SceneManager::LoadScene(0, engine::SceneManager::LoadMode::Single);
+  } else {
+    // A scene of the build list by its name, else a scene file of that name beside them (a demo,
+    // say), which keeps the battle scene the last of the build.
+    std::string path = "scenes/" + *options.scene + ".json";
     for (int i = 0; i < engine::SceneManager::SceneCountInBuildSettings(); ++i)
-      if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.scene) first = i;
-    if (first < 0) throw engine::ContentError("build.json", "scenes", "no scene named \"" + *options.scene + "\"");
+      if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.scene)
+        path = engine::SceneManager::ScenePathByBuildIndex(i);
+    engine::SceneManager::LoadSceneFile(path, engine::SceneManager::LoadMode::Single);
   }
-  engine::SceneManager::LoadScene(first, engine::SceneManager::LoadMode::Single);
   if (options.mousePointer) {
     const engine::GameObject& pointer = engine::Engine::Current().Service<engine::AssetDatabase>().LoadTemplate(POINTER_TEMPLATE);
     engine::SceneManager::DontDestroyOnLoad(engine::Instantiate(pointer));

@@ -14,6 +14,7 @@
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
 #include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -84,6 +85,7 @@ engine::Sequence GameManager::LevelEnding(bool win) {
   }
   engine::Ref<engine::GameObject> explosion = win ? EnemyNuclearFX : AllyNuclearFX;
   if (explosion) explosion->SetActive(true);
+  GameSounds::Play(GameSounds::EXPLOSION);
   if (win)
     Platform::Haptic().Success();
   else

@@ -11,6 +11,12 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelTheme.h"
 #include "game/levels/ThemeManager.h"
+#include "game/pickups/Collectible.h"
+#include "game/pickups/Stackable.h"
+#include "game/pickups/StackableHolder.h"
+#include "game/pickups/demo/DemoPlayer.h"
+#include "game/pickups/demo/DemoPlayerTrigger.h"
+#include "game/pickups/demo/StackableDepot.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/services/AudioManager.h"
@@ -115,6 +121,13 @@ void RegisterGameTypes() {
   TypeRegistry::Register<OnOffButtonManager>("OnOffButtonManager");
   TypeRegistry::RegisterMethod<OnOffButtonManager>("OnOffButtonManager", "OnButtonClick",
                                                    &OnOffButtonManager::OnButtonClick);
+
+  TypeRegistry::Register<Collectible>("Collectible");
+  TypeRegistry::Register<Stackable>("Stackable");
+  TypeRegistry::Register<StackableHolder>("StackableHolder");
+  TypeRegistry::Register<DemoPlayer>("DemoPlayer");
+  TypeRegistry::Register<DemoPlayerTrigger>("DemoPlayerTrigger");
+  TypeRegistry::Register<StackableDepot>("StackableDepot");
 }
 
 }  // namespace quorvel

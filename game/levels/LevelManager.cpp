@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublisherKit.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -19,8 +20,13 @@ using engine::PlayerPrefs;
 
 void LevelManager::Awake() {
   currentLevelIndex = PlayerPrefs::GetInt(LEVEL_PPREF, 1);
-  for (int n = 2; n <= 7; ++n)
-    UnitPatterns[n] = engine::Resources::LoadAll<engine::GameObject>("Units/Patterns/" + std::to_string(n));
+  for (int n = 2; n <= 7; ++n) {
+    const std::string folder = "Units/Patterns/" + std::to_string(n);
+    UnitPatterns[n] = engine::Resources::LoadAll<engine::GameObject>(folder);
+    // The table and the refill use every size from 2 to 7: the game does not start without one.
+    if (UnitPatterns[n].empty())
+      throw engine::ContentError("Resources/" + folder, "", "no spawn pattern for a bunch of " + std::to_string(n));
+  }
 }
 
 void LevelManager::PlayLevel() {

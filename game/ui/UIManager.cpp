@@ -12,6 +12,7 @@
 #include "game/ui/OnboardingManager.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/UIGameManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -48,8 +49,14 @@ void UIManager::StartPlayLevel() {
   }
 }
 
-void UIManager::WinLevelDisplay() { OpenResultScreen(true); }
-void UIManager::FailLevelDisplay() { OpenResultScreen(false); }
+void UIManager::WinLevelDisplay() {
+  GameSounds::Play(GameSounds::WIN);
+  OpenResultScreen(true);
+}
+void UIManager::FailLevelDisplay() {
+  GameSounds::Play(GameSounds::LOSS);
+  OpenResultScreen(false);
+}
 
 void UIManager::OpenResultScreen(bool win) {
   SetActive(win ? buttonNextLevel : buttonRetry, true);
@@ -82,11 +89,13 @@ void UIManager::OnButtonClaimClick(bool /*win*/, int goldReward) {
     }
   }
   engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::CLAIM);
   UpdateLevelText();
 }
 
 void UIManager::OnButtonNextLevelClick() {
   engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::BUTTON_CLICK);
   if (GameManager::instance) GameManager::instance->NextLevel();
 }
 

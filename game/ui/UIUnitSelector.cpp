@@ -9,6 +9,7 @@
 #include "game/ui/UIGameManager.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -46,6 +47,7 @@ void UIUnitSelector::OnClick() {
   if (UnitsManager::instance) UnitsManager::instance->SelectUnit(unitType, TEAM::PLAYER);
   if (UIGameManager::instance) UIGameManager::instance->Init();
   engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::CARD_TAP);
   if (OnboardingManager* onboarding = OnboardingManager::instance.Get()) {
     if (unitType == UnitType::FIGHTER) onboarding->FighterSelected = true;
     if (unitType == UnitType::GUNNER) onboarding->GunnerSelected = true;

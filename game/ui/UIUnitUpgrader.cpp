@@ -12,6 +12,7 @@
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -47,6 +48,7 @@ void UIUnitUpgrader::OnClick(engine::Ref<UnitLevel> stats, int currentLevel) {
   inventory->ConsumeResource(stats->UpgradePrice, ResourceType::GOLD);
   Init();
   engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::UPGRADE_BOUGHT);
   if (OnboardingManager::instance) OnboardingManager::instance->RegisterUpgradeCompleted();
   engine::Platform::Publisher().ReportDesignEvent(GAEvents::UpgradeUnit(engine::EnumName(unitType), currentLevel + 1), 0);
 }

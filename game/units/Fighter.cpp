@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/bomb/Bomb.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -48,7 +49,10 @@ engine::Sequence Fighter::DoAttack() {
       break;
     }
   // The strike lands on whoever is the target now: a new target chosen meanwhile takes it.
-  if (Unit* target = CurrentTarget()) target->TakeDamage(this, damage);
+  if (Unit* target = CurrentTarget()) {
+    GameSounds::Play(GameSounds::STRIKE);
+    target->TakeDamage(this, damage);
+  }
 }
 
 }  // namespace quorvel

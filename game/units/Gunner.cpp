@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "game/bomb/Bomb.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -95,6 +96,7 @@ engine::Sequence Gunner::Shoot() {
       *ProjectileTemplate, currentProjectileSpawn->Position(), ProjectileTemplate->transform().Rotation());
   projectiles.push_back(projectile);
   if (flash) flash->Play();
+  GameSounds::Play(GameSounds::SHOT);
   // Arrival is the distance over the ground alone; there is no hit test.
   for (Unit* target = CurrentTarget(); target && projectile &&
                                        GroundDistance(projectile->transform().Position(), target->transform().Position()) >

@@ -13,6 +13,7 @@
 #include "game/ui/OnboardingManager.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -48,6 +49,7 @@ bool PlayerUnitInstantiator::TryDrawUnit() {
   Unit* unit = CreateUnit(hit.point, TEAM::PLAYER, chosen);
   if (!unit) return true;
   if (OnboardingManager::instance) OnboardingManager::instance->UnitsDrawn = true;
+  GameSounds::Play(GameSounds::UNIT_DRAWN);
   latestInstances.push_back(unit->gameObject());
   engine::Platform::Haptic().Medium();
   lastUnitInstantiationTime = now;

@@ -16,6 +16,7 @@
 #include "game/units/EnergyManager.h"
 #include "game/units/UnitLevel.h"
 #include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -151,18 +152,17 @@ void Unit::UpdateHealthBar() {
 }
 
 void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions) {
-  std::vector<Unit*> candidates;
-  if (UnitsManager* manager = UnitsManager::instance.Get()) {
-    const auto& enemies = Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits();
-    for (const engine::Ref<Unit>& enemy : enemies)
-      if (Unit* u = enemy.Get(); u && targetingConditions(u)) candidates.push_back(u);
-  }
   SetCurrentTarget(nullptr);
+  UnitsManager* manager = UnitsManager::instance.Get();
+  if (!manager) return;
+  // One walk over the enemy list in its order: the filter and the choice together, with no list
+  // built per call (this runs for every unit without a target, every frame).
   const glm::vec3 here = transform().Position();
   Unit* best = nullptr;
   float bestDistance = 0;
-  for (Unit* candidate : candidates) {
-    if (!candidate->initialized) continue;
+  for (const engine::Ref<Unit>& enemy : Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits()) {
+    Unit* candidate = enemy.Get();
+    if (!candidate || !targetingConditions(candidate) || !candidate->initialized) continue;
     const float distance = glm::distance(here, candidate->transform().Position());
     if (best ? distance < bestDistance : distance < detectionRange) {
       best = candidate;
@@ -189,6 +189,7 @@ void Unit::TakeDamage(Unit* attacker, int amount) {
 void Unit::Die() {
   if (isDead) return;
   isDead = true;
+  GameSounds::Play(GameSounds::UNIT_DEATH);
   if (navigationAgent) {
     navigationAgent->SetUpdatePosition(false);
     navigationAgent->SetUpdateRotation(false);

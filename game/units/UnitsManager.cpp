@@ -1,5 +1,7 @@
 #include "game/units/UnitsManager.h"
 
+#include "engine/assets/ContentError.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -10,6 +12,19 @@
 #include "game/units/Unit.h"
 
 namespace quorvel {
+
+void UnitsManager::Awake() {
+  SingletonRegister(this);
+  for (const auto* list : {&PLAYER_UNIT_TEMPLATES, &ENEMY_UNIT_TEMPLATES})
+    for (size_t i = 0; i < list->size(); ++i) {
+      const engine::GameObject* entry = (*list)[i].Get();
+      if (!entry || !entry->GetComponent<Unit>())
+        throw engine::ContentError(entry ? entry->name : std::string("(none)"),
+                                   std::string(list == &PLAYER_UNIT_TEMPLATES ? "PLAYER_UNIT_TEMPLATES" : "ENEMY_UNIT_TEMPLATES") +
+                                       "[" + std::to_string(i) + "]",
+                                   "a unit template must carry a Unit");
+    }
+}
 
 namespace {
 

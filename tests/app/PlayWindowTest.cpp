@@ -100,6 +100,15 @@ TEST(PlayWindow, GameDrawsItsFrameUnderXvfb) {
   ExpectShotOfTheGame(run, dir / "shot.png");
 }
 
+TEST(PlayWindow, WindowedPlayRunsInRealTimeWithTheGamesOwnPointer) {
+  testing_support::TempDir dir;
+  const Outcome run = Shell(Game("SDL_VIDEODRIVER=offscreen", dir, "--frames 20"));
+  EXPECT_EQ(run.Status, 0) << run.Output;
+  EXPECT_EQ(run.Output.find("playing headless"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("scene 2 \"BattleScene\" (active)"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("\"DontDestroyOnLoad\"\n  SDKInitializer\n  MouseCursor"), std::string::npos) << run.Output;
+}
+
 TEST(PlayWindow, WithoutADisplayTheGamePlaysHeadless) {
   testing_support::TempDir dir;
   const Outcome run = Shell(Game("SDL_VIDEODRIVER=nosuchdriver", dir, "--frames 30"));

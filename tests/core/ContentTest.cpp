@@ -199,3 +199,26 @@ TEST_F(Content, AdditiveAsyncLoadArrivesAtTheNextFrameBoundary) {
   EXPECT_EQ(SceneManager::SceneCount(), 1);
   EXPECT_FALSE(SceneManager::GetSceneByBuildIndex(1));
 }
+
+TEST_F(Content, SceneFileLoadsByPathInsideOrOutsideTheBuildList) {
+  WriteFile(dir / "scenes/first.json", R"({"type": "Scene", "objects": [{"name": "Main"}]})");
+  WriteFile(dir / "scenes/demo.json", R"({"type": "Scene", "objects": [{"name": "Stand"}]})");
+  SceneManager::SetBuildList({"scenes/first.json"});
+
+  Scene& demo = SceneManager::LoadSceneFile("scenes/demo.json");
+  EXPECT_EQ(demo.BuildIndex(), -1);
+  EXPECT_EQ(demo.Name(), "demo");
+  EXPECT_EQ(&SceneManager::GetActiveScene(), &demo);
+  EXPECT_TRUE(demo.Find("Stand"));
+
+  Scene& first = SceneManager::LoadSceneFile("scenes/first.json", SceneManager::LoadMode::Additive);
+  EXPECT_EQ(first.BuildIndex(), 0);
+  EXPECT_EQ(SceneManager::SceneCount(), 2);
+  EXPECT_EQ(&SceneManager::GetActiveScene(), &demo);
+
+  for (const char* bad : {"scenes/missing.json", "../outside.json"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(SceneManager::LoadSceneFile(bad), ContentError);
+    EXPECT_EQ(SceneManager::SceneCount(), 2) << "a refused file leaves the loaded scenes alone";
+  }
+}

@@ -86,7 +86,7 @@ TEST_F(MaskEffectDraw, MaskFiltersTheWorldButNotTheInterface) {
   corner.AddComponent<Image>().color = {0.2f, 0.4f, 0.6f, 1.0f};
 
   Frames(1);
-  const PixelImage picture = gpu->ReadPixels();
+  const PixelImage picture = Gpu->ReadPixels();
   const glm::u8vec4 world = picture.At(WIDTH / 2, HEIGHT / 2);
   EXPECT_NEAR(world.r, 204, 2);
   EXPECT_NEAR(world.g, 153, 2);
@@ -94,7 +94,7 @@ TEST_F(MaskEffectDraw, MaskFiltersTheWorldButNotTheInterface) {
   const glm::u8vec4 ui = picture.At(10, 10);
   EXPECT_NEAR(ui.r, 51, 2);
   EXPECT_NEAR(ui.b, 153, 2);
-  EXPECT_EQ(gpu->Stats().ImagePass.DrawCalls, 1);
+  EXPECT_EQ(Gpu->Stats().ImagePass.DrawCalls, 1);
 }
 
 }  // namespace

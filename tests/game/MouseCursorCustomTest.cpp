@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameRegistration.h"
 #include "game/ui/MouseCursorCustom.h"
+#include "tests/render/WindowedEngine.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -99,6 +105,36 @@ TEST_F(PointerTest, PointerWithoutAnAnimationStillFollowsAndClicksDoNothing) {
   Frames(1);
   EXPECT_FALSE(plain.anim);
   EXPECT_EQ(bare.transform().Position(), glm::vec3(10, 20, 0));
+}
+
+}  // namespace
+
+namespace {
+
+class PointerDraw : public engine::test::WindowedEngineTest {};
+
+TEST_F(PointerDraw, DesktopPointerTemplateDrawsItsTipAtTheMouseOverEverything) {
+  Screen::SetSize(WIDTH, HEIGHT);
+  GameObject& hud = GameObject::Create("HUD", nullptr, std::make_unique<RectTransform>());
+  hud.AddComponent<Canvas>();
+  GameObject& panel = GameObject::Create("Panel", &hud.transform(), std::make_unique<RectTransform>());
+  static_cast<RectTransform&>(panel.transform()).sizeDelta = {1080, 1920};
+  panel.AddComponent<Image>().color = {0, 0, 0, 1};
+  quorvel::RegisterGameTypes();
+  const GameObject& pointer = engine->Service<AssetDatabase>().LoadTemplate("ui/MouseCursor.json");
+  Instantiate(pointer);
+
+  engine->GetInput().QueueMouseMove({100, 300});
+  Frames(2);
+  EXPECT_FALSE(Cursor::Visible());
+  const PixelImage picture = Gpu->ReadPixels();
+  // Just below and right of the tip the arrow is white; above and left of it the black panel shows.
+  const glm::u8vec4 inside = picture.At(103, HEIGHT - 300 + 6);
+  EXPECT_GT(inside.r, 200) << "the pointer's arrow";
+  EXPECT_EQ(picture.At(90, HEIGHT - 310), glm::u8vec4(0, 0, 0, 255));
+  const Graphic* top = engine->Service<EventSystem>().RaycastTop({100, 300});
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->gameObject()->name, "Panel") << "the pointer never catches the clicks it points at";
 }
 
 }  // namespace

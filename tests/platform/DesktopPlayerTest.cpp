@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -12,33 +11,19 @@
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/time/Time.h"
+#include "tests/render/WindowedEngine.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class DesktopPlayerTest : public ::testing::Test {
+class DesktopPlayerTest : public test::WindowedEngineTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowSettings settings;
-    settings.Width = 270;
-    settings.Height = 480;
-    settings.Hidden = true;
-    DesktopOpening opening = DesktopPlayer::Open(settings);
-    ASSERT_TRUE(opening.Player) << opening.Error;
-    player = std::move(opening.Player);
-    EngineOptions options;
-    options.hasScreen = true;
-    engine = std::make_unique<Engine>(options);
-    player->Attach(*engine);
+    WindowedEngineTest::SetUp();
+    if (HasFatalFailure()) return;
     // Events of windows that came and went before this one are not ours.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-
-  void TearDown() override {
-    engine.reset();
-    player.reset();
   }
 
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -54,20 +39,25 @@ class DesktopPlayerTest : public ::testing::Test {
     Push(e);
   }
 
-  RunSettings Frames(long n) {
+  static RunSettings FixedFrames(long n) {
     RunSettings settings;
     settings.fixedFrameSeconds = 1.0 / 60.0;
     settings.maxFrames = n;
     return settings;
   }
-
-  std::unique_ptr<DesktopPlayer> player;
-  std::unique_ptr<Engine> engine;
 };
 
 TEST_F(DesktopPlayerTest, ScreenIsTheWindowsDrawableSize) {
-  EXPECT_EQ(Screen::Width(), player->Window().DrawableSize().x);
-  EXPECT_EQ(Screen::Height(), player->Window().DrawableSize().y);
+  EXPECT_EQ(Screen::Width(), Player->Window().DrawableSize().x);
+  EXPECT_EQ(Screen::Height(), Player->Window().DrawableSize().y);
+}
+
+TEST_F(DesktopPlayerTest, ResizedWindowResizesTheScreenAndTheFrame) {
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 400);
+  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  EXPECT_EQ(Screen::Width(), 300);
+  EXPECT_EQ(Screen::Height(), 400);
+  EXPECT_EQ(Gpu->ReadPixels().Width, 300);
 }
 
 TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusComesBack) {
@@ -77,7 +67,7 @@ TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusC
   press.button.x = 100;
   press.button.y = 100;
   Push(press);
-  ASSERT_EQ(player->Run(*engine, Frames(1)), RunEnd::FramesDone);
+  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
   ASSERT_EQ(Input::TouchCount(), 1);
   Time::SetTimeScale(0.5f);
   const uint64_t frames = engine->GetClock().frameCount;
@@ -88,16 +78,16 @@ TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusC
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     PushQuit();
   });
-  const RunEnd end = player->Run(*engine, Frames(10));
+  const RunEnd end = Player->Run(*engine, FixedFrames(10));
   closer.join();
   EXPECT_EQ(end, RunEnd::WindowClosed);
   EXPECT_EQ(engine->GetClock().frameCount, frames) << "no frame is stepped out of focus";
-  EXPECT_TRUE(player->Paused());
+  EXPECT_TRUE(Player->Paused());
   EXPECT_FALSE(Application::IsFocused());
   EXPECT_EQ(Time::TimeScale(), 0.5f) << "the time scale is the game's";
 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  EXPECT_EQ(player->Run(*engine, Frames(2)), RunEnd::FramesDone);
+  EXPECT_EQ(Player->Run(*engine, FixedFrames(2)), RunEnd::FramesDone);
   EXPECT_EQ(engine->GetClock().frameCount, frames + 2);
   EXPECT_TRUE(Application::IsFocused());
   EXPECT_FALSE(Input::GetMouseButton(0)) << "the press held when the focus went was let go";
@@ -115,7 +105,7 @@ TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
     ++fed;
     lastEnd = end;
   };
-  EXPECT_EQ(player->Run(*engine, settings), RunEnd::ScreenshotSaved);
+  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotSaved);
   EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
   EXPECT_GE(engine->GetClock().time, 0.25 - 1e-9);
   EXPECT_LT(engine->GetClock().time, 0.25 + 1.0 / 60.0);
@@ -125,7 +115,7 @@ TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
   settings.screenshotAt = 0.0;
   settings.screenshotPath = (dir / "no" / "such" / "folder.png").string();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(player->Run(*engine, settings), RunEnd::ScreenshotFailed);
+  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotFailed);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("folder.png"), std::string::npos);
 }
 
@@ -134,7 +124,7 @@ TEST_F(DesktopPlayerTest, RealTimeFramesArePacedToTheTargetRateAndFeedTheClock) 
   RunSettings settings;
   settings.maxFrames = 6;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(player->Run(*engine, settings), RunEnd::FramesDone);
+  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::FramesDone);
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Pacing can only make a run longer: five waits of a thirtieth of a second at least.
   EXPECT_GE(elapsed, 5.0 / 30.0 - 0.005);
@@ -143,16 +133,16 @@ TEST_F(DesktopPlayerTest, RealTimeFramesArePacedToTheTargetRateAndFeedTheClock) 
 
 TEST_F(DesktopPlayerTest, SystemPointerShowsAsTheGameAsks) {
   Cursor::SetVisible(false);
-  player->Run(*engine, Frames(1));
+  Player->Run(*engine, FixedFrames(1));
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
   Cursor::SetVisible(true);
-  player->Run(*engine, Frames(1));
+  Player->Run(*engine, FixedFrames(1));
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_F(DesktopPlayerTest, GameThatQuitsEndsTheRun) {
   Application::Quit();
-  EXPECT_EQ(player->Run(*engine, RunSettings{}), RunEnd::GameQuit);
+  EXPECT_EQ(Player->Run(*engine, RunSettings{}), RunEnd::GameQuit);
   EXPECT_EQ(engine->GetClock().frameCount, 1u);
 }
 

@@ -54,7 +54,7 @@ TEST_F(RenderSystemDraw, SceneAndInterfaceReachTheScreen) {
   label.fontSize = 120;
 
   Frames(1);
-  const PixelImage picture = gpu->ReadPixels();
+  const PixelImage picture = Gpu->ReadPixels();
   const glm::vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
   EXPECT_EQ(picture.At(static_cast<int>(centre.x), HEIGHT - static_cast<int>(centre.y)), glm::u8vec4(255, 0, 0, 255));
   // The image's centre: 100 pixels left of the middle and 200 above it, at a quarter pixel per unit.
@@ -63,7 +63,7 @@ TEST_F(RenderSystemDraw, SceneAndInterfaceReachTheScreen) {
   for (int y = 375; y < 405; ++y)
     for (int x = 60; x < 210; ++x) lit += picture.At(x, y).g > 128;
   EXPECT_GT(lit, 100) << "the label's glyphs";
-  EXPECT_EQ(gpu->Stats().SkippedTexts, 0);
+  EXPECT_EQ(Gpu->Stats().SkippedTexts, 0);
 }
 
 TEST_F(RenderSystemDraw, GroundSeenFromAboveByAnEngineCameraIsDrawnLitAndShadowed) {
@@ -85,7 +85,7 @@ TEST_F(RenderSystemDraw, GroundSeenFromAboveByAnEngineCameraIsDrawnLitAndShadowe
   sun.AddComponent<Light>();
 
   Frames(1);
-  const PixelImage picture = gpu->ReadPixels();
+  const PixelImage picture = Gpu->ReadPixels();
   const glm::vec3 near = camera->WorldToScreenPoint({0, 0, -4});
   const glm::u8vec4 grassPixel = picture.At(static_cast<int>(near.x), HEIGHT - static_cast<int>(near.y));
   EXPECT_GT(grassPixel.g, 100);
@@ -93,7 +93,7 @@ TEST_F(RenderSystemDraw, GroundSeenFromAboveByAnEngineCameraIsDrawnLitAndShadowe
   // The box's top face, lit from above, is brighter than its face away from the sun.
   const glm::vec3 top = camera->WorldToScreenPoint({0, 2, 0.5f});
   EXPECT_GT(picture.At(static_cast<int>(top.x), HEIGHT - static_cast<int>(top.y)).r, 150);
-  EXPECT_GT(gpu->Stats().Shadow.DrawCalls, 0);
+  EXPECT_GT(Gpu->Stats().Shadow.DrawCalls, 0);
 }
 
 TEST_F(RenderSystemDraw, UnchangedOrFadingTextsAreDrawnOnce) {
@@ -102,15 +102,15 @@ TEST_F(RenderSystemDraw, UnchangedOrFadingTextsAreDrawnOnce) {
   Text& label = panel.AddComponent<Text>();
   label.SetText("Level 1");
   Frames(10);
-  EXPECT_EQ(gpu->Texts().Stats().Rasterisations, 1);
+  EXPECT_EQ(Gpu->Texts().Stats().Rasterisations, 1);
   for (int i = 0; i < 10; ++i) {
     group.alpha = 1.0f - 0.1f * static_cast<float>(i);
     Frames(1);
   }
-  EXPECT_EQ(gpu->Texts().Stats().Rasterisations, 1) << "fading reuses the drawn text";
+  EXPECT_EQ(Gpu->Texts().Stats().Rasterisations, 1) << "fading reuses the drawn text";
   label.SetText("Level 2");
   Frames(3);
-  EXPECT_EQ(gpu->Texts().Stats().Rasterisations, 2);
+  EXPECT_EQ(Gpu->Texts().Stats().Rasterisations, 2);
 }
 
 }  // namespace

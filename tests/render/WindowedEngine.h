@@ -1,49 +1,33 @@
 #pragma once
-// A headless engine that draws: an offscreen window and renderer attached to the engine's render
-// system, at a small portrait size, with the fixed frame time of the other engine tests.
-#include <gtest/gtest.h>
-
+// An engine that draws, as on the desktop: the render fixture's hidden window and renderer attached to
+// a fresh engine, stepped at the fixed frame time of the other engine tests.
 #include <memory>
 
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/render/FrameRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "tests/render/OffscreenWindow.h"
+#include "tests/render/RenderFixture.h"
 
 namespace engine::test {
 
-class WindowedEngineTest : public ::testing::Test {
+class WindowedEngineTest : public RenderFixture {
  protected:
-  static constexpr int WIDTH = 270;
-  static constexpr int HEIGHT = 480;
-
   void SetUp() override {
-    WindowOpening opening = OpenOffscreenWindow(WIDTH, HEIGHT);
-    ASSERT_TRUE(opening.Window) << opening.Error;
-    window = std::move(opening.Window);
-    FrameRendererCreation creation = FrameRenderer::Create();
-    ASSERT_TRUE(creation.FrameRenderer) << creation.Error;
-    gpu = std::move(creation.FrameRenderer);
+    RenderFixture::SetUp();
+    if (HasFatalFailure()) return;
     EngineOptions options;
     options.hasScreen = true;
     engine = std::make_unique<Engine>(options);
-    Screen::SetSize(WIDTH, HEIGHT);
-    engine->Service<RenderSystem>().AttachRenderer(gpu.get());
+    Player->Attach(*engine);
   }
 
   void TearDown() override {
-    engine.reset();
-    gpu.reset();
-    window.reset();
+    engine.reset();  // before the window it draws into
+    RenderFixture::TearDown();
   }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step(1.0 / 60.0);
   }
 
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<FrameRenderer> gpu;
   std::unique_ptr<Engine> engine;
 };
 

@@ -75,7 +75,7 @@ TEST_F(Audio, TemplateGivesEveryGameSoundItsOwnSourceWithItsClipLoopAndTheManage
     ASSERT_TRUE(s.source) << s.name;
     EXPECT_EQ(s.source->gameObject(), m.gameObject());
     EXPECT_EQ(s.source->Clip(), s.clip) << s.name;
-    EXPECT_EQ(s.source->Loop(), s.name == "bomb_moving") << s.name;
+    EXPECT_EQ(s.source->Loop(), s.loop) << s.name;  // nothing the game plays loops: Play cannot be undone
     EXPECT_EQ(s.source->OutputMixerGroup(), m.mixerGroup) << s.name;
     for (size_t j = 0; j < i; ++j) EXPECT_NE(m.sounds[j].source, s.source) << "sources are never shared";
   }

@@ -17,7 +17,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr double UNPACED_FIRST_FRAME = 1.0 / 60.0;
+// The length of a frame that has no frame before it to measure from, when the game sets no target rate.
+constexpr double NOMINAL_FRAME = 1.0 / 60.0;
 // How long a paused loop sleeps between looks at the event queue, in milliseconds.
 constexpr int PAUSED_WAIT_MS = 50;
 
@@ -43,6 +44,10 @@ DesktopPlayer::~DesktopPlayer() {
 
 void DesktopPlayer::Attach(Engine& engine) {
   engine.Service<RenderSystem>().AttachRenderer(renderer.get());
+  FitScreen();
+}
+
+void DesktopPlayer::FitScreen() {
   const glm::ivec2 size = window->DrawableSize();
   Screen::SetSize(size.x, size.y);
 }
@@ -59,7 +64,7 @@ bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Attach(engine); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); break;
         default: break;
       }
     } else if (event.type == SDL_APP_DIDENTERBACKGROUND) {
@@ -102,7 +107,7 @@ RunEnd DesktopPlayer::Run(Engine& engine, const RunSettings& settings) {
       continue;
     }
     const int target = engine.App().targetFrameRate;
-    const double period = target > 0 ? 1.0 / target : UNPACED_FIRST_FRAME;
+    const double period = target > 0 ? 1.0 / target : NOMINAL_FRAME;
     const SteadyClock::time_point start = SteadyClock::now();
     double seconds = settings.fixedFrameSeconds;
     if (!fixed) seconds = restart ? period : std::chrono::duration<double>(start - lastStart).count();

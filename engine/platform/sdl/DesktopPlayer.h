@@ -69,6 +69,8 @@ class DesktopPlayer {
  private:
   DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer);
   void ApplyCursor(Engine& engine);
+  // The game's screen is the window's drawable size in pixels.
+  void FitScreen();
 
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<FrameRenderer> renderer;
