@@ -13,7 +13,7 @@ from themes import THEMES, material_path
 
 FIELD = (40, 120)  # width (x) by length (z)
 PLANE = 10         # the built-in plane's edge
-AI_SPAWN_Z = 34
+AI_SPAWN_Z = 28
 FLIGHT_CLIP = "Bomb/Flights/BombFlight.clip"
 FLIGHT_START = 18  # the flights leave from the finish lines, and carry the bomb 80 along their own z
 BASE_Z = 62        # the explosions stand on the bases behind the field's ends
