@@ -81,13 +81,14 @@ def card_look(card):
             "TiersSprites": TIER_BACKGROUNDS}
 
 
-def card_base(name, x, picture, children):
+def card_base(name, x, picture, children, picture_height=236):
     """The parts both kinds of card share: the back glow on the card itself, the tier background, the
-    glow behind the unit and the unit's picture."""
+    glow behind the unit and the unit's picture (256 by 320 drawn `picture_height` high)."""
+    width = picture_height * 256 / 320
     return box(name, CARD_SIZE, (x, 0), components=[image(sprite("ui", "panel"))], children=[
         box("Background", [CARD_SIZE[0] - 20, CARD_SIZE[1] - 20], components=[image(TIER_BACKGROUNDS[0], catches=False)]),
-        box("Glow", [220, 220], (0, 40), components=[image(sprite("ui", "disc"), catches=False)]),
-        box("UnitImage", [190, 236], (0, 40), components=[image(picture, catches=False)])] + children)
+        box("Glow", [width + 30, width + 30], (0, 40), components=[image(sprite("ui", "disc"), catches=False)]),
+        box("UnitImage", [width, picture_height], (0, 40), components=[image(picture, catches=False)])] + children)
 
 
 def selector_card(kind, unit_type, picture_name, x):
@@ -106,13 +107,14 @@ def selector_card(kind, unit_type, picture_name, x):
 
 
 def upgrader_card(kind, unit_type, picture_name, x):
-    steps = box("TierSteps", [160, 36], (0, -50), children=[
+    steps = box("TierSteps", [160, 36], (0, -62), children=[
         icon("Step%d" % i, sprite("ui", "disc"), 30, (-50 + 50 * (i - 1), 0)) for i in (1, 2, 3)])
-    upgrade = box("UpgradeButton", [250, 84], (0, -118), components=[image(sprite("ui", "button"), GREEN), button()],
+    upgrade = box("UpgradeButton", [250, 84], (0, -125), components=[image(sprite("ui", "button"), GREEN), button()],
                   children=[icon("IconGold", sprite("icons", "gold"), 56, (-80, 0)),
                             label("UpgradePriceText", "0", 44, (30, 0), width=170, color=WHITE, bold=True)])
     card = card_base(kind + "Upgrade", x, sprite("cards", picture_name + "1"), [
-        label("LevelText", "LEVEL 1", 40, (0, 140), width=260, color=WHITE, bold=True), steps, upgrade])
+        label("LevelText", "LEVEL 1", 40, (0, 143), width=260, color=WHITE, bold=True), steps, upgrade],
+        picture_height=148)
     fields = {"type": "UIUnitUpgrader", "UnitImage": card.child("UnitImage"),
               "TierSteps": [steps.child("Step%d" % i) for i in (1, 2, 3)], "LevelText": card.child("LevelText"),
               "UpgradeButton": upgrade, "UpgradePriceText": upgrade.child("UpgradePriceText")}
