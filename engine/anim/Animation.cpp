@@ -9,11 +9,13 @@
 
 namespace engine {
 
-void Animation::Awake() {
-  if (playAutomatically) Play();
+void Animation::OnEnable() {
+  Engine::Current().Service<AnimationSystem>().Add(*this);
+  if (playAutomatically) {
+    Rewind();
+    Play();
+  }
 }
-
-void Animation::OnEnable() { Engine::Current().Service<AnimationSystem>().Add(*this); }
 
 void Animation::OnDisable() {
   if (auto* s = Engine::Current().FindService<AnimationSystem>()) s->Remove(*this);

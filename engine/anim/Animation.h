@@ -25,6 +25,7 @@ class AnimationClipAsset : public Asset {
 class Animation : public Behaviour {
  public:
   Ref<AnimationClipAsset> clip;
+  // Plays the clip from its start each time the object becomes active (a flight shown again replays).
   bool playAutomatically = false;
 
   template <class V>
@@ -44,7 +45,6 @@ class Animation : public Behaviour {
   bool IsPlaying() const { return playing; }
   float Time() const { return time; }
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   // Called by the animation system each frame.

@@ -1,0 +1,384 @@
+// The real game booted headless from its own content, as app/main.cpp boots it: the first scene, the
+// battle scene beside it, and a player who presses the play button, taps a card and draws, through
+// the engine's input path (touches at screen pixels; a screen canvas's world space is screen pixels).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/Animation.h"
+#include "engine/assets/Fields.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/bomb/Bomb.h"
+#include "game/bomb/BombTrigger.h"
+#include "game/bomb/BombUnitKiller.h"
+#include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
+#include "game/core/MainManager.h"
+#include "game/levels/LevelDecorationManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ThemeManager.h"
+#include "game/progression/InventoryManager.h"
+#include "game/progression/UnitsProgressionManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/OnOffButtonManager.h"
+#include "game/ui/CameraManager.h"
+#include "game/ui/LevelDisplayUpdater.h"
+#include "game/ui/LoadingScreenManager.h"
+#include "game/ui/MaskEffect.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/ui/UIGameManager.h"
+#include "game/ui/UILevelProgress.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIOnboardingManager.h"
+#include "game/ui/UIUnitSelector.h"
+#include "game/ui/UIUnitUpgrader.h"
+#include "game/units/EnergyManager.h"
+#include "game/units/PlayerUnitInstantiator.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitsManager.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using namespace quorvel;
+
+namespace {
+
+// Lists every reference field of a component (through its field list, as content sets them) that is
+// absent, with its path: "UIManager.buttonNextLevel", "UnitsManager.UNIT_SPRITES[3]".
+struct AbsentReferences {
+  std::string where;
+  std::vector<std::string>& out;
+
+  template <class T>
+  void operator()(const char* name, T& field) {
+    Visit(where + "." + name, field);
+  }
+
+  template <class T>
+  void Visit(const std::string& at, Ref<T>& ref) {
+    if (!ref) out.push_back(at);
+  }
+  template <class T>
+  void Visit(const std::string& at, std::vector<T>& list) {
+    for (size_t i = 0; i < list.size(); ++i) Visit(at + "[" + std::to_string(i) + "]", list[i]);
+  }
+  template <class T, size_t N>
+  void Visit(const std::string& at, std::array<T, N>& list) {
+    for (size_t i = 0; i < N; ++i) Visit(at + "[" + std::to_string(i) + "]", list[i]);
+  }
+  void Visit(const std::string& at, ActionEvent& event) {
+    for (size_t i = 0; i < event.calls.size(); ++i)
+      if (!event.calls[i].target) out.push_back(at + "[" + std::to_string(i) + "]");
+  }
+  template <class T>
+    requires HasFields<T>
+  void Visit(const std::string& at, T& record) {
+    AbsentReferences nested{at, out};
+    record.Fields(nested);
+  }
+  template <class T>
+  void Visit(const std::string&, T&) {}
+};
+
+std::string PathOf(const GameObject& g) {
+  return g.Parent() ? PathOf(*g.Parent()) + "/" + g.name : g.name;
+}
+
+// The references no code of the game reads, or that the game sets itself while it runs.
+bool MayBeAbsent(const std::string& field) {
+  static const char* allowed[] = {"UIManager.panelShop", "UIManager.panelNoAds", "UIManager.panelAds",
+                                  "CameraManager.target"};
+  for (const char* a : allowed)
+    if (field.ends_with(a)) return true;
+  // A sound record's own routing slot: playback goes through the audio manager's group.
+  return field.find(":AudioManager.sounds[") != std::string::npos && field.ends_with("].mixerGroup");
+}
+
+class GameBoot : public testing_support::EngineTest {
+ protected:
+  explicit GameBoot(std::optional<std::string> lang = std::nullopt) {
+    BootOptions options;
+    options.dataFolder = data.Path();
+    options.lang = lang;
+    BootGame(options);
+  }
+  // The engine closes the preference database before its folder goes.
+  ~GameBoot() override { engine.reset(); }
+
+  static Scene& MainScene() { return *SceneManager::GetSceneByBuildIndex(0); }
+  static GameObject& Hud(const std::string& path) {
+    GameObject* g = MainScene().Find("HUD/" + path);
+    EXPECT_NE(g, nullptr) << path;
+    return *g;
+  }
+
+  // Where a user-interface object lies on the screen: its centre, in pixels.
+  static glm::vec2 OnScreen(const GameObject& g) { return glm::vec2(g.transform().Position()); }
+  // Where the main camera shows a point of the battlefield, in pixels.
+  static glm::vec2 OnScreen(glm::vec3 world) { return glm::vec2(Camera::Main()->WorldToScreenPoint(world)); }
+
+  // A finger down and up again at a screen point, one frame apart.
+  void Tap(glm::vec2 at) {
+    engine->GetInput().QueueTouch(0, TouchPhase::Began, at);
+    Frames(1);
+    engine->GetInput().QueueTouch(0, TouchPhase::Ended, at);
+    Frames(1);
+  }
+  void Tap(const GameObject& g) { Tap(OnScreen(g)); }
+
+  // A finger drawn across battlefield points, `framesPerPoint` frames on each, lifted at the end.
+  void Stroke(const std::vector<glm::vec3>& points, int framesPerPoint = 8) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      engine->GetInput().QueueTouch(0, i == 0 ? TouchPhase::Began : TouchPhase::Moved, OnScreen(points[i]));
+      Frames(framesPerPoint);
+    }
+    engine->GetInput().QueueTouch(0, TouchPhase::Ended, OnScreen(points.back()));
+    Frames(1);
+  }
+
+  // Boots until the battle scene is the active scene and the play button has appeared, then until
+  // the loading screen has gone (it catches every finger while it shows).
+  void UntilPlayable() {
+    Seconds(2.2);
+    ASSERT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2);
+    ASSERT_TRUE(UIManager::instance && UIManager::instance->buttonNextLevel->activeSelf());
+    ASSERT_TRUE(LoadingScreenManager::instance && LoadingScreenManager::instance->Hidden());
+  }
+
+  // Presses the play button; the level starts in the frame of the release.
+  void PressPlay() { Tap(*UIManager::instance->buttonNextLevel); }
+
+  template <class T>
+  void CollectAbsent(std::vector<std::string>& out) {
+    for (int index : {0, 2})
+      for (GameObject* root : SceneManager::GetSceneByBuildIndex(index)->GetRootGameObjects())
+        for (T* component : root->GetComponentsInChildren<T>(true)) {
+          AbsentReferences visit{PathOf(*component->gameObject()) + ":" + component->TypeName(), out};
+          component->Fields(visit);
+        }
+  }
+  template <class... T>
+  std::vector<std::string> AbsentReferencesOf() {
+    std::vector<std::string> out;
+    (CollectAbsent<T>(out), ...);
+    std::erase_if(out, MayBeAbsent);
+    return out;
+  }
+
+  static int Gold() { return InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD); }
+
+  testing_support::TempDir data;
+};
+
+class FrenchGameBoot : public GameBoot {
+ protected:
+  FrenchGameBoot() : GameBoot("fr") {}
+};
+
+}  // namespace
+
+TEST_F(GameBoot, BothScenesLoadWithEveryManagerAndEveryReferenceTheGameReads) {
+  Frames(3);
+  ASSERT_EQ(SceneManager::SceneCount(), 2);
+  EXPECT_EQ(SceneManager::GetActiveScene().Name(), "BattleScene");
+  EXPECT_EQ(MainManager::instance->currentGameSceneType, GameSceneType::BATTLESCENE);
+  EXPECT_TRUE(GameManager::instance && GameManager::instance->LevelManager());
+  EXPECT_TRUE(UnitsManager::instance && UnitsManager::instance->GetBomb());
+  for (bool present : {bool(UIManager::instance), bool(UIGameManager::instance), bool(EnergyManager::instance),
+                       bool(LevelDecorationManager::instance), bool(InventoryManager::instance),
+                       bool(UnitsProgressionManager::instance), bool(AudioManager::instance),
+                       bool(NotificationManager::instance), bool(OnboardingManager::instance),
+                       bool(LoadingScreenManager::instance), bool(UILevelProgress::instance), bool(ThemeManager::instance)})
+    EXPECT_TRUE(present);
+  EXPECT_EQ(UIGameManager::instance->unitSelectors.size(), 3u);
+  EXPECT_EQ(UIGameManager::instance->unitUpgraders.size(), 3u);
+
+  const std::vector<std::string> absent =
+      AbsentReferencesOf<MainManager, ThemeManager, OnboardingManager, AudioManager, UIManager, UILevelProgress,
+                         LevelDisplayUpdater, UIGameManager, UIUnitSelector, UIUnitUpgrader, UIOnboardingManager,
+                         LoadingScreenManager, OnOffButtonManager, GameManager, LevelManager, LevelDecorationManager,
+                         UnitsManager, EnergyManager, CameraManager, PlayerUnitInstantiator, Bomb, BombTrigger,
+                         BombUnitKiller, MaskEffect, Button, Slider, Animation, Renderer>();
+  EXPECT_TRUE(absent.empty()) << ::testing::PrintToString(absent);
+
+  std::vector<std::string> absentInThemes;
+  for (const Ref<LevelTheme>& theme : ThemeManager::instance->Themes) {
+    AbsentReferences visit{theme->path, absentInThemes};
+    theme->Fields(visit);
+    EXPECT_FALSE(theme->Obstacles.empty()) << theme->path;
+  }
+  EXPECT_TRUE(absentInThemes.empty()) << ::testing::PrintToString(absentInThemes);
+}
+
+TEST_F(GameBoot, ThemesPaintTheFloorsInTheirOwnColours) {
+  Frames(3);
+  const auto& themes = ThemeManager::instance->Themes;
+  ASSERT_EQ(themes.size(), 3u);
+  auto rgb = [](const Ref<Material>& m) { return glm::vec3(m->color.r, m->color.g, m->color.b); };
+  for (size_t i = 0; i < themes.size(); ++i)
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_GT(glm::distance(rgb(themes[i]->BattlegroundFloorMaterial), rgb(themes[j]->BattlegroundFloorMaterial)), 0.2f)
+          << themes[i]->path << " and " << themes[j]->path;
+      EXPECT_GT(glm::distance(rgb(themes[i]->BaseFloorMaterial), rgb(themes[j]->BaseFloorMaterial)), 0.2f)
+          << themes[i]->path << " and " << themes[j]->path;
+    }
+  // The stored level's theme is on the floors before the first frame ends.
+  LevelDecorationManager& decoration = *LevelDecorationManager::instance;
+  EXPECT_EQ(decoration.Battleground->FirstMaterial(), themes[0]->BattlegroundFloorMaterial.Get());
+  ASSERT_FALSE(decoration.BaseFloors.empty());
+  for (const auto& floor : decoration.BaseFloors) EXPECT_EQ(floor->FirstMaterial(), themes[0]->BaseFloorMaterial.Get());
+}
+
+TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
+  Frames(3);
+  NavMeshSurface& surface = *LevelDecorationManager::instance->navigationSurfaces.at(0);
+  ASSERT_TRUE(surface.BuildNavMesh());
+  const glm::vec3 bomb = UnitsManager::instance->GetBomb()->transform().Position();
+  std::vector<NavMeshAgent*> walkers;
+  for (glm::vec3 start : {glm::vec3(-15, 0, -30), glm::vec3(0, 0, -30), glm::vec3(15, 0, -30),
+                          glm::vec3(-15, 0, 30), glm::vec3(0, 0, 34), glm::vec3(15, 0, 30)}) {
+    GameObject& walker = GameObject::Create("Walker");
+    walker.transform().SetPosition(start);
+    walkers.push_back(&walker.AddComponent<NavMeshAgent>());
+  }
+  for (const Ref<LevelTheme>& theme : ThemeManager::instance->Themes)
+    for (const Ref<GameObject>& layout : theme->Obstacles) {
+      GameObject& placed = Instantiate(*layout);
+      ASSERT_TRUE(surface.BuildNavMesh());
+      for (NavMeshAgent* walker : walkers) {
+        NavMeshPath path;
+        ASSERT_TRUE(walker->CalculatePath(bomb, path)) << layout->name;
+        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
+            << layout->name << " from " << walker->transform().Position().x << ", " << walker->transform().Position().z;
+      }
+      Destroy(&placed);
+      Frames(1);
+    }
+}
+
+TEST_F(GameBoot, ThePublishersSignalShowsThePlayButtonAndTheCoversGoAway) {
+  Frames(3);
+  UIManager& ui = *UIManager::instance;
+  EXPECT_FALSE(ui.buttonNextLevel->activeSelf());
+  Seconds(1);
+  EXPECT_TRUE(ui.buttonNextLevel->activeSelf());
+  EXPECT_TRUE(ui.levelTextUpdater->gameObject()->activeSelf());
+  EXPECT_EQ(ui.levelTextUpdater->currentLevelText->GetText(), "LEVEL 1");
+  EXPECT_FLOAT_EQ(ui.blackScreenFading->GetComponent<CanvasGroup>()->alpha, 0.0f);
+  EXPECT_FALSE(LoadingScreenManager::instance->Hidden()) << "the bar takes two seconds";
+  Seconds(1.2);
+  EXPECT_TRUE(LoadingScreenManager::instance->Hidden());
+}
+
+TEST_F(GameBoot, PressingPlayStartsTheTutorialLevelThenACardAndAStrokeOnThePlayersHalfDrawUnits) {
+  UntilPlayable();
+  GameManager& game = *GameManager::instance;
+  UnitsManager& units = *UnitsManager::instance;
+  PressPlay();
+  EXPECT_FALSE(game.LevelEnd());
+  EXPECT_TRUE(game.GameplayHolder->activeSelf());
+  EXPECT_FALSE(UIManager::instance->buttonNextLevel->activeSelf());
+  EXPECT_TRUE(UIGameManager::instance->panelSelectUnits->activeSelf());
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0.2f) << "the first level's tutorial slows the game until a card is chosen";
+  EXPECT_TRUE(OnboardingManager::instance->uiOnboardingManager->PanelUnitSelectorsOnboarding->activeSelf());
+  ASSERT_TRUE(LevelDecorationManager::instance->obstaclesInstance) << "the theme's obstacles are placed";
+
+  Seconds(1.5);
+  EXPECT_TRUE(units.AIUnits().empty()) << "the first bunch waits two seconds";
+  Seconds(1);
+  EXPECT_FALSE(units.AIUnits().empty());
+  for (const Ref<Unit>& unit : units.AIUnits()) EXPECT_GT(unit->transform().Position().z, 18.0f);
+
+  Tap(Hud("BattlePanels/PanelSelectUnits/FighterCard"));
+  ASSERT_TRUE(units.SelectedTemplate);
+  EXPECT_EQ(units.SelectedTemplate->GetComponent<Unit>()->unitType(), UnitType::FIGHTER);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+
+  // A stroke on the computer's half draws nothing: only the player's half is a spawn area.
+  Stroke({{-6, 0, 30}, {0, 0, 30}, {6, 0, 30}});
+  EXPECT_TRUE(units.PlayerUnits().empty());
+
+  const int energyBefore = EnergyManager::instance->CurrentEnergy;
+  Stroke({{-6, 0, -24}, {-3, 0, -24}, {0, 0, -24}, {3, 0, -24}, {6, 0, -24}});
+  ASSERT_GE(units.PlayerUnits().size(), 3u);
+  for (const Ref<Unit>& unit : units.PlayerUnits()) {
+    EXPECT_EQ(unit->Team, TEAM::PLAYER);
+    EXPECT_LT(unit->transform().Position().z, 0.0f);
+  }
+  // Each unit paid its cost; the stroke lasted under a second, so at most one point came back.
+  const int paid = static_cast<int>(units.PlayerUnits().size()) * units.SelectedTemplate->GetComponent<Unit>()->EnergyCost();
+  EXPECT_GE(EnergyManager::instance->CurrentEnergy, energyBefore - paid);
+  EXPECT_LE(EnergyManager::instance->CurrentEnergy, energyBefore - paid + 1);
+  EXPECT_TRUE(OnboardingManager::instance->UnitsDrawn);
+}
+
+TEST_F(GameBoot, AWinFliesTheBombPaysTheClaimAndALossAtTheNextLevelFliesTheOtherWay) {
+  UntilPlayable();
+  GameManager& game = *GameManager::instance;
+  UIManager& ui = *UIManager::instance;
+  PressPlay();
+  Tap(Hud("BattlePanels/PanelSelectUnits/FighterCard"));
+  const float cameraZ = Camera::Main()->transform().Position().z;
+
+  game.EndLevel(true);
+  Frames(1);
+  ASSERT_TRUE(game.AllyAnimatedBomb->activeSelf());
+  Seconds(1);
+  EXPECT_GT(Camera::Main()->transform().Position().z, cameraZ + 10) << "the camera follows the flight";
+  Seconds(0.6);
+  EXPECT_FALSE(game.AllyAnimatedBomb->activeSelf()) << "the clip carries the flight past 78 in 1.5 s";
+  EXPECT_TRUE(game.EnemyNuclearFX->activeSelf());
+  Seconds(3.6);
+  ASSERT_TRUE(ui.panelWinLevel->activeSelf());
+  EXPECT_EQ(ui.textCoinEarnedWin->GetText(), std::to_string(LevelManager::Levels()[0].winGold()));
+  EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);
+
+  Tap(*ui.buttonClaimWin->gameObject());
+  EXPECT_EQ(Gold(), LevelManager::Levels()[0].winGold());
+  EXPECT_FALSE(ui.panelWinLevel->activeSelf());
+  EXPECT_EQ(ui.textGolds->GetText(), std::to_string(Gold()));
+  Seconds(1);  // the camera eases back to where it started
+
+  PressPlay();
+  EXPECT_FALSE(game.LevelEnd());
+  EXPECT_EQ(game.LevelManager()->CurrentLevelIndex(), 2);
+  game.EndLevel(false);
+  Frames(1);
+  ASSERT_TRUE(game.EnemyAnimatedBomb->activeSelf());
+  Seconds(1.6);
+  EXPECT_FALSE(game.EnemyAnimatedBomb->activeSelf());
+  EXPECT_TRUE(game.AllyNuclearFX->activeSelf());
+  Seconds(3.6);
+  ASSERT_TRUE(ui.panelFailLevel->activeSelf());
+  EXPECT_TRUE(ui.buttonRetry->activeInHierarchy());
+  Tap(*ui.buttonClaimFail->gameObject());
+  EXPECT_FALSE(ui.panelFailLevel->activeSelf());
+  EXPECT_TRUE(UIGameManager::instance->panelUpgradeUnits->activeSelf()) << "after a first loss with gold to spend";
+  EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);
+}
+
+TEST_F(FrenchGameBoot, TextsNamedAfterTheirKeysSpeakTheDevicesLanguage) {
+  Frames(3);
+  EXPECT_EQ(Hud("ButtonNextLevel/TextNext").GetComponent<Text>()->GetText(), "Suivant");
+  EXPECT_EQ(Hud("PanelSettings/TextSettings").GetComponent<Text>()->GetText(), "Paramètres");
+  EXPECT_EQ(Hud("PanelWinLevel/Card/ButtonClaimWin/TextClaim").GetComponent<Text>()->GetText(), "CLAIM") << "no key, no change";
+}

@@ -1,0 +1,123 @@
+"""The battle scene (build index 2, the last of the build): the arena, the bomb between its finish
+lines, the camera, the battle's managers, the drawing input, and the two end-of-level flights with
+their explosions.
+
+The field runs along z: the player's side at negative z, the computer's at positive z, the bomb at the
+origin between its lines at z = -18 and z = 18 (assets/Bomb/Bomb.json). The battleground is a 40 by 120
+plane carrying the navigation surface. Only the player's half is drawable: a collider on the
+"SpawnArea" layer covers it, and a plain ground collider covers the computer's half, so a finger's ray
+stops there without drawing.
+"""
+from scene_nodes import Instance, Node, asset
+from themes import THEMES, material_path
+
+FIELD = (40, 120)  # width (x) by length (z)
+PLANE = 10         # the built-in plane's edge
+AI_SPAWN_Z = 34
+FLIGHT_CLIP = "Bomb/Flights/BombFlight.clip"
+FLIGHT_START = 18  # the flights leave from the finish lines, and carry the bomb 80 along their own z
+BASE_Z = 62        # the explosions stand on the bases behind the field's ends
+
+UNIT_KINDS = ["Fighter", "Gunner", "Wall"]
+CARD_NAMES = ["fighter", "gunner", "wall"]
+FIRST_THEME = next(iter(THEMES))
+
+
+def plane(name, centre, size, material, layer=None, y=0.0, collider=False, renderer=True, extra=()):
+    components = []
+    if renderer:
+        components.append({"type": "MeshRenderer", "mesh": "Plane", "materials": [material], "castShadows": False})
+    if collider:
+        components.append({"type": "MeshCollider", "mesh": "Plane"})
+    components.extend(extra)
+    return Node(name, position=[centre[0], y, centre[1]], scale=[size[0] / PLANE, 1, size[1] / PLANE], layer=layer,
+                components=components)
+
+
+def arena():
+    width, length = FIELD
+    half = length / 2
+    base = asset(material_path(FIRST_THEME + "Base"))
+    floors = Node("BaseFloors", children=[
+        plane("PlayerBase", (0, -half - 15), (width + 50, 30), base, y=-0.02),
+        plane("EnemyBase", (0, half + 15), (width + 50, 30), base, y=-0.02),
+        plane("LeftSide", (-width / 2 - 12.5, 0), (25, length), base, y=-0.02),
+        plane("RightSide", (width / 2 + 12.5, 0), (25, length), base, y=-0.02)])
+    ground = plane("Battleground", (0, 0), FIELD, asset(material_path(FIRST_THEME + "Battleground")),
+                   extra=[{"type": "NavMeshSurface"}])
+    player_half = plane("SpawnArea", (0, -half / 2), (width, half), None, layer="SpawnArea", collider=True,
+                        renderer=False)
+    computer_half = plane("EnemyGround", (0, half / 2), (width, half), None, collider=True, renderer=False)
+    mark = plane("SpawnAreaMark", (0, -half / 2), (width - 1, half - 1), asset("Bomb/Materials/SpawnArea.json"),
+                 y=0.01)
+    return Node("Arena", children=[floors, ground, player_half, computer_half, mark])
+
+
+def flight(side, z, turn, body_material):
+    """An end-of-level flight: its parent stands at a finish line facing the base it flies to; the
+    bomb under it rises and falls on the clip while the clip carries it from 0 to 80 along z."""
+    bomb = Node(side + "AnimatedBomb", active=False, components=[
+        {"type": "Animation", "clip": asset(FLIGHT_CLIP), "playAutomatically": True}], children=[
+        Node("Body", scale=[1.6, 1.6, 1.6], components=[
+            {"type": "MeshRenderer", "mesh": "Sphere", "materials": [asset(body_material)]}]),
+        Node("Trail", position=[0, 0, -1.4], rotation=[-90, 0, 0], scale=[0.9, 1.4, 0.9], components=[
+            {"type": "MeshRenderer", "mesh": "Cone", "materials": [asset("Bomb/Materials/Trail.json")],
+             "castShadows": False}])])
+    return Node(side + "Flight", position=[0, 0, z], rotation=[0, turn, 0] if turn else None, children=[bomb])
+
+
+FLIGHT = {"name": "BombFlight", "length": 1.5, "tracks": [{"part": ".", "position": [
+    {"time": round(1.5 * i / 6, 3), "value": [0, round(1.1 + 40 * (i / 6) * (1 - i / 6), 3), round(80 * i / 6, 3)]}
+    for i in range(7)], "rotation": [
+    {"time": 0, "value": [-35, 0, 0]}, {"time": 0.75, "value": [0, 0, 0]}, {"time": 1.5, "value": [35, 0, 0]}]}]}
+
+MATERIALS = {
+    "Bomb/Materials/SpawnArea.json": {"type": "Material", "color": [0.25, 0.55, 1, 0.18], "transparent": True,
+                                      "unlit": True},
+    "Bomb/Materials/Trail.json": {"type": "Material", "color": [1, 0.72, 0.25, 1], "unlit": True, "emission": 0.9},
+}
+
+
+def build():
+    """The scene's root objects, and the other files it names."""
+    gameplay = Node("Gameplay", active=False, children=[Node("UnitsHolder"), Node("Drawing")])
+    holder = gameplay.child("UnitsHolder")
+    gameplay.child("Drawing").components.append(
+        {"type": "PlayerUnitInstantiator", "DelayBetweenUnitSpawns": 0.1, "UnitsHolder": holder})
+    field = arena()
+    bomb_field = Instance("BombField", "Bomb/Bomb.json")
+    ai_spawn = Node("AISpawn", position=[0, 0, AI_SPAWN_Z])
+    flights = Node("Flights", children=[flight("Ally", -FLIGHT_START, 0, "Bomb/Materials/BombPlayer.json"),
+                                        flight("Enemy", FLIGHT_START, 180, "Bomb/Materials/BombEnemy.json")])
+    ally_fx = Instance("AllyNuclearFX", "effects/Explosion.json", active=False, position=[0, 1, -BASE_Z])
+    enemy_fx = Instance("EnemyNuclearFX", "effects/Explosion.json", active=False, position=[0, 1, BASE_Z])
+    camera = Node("Main Camera", position=[0, 54, -50], rotation=[54, 0, 0], components=[
+        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 300,
+         "backgroundColor": [0.45, 0.7, 0.9, 1]},
+        {"type": "CameraManager"},
+        {"type": "MaskEffect", "mat": asset("effects/ScreenMask.json")}])
+    decoration = Node("LevelDecorationManager", components=[{
+        "type": "LevelDecorationManager", "navigationSurfaces": [field.child("Battleground")],
+        "BaseFloors": field.child("BaseFloors").children, "Battleground": field.child("Battleground")}])
+    runner = Node("LevelManager", components=[{
+        "type": "LevelManager", "DelayBetweenUnitSpawns": 0.3, "UnitsHolder": holder, "AISpawn": ai_spawn,
+        "levelDecoration": decoration}])
+    units = Node("UnitsManager", components=[{
+        "type": "UnitsManager",
+        "PLAYER_UNIT_TEMPLATES": [asset("Units/Templates/Player%s.json" % k) for k in UNIT_KINDS],
+        "ENEMY_UNIT_TEMPLATES": [asset("Units/Templates/Enemy%s.json" % k) for k in UNIT_KINDS],
+        "UNIT_SPRITES": [asset("sprites/cards/%s%d.png" % (n, t)) for n in CARD_NAMES for t in range(1, 5)],
+        "Bomb": "BombField/Bomb"}])
+    game = Node("GameManager", components=[{
+        "type": "GameManager", "GameplayHolder": gameplay, "LevelManager": runner,
+        "EnemyAnimatedBomb": flights.find("EnemyFlight/EnemyAnimatedBomb"), "EnemyNuclearFX": enemy_fx,
+        "AllyAnimatedBomb": flights.find("AllyFlight/AllyAnimatedBomb"), "AllyNuclearFX": ally_fx,
+        "cameraManager": camera, "levelDecoration": decoration}])
+    roots = [
+        game, runner, decoration, units, Node("EnergyManager", components=[{"type": "EnergyManager"}]),
+        camera, Node("Sun", rotation=[50, -30, 0], components=[{"type": "Light"}]),
+        field, ai_spawn, bomb_field, gameplay, flights, ally_fx, enemy_fx,
+    ]
+    files = dict(MATERIALS)
+    files[FLIGHT_CLIP] = FLIGHT
+    return roots, files
