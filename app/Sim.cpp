@@ -1,5 +1,6 @@
 #include "Sim.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -144,10 +145,14 @@ int RunSim(const CommandLine& cli) {
       const RunSummary s = PlayRun(cli, run, live);
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (live) std::fputs("\r\033[K", stderr);
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
       if (!cli.json)
-        std::printf("run %d (seed %llu): levels %d-%d %s, %d won, %d lost, %.0f game seconds in %.1f s\n", run + 1,
-                    cli.seed + static_cast<unsigned long long>(run), cli.firstLevel, cli.lastLevel,
-                    s.completed ? "done" : "not finished", s.wins, s.losses, s.gameSeconds, wall);
+        std::printf("run %d (seed %llu): levels %d-%d %s, %d won, %d lost, %.0f game seconds in %.1f s, "
+                    "peak memory %.1f MB\n",
+                    run + 1, cli.seed + static_cast<unsigned long long>(run), cli.firstLevel, cli.lastLevel,
+                    s.completed ? "done" : "not finished", s.wins, s.losses, s.gameSeconds, wall,
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
       if (!s.completed) ++failed;
     }
   } catch (const engine::ContentError& e) {

@@ -23,6 +23,7 @@ namespace quorvel {
 namespace {
 
 constexpr int FINGER = 0;
+constexpr int RESULT_LOOK_FRAMES = 90;
 
 bool Shown(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
@@ -58,13 +59,13 @@ void AutoplayBot::Tick(engine::InputState& input) {
   GameManager* game = GameManager::instance.Get();
   if (!ui || !game) return;
 
-  // A result screen: claim its gold.
-  if (Shown(ui->panelWinLevel.Get()) && ui->buttonClaimWin) {
-    TapButtonOf(input, &ui->buttonClaimWin->transform());
-    return;
-  }
-  if (Shown(ui->panelFailLevel.Get()) && ui->buttonClaimFail) {
-    TapButtonOf(input, &ui->buttonClaimFail->transform());
+  // A result screen: look at it for a moment, as a player does, then claim its gold.
+  const bool won = Shown(ui->panelWinLevel.Get()) && ui->buttonClaimWin;
+  const bool lost = Shown(ui->panelFailLevel.Get()) && ui->buttonClaimFail;
+  if (won || lost) {
+    if (++resultFrames < RESULT_LOOK_FRAMES) return;
+    resultFrames = 0;
+    TapButtonOf(input, &(won ? ui->buttonClaimWin : ui->buttonClaimFail)->transform());
     return;
   }
   UIGameManager* panels = UIGameManager::instance.Get();

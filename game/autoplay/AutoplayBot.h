@@ -41,6 +41,7 @@ class AutoplayBot {
   int strokeFrames = 0;
   int waitFrames = 0;
   int cardFrames = 0;
+  int resultFrames = 0;
 };
 
 }  // namespace quorvel

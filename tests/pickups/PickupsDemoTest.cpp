@@ -12,6 +12,7 @@
 #include "game/pickups/Stackable.h"
 #include "game/pickups/StackableHolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RunCommand.h"
 
 using namespace engine;
 using namespace quorvel;
@@ -39,15 +40,8 @@ class PickupsDemo : public testing_support::EngineTest {
 // Runs the game's command line and answers what it printed (stdout and stderr) and its exit code.
 std::pair<std::string, int> RunQuorvel(const std::string& arguments) {
   const testing_support::TempDir data;
-  const std::string command =
-      std::string(QUORVEL_BINARY) + " --headless --data-dir " + data.Path().string() + " " + arguments + " 2>&1";
-  FILE* out = popen(command.c_str(), "r");
-  if (!out) return {"", -1};
-  std::string text;
-  char buffer[256];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-  const int status = pclose(out);
-  return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  return testing_support::RunCommand(std::string(QUORVEL_BINARY) + " --headless --data-dir " + data.Path().string() +
+                                     " " + arguments + " 2>&1");
 }
 
 }  // namespace
