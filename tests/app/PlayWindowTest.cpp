@@ -42,7 +42,14 @@ struct Picture {
   int Height = 0;
   double ShareOfCommonestColour = 1.0;  // colours compared at 4 bits per channel
   int ChannelRange = 0;                 // the largest spread of any channel over the picture
+  int PlayerColoured = 0;               // pixels close to the player's team colour
+  int EnemyColoured = 0;                // pixels close to the computer's team colour
 };
+
+// Within 40 per channel of a team colour (0..255).
+bool Near(const Uint8* px, int r, int g, int b) {
+  return std::abs(px[0] - r) < 40 && std::abs(px[1] - g) < 40 && std::abs(px[2] - b) < 40;
+}
 
 Picture Inspect(const std::filesystem::path& file) {
   Picture p;
@@ -61,6 +68,8 @@ Picture Inspect(const std::filesystem::path& file) {
     for (int x = 0; x < rgba->w; ++x) {
       const Uint8* px = row + 4 * x;
       ++colours[(px[0] >> 4) << 8 | (px[1] >> 4) << 4 | (px[2] >> 4)];
+      p.PlayerColoured += Near(px, 0, 95, 255) ? 1 : 0;  // the game manager's team colours
+      p.EnemyColoured += Near(px, 228, 73, 53) ? 1 : 0;
       for (int c = 0; c < 3; ++c) {
         lo[c] = std::min<int>(lo[c], px[c]);
         hi[c] = std::max<int>(hi[c], px[c]);
@@ -98,6 +107,25 @@ TEST(PlayWindow, GameDrawsItsFrameUnderXvfb) {
   const Outcome run = Shell("xvfb-run -a -s '-screen 0 1024x1280x24' " +
                           Game("-u SDL_VIDEODRIVER", dir, "--screenshot " + (dir / "shot.png").string() + " --at 3"));
   ExpectShotOfTheGame(run, dir / "shot.png");
+}
+
+TEST(PlayWindow, TheBotPlaysTwentySecondsOfLevelOneUnderXvfbInBothTeamColours) {
+  if (Shell("command -v xvfb-run").Status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  testing_support::TempDir dir;
+  // Mid-battle at 12 s both sides are on the field; by 20 s level 1 is won and its screen is up.
+  for (int at : {12, 20}) {
+    const std::filesystem::path shot = dir / ("battle" + std::to_string(at) + ".png");
+    const Outcome run = Shell("xvfb-run -a -s '-screen 0 1024x1280x24' " +
+                              Game("-u SDL_VIDEODRIVER", dir, "--autoplay --screenshot " + shot.string() + " --at " +
+                                                                  std::to_string(at)));
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    const Picture picture = Inspect(shot);
+    EXPECT_LT(picture.ShareOfCommonestColour, 0.9) << at;
+    if (at == 12) {
+      EXPECT_GT(picture.PlayerColoured, 200);
+      EXPECT_GT(picture.EnemyColoured, 200);
+    }
+  }
 }
 
 TEST(PlayWindow, WindowedPlayRunsInRealTimeWithTheGamesOwnPointer) {
