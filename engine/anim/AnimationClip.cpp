@@ -47,7 +47,8 @@ float AlphaValue(const Json& value, const std::string& field) {
 }
 
 void OnlyFields(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
       throw Refusal{where.empty() ? key : where + "." + key, "is not a known field"};
     }

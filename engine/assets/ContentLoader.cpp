@@ -172,11 +172,13 @@ void FieldReader::Read(const void* n, const std::string& path, ActionEvent& even
       const TypeRegistry::TypeInfo* info = TypeRegistry::Find(component);
       if (!info) c.Fail(callPath + ".component", "unknown component type \"" + component + "\"");
       Component* found = nullptr;
-      for (const auto& comp : g->Components())
-        if (std::type_index(typeid(*comp)) == info->type || TypeRegistry::NameOf(*comp) == component) {
+      for (const auto& comp : g->Components()) {
+        const Component& candidate = *comp;
+        if (std::type_index(typeid(candidate)) == info->type || TypeRegistry::NameOf(candidate) == component) {
           found = comp.get();
           break;
         }
+      }
       if (!found) c.Fail(callPath + ".component", "\"" + target + "\" has no " + component);
       int kind = 0;
       if (!TypeRegistry::FindMethod(*found, out.method, kind))
