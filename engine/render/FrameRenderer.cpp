@@ -860,7 +860,7 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
       ++s.Stats.SkippedInstances;
       continue;
     }
-    const Material& m = instance.Material;
+    const InstanceMaterial& m = instance.Material;
     const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
     MeshItem item{instance.Mesh.Index, s.ResolveTexture(m.Texture), m.CastsShadow && !transparent,
                   (frame.Camera.View * instance.Model[3]).z,

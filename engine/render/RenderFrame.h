@@ -48,7 +48,7 @@ struct ShadowSettings {
 
 // Colour and emission are per instance, so instances that differ only in those still share one draw
 // call; instances are grouped by mesh and texture within a pass.
-struct Material {
+struct InstanceMaterial {
   glm::vec4 BaseColour{1.0f, 1.0f, 1.0f, 1.0f};
   TextureHandle Texture;  // none = plain colour
   bool Unlit = false;     // unlit: base colour (times texture) plus emission, no light and no shadow
@@ -62,7 +62,7 @@ struct Material {
 struct MeshInstance {
   MeshHandle Mesh;
   glm::mat4 Model{1.0f};
-  engine::Material Material;
+  InstanceMaterial Material;
 };
 
 // A camera-facing square, for particles. Drawn blended after the transparent meshes.
