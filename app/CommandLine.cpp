@@ -11,6 +11,10 @@ const char* CommandLine::Usage() {
          "commands:\n"
          "  play                  play the game (the default command)\n"
          "\n"
+         "developer commands:\n"
+         "  save-stress           save preferences again and again through the game's store, printing each\n"
+         "                        save's number once it has committed; needs --data-dir (a test kills it)\n"
+         "\n"
          "options:\n"
          "  --headless            run without a window or sound, at a fixed 1/60 s per frame\n"
          "  --frames N            stop after N frames and print the loaded scenes and their root objects\n"
@@ -19,6 +23,7 @@ const char* CommandLine::Usage() {
          "  --lang CODE           play in this language (a locale like fr, ja_JP or zh_Hant) instead of the device's\n"
          "  --input-script FILE   feed scripted touches and keys (headless)\n"
          "  --seed S              seed the random numbers (default 1)\n"
+         "  --saves N             save-stress: stop after N saves (default: until killed or its output closes)\n"
          "  --help                show this text\n";
 }
 
@@ -38,17 +43,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       c.help = true;
     } else if (a == "--headless") {
       c.headless = true;
-    } else if (a == "--frames") {
+    } else if (a == "--frames" || a == "--saves") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
       char* end = nullptr;
       errno = 0;
       const long n = std::strtol(v->c_str(), &end, 10);
       if (errno || *end || n < 0) {
-        error = "--frames needs a whole number of frames, 0 or more";
+        error = a + (a == "--frames" ? " needs a whole number of frames, 0 or more" : " needs a whole number of saves, 0 or more");
         return std::nullopt;
       }
-      c.frames = n;
+      (a == "--frames" ? c.frames : c.saves) = n;
     } else if (a == "--seed") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
@@ -71,7 +76,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;
-    } else if (i == 0 && a == "play") {
+    } else if (i == 0 && (a == "play" || a == "save-stress")) {
       c.command = a;
     } else {
       error = "unknown command " + a;

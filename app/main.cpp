@@ -1,8 +1,10 @@
 // quorvel: the game's command line. Parses flags, picks a platform, runs.
+#include <climits>
 #include <cstdio>
 #include <exception>
 
 #include "CommandLine.h"
+#include "SaveStress.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -61,6 +63,14 @@ int main(int argc, char** argv) {
   if (cli->help) {
     std::fputs(quorvel::CommandLine::Usage(), stdout);
     return 0;
+  }
+  if (cli->command == "save-stress") {
+    // Never the player's own preferences: the folder must be named.
+    if (!cli->dataDir || cli->dataDir->empty()) {
+      std::fprintf(stderr, "quorvel: save-stress needs --data-dir DIR\n");
+      return 2;
+    }
+    return quorvel::RunSaveStress(*cli->dataDir, cli->saves.value_or(LONG_MAX), stdout);
   }
   std::vector<std::string_view> args(cli->raw.begin(), cli->raw.end());
   auto dataFolder = engine::DataFolder::Resolve(args);
