@@ -402,7 +402,8 @@ std::unordered_map<std::string, AssetDatabase::FileLoader>& FileLoaders() {
 json ParseJson(const std::string& text, const std::string& file) {
   try {
     return json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Not only syntax errors: a number past double's range (1e999) stops the parser with out_of_range.
     throw ContentError(file, "", std::string("does not parse: ") + e.what());
   }
 }
