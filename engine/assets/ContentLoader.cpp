@@ -399,6 +399,14 @@ std::unordered_map<std::string, AssetDatabase::FileLoader>& FileLoaders() {
   return loaders;
 }
 
+// Whether a file's top object says it is of `type`. json::value() would throw on a "type" that is not
+// a string, instead of refusing the file.
+bool HasType(const json& j, const char* type) {
+  if (!j.is_object()) return false;
+  const auto it = j.find("type");
+  return it != j.end() && it->is_string() && it->get_ref<const std::string&>() == type;
+}
+
 json ParseJson(const std::string& text, const std::string& file) {
   try {
     return json::parse(text);
@@ -461,7 +469,7 @@ std::string AssetDatabase::ReadText(const std::string& path, const std::string& 
 GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& referrer, const std::string& field) {
   if (auto it = templates.find(path); it != templates.end()) return *it->second;
   const json j = ParseJson(ReadText(path, referrer, field), path);
-  if (!j.is_object() || j.value("type", "") != "Template")
+  if (!HasType(j, "Template"))
     throw ContentError(path, "type", "expected a template file (\"type\": \"Template\")");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "type" && it.key() != "root") throw ContentError(path, it.key(), "unknown field of a template file");
@@ -581,7 +589,7 @@ std::shared_ptr<const void> ParseScene(const std::filesystem::path& file, const 
   parsed->path = path;
   parsed->document = ParseJson(s.str(), path);
   const json& d = parsed->document;
-  if (!d.is_object() || d.value("type", "") != "Scene") throw ContentError(path, "type", "expected \"type\": \"Scene\"");
+  if (!HasType(d, "Scene")) throw ContentError(path, "type", "expected \"type\": \"Scene\"");
   for (auto it = d.begin(); it != d.end(); ++it)
     if (it.key() != "type" && it.key() != "objects") throw ContentError(path, it.key(), "unknown field of a scene");
   if (!d.contains("objects") || !d["objects"].is_array()) throw ContentError(path, "objects", "expected an array");

@@ -154,6 +154,7 @@ TEST_F(Content, BadContentNamesTheFileTheFieldAndTheReason) {
       {R"({"type": "Scene", "objects": [ )", "scenes/s.json: does not parse"},
       {R"({"type": "Scene", "objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
        "scenes/s.json: does not parse: [json.exception.out_of_range.406] number overflow"},
+      {R"({"type": ["Scene"], "objects": []})", "scenes/s.json: type: expected \"type\": \"Scene\""},
       {R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": "TestHolder", "sid": 1}]}]})",
        "scenes/s.json: A:TestHolder.sid: unknown field of TestHolder"},
       {R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": "TestHolder", "other": "Nope"}]}]})",
