@@ -134,6 +134,22 @@ bool Finite(glm::quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && st
 
 }  // namespace
 
+void FeedSettings(Bytes bytes) {
+  for (const char* file : {"layers.json", "build.json"}) {
+    const fs::path target = AssetsCopy() / file;
+    Write(target, bytes);
+    {
+      engine::Engine engine{engine::EngineOptions{}};
+      engine.Service<engine::AssetDatabase>().SetRoot(AssetsCopy());
+      try {
+        engine::LoadProjectSettings();
+      } catch (const engine::ContentError&) {
+      }
+    }
+    fs::copy_file(fs::path(QUORVEL_ASSETS_DIR) / file, target, fs::copy_options::overwrite_existing);
+  }
+}
+
 void FeedScene(Bytes bytes) {
   GameEngine game;
   Write(AssetsCopy() / SCENE_PATH, bytes);
@@ -248,8 +264,9 @@ void FeedPrefs(Bytes bytes) {
 }
 
 std::span<const Target> Targets() {
-  static constexpr Target TARGETS[] = {{"scene", &FeedScene}, {"template", &FeedTemplate}, {"asset", &FeedAsset},
-                                       {"model", &FeedModel}, {"clip", &FeedClip},         {"prefs", &FeedPrefs}};
+  static constexpr Target TARGETS[] = {{"settings", &FeedSettings}, {"scene", &FeedScene}, {"template", &FeedTemplate},
+                                       {"asset", &FeedAsset},       {"model", &FeedModel}, {"clip", &FeedClip},
+                                       {"prefs", &FeedPrefs}};
   return TARGETS;
 }
 

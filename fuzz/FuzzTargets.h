@@ -22,6 +22,8 @@ class Finding : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
+// The bytes as the project's layer table (layers.json), then as its build list (build.json).
+void FeedSettings(Bytes bytes);
 // The bytes as a scene file of the build list, loaded the way the game loads its first scene.
 void FeedScene(Bytes bytes);
 // The bytes as a template file, loaded and instantiated into the running scene.
