@@ -342,11 +342,28 @@ int ResolveLayer(std::string_view name) {
   return r ? r(name) : BuiltInLayer(name);
 }
 
+namespace {
+
+// Objects below objects in one file. Building, entering the world and freeing a tree all recurse once
+// per level; far deeper than any designer's tree, a file past this would overflow the stack instead.
+constexpr int MAX_OBJECT_DEPTH = 256;
+
+std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const std::string& parentWhere, int depth);
+
+}  // namespace
+
 std::unique_ptr<GameObject> ReadObject(ContentContext& c, const void* node, const std::string& parentWhere) {
-  const json& j = J(node);
+  return ReadObjectAt(c, J(node), parentWhere, 0);
+}
+
+namespace {
+
+std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const std::string& parentWhere, int depth) {
   if (!j.is_object()) c.Fail(parentWhere, "expected an object");
   std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
   const std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
+  if (depth >= MAX_OBJECT_DEPTH)
+    c.Fail(where, "objects nest more than " + std::to_string(MAX_OBJECT_DEPTH) + " levels deep");
   for (auto it = j.begin(); it != j.end(); ++it) {
     static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale",
                                   "rect", "components", "children", "instance"};
@@ -383,11 +400,13 @@ std::unique_ptr<GameObject> ReadObject(ContentContext& c, const void* node, cons
     const json& children = j["children"];
     if (!children.is_array()) c.Fail(where + ".children", "expected an array");
     for (const json& child : children) {
-      g->AddChild(ReadObject(c, &child, where));
+      g->AddChild(ReadObjectAt(c, child, where, depth + 1));
     }
   }
   return g;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- AssetDatabase
 
@@ -474,8 +493,20 @@ GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::stri
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "type" && it.key() != "root") throw ContentError(path, it.key(), "unknown field of a template file");
   if (!j.contains("root")) throw ContentError(path, "root", "a template needs a root object");
+  // An instance is copied while its file is read, so a template that contains an instance of itself
+  // (directly or through others) would be read again and again until the stack runs out.
+  if (std::find(readingTemplates.begin(), readingTemplates.end(), path) != readingTemplates.end())
+    throw ContentError(referrer.empty() ? path : referrer, field, "template \"" + path + "\" contains an instance of itself");
   ContentContext context(path);
-  std::unique_ptr<GameObject> root = ReadObject(context, &j["root"], "");
+  readingTemplates.push_back(path);
+  std::unique_ptr<GameObject> root;
+  try {
+    root = ReadObject(context, &j["root"], "");
+  } catch (...) {
+    readingTemplates.pop_back();
+    throw;
+  }
+  readingTemplates.pop_back();
   GameObject& ref = *root;
   templates.emplace(path, std::move(root));  // before resolving, so templates may refer to each other
   context.roots = {&ref};
