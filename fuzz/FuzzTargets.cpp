@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Project.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/headless/InputScript.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
@@ -263,10 +267,40 @@ void FeedPrefs(Bytes bytes) {
   if (reopened->HasKey("HASLOSTONCE")) throw Finding("a deleted key came back on reopening");
 }
 
+void FeedSound(Bytes bytes) {
+  static const ScratchFolder scratch("sound");
+  static engine::AudioDevice device = engine::AudioDevice::OpenNone();
+  const fs::path file = scratch.path / "fuzz.wav";
+  Write(file, bytes);
+  const engine::AudioClipLoadResult load = engine::AudioClip::Load(device, file);
+  if (static_cast<bool>(load) == !load.Error.empty()) throw Finding("a sound load has both or neither a clip and an error");
+  if (!load) return;
+  const engine::AudioClip& clip = load.Clip;
+  if (clip.Frames() <= 0 || clip.SampleRate() <= 0 || (clip.Channels() != 1 && clip.Channels() != 2) ||
+      !std::isfinite(clip.Length()) || clip.Length() <= 0.0f)
+    throw Finding("an accepted sound has no samples, rate, channels or length");
+}
+
+void FeedInputScript(Bytes bytes) {
+  std::string error;
+  std::optional<engine::InputScript> script = engine::InputScript::Parse(Text(bytes), "fuzz.txt", error);
+  if (script.has_value() == !error.empty()) throw Finding("an input script parse has both or neither a script and an error");
+  if (!script) return;
+  // Every event reaches the input, frame after frame, as a headless run feeds it.
+  engine::InputState input;
+  for (std::size_t i = 0; i < script->events.size() && !script->Finished(); ++i) {
+    script->Feed(input, script->events[i].time);
+    input.BeginFrame();
+  }
+  script->Feed(input, INFINITY);
+  input.BeginFrame();
+  if (!script->Finished()) throw Finding("events of a script were never fed");
+}
+
 std::span<const Target> Targets() {
   static constexpr Target TARGETS[] = {{"settings", &FeedSettings}, {"scene", &FeedScene}, {"template", &FeedTemplate},
                                        {"asset", &FeedAsset},       {"model", &FeedModel}, {"clip", &FeedClip},
-                                       {"prefs", &FeedPrefs}};
+                                       {"prefs", &FeedPrefs},       {"sound", &FeedSound}, {"input", &FeedInputScript}};
   return TARGETS;
 }
 

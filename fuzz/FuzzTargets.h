@@ -39,6 +39,11 @@ void FeedClip(Bytes bytes);
 // and saves; a second opening must see what was saved.
 void FeedPrefs(Bytes bytes);
 
+// The bytes as a sound file; an accepted sound must have samples, a rate and one or two channels.
+void FeedSound(Bytes bytes);
+// The bytes as a headless input script; every event of an accepted script is fed to the input.
+void FeedInputScript(Bytes bytes);
+
 struct Target {
   std::string_view name;  // the harness, its corpus folder and its kept findings are named after it
   void (*feed)(Bytes);
