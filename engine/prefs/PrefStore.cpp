@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -231,6 +232,13 @@ struct Connection {
     // foreign file is quarantined exactly as it was found.
     if (Status status = IntegrityCheck(); !status.Ok()) {
       return status;
+    }
+    // SQLite opens a file read-only, without a word, when its header names a write format newer than
+    // it knows (a damaged header, or another program's file). Every commit would then fail for the
+    // whole run and no progress would be kept; a file that only lacks write permission is left alone.
+    if (sqlite3_db_readonly(db, "main") == 1 && access(target.c_str(), W_OK) == 0) {
+      return {Outcome::Unsound, "opens read-only although the file is writable (its header names a write format "
+                                "this store cannot write)"};
     }
     if (Status status = Exec("PRAGMA synchronous=FULL"); !status.Ok()) {
       return status;

@@ -268,6 +268,13 @@ void IndexDisagreesWithTable(const std::filesystem::path& file) {
   WriteFile(file, bytes);
 }
 
+// The header names a write format newer than this SQLite's: the file reads, but cannot be written.
+void WriteFormatFromTheFuture(const std::filesystem::path& file) {
+  std::string bytes = ReadFile(file);
+  bytes[18] = 3;
+  WriteFile(file, bytes);
+}
+
 // A sound database of another program that happens to use the name.
 void ForeignTable(const std::filesystem::path& file) {
   std::filesystem::remove(file);
@@ -327,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefStoreBadFile,
                                            Damage{"DamagedPage", DamagePage},
                                            Damage{"FailsQuickCheck", BreakConstraint},
                                            Damage{"IndexDisagreesWithTable", IndexDisagreesWithTable},
+                                           Damage{"WriteFormatFromTheFuture", WriteFormatFromTheFuture},
                                            Damage{"ForeignTable", ForeignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
