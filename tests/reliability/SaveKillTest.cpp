@@ -175,7 +175,8 @@ TEST(SaveKill, EveryKillLeavesASoundDatabaseWithTheLastCommittedSave) {
   const fs::path file = folder / std::string(engine::PrefStore::FILE_NAME);
 
   int committed = 0;  // the newest save known to be on disk
-  long killedBeforeFirstReport = 0, unreportedSavesFound = 0, totalReports = 0, logsLeft = 0;
+  long killedBeforeFirstReport = 0, unreportedSavesFound = 0, totalReports = 0, checkpointed = 0;
+  fs::file_time_type mainFileWritten{};
   auto firstReportTime = std::chrono::microseconds(20000);
   for (long run = 0; run < runs; ++run) {
     SCOPED_TRACE("kill " + std::to_string(run + 1) + " of " + std::to_string(runs) + ", seed " + std::to_string(seed));
@@ -204,8 +205,13 @@ TEST(SaveKill, EveryKillLeavesASoundDatabaseWithTheLastCommittedSave) {
     // Killed before its first commit, the child may have left no file, or one without the table yet.
     const bool nothingYet = reported == 0;
     if (nothingYet && !fs::exists(file)) continue;
+    // Commits go to the write-ahead log; the database file itself changes only when the log is copied
+    // back into it (a checkpoint, after about a thousand pages of log).
     std::error_code ec;
-    if (fs::file_size(fs::path(file.string() + "-wal"), ec) > 0 && !ec) ++logsLeft;
+    if (const auto written = fs::last_write_time(file, ec); !ec && written != mainFileWritten) {
+      mainFileWritten = written;
+      ++checkpointed;
+    }
     const DiskState disk = ReadDisk(file);
     ASSERT_EQ(disk.integrity, "ok");
     if (nothingYet && disk.error.find("no such table") != std::string::npos) continue;
@@ -225,9 +231,9 @@ TEST(SaveKill, EveryKillLeavesASoundDatabaseWithTheLastCommittedSave) {
   EXPECT_EQ(store->GetBacking(), engine::PrefStore::Backing::File);
   EXPECT_EQ(store->GetInt("Inventory_GOLD", 0), committed);
   EXPECT_TRUE(MovedAside(folder).empty());
-  std::printf("save-kill: %ld kills (%ld before the first report, %ld leaving a write-ahead log to replay), %ld saves "
-              "reported, %ld unreported saves found committed, last save %d, seed %u\n",
-              runs, killedBeforeFirstReport, logsLeft, totalReports, unreportedSavesFound, committed, seed);
+  std::printf("save-kill: %ld kills (%ld before the first report), %ld saves reported, %ld unreported saves found "
+              "committed, %ld runs that changed the database file itself (checkpoints), last save %d, seed %u\n",
+              runs, killedBeforeFirstReport, totalReports, unreportedSavesFound, checkpointed, committed, seed);
 }
 
 }  // namespace
