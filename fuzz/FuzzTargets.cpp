@@ -81,10 +81,14 @@ class ScratchFolder {
 const fs::path& AssetsCopy() {
   static const ScratchFolder folder = [] {
     ScratchFolder f("assets");
+    // Copied through streams, which retry an interrupted write; fs::copy would throw when libFuzzer's
+    // timeout alarm interrupts it.
     const fs::path source = QUORVEL_ASSETS_DIR;
-    for (const auto& entry : fs::directory_iterator(source)) {
-      if (entry.path().filename() == "sounds") continue;
-      fs::copy(entry.path(), f.path / entry.path().filename(), fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+      const fs::path relative = fs::relative(entry.path(), source);
+      if (*relative.begin() == "sounds" || !entry.is_regular_file()) continue;
+      const std::string bytes = Read(entry.path());
+      Write(f.path / relative, Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
     return f;
   }();
@@ -150,7 +154,8 @@ void FeedSettings(Bytes bytes) {
       } catch (const engine::ContentError&) {
       }
     }
-    fs::copy_file(fs::path(QUORVEL_ASSETS_DIR) / file, target, fs::copy_options::overwrite_existing);
+    const std::string real = Read(fs::path(QUORVEL_ASSETS_DIR) / file);
+    Write(target, Bytes(reinterpret_cast<const std::uint8_t*>(real.data()), real.size()));
   }
 }
 
