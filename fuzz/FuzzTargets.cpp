@@ -109,21 +109,22 @@ class GameEngine {
   engine::Engine engine;
 };
 
+// What a load of the game's own content made; that content is always accepted.
+template <class Load, class T>
+T Accepted(Load load, std::optional<T> Load::*made) {
+  if (!(load.*made)) throw Finding("the game's own content is refused: " + load.Error);
+  return std::move(*(load.*made));
+}
+
 const engine::Model& RealModel() {
-  static const engine::Model model = [] {
-    engine::ModelLoad load = engine::Model::Load(std::string(QUORVEL_ASSETS_DIR) + "/models/humanoid.json");
-    if (!load.Model) throw Finding("the game's own model is refused: " + load.Error);
-    return std::move(*load.Model);
-  }();
+  static const engine::Model model =
+      Accepted(engine::Model::Load(std::string(QUORVEL_ASSETS_DIR) + "/models/humanoid.json"), &engine::ModelLoad::Model);
   return model;
 }
 
 const engine::AnimationClip& RealClip() {
-  static const engine::AnimationClip clip = [] {
-    engine::ClipLoad load = engine::AnimationClip::Load(std::string(QUORVEL_ASSETS_DIR) + "/models/walk.json");
-    if (!load.Clip) throw Finding("the game's own clip is refused: " + load.Error);
-    return std::move(*load.Clip);
-  }();
+  static const engine::AnimationClip clip =
+      Accepted(engine::AnimationClip::Load(std::string(QUORVEL_ASSETS_DIR) + "/models/walk.json"), &engine::ClipLoad::Clip);
   return clip;
 }
 
