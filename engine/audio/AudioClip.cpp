@@ -30,14 +30,22 @@ AudioClipLoadResult Refuse(const std::filesystem::path& path, const std::string&
 
 // SDL sizes a chunk's buffer from the length the chunk claims, before reading it: a file of a few bytes
 // that claims gigabytes makes it allocate gigabytes. A chunk may claim no more than the file holds
-// after its header; the answer says which one claims more, and is empty when none does (or when the
-// file is no RIFF WAVE file at all, which SDL then reports).
+// after its header. The chunks are walked as SDL walks them: after "RIFF", its length and "WAVE", or
+// right after a leading "WAVE" (SDL takes a file without the RIFF header too). The answer says which
+// chunk claims too much, and is empty when none does (or when SDL will refuse the file anyway).
 std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fileSize) {
   std::ifstream in(path, std::ios::binary);
-  char header[12];
-  if (!in.read(header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+  char header[12] = {};
+  in.read(header, sizeof header);
+  std::uintmax_t at = 0;
+  if (in.gcount() == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
+    at = 12;
+  } else if (in.gcount() >= 4 && std::memcmp(header, "WAVE", 4) == 0) {
+    at = 4;
+  } else {
     return {};
-  std::uintmax_t at = sizeof header;
+  }
+  in.clear();
   unsigned char chunk[8];
   while (at + sizeof chunk <= fileSize && in.seekg(static_cast<std::streamoff>(at)) &&
          in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {

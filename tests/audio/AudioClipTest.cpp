@@ -64,6 +64,8 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
   std::vector<uint8_t> claimsGigabytes = good;
   claimsGigabytes.resize(93);
   for (int i = 0; i < 4; ++i) claimsGigabytes[40 + i] = std::array<uint8_t, 4>{0x10, 0xa0, 0xa0, 0xa0}[i];
+  // SDL also reads a file that starts at "WAVE", without the RIFF header.
+  const std::vector<uint8_t> withoutRiffHeader(claimsGigabytes.begin() + 8, claimsGigabytes.end());
   std::filesystem::create_directories(Folder / "folder.wav");
   struct Case { const char* Name; std::vector<uint8_t> Bytes; const char* Reason; bool Write = true; };
   const std::vector<Case> cases = {
@@ -77,6 +79,7 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
       {"three.wav", WavBytes({1, 3, 44100, 16}, threeChannels), "3 channels"},
       {"silent.wav", WavBytes(WavFormat{}, {}), "no samples"},
       {"claims.wav", claimsGigabytes, "chunk \"data\" claims 2694881296 bytes, the file holds 49 after it"},
+      {"headless.wav", withoutRiffHeader, "chunk \"data\" claims 2694881296 bytes, the file holds 49 after it"},
   };
   for (const Case& c : cases) {
     const auto path = Folder / c.Name;
