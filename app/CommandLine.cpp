@@ -1,15 +1,18 @@
 #include "CommandLine.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace quorvel {
 
 const char* CommandLine::Usage() {
-  return "usage: quorvel [play] [options]\n"
+  return "usage: quorvel [play|sim] [options]\n"
          "\n"
          "commands:\n"
-         "  play                  play the game (the default command)\n"
+         "  play                  play the game in a window, or headless when there is no display (the\n"
+         "                        default command)\n"
+         "  sim                   play the whole game headless with the bot, as fast as the machine allows\n"
          "\n"
          "developer commands:\n"
          "  save-stress           save preferences again and again through the game's store, printing each\n"
@@ -18,11 +21,21 @@ const char* CommandLine::Usage() {
          "options:\n"
          "  --headless            run without a window or sound, at a fixed 1/60 s per frame\n"
          "  --frames N            stop after N frames and print the loaded scenes and their root objects\n"
-         "  --scene NAME          start from the scene NAME of the build list instead of the first scene\n"
+         "  --scene NAME          start from the scene NAME (of the build list, or the file scenes/NAME.json) instead of the first scene\n"
          "  --data-dir DIR        keep preferences and reports in DIR (default $XDG_DATA_HOME/quorvel)\n"
          "  --lang CODE           play in this language (a locale like fr, ja_JP or zh_Hant) instead of the device's\n"
-         "  --input-script FILE   feed scripted touches and keys (headless)\n"
-         "  --seed S              seed the random numbers (default 1)\n"
+         "  --input-script FILE   feed scripted touches and keys\n"
+         "  --screenshot FILE     save the frame at the game time given by --at as a PNG, then exit; runs\n"
+         "                        fixed 1/60 s frames as fast as they are drawn, so a shot comes out the same\n"
+         "                        on every machine (needs a display, or SDL_VIDEODRIVER=offscreen)\n"
+         "  --at SECONDS          the game time of the --screenshot frame (default 0: the first frame)\n"
+         "  --seed S              seed the random numbers (default 1); sim: the first run's seed\n"
+         "  --autoplay            play: the bot plays through the same touches a finger makes\n"
+         "  --levels A-B          sim: play from level A until level B is won (default 1-10)\n"
+         "  --level N             sim: play level N only (the same as --levels N-N)\n"
+         "  --runs K              sim: K runs, seeds S, S+1, ... (default 1)\n"
+         "  --no-upgrades         sim: the bot buys no upgrades\n"
+         "  --json                sim: one JSON object per finished level on standard output\n"
          "  --saves N             save-stress: stop after N saves (default: until killed or its output closes)\n"
          "  --help                show this text\n";
 }
@@ -64,6 +77,38 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         error = "--seed needs a whole number";
         return std::nullopt;
       }
+    } else if (a == "--levels" || a == "--level" || a == "--runs") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      auto whole = [](const std::string& text, int& out) {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(text.c_str(), &end, 10);
+        if (errno || *end || text.empty() || n < 1 || n > 1000000) return false;
+        out = static_cast<int>(n);
+        return true;
+      };
+      bool ok = true;
+      if (a == "--runs") {
+        ok = whole(*v, c.runs);
+      } else if (a == "--level") {
+        ok = whole(*v, c.firstLevel);
+        c.lastLevel = c.firstLevel;
+      } else {
+        const size_t dash = v->find('-');
+        ok = dash != std::string::npos && whole(v->substr(0, dash), c.firstLevel) &&
+             whole(v->substr(dash + 1), c.lastLevel) && c.firstLevel <= c.lastLevel;
+      }
+      if (!ok) {
+        error = a == "--levels" ? "--levels needs A-B with 1 <= A <= B" : a + " needs a whole number, 1 or more";
+        return std::nullopt;
+      }
+    } else if (a == "--no-upgrades") {
+      c.upgrades = false;
+    } else if (a == "--json") {
+      c.json = true;
+    } else if (a == "--autoplay") {
+      c.autoplay = true;
     } else if (a == "--scene" || a == "--data-dir" || a == "--lang" || a == "--input-script") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
@@ -71,17 +116,44 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       else if (a == "--data-dir") c.dataDir = *v;
       else if (a == "--lang") c.lang = *v;
       else c.inputScript = *v;
+    } else if (a == "--screenshot") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
+      c.screenshot = *v;
+    } else if (a == "--at") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      errno = 0;
+      const double at = std::strtod(v->c_str(), &end);
+      if (errno || *end || v->empty() || !std::isfinite(at) || at < 0.0) {
+        error = "--at needs a number of seconds, 0 or more";
+        return std::nullopt;
+      }
+      c.screenshotAt = at;
     } else if (a.rfind("--data-dir=", 0) == 0) {
       c.dataDir = a.substr(11);
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;
-    } else if (i == 0 && (a == "play" || a == "save-stress")) {
+    } else if (i == 0 && (a == "play" || a == "sim" || a == "save-stress")) {
       c.command = a;
     } else {
       error = "unknown command " + a;
       return std::nullopt;
     }
+  }
+  if (c.screenshotAt && !c.screenshot) {
+    error = "--at gives the time of a --screenshot";
+    return std::nullopt;
+  }
+  if (c.screenshot && c.headless) {
+    error = "--screenshot draws in a window and cannot run --headless";
+    return std::nullopt;
   }
   return c;
 }

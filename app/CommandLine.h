@@ -15,8 +15,18 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> lang;
   std::optional<std::string> inputScript;
+  std::optional<std::string> screenshot;  // PNG to save ...
+  std::optional<double> screenshotAt;     // ... of the frame at this game time, in seconds
   unsigned long long seed = 1;
   bool help = false;
+  // sim: the levels to play (first and last), runs, upgrades bought by the bot, one JSON line each.
+  int firstLevel = 1;
+  int lastLevel = 10;
+  int runs = 1;
+  bool upgrades = true;
+  bool json = false;
+  // play: the bot plays instead of a finger.
+  bool autoplay = false;
   std::vector<std::string> raw;  // the arguments as given, for the data-folder rules
 
   // Parses argv; on a mistake answers none and sets `error`.

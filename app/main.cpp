@@ -2,9 +2,12 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <memory>
 
 #include "CommandLine.h"
 #include "SaveStress.h"
+#include "Sim.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -12,9 +15,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/InputScript.h"
+#include "engine/platform/sdl/DesktopPlayer.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameBoot.h"
 
 namespace {
+
+constexpr double HEADLESS_FRAME = 1.0 / 60.0;
+constexpr long HEADLESS_FRAMES = 600;
 
 void PrintScenes() {
   auto print = [](const engine::Scene& s, bool active) {
@@ -31,23 +39,69 @@ void PrintScenes() {
   if (kept.RootCount()) print(kept, false);
 }
 
-int RunHeadless(const quorvel::CommandLine& cli) {
-  std::optional<engine::InputScript> script;
+// What feeds the game before each frame, with the game time the frame will reach: the input script
+// and the autoplay bot.
+using FrameFeed = std::function<void(engine::Engine&, double frameEndTime)>;
+
+// False (with the reason on stderr) when a feed that was asked for cannot be made.
+bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
+  std::shared_ptr<engine::InputScript> script;
   if (cli.inputScript) {
     std::string error;
-    script = engine::InputScript::Load(*cli.inputScript, error);
-    if (!script) {
+    auto loaded = engine::InputScript::Load(*cli.inputScript, error);
+    if (!loaded) {
       std::fprintf(stderr, "quorvel: %s\n", error.c_str());
-      return 2;
+      return false;
     }
+    script = std::make_shared<engine::InputScript>(std::move(*loaded));
   }
+  std::shared_ptr<quorvel::AutoplayBot> bot;
+  if (cli.autoplay) bot = std::make_shared<quorvel::AutoplayBot>(quorvel::AutoplayBot::Options{cli.seed, true});
+  if (!script && !bot) return true;
+  feed = [script, bot](engine::Engine& e, double time) {
+    if (script) script->Feed(e.GetInput(), time);
+    if (bot) bot->Tick(e.GetInput());
+  };
+  return true;
+}
+
+int RunHeadless(const quorvel::CommandLine& cli, const FrameFeed& feed) {
   engine::Engine& e = engine::Engine::Current();
-  const long frames = cli.frames.value_or(600);
+  const long frames = cli.frames.value_or(HEADLESS_FRAMES);
   for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
-    if (script) script->Feed(e.GetInput(), e.GetClock().time + 1.0 / 60.0);
-    e.Step(1.0 / 60.0);
+    if (feed) feed(e, e.GetClock().time + HEADLESS_FRAME);
+    e.Step(HEADLESS_FRAME);
   }
   PrintScenes();
+  return 0;
+}
+
+int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, const FrameFeed& feed) {
+  engine::Engine& e = engine::Engine::Current();
+  engine::RunSettings settings;
+  settings.maxFrames = cli.frames;
+  settings.beforeFrame = feed;
+  if (cli.screenshot) {
+    settings.fixedFrameSeconds = HEADLESS_FRAME;
+    settings.screenshotAt = cli.screenshotAt.value_or(0.0);
+    settings.screenshotPath = *cli.screenshot;
+    settings.pauseWhenUnfocused = false;
+  }
+  switch (player.Run(e, settings)) {
+    case engine::RunEnd::ScreenshotSaved:
+      std::printf("quorvel: saved the frame at %.3f s to %s\n", e.GetClock().time, cli.screenshot->c_str());
+      return 0;
+    case engine::RunEnd::ScreenshotFailed: return 1;
+    case engine::RunEnd::FramesDone: PrintScenes(); return 0;
+    case engine::RunEnd::WindowClosed:
+    case engine::RunEnd::GameQuit:
+      if (cli.screenshot) {
+        std::fprintf(stderr, "quorvel: the game ended at %.3f s, before the screenshot at %.3f s\n",
+                     e.GetClock().time, *settings.screenshotAt);
+        return 1;
+      }
+      return 0;
+  }
   return 0;
 }
 
@@ -72,23 +126,40 @@ int main(int argc, char** argv) {
     }
     return quorvel::RunSaveStress(*cli->dataDir, cli->saves.value_or(LONG_MAX), stdout);
   }
+  if (cli->command == "sim") return quorvel::RunSim(*cli);
   std::vector<std::string_view> args(cli->raw.begin(), cli->raw.end());
   auto dataFolder = engine::DataFolder::Resolve(args);
+  FrameFeed feed;
+  if (!MakeFeed(*cli, feed)) return 2;
+
+  // The window outlives the engine that draws into it.
+  std::unique_ptr<engine::DesktopPlayer> player;
+  if (!cli->headless) {
+    engine::DesktopOpening opening = engine::DesktopPlayer::Open();
+    if (!opening.Player && cli->screenshot) {
+      std::fprintf(stderr, "quorvel: no window for the screenshot: %s\n", opening.Error.c_str());
+      return 1;
+    }
+    if (!opening.Player) std::fprintf(stdout, "quorvel: no window (%s); playing headless.\n", opening.Error.c_str());
+    player = std::move(opening.Player);
+  }
 
   try {
     engine::EngineOptions options;
     options.seed = cli->seed;
-    options.deterministic = true;
-    options.hasScreen = false;
+    // A window plays in real time and takes in background work when it is ready; a screenshot run
+    // keeps to the same frames as a headless one.
+    options.deterministic = !player || cli->screenshot.has_value();
+    options.hasScreen = player != nullptr;
     engine::Engine engine(options);
+    if (player) player->Attach(engine);
     quorvel::BootOptions boot;
     boot.dataFolder = dataFolder.value_or(std::filesystem::path());
     boot.lang = cli->lang;
     boot.scene = cli->scene;
+    boot.mousePointer = player && !cli->screenshot;
     quorvel::BootGame(boot);
-    if (!cli->headless)
-      std::fprintf(stdout, "quorvel: the window is not available in this build; playing headless.\n");
-    return RunHeadless(*cli);
+    return player ? RunWindowed(*player, *cli, feed) : RunHeadless(*cli, feed);
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "quorvel: refused content: %s\n", e.what());
     return 2;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/Instantiate.h"
@@ -41,6 +42,7 @@ constexpr const char* HOLDER_SCENE_PATH = "scenes/BattleScene.json";
 constexpr const char* TEMPLATE_PATH = "templates/Fuzz.json";
 constexpr const char* LEVELS_FOLDER = "Units/Fuzz/Levels";
 constexpr const char* LEVEL_PATH = "Resources/Units/Fuzz/Levels/1.json";
+constexpr const char* CONTROLLER_PATH = "animators/Fuzz.controller";
 
 // The preference keys the game keeps; a bad file may hold any of them.
 constexpr std::array<std::string_view, 12> GAME_KEYS = {
@@ -198,6 +200,15 @@ void FeedAsset(Bytes bytes) {
   }
 }
 
+void FeedController(Bytes bytes) {
+  GameEngine game;
+  Write(AssetsCopy() / CONTROLLER_PATH, bytes);
+  try {
+    game.Assets().Load<engine::AnimatorController>(CONTROLLER_PATH);
+  } catch (const engine::ContentError&) {
+  }
+}
+
 void FeedModel(Bytes bytes) {
   const engine::ModelLoad load = engine::Model::Parse(Text(bytes), "models/fuzz.json");
   if (load.Model.has_value() == !load.Error.empty()) throw Finding("a model load has both or neither a model and an error");
@@ -304,9 +315,10 @@ void FeedInputScript(Bytes bytes) {
 }
 
 std::span<const Target> Targets() {
-  static constexpr Target TARGETS[] = {{"settings", &FeedSettings}, {"scene", &FeedScene}, {"template", &FeedTemplate},
-                                       {"asset", &FeedAsset},       {"model", &FeedModel}, {"clip", &FeedClip},
-                                       {"prefs", &FeedPrefs},       {"sound", &FeedSound}, {"input", &FeedInputScript}};
+  static constexpr Target TARGETS[] = {
+      {"settings", &FeedSettings}, {"scene", &FeedScene}, {"template", &FeedTemplate}, {"asset", &FeedAsset},
+      {"controller", &FeedController}, {"model", &FeedModel}, {"clip", &FeedClip}, {"prefs", &FeedPrefs},
+      {"sound", &FeedSound}, {"input", &FeedInputScript}};
   return TARGETS;
 }
 

@@ -31,6 +31,8 @@ void FeedTemplate(Bytes bytes);
 // The bytes as a data asset: unit statistics read through Resources::LoadAll, and the same file as a
 // material.
 void FeedAsset(Bytes bytes);
+// The bytes as an animator controller, loaded through the asset database with the clips it names.
+void FeedController(Bytes bytes);
 // The bytes as a model file; an accepted model is posed and laid out as mesh instances.
 void FeedModel(Bytes bytes);
 // The bytes as an animation clip; an accepted clip is sampled at awkward times and applied to a model.

@@ -8,19 +8,28 @@ cd "$(dirname "$0")/.."
 quorvel=${1:-build}/app/quorvel
 [ -x "$quorvel" ] || { echo "quorvel fuzz-seeds: build $quorvel first" >&2; exit 2; }
 corpus=fuzz/corpus
-mkdir -p "$corpus"/{settings,scene,template,asset,model,clip,prefs,sound}
+mkdir -p "$corpus"/{settings,scene,template,asset,controller,model,clip,prefs,sound}
 
-cp assets/layers.json assets/build.json "$corpus/settings/"
-cp assets/scenes/*.json "$corpus/scene/"
+# A seed's name is its path under assets/, with the slashes made underscores.
+seed() { cp "assets/$1" "$corpus/$2/$(echo "$1" | tr / _)"; }
+
+seed layers.json settings
+seed build.json settings
+(cd assets && find . -name '*.json' -not -path './models/*' | sed 's|^\./||' | sort) | while read -r f; do
+  case "$(grep -o -m1 '"type": *"[A-Za-z]*"' "assets/$f" | head -1)" in
+    *'"Scene"') seed "$f" scene ;;
+    *'"Template"') seed "$f" template ;;
+    *'"'*) seed "$f" asset ;;
+  esac
+done
 for f in assets/models/*.json; do
-  if grep -q '"tracks"' "$f"; then cp "$f" "$corpus/clip/"; else cp "$f" "$corpus/model/"; fi
+  if grep -q '"tracks"' "$f"; then seed "${f#assets/}" clip; else seed "${f#assets/}" model; fi
 done
-(cd assets/Resources && find . -name '*.json') | while read -r f; do
-  cp "assets/Resources/$f" "$corpus/asset/$(echo "${f#./}" | tr / _)"
-done
-
+(cd assets && find . -name '*.clip' | sed 's|^\./||') | while read -r f; do seed "$f" clip; done
+(cd assets && find . -name '*.controller' | sed 's|^\./||') | while read -r f; do seed "$f" controller; done
 # The two smallest sounds; the 8-bit stereo seed beside them is hand-made.
-cp assets/sounds/button_click.wav assets/sounds/card_tap.wav "$corpus/sound/"
+seed sounds/button_click.wav sound
+seed sounds/card_tap.wav sound
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

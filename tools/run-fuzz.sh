@@ -10,7 +10,7 @@ build=${1:?usage: tools/run-fuzz.sh BUILD_DIR [SECONDS] [HARNESS...]}
 seconds=${2:-60}
 shift $(( $# < 2 ? $# : 2 ))
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(settings scene template asset model clip prefs sound input)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(settings scene template asset controller model clip prefs sound input)
 
 # The harnesses write their inputs to scratch folders; in memory, the preference store's synchronous
 # commits cost nothing and the prefs harness runs many times faster.

@@ -1,7 +1,8 @@
 // Cost of a battle frame at 540x960 under the software GL of the machine (Mesa llvmpipe, offscreen):
 // 100 walking units of about ten parts each on the ground, lit with shadows, against an empty frame of
 // the same size drawn in the same run. The ratio is what to watch; absolute times depend on the CPU.
-#include "engine/platform/sdl/SdlWindow.h"
+#include "bench/support/OffscreenPlayer.h"
+#include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Model.h"
 #include "engine/render/FrameRenderer.h"
@@ -30,20 +31,10 @@ RenderFrame BattleCamera() {
 }
 
 void BattleFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSettings settings;
-  settings.Hidden = true;
-  WindowOpening opening = SdlWindow::Open(settings);
-  if (!opening.Window) {
-    state.SkipWithError(opening.Error.c_str());
-    return;
-  }
-  FrameRendererCreation creation = FrameRenderer::Create();
-  if (!creation.FrameRenderer) {
-    state.SkipWithError(creation.Error.c_str());
-    return;
-  }
-  FrameRenderer& renderer = *creation.FrameRenderer;
+  const std::unique_ptr<DesktopPlayer> player = bench_support::OpenOffscreenPlayer(state);
+  if (!player) return;
+  FrameRenderer& renderer = player->Renderer();
+  SdlWindow& window = player->Window();
   ModelLoad humanoid = Model::Load(QUORVEL_ASSETS_DIR "/models/humanoid.json");
   ClipLoad walk = AnimationClip::Load(QUORVEL_ASSETS_DIR "/models/walk.json");
   if (!humanoid.Model || !walk.Clip) {
@@ -66,7 +57,7 @@ void BattleFrame(benchmark::State& state) {
     const auto a = Clock::now();
     renderer.Draw(empty);
     renderer.WaitIdle();
-    opening.Window->SwapBuffers();
+    window.SwapBuffers();
     const auto b = Clock::now();
 
     // The full frame includes posing the units, as the game's frame would.
@@ -91,7 +82,7 @@ void BattleFrame(benchmark::State& state) {
     }
     renderer.Draw(frame);
     renderer.WaitIdle();
-    opening.Window->SwapBuffers();
+    window.SwapBuffers();
     const auto c = Clock::now();
 
     emptySeconds += std::chrono::duration<double>(b - a).count();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -44,27 +44,7 @@ void Animation::Advance(float deltaTime) {
 }
 
 void Animation::Apply(float t) {
-  if (!clip) return;
-  const AnimationClip& c = clip->clip;
-  c.Sample(t, poses);
-  const auto& tracks = c.Tracks();
-  if (targets.size() != tracks.size()) {
-    targets.clear();
-    for (const PartTrack& track : tracks) {
-      GameObject* g = track.Part.empty() || track.Part == "." ? gameObject() : gameObject()->FindChild(track.Part);
-      targets.push_back(g ? Ref<Transform>(&g->transform()) : Ref<Transform>());
-    }
-  }
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    Transform* target = targets[i].Get();
-    if (!target) continue;
-    const PartPose& p = poses[i];
-    if (p.Position) target->SetLocalPosition(*p.Position);
-    if (p.Rotation) target->SetLocalRotation(*p.Rotation);
-    if (p.Scale) target->SetLocalScale(*p.Scale);
-    if (p.Alpha)
-      if (auto* group = target->gameObject()->GetComponent<CanvasGroup>()) group->alpha = *p.Alpha;
-  }
+  if (clip) pose.Apply(*gameObject(), clip->clip, t);
 }
 
 void AnimationSystem::Add(Animation& a) {
@@ -73,9 +53,16 @@ void AnimationSystem::Add(Animation& a) {
 
 void AnimationSystem::Remove(Animation& a) { std::erase(animations, &a); }
 
+void AnimationSystem::Add(Animator& a) {
+  if (std::find(animators.begin(), animators.end(), &a) == animators.end()) animators.push_back(&a);
+}
+
+void AnimationSystem::Remove(Animator& a) { std::erase(animators, &a); }
+
 void AnimationSystem::Advance(Engine&) {
   const float dt = Time::DeltaTime();
   for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
+  for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipTargets.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineSystem.h"
@@ -9,6 +10,7 @@
 
 namespace engine {
 
+class Animator;
 class Transform;
 
 // A clip file (".clip", JSON) as an asset.
@@ -52,20 +54,23 @@ class Animation : public Behaviour {
   void Apply(float t);
   float time = 0.0f;
   bool playing = false;
-  std::vector<PartPose> poses;
-  std::vector<Ref<Transform>> targets;
+  ClipTargets pose;
 };
 
-// Advances every playing animation once per frame (the animation step of the frame).
+// Advances every playing animation and every animator once per frame (the animation step of the
+// frame), with the frame's game seconds.
 class AnimationSystem : public EngineSystem {
  public:
   int Order() const override { return -10; }  // before navigation agents
   void Advance(Engine&) override;
   void Add(Animation& a);
   void Remove(Animation& a);
+  void Add(Animator& a);
+  void Remove(Animator& a);
 
  private:
   std::vector<Animation*> animations;
+  std::vector<Animator*> animators;
 };
 
 }  // namespace engine

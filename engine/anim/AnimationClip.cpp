@@ -1,8 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/anim/ContentJson.h"
 #include "engine/core/Transform.h"
-
-#include <nlohmann/json.hpp>
 
 #include <glm/gtc/constants.hpp>
 
@@ -17,19 +16,7 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
-
-struct Refusal {
-  std::string Field;
-  std::string Reason;
-};
-
-float FiniteNumber(const Json& value, const std::string& field) {
-  if (!value.is_number()) throw Refusal{field, "must be a number"};
-  const double number = value.get<double>();
-  if (!std::isfinite(number) || std::abs(number) > 1e30) throw Refusal{field, "must be a finite number"};
-  return static_cast<float>(number);
-}
+using namespace content_json;
 
 glm::vec3 Vec3(const Json& value, const std::string& field) {
   if (!value.is_array() || value.size() != 3) throw Refusal{field, "must be an array of 3 numbers"};
@@ -44,21 +31,6 @@ float AlphaValue(const Json& value, const std::string& field) {
   const float a = FiniteNumber(value, field);
   if (a < 0.0f || a > 1.0f) throw Refusal{field, "must lie within 0..1"};
   return a;
-}
-
-void OnlyFields(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
-  for (const auto& item : object.items()) {
-    const std::string& key = item.key();
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
-      throw Refusal{where.empty() ? key : where + "." + key, "is not a known field"};
-    }
-  }
-}
-
-const Json& Required(const Json& object, const char* name, const std::string& where) {
-  const auto it = object.find(name);
-  if (it == object.end()) throw Refusal{where.empty() ? name : where + "." + name, "is missing"};
-  return *it;
 }
 
 // Keys of a channel: times within [0, length], strictly increasing.

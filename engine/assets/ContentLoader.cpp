@@ -225,6 +225,13 @@ const void* FieldReader::ObjectNode(const void* n, const std::string& path) {
   return n;
 }
 
+std::vector<std::pair<std::string, const void*>> FieldReader::ObjectEntries(const void* n, const std::string& path) {
+  const json& j = J(ObjectNode(n, path));
+  std::vector<std::pair<std::string, const void*>> entries;
+  for (auto it = j.begin(); it != j.end(); ++it) entries.emplace_back(it.key(), &it.value());
+  return entries;
+}
+
 bool FieldReader::IsNull(const void* n) { return J(n).is_null(); }
 
 void FieldReader::Defer(std::function<void(ContentContext&)> fixup) { context.Defer(std::move(fixup)); }

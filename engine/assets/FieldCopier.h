@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +69,11 @@ class FieldAssigner {
     to.clear();
     to.resize(from.size());
     for (size_t i = 0; i < from.size(); ++i) Assign(to[i], from[i]);
+  }
+  template <class T>
+  void Assign(std::map<std::string, T>& to, const std::map<std::string, T>& from) {
+    to.clear();
+    for (const auto& [key, value] : from) Assign(to[key], value);
   }
   template <class T, size_t N>
   void Assign(std::array<T, N>& to, const std::array<T, N>& from) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -65,6 +67,12 @@ class FieldReader {
     value.resize(n);  // sized first: references inside elements keep their address
     for (size_t i = 0; i < n; ++i) Read(Element(node, i), Index(path, i), value[i]);
   }
+  // A JSON object of names to values ({"Walk": "@models/walk.json"}), in name order.
+  template <class T>
+  void Read(const void* node, const std::string& path, std::map<std::string, T>& value) {
+    value.clear();
+    for (const auto& [key, child] : ObjectEntries(node, path)) Read(child, path + "." + key, value[key]);
+  }
   template <class T, size_t N>
   void Read(const void* node, const std::string& path, std::array<T, N>& value) {
     ArraySize(node, path, N);
@@ -99,6 +107,7 @@ class FieldReader {
   size_t ArraySize(const void* node, const std::string& path, size_t expected);
   const void* Element(const void* node, size_t i);
   const void* ObjectNode(const void* node, const std::string& path);
+  std::vector<std::pair<std::string, const void*>> ObjectEntries(const void* node, const std::string& path);
   bool IsNull(const void* node);
   void Defer(std::function<void(ContentContext&)> fixup);
 

@@ -9,6 +9,7 @@
 #include "engine/assets/ObjectReader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerTable.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
@@ -17,8 +18,9 @@ void LoadProjectSettings() {
   std::string error;
   auto layers = LayerTable::Parse(db.ReadText("layers.json"), "layers.json", &error);
   if (!layers) throw ContentError("layers.json", "", error);
-  auto table = std::make_shared<LayerTable>(std::move(*layers));
+  auto table = std::make_shared<const LayerTable>(std::move(*layers));
   SetLayerResolver([table](std::string_view name) { return table->NameToLayer(name); });
+  Engine::Current().Service<PhysicsSystem>().SetLayers(table);
 
   nlohmann::json build;
   try {

@@ -12,9 +12,16 @@ ApplicationState& A() { return Engine::Current().App(); }
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
 int Application::TargetFrameRate() { return A().targetFrameRate; }
 bool Application::IsFocused() { return A().focused; }
-void Application::SetFocused(bool focused) { A().focused = focused; }
+void Application::SetFocused(bool focused) {
+  ApplicationState& a = A();
+  if (a.focused == focused) return;
+  a.focused = focused;
+  a.focusChanged.Invoke(focused);
+}
+Event<bool>& Application::FocusChanged() { return A().focusChanged; }
 void Application::Quit() { A().quitRequested = true; }
 bool Application::QuitRequested() { return A().quitRequested; }
+Event<>& Application::Quitting() { return A().quitting; }
 const std::filesystem::path& Application::DataFolder() { return A().dataFolder; }
 void Application::SetDataFolder(std::filesystem::path folder) { A().dataFolder = std::move(folder); }
 

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 // The running application, as the game sees it: frame-rate target, focus, quitting, the data folder.
@@ -11,9 +13,15 @@ struct Application {
   static int TargetFrameRate();
   // False while the window is in the background (the platform stops stepping frames then).
   static bool IsFocused();
+  // The platform tells when the game goes to the background (false) or comes back (true).
   static void SetFocused(bool focused);
+  // Raised by SetFocused when the value changes, with the new value.
+  static Event<bool>& FocusChanged();
+  // Asks the platform to end the game after the current frame.
   static void Quit();
   static bool QuitRequested();
+  // Raised once when the game ends, before the engine shuts down its systems; scenes are still loaded.
+  static Event<>& Quitting();
   // Where the preference database and reports live.
   static const std::filesystem::path& DataFolder();
   static void SetDataFolder(std::filesystem::path folder);
@@ -31,6 +39,8 @@ struct ApplicationState {
   int targetFrameRate = -1;
   bool focused = true;
   bool quitRequested = false;
+  Event<bool> focusChanged;
+  Event<> quitting;
   std::filesystem::path dataFolder;
   int screenWidth = 540;
   int screenHeight = 960;

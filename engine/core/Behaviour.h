@@ -28,7 +28,10 @@ struct SequenceId {
 //   OnDestroy    at the end of the frame in which its object was destroyed, before it is freed;
 //   OnTriggerEnter / OnTriggerExit
 //                in the physics step, when a collider starts or stops touching a trigger on this
-//                object (or, for the collider's own object, the trigger it touched).
+//                object (or, for the collider's own object, the trigger it touched); a collider
+//                that is disabled, deactivated or destroyed leaves at that moment. Only active,
+//                enabled behaviours of objects not marked for destruction hear them
+//                (engine/physics/PhysicsSystem.h).
 //
 // Frame order (Engine::Step): clock, Start, physics and triggers, Update, timed sequences, animation
 // and navigation, LateUpdate, render, end-of-frame sequences, removal of destroyed objects.

@@ -27,6 +27,8 @@ Engine::Engine(EngineOptions opts) : options(opts), random(opts.seed) {
 }
 
 Engine::~Engine() {
+  current = this;  // the game's quit handlers reach this engine through the facades
+  app.quitting.Invoke();
   shuttingDown = true;
   for (EngineSystem* s : systems) s->Shutdown(*this);
   scenes->UnloadAll();

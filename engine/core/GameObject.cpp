@@ -6,6 +6,9 @@
 #include "engine/core/SceneManager.h"
 
 namespace engine {
+namespace {
+uint64_t layerChangeCount = 0;
+}
 
 GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transform) : name(std::move(objectName)) {
   if (!transform) transform = std::make_unique<Transform>();
@@ -49,6 +52,14 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   if (owningScene && Engine::HasCurrent()) Engine::Current().ObjectEnteredWorld(ref);
   return ref;
 }
+
+void GameObject::SetLayer(int value) {
+  if (layer == value) return;
+  layer = value;
+  ++layerChangeCount;
+}
+
+uint64_t GameObject::LayerChangeCount() { return layerChangeCount; }
 
 GameObject* GameObject::Parent() const {
   Transform* p = transformPtr->Parent();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,7 +29,9 @@ class GameObject final : public Object {
 
   Transform& transform() const { return *transformPtr; }
   int Layer() const { return layer; }
-  void SetLayer(int value) { layer = value; }
+  void SetLayer(int value);
+  // Counts layer changes of every scene object, from any engine (see Transform::ChangeCount).
+  static uint64_t LayerChangeCount();
 
   bool activeSelf() const { return selfActive; }
   bool activeInHierarchy() const { return hierarchyActive; }

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -54,6 +55,13 @@ void SceneManagerState::Unload(Scene& scene) {
       if (active == &scene) active = loaded.empty() ? nullptr : loaded.front().get();
       return;
     }
+}
+
+Scene& SceneManagerState::LoadNow(int buildIndex, const std::string& path, SceneManager::LoadMode mode) {
+  auto parsed = source.parse(path);
+  Scene& s = Build(buildIndex, path, parsed, mode);
+  if (mode == SceneManager::LoadMode::Single) active = &s;
+  return s;
 }
 
 void SceneManagerState::FrameStart() {
@@ -135,13 +143,15 @@ bool SceneManager::SetActiveScene(Scene* scene) {
 }
 
 Scene& SceneManager::LoadScene(int buildIndex, LoadMode mode) {
-  SceneManagerState& st = State();
   const std::string path = ScenePathByBuildIndex(buildIndex);
   if (path.empty()) throw std::out_of_range("scene build index " + std::to_string(buildIndex) + " is not in the build list");
-  auto parsed = st.source.parse(path);
-  Scene& s = st.Build(buildIndex, path, parsed, mode);
-  if (mode == LoadMode::Single) st.active = &s;
-  return s;
+  return State().LoadNow(buildIndex, path, mode);
+}
+
+Scene& SceneManager::LoadSceneFile(const std::string& path, LoadMode mode) {
+  const auto& list = State().buildList;
+  const auto listed = std::find(list.begin(), list.end(), path);
+  return State().LoadNow(listed == list.end() ? -1 : static_cast<int>(listed - list.begin()), path, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadMode mode) {

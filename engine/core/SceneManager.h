@@ -50,6 +50,10 @@ class SceneManager {
 
   // Loads a scene now (used at launch for the first scene). Bad content throws ContentError.
   static Scene& LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+  // Loads the scene file at `path` (under assets/) now, whether or not the build list names it: its
+  // build index is its place in the list, or -1 outside it, and its name is the file's stem. A
+  // missing or bad file throws ContentError.
+  static Scene& LoadSceneFile(const std::string& path, LoadMode mode = LoadMode::Single);
   // Starts loading a scene in the background; it arrives at a later frame boundary. Null (and a
   // message on stderr) when the index or name is not in the build list.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Additive);

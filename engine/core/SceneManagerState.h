@@ -42,6 +42,8 @@ class SceneManagerState {
   std::vector<PendingLoad> loads;
   std::vector<PendingUnload> unloads;
 
+  // Reads and builds a scene at once, on the main thread.
+  Scene& LoadNow(int buildIndex, const std::string& path, SceneManager::LoadMode mode);
   Scene& Build(int buildIndex, const std::string& path, const std::shared_ptr<const void>& parsed,
                SceneManager::LoadMode mode);
   void Unload(Scene& scene);

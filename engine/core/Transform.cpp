@@ -7,10 +7,18 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+uint64_t changeCount = 0;
+}
+
+uint64_t Transform::ChangeCount() { return changeCount; }
 
 void Transform::MarkWorldStale() {
+  ++changeCount;
+  // A stale transform has not been read since it changed, so its stamp already says so.
   if (worldStale) return;
   worldStale = true;
+  changeStamp = changeCount;
   if (GameObject* g = gameObject())
     for (const auto& child : g->children) child->transform().MarkWorldStale();
 }

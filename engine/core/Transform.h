@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -58,6 +59,15 @@ class Transform : public Component {
   Transform* GetChild(size_t index) const;
   bool IsChildOf(const Transform& other) const;
 
+  // Counts changes of placement of every transform (position, rotation, scale, parent), from any
+  // engine. Caches of world poses compare it with the count they last saw and skip their check
+  // when nothing has moved since.
+  static uint64_t ChangeCount();
+  // The ChangeCount() at which this transform's world placement last changed after being computed.
+  // When it is not above the count seen while reading LocalToWorldMatrix(), the world placement
+  // is the one read.
+  uint64_t ChangeStamp() const { return changeStamp; }
+
   // Euler angles (degrees) of a rotation in the engine's order, each in [0, 360).
   static glm::vec3 ToEuler(glm::quat q);
   static glm::quat FromEuler(glm::vec3 degrees);
@@ -77,6 +87,7 @@ class Transform : public Component {
   Transform* parent = nullptr;
   mutable glm::mat4 world{1.0f};
   mutable bool worldStale = true;
+  uint64_t changeStamp = 0;
 };
 
 }  // namespace engine

@@ -106,5 +106,7 @@ bool Input::GetKey(Key key) { return S().KeyHeld(key); }
 bool Input::GetKeyDown(Key key) { return S().KeyDown(key); }
 bool Input::SimulateMouseWithTouches() { return S().simulateMouseWithTouches; }
 void Input::SetSimulateMouseWithTouches(bool value) { S().simulateMouseWithTouches = value; }
+void Cursor::SetVisible(bool visible) { S().cursorVisible = visible; }
+bool Cursor::Visible() { return S().cursorVisible; }
 
 }  // namespace engine

@@ -39,6 +39,13 @@ struct Input {
   static void SetSimulateMouseWithTouches(bool value);
 };
 
+// The system mouse pointer of the current engine. Hidden stays hidden until shown again, whatever
+// becomes of the object that hid it; platforms without a pointer ignore it.
+struct Cursor {
+  static void SetVisible(bool visible);
+  static bool Visible();
+};
+
 // What the platform (or a script, or the autoplay bot) feeds in. Events are queued at any time and
 // take effect at the start of the next frame, in the order they were queued.
 class InputState {
@@ -63,6 +70,8 @@ class InputState {
   // Whether the finger went down in this frame (also when it went up again in the same frame).
   bool BeganThisFrame(int fingerId) const;
   bool simulateMouseWithTouches = true;
+  // Whether the system mouse pointer shows (see Cursor); the platform applies it after each frame.
+  bool cursorVisible = true;
 
  private:
   struct Event {

@@ -39,6 +39,8 @@ constexpr float RELOCATION_KEEPS_SPEED = 0.5f;
 constexpr float MAX_AGENT_SPEED = 1000.0f;
 constexpr float MAX_AGENT_ACCELERATION = 10000.0f;
 constexpr float MAX_AGENT_HEIGHT = 1000.0f;
+// Turning points followed when measuring the way left to a destination.
+constexpr int REMAINING_CORNERS = 64;
 
 glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 
@@ -303,6 +305,33 @@ std::optional<glm::vec3> NavCrowd::Velocity(NavAgentId id) const
     if (!agent)
         return std::nullopt;
     return ToVec(agent->vel);
+}
+
+std::optional<float> NavCrowd::RemainingDistance(NavAgentId id) const
+{
+    const dtCrowdAgent* agent = Agent(id);
+    if (!agent)
+        return std::nullopt;
+    if (!Slots[id.Index].Moving || !IsWalking(*agent))
+        return 0.0f;
+    const glm::vec3 here = ToVec(agent->npos);
+    // Until the crowd has planned, only the straight line to the destination is known.
+    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID)
+        return glm::distance(here, ToVec(agent->targetPos));
+    const glm::vec3 end = ToVec(agent->corridor.getTarget());
+    float corners[REMAINING_CORNERS * 3];
+    int count = 0;
+    Query.findStraightPath(agent->npos, agent->corridor.getTarget(), agent->corridor.getPath(),
+                           agent->corridor.getPathCount(), corners, nullptr, nullptr, &count, REMAINING_CORNERS);
+    float total = 0.0f;
+    glm::vec3 from = here;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 corner = ToVec(corners + 3 * i);
+        total += glm::distance(from, corner);
+        from = corner;
+    }
+    // A path with more turns than the buffer holds goes on straight from its last corner.
+    return total + glm::distance(from, end);
 }
 
 void NavCrowd::Update(float dt)

@@ -47,6 +47,7 @@ public:
     bool HasDestination(NavAgentId id) const;
     std::optional<glm::vec3> Position(NavAgentId id) const;
     std::optional<glm::vec3> Velocity(NavAgentId id) const;
+    std::optional<float> RemainingDistance(NavAgentId id) const;
 
     void Update(float dt);
     // Call after the mesh's tile was replaced: every polygon reference the agents held is gone.

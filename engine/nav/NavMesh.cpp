@@ -302,6 +302,11 @@ std::optional<glm::vec3> NavMesh::Velocity(NavAgentId id) const
     return Self->Crowd ? Self->Crowd->Velocity(id) : std::nullopt;
 }
 
+std::optional<float> NavMesh::RemainingDistance(NavAgentId id) const
+{
+    return Self->Crowd ? Self->Crowd->RemainingDistance(id) : std::nullopt;
+}
+
 bool NavMesh::Update(float dt)
 {
     if (!std::isfinite(dt) || dt <= 0.0f)

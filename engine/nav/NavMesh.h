@@ -110,6 +110,11 @@ public:
     std::optional<glm::vec3> Position(NavAgentId id) const;
     // Units per second; none for an unknown id.
     std::optional<glm::vec3> Velocity(NavAgentId id) const;
+    // World units along the agent's path to the end of it (the destination, or the reachable
+    // point nearest to it); 0 when it has no destination or is not on the mesh; none for an
+    // unknown id. Before the crowd has planned a new destination (the next Update), the straight
+    // distance to it.
+    std::optional<float> RemainingDistance(NavAgentId id) const;
 
     // Advances every agent by `dt` seconds. A step longer than MAX_SUBSTEP is cut into equal
     // substeps; at most MAX_UPDATE seconds are simulated per call. Refuses (false) a

@@ -1,92 +1,80 @@
 #pragma once
-// What a collider is made of: its shape, placement and filtering, given to PhysicsWorld::AddCollider.
-// A collider component fills a ColliderDesc from its fields and keeps the ColliderId it gets back.
-#include <compare>
+// Colliders as components. A collider gives its scene object a shape for ray casts and trigger
+// volumes. It joins the physics world while it is enabled and its object is active in a running
+// scene, and leaves when either stops (disable, deactivate, destroy, scene unload). Its world pose
+// follows its Transform (position, rotation, lossy scale) and its layer is its object's layer.
+//
+// When things happen: a collider that becomes enabled joins at the next physics step or ray cast,
+// whichever comes first, with its fields as they are then (so fields set just after AddComponent
+// count). Poses and layers are copied in every physics step and before every ray cast. A change of
+// the shape fields (isTrigger, center, size, radius, height, mesh) of a collider in the world is
+// seen at the next physics step, which rebuilds it: what touches it hears it leave and enter again.
+// Leaving is at once, with the exits dispatched while the object is alive (see PhysicsSystem.h).
 #include <cstdint>
-#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
-#include <span>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/ColliderDesc.h"
 
 namespace engine {
 
-// Names a collider of one PhysicsWorld. A slot number with a generation: once the collider is
-// removed its id goes stale and the world refuses it (PhysicsWorld::IsValid), even after the slot
-// is reused. The default id names no collider.
-struct ColliderId {
-  std::uint32_t Index = 0;
-  std::uint32_t Generation = 0;  // 0 only in the default id
-  friend constexpr auto operator<=>(ColliderId, ColliderId) = default;
-};
+class Collider : public Behaviour {
+ public:
+  // A trigger reports what touches it (OnTriggerEnter / OnTriggerExit) and ray casts ignore it
+  // unless they ask for triggers.
+  bool isTrigger = false;
+  glm::vec3 center{0.0f};  // offset of the shape in the object's own space
 
-enum class ColliderShape {
-  Box,           // HalfExtents
-  Sphere,        // Radius
-  Capsule,       // Radius and Height, along the collider's local y axis
-  TriangleMesh,  // Vertices and Indices; static ground, never a trigger
-};
-
-// Where a collider is in the world. World point of a local point p:
-//   Position + Rotation * (Scale * (Center + p)).
-// Scale applies per axis where the shape allows it: a box and a mesh take all three axes; a sphere
-// takes the largest of the three; a capsule takes the larger of x and z for its radius and y for
-// its height. The sign of a scale axis only mirrors a mesh.
-struct ColliderPose {
-  glm::vec3 Position{0.0f};
-  glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};  // need not be unit length; it is normalised
-  glm::vec3 Scale{1.0f};
-
-  ColliderPose() = default;
-  explicit ColliderPose(glm::vec3 position, glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                        glm::vec3 scale = glm::vec3(1.0f))
-      : Position(position), Rotation(rotation), Scale(scale) {}
-};
-
-// Distances are in world units. Every size must be finite and positive; refused descs are reported on
-// stderr with the field and the reason, and AddCollider answers the default id. Start from one of
-// the shape functions, then set the fields that differ from their defaults.
-struct ColliderDesc {
-  ColliderShape Shape = ColliderShape::Box;
-  glm::vec3 HalfExtents{0.5f};  // box
-  float Radius = 0.5f;          // sphere, capsule
-  float Height = 2.0f;          // capsule, tip to tip; below 2 * Radius the capsule is a sphere
-  // Triangle mesh: three indices per triangle; rays meet both faces of a triangle. Copied by
-  // AddCollider; the caller's storage need not outlive the call.
-  std::span<const glm::vec3> Vertices;
-  std::span<const std::uint32_t> Indices;
-  glm::vec3 Center{0.0f};  // offset of the shape in the collider's own space, before scaling
-  int Layer = 0;           // 0..31
-  bool IsTrigger = false;  // a trigger reports what touches it, and rays ignore it unless asked
-  bool Enabled = true;     // a disabled collider is in no query and touches no trigger
-  ColliderPose Pose;
-  void* User = nullptr;  // the caller's own, handed back in hits and trigger events; never read
-
-  static ColliderDesc Box(glm::vec3 halfExtents) {
-    ColliderDesc desc;
-    desc.Shape = ColliderShape::Box;
-    desc.HalfExtents = halfExtents;
-    return desc;
+  template <class V>
+  void Fields(V& v) {
+    v("isTrigger", isTrigger);
+    v("center", center);
   }
-  static ColliderDesc Sphere(float radius) {
-    ColliderDesc desc;
-    desc.Shape = ColliderShape::Sphere;
-    desc.Radius = radius;
-    return desc;
+
+  // Whether the collider is in the physics world now. False while disabled or inactive, before it
+  // has joined, and when its shape or pose was refused (reported on stderr with the object's name;
+  // it tries again when it is next enabled).
+  bool InWorld() const { return id.Generation != 0; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Collider() override;
+
+ protected:
+  // The shape as the component's fields give it now; each kind fills what it uses.
+  struct ShapeFields {
+    ColliderShape kind = ColliderShape::Box;
+    glm::vec3 center{0.0f};
+    bool isTrigger = false;
+    glm::vec3 size{1.0f};  // box: full edge lengths
+    float radius = 0.5f;   // sphere, capsule
+    float height = 2.0f;   // capsule
+    std::string mesh;      // triangle mesh: a built-in mesh name
+    friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
+  };
+  virtual ShapeFields Shape() const = 0;
+  ShapeFields BaseShape(ColliderShape kind) const {
+    ShapeFields s;
+    s.kind = kind;
+    s.center = center;
+    s.isTrigger = isTrigger;
+    return s;
   }
-  static ColliderDesc Capsule(float radius, float height) {
-    ColliderDesc desc;
-    desc.Shape = ColliderShape::Capsule;
-    desc.Radius = radius;
-    desc.Height = height;
-    return desc;
-  }
-  static ColliderDesc TriangleMesh(std::span<const glm::vec3> vertices,
-                                   std::span<const std::uint32_t> indices) {
-    ColliderDesc desc;
-    desc.Shape = ColliderShape::TriangleMesh;
-    desc.Vertices = vertices;
-    desc.Indices = indices;
-    return desc;
-  }
+
+ private:
+  friend class PhysicsSystem;
+  ColliderId id;
+  bool joining = false;                    // enabled, waiting for the next sync to join
+  bool joinedOnce = false;
+  std::uint32_t systemIndex = UINT32_MAX;  // place in the physics system's list
+  ShapeFields applied;                     // the shape the world holds
+  const Transform* syncedTransform = nullptr;
+  std::uint64_t syncedStamp = 0;            // Transform::ChangeCount() when the pose was read
+  glm::mat4 syncedMatrix{1.0f};             // the world matrix the world last saw
+  int syncedLayer = 0;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderDesc.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/TriggerEvent.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderDesc.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderDesc.h"
 
 namespace engine {
 

@@ -3,8 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PublisherKit.h"
 #include "engine/platform/headless/RecordingHapticBackend.h"
+#include "engine/platform/sdl/DesktopNotificationBackend.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -29,13 +32,26 @@ PublisherKit& PlatformServices::Publisher() {
 
 Haptics& PlatformServices::Haptic() { return *haptics; }
 
+LocalNotifications& PlatformServices::Notifications() {
+  if (!notifications) {
+    Engine& e = Engine::Current();
+    std::unique_ptr<NotificationBackend> desktop;
+    if (e.Options().hasScreen) desktop = std::make_unique<DesktopNotificationBackend>();
+    notifications = std::make_unique<LocalNotifications>(
+        [&e] { return &e.Service<PreferenceService>().Store(); }, std::move(desktop), notificationClock);
+  }
+  return *notifications;
+}
+
 void PlatformServices::FrameStart(Engine& e) {
   // The kit starts up in real time, whatever the game's time scale.
   Publisher().Advance(e.GetClock().unscaledDeltaTime);
+  Notifications().ShowDue();
 }
 
 PublisherKit& Platform::Publisher() { return Engine::Current().Service<PlatformServices>().Publisher(); }
 Haptics& Platform::Haptic() { return Engine::Current().Service<PlatformServices>().Haptic(); }
+LocalNotifications& Platform::Notifications() { return Engine::Current().Service<PlatformServices>().Notifications(); }
 SystemLanguage Platform::DeviceLanguage() { return Engine::Current().Service<PlatformServices>().language; }
 
 }  // namespace engine

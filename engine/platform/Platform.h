@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "engine/core/EngineSystem.h"
@@ -8,12 +10,16 @@ namespace engine {
 
 class Haptics;
 class HapticBackend;
+class LocalNotifications;
+class NotificationBackend;
 class PublisherKit;
 class RecordingHapticBackend;
 
 // The platform services of the running engine: the publisher's start-up and analytics kit, haptic
-// feedback and the device language. Headless runs record haptic pulses; the kit writes its reports
-// to the data folder (nowhere when none is set).
+// feedback, local notifications and the device language. Headless runs record haptic pulses and
+// shown notifications; a platform with a screen also hands notifications to the desktop. The kit
+// writes its reports to the data folder (nowhere when none is set); pending notifications live in
+// the preference database.
 class PlatformServices : public EngineSystem {
  public:
   PlatformServices();
@@ -26,13 +32,19 @@ class PlatformServices : public EngineSystem {
   // The recorded pulses, when the haptic backend records (headless); null otherwise.
   RecordingHapticBackend* Recorder() { return recorder; }
   void SetHapticBackend(std::unique_ptr<HapticBackend> backend);
+  // Made on first use, at the latest in the first frame, which shows the notifications that fell
+  // due while the game was not running.
+  LocalNotifications& Notifications();
 
   SystemLanguage language = SystemLanguage::English;
+  // The wall clock of the local notifications, read from their first use on; none: the system's.
+  std::function<std::chrono::system_clock::time_point()> notificationClock;
   float publisherStartupDelay = 0.5f;
 
  private:
   std::unique_ptr<PublisherKit> publisher;
   std::unique_ptr<Haptics> haptics;
+  std::unique_ptr<LocalNotifications> notifications;
   RecordingHapticBackend* recorder = nullptr;
 };
 
@@ -40,6 +52,7 @@ class PlatformServices : public EngineSystem {
 struct Platform {
   static PublisherKit& Publisher();
   static Haptics& Haptic();
+  static LocalNotifications& Notifications();
   static SystemLanguage DeviceLanguage();
 };
 

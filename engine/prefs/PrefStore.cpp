@@ -462,6 +462,14 @@ void PrefStore::Save() { impl->Save(); }
 
 bool PrefStore::HasPendingWrites() const { return !impl->pending.empty(); }
 
+bool PrefStore::WithConnection(const std::function<void(sqlite3& db)>& use) {
+  if (impl->connection.db == nullptr) {
+    return false;
+  }
+  use(*impl->connection.db);
+  return true;
+}
+
 PrefStore::Backing PrefStore::GetBacking() const {
   return impl->connection.db != nullptr ? Backing::File : Backing::Memory;
 }

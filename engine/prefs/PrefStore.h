@@ -18,9 +18,12 @@
 //
 // Main thread only.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+
+struct sqlite3;
 
 namespace engine {
 
@@ -62,6 +65,12 @@ class PrefStore {
   Backing GetBacking() const;
   // The database file, or none when the store lives in memory.
   std::optional<std::filesystem::path> DatabasePath() const;
+
+  // Lends the open database to `use`, for engine services that keep a table of their own in the same
+  // file (pending local notifications), and answers true; answers false, without calling `use`, while
+  // the store lives in memory. A bad file is replaced by a fresh one while the game runs, so `use`
+  // prepares its statements each time and keeps nothing of the connection. Bound parameters only.
+  bool WithConnection(const std::function<void(sqlite3& db)>& use);
 
   // The database file's name inside the data folder.
   static constexpr std::string_view FILE_NAME = "prefs.sqlite";

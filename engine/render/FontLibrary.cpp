@@ -57,28 +57,34 @@ std::string AskFontconfig(const char* family) {
   return FileReadable(found) ? found : std::string{};
 }
 
+// Reads the code point at `i` and moves `i` past it; false when the text is malformed there.
+bool NextCodepoint(std::string_view text, std::size_t& i, std::uint32_t& cp) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  int extra = 0;
+  if (c < 0x80) { cp = c; }
+  else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+  else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+  else { return false; }
+  if (i + static_cast<std::size_t>(extra) >= text.size()) return false;
+  for (int k = 1; k <= extra; ++k) {
+    const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((d & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  i += static_cast<std::size_t>(extra) + 1;
+  return true;
+}
+
 // Decodes UTF-8; nullopt when malformed.
 std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text) {
   std::vector<std::uint32_t> out;
   std::size_t i = 0;
+  std::uint32_t cp = 0;
   while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) { cp = c; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { return std::nullopt; }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((d & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    if (!NextCodepoint(text, i, cp)) return std::nullopt;
     out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
   }
   return out;
 }
@@ -155,6 +161,25 @@ FontScript FontLibrary::ScriptFor(std::string_view language) {
   if (code == "zh" || code == "ja") return FontScript::Cjk;
   if (code == "ko") return FontScript::Korean;
   return FontScript::Latin;
+}
+
+const char* FontLibrary::LanguageForText(std::string_view utf8) {
+  bool arabic = false, thai = false, cjk = false;
+  std::size_t i = 0;
+  std::uint32_t cp = 0;
+  while (i < utf8.size()) {
+    if (!NextCodepoint(utf8, i, cp)) return "en";
+    if (cp < 0x0600) continue;
+    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF)) return "ko";
+    arabic |= (cp >= 0x0600 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF);
+    thai |= cp >= 0x0E00 && cp <= 0x0E7F;
+    cjk |= (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+  }
+  if (arabic) return "ar";
+  if (thai) return "th";
+  if (cjk) return "ja";
+  return "en";
 }
 
 const FontFace& FontLibrary::Face(FontScript script) const {

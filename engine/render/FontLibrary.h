@@ -58,6 +58,10 @@ class FontLibrary {
   // "ar..." Arabic, "th..." Thai, "zh", "zh_Hans", "zh_Hant", "ja..." CJK, "ko..." Korean, anything
   // else (including empty) Latin. '-' and '_' are both accepted as separators.
   static FontScript ScriptFor(std::string_view language);
+  // A language code whose font draws the text's own script: "ko" for any Hangul, else "ar" for any
+  // Arabic, else "th" for any Thai, else "ja" for kana, Han or CJK punctuation, else "en". Lets the user
+  // interface draw a translated text without being told its language. Malformed UTF-8 answers "en".
+  static const char* LanguageForText(std::string_view utf8);
 
   const FontFace& Face(FontScript script) const;
 

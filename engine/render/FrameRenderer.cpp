@@ -70,7 +70,7 @@ struct UiData {
   glm::vec4 Rect;
   glm::vec4 UvRect;
   glm::vec4 Colour;
-  glm::vec4 Fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount
+  glm::vec4 Fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount, z = radial start (turns), w = +1 clockwise
 };
 
 struct Program {
@@ -526,8 +526,12 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // A view that mirrors the world (a camera that looks along its +z, as the engine's cameras do) turns
+  // every triangle's winding on the screen: the faces towards the camera then wind clockwise.
+  glFrontFace(glm::determinant(glm::mat3(frame.Camera.View)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
   drawRuns(Opaque, 0, Stats.Opaque);
+  glFrontFace(GL_CCW);
 
   // Flat transparent shapes are seen from both sides; they test depth but leave it for what follows.
   glDisable(GL_CULL_FACE);
@@ -634,11 +638,14 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
       }
       const float amount = std::isfinite(quad->FillAmount) ? std::clamp(quad->FillAmount, 0.0f, 1.0f) : 0.0f;
       const float mode = quad->Fill == UiFill::Horizontal ? 1.0f : quad->Fill == UiFill::Radial360 ? 2.0f : 0.0f;
-      data.push_back({rect, quad->UvRect, quad->Colour, glm::vec4(mode, amount, 0, 0)});
+      const float start = std::isfinite(quad->FillStart) ? quad->FillStart - std::floor(quad->FillStart) : 0.0f;
+      data.push_back({rect, quad->UvRect, quad->Colour, glm::vec4(mode, amount, start, quad->FillClockwise ? 1.0f : -1.0f)});
       textures.push_back(ResolveTexture(quad->Texture));
     } else {
       const UiText& text = item.Text;
-      const TextLookup found = Texts.Find(text.Text, text.Language, text.SizePixels, text.Colour);
+      // Drawn opaque and faded by the quad's colour, so every opacity shares one texture.
+      const glm::vec4 opaque{glm::vec3(text.Colour), 1.0f};
+      const TextLookup found = Texts.Find(text.Text, text.Language, text.SizePixels, opaque);
       if (found.Status != RasterStatus::Ready || !std::isfinite(text.Position.x) || !std::isfinite(text.Position.y)) {
         ++Stats.SkippedTexts;
         continue;
@@ -648,8 +655,10 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
       if (text.Align == TextAlign::Centre) x -= 0.5f * size.x;
       if (text.Align == TextAlign::Right) x -= size.x;
       // Whole pixels keep the glyphs as sharp as they were drawn.
-      const glm::vec4 rect{std::round(x), std::round(text.Position.y), size};
-      data.push_back({rect, glm::vec4(0, 0, 1, 1), glm::vec4(1.0f), glm::vec4(0.0f)});
+      const float y = text.Vertical == TextVerticalAlign::Middle ? text.Position.y - 0.5f * size.y : text.Position.y;
+      const glm::vec4 rect{std::round(x), std::round(y), size};
+      const float alpha = std::isfinite(text.Colour.a) ? std::clamp(text.Colour.a, 0.0f, 1.0f) : 1.0f;
+      data.push_back({rect, glm::vec4(0, 0, 1, 1), glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f)});
       textures.push_back(found.Texture);
     }
   }
@@ -860,7 +869,7 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
       ++s.Stats.SkippedInstances;
       continue;
     }
-    const InstanceMaterial& m = instance.Material;
+    const SurfaceLook& m = instance.Material;
     const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
     MeshItem item{instance.Mesh.Index, s.ResolveTexture(m.Texture), m.CastsShadow && !transparent,
                   (frame.Camera.View * instance.Model[3]).z,

@@ -91,6 +91,30 @@ MeshData MeshBuilder::Primitive(PrimitiveKind kind) {
   return Box();
 }
 
+std::optional<MeshData> MeshBuilder::ForMeshRenderer(std::string_view name) {
+  if (name == "Cube") return Box();
+  if (name == "Sphere") return Sphere();
+  if (name == "Capsule") return Capsule();
+  if (name == "Cone") return Cone();
+  if (name == "Disc") return Disc();
+  if (name == "Ring") return Ring(0.45f, 0.5f);
+  if (name == "Plane") return Plane(10.0f, 10.0f);
+  if (name == "Cylinder") {
+    // A renderer's cylinder stands two units tall, as tall as its capsule.
+    MeshData mesh = Cylinder();
+    for (glm::vec3& p : mesh.Positions) p.y *= 2.0f;
+    return mesh;
+  }
+  if (name == "Quad") {
+    // Upright in x-y, facing -z: the flat quad turned a quarter about x.
+    MeshData mesh = Quad();
+    for (glm::vec3& p : mesh.Positions) p = {p.x, p.z, -p.y};
+    for (glm::vec3& n : mesh.Normals) n = {n.x, n.z, -n.y};
+    return mesh;
+  }
+  return std::nullopt;
+}
+
 MeshData MeshBuilder::Box() {
   MeshData mesh;
   // Each face: its normal and two edge directions whose cross product is the normal.

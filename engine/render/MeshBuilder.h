@@ -1,6 +1,9 @@
 #pragma once
 // Builds the low-poly shapes the game is made of. Sizes follow PrimitiveKind (RenderHandles.h); segment
 // counts below 3 are raised to 3.
+#include <optional>
+#include <string_view>
+
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderHandles.h"
 
@@ -9,6 +12,9 @@ namespace engine {
 class MeshBuilder {
  public:
   static MeshData Primitive(PrimitiveKind kind);
+  // The shape a MeshRenderer draws for its built-in mesh name ("Cube", "Plane", ...; see Renderer.h),
+  // sized and facing as MeshRenderer::LocalBounds tells; none for a name that is not built in.
+  static std::optional<MeshData> ForMeshRenderer(std::string_view name);
 
   static MeshData Box();
   static MeshData Sphere(int segments = 16, int rings = 10);

@@ -223,9 +223,15 @@ void Model::ApplyClip(const ClipBinding& binding, std::span<const PartPose> samp
 
 void Model::AppendInstances(const glm::mat4& world, std::span<const PartTransform> pose, glm::vec4 teamColour,
                             std::vector<MeshInstance>& out) const {
+  std::vector<glm::mat4> pivots;
+  AppendInstances(world, pose, teamColour, out, pivots);
+}
+
+void Model::AppendInstances(const glm::mat4& world, std::span<const PartTransform> pose, glm::vec4 teamColour,
+                            std::vector<MeshInstance>& out, std::vector<glm::mat4>& pivots) const {
   const bool rest = pose.size() != ModelParts.size();
   // Pivot frames (position and rotation only) of the parts so far; parents come before children.
-  std::vector<glm::mat4> pivots(ModelParts.size());
+  pivots.resize(ModelParts.size());
   for (std::size_t i = 0; i < ModelParts.size(); ++i) {
     const ModelPart& part = ModelParts[i];
     const PartTransform local = rest ? PartTransform{part.Position, part.Rotation, part.Scale} : pose[i];

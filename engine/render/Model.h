@@ -88,6 +88,9 @@ class Model {
   // span means the rest pose). Team parts take teamColour times their own colour.
   void AppendInstances(const glm::mat4& world, std::span<const PartTransform> pose, glm::vec4 teamColour,
                        std::vector<MeshInstance>& out) const;
+  // The same with the caller's scratch for the parts' pivots, so that drawing many units allocates nothing.
+  void AppendInstances(const glm::mat4& world, std::span<const PartTransform> pose, glm::vec4 teamColour,
+                       std::vector<MeshInstance>& out, std::vector<glm::mat4>& pivots) const;
 
  private:
   friend struct ModelParser;

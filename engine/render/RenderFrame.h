@@ -48,7 +48,7 @@ struct ShadowSettings {
 
 // Colour and emission are per instance, so instances that differ only in those still share one draw
 // call; instances are grouped by mesh and texture within a pass.
-struct InstanceMaterial {
+struct SurfaceLook {
   glm::vec4 BaseColour{1.0f, 1.0f, 1.0f, 1.0f};
   TextureHandle Texture;  // none = plain colour
   bool Unlit = false;     // unlit: base colour (times texture) plus emission, no light and no shadow
@@ -62,7 +62,7 @@ struct InstanceMaterial {
 struct MeshInstance {
   MeshHandle Mesh;
   glm::mat4 Model{1.0f};
-  InstanceMaterial Material;
+  SurfaceLook Material;
 };
 
 // A camera-facing square, for particles. Drawn blended after the transparent meshes.
@@ -76,7 +76,7 @@ struct Billboard {
 enum class UiFill : std::uint8_t {
   None,        // the whole rectangle
   Horizontal,  // from the left edge to Amount of the width
-  Radial360,   // a pie from the top, clockwise, over Amount of a full turn
+  Radial360,   // a pie from FillStart, clockwise or not, over Amount of a full turn
 };
 
 struct UiQuad {
@@ -87,18 +87,26 @@ struct UiQuad {
   glm::vec4 UvRect{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the texture, v down
   UiFill Fill = UiFill::None;
   float FillAmount = 1.0f;  // 0..1
+  // Radial fills: where the pie starts, in turns clockwise from the top (0.25 right, 0.5 bottom, 0.75
+  // left), and which way it grows.
+  float FillStart = 0.0f;
+  bool FillClockwise = true;
 };
 
 enum class TextAlign : std::uint8_t { Left, Centre, Right };
+enum class TextVerticalAlign : std::uint8_t { Top, Middle };
 
 struct UiText {
   std::string Text;  // UTF-8
   // Picks the font: "en", "ru", "ar", "th", "zh", "zh_Hans", "zh_Hant", "ja", "ko", ...
   std::string Language = "en";
   int SizePixels = 32;
-  // Top of the line; x is the left edge, the centre or the right edge depending on Align.
+  // x is the left edge, the centre or the right edge depending on Align; y is the top of the line, or
+  // its middle with TextVerticalAlign::Middle.
   glm::vec2 Position{0.0f};
   TextAlign Align = TextAlign::Left;
+  TextVerticalAlign Vertical = TextVerticalAlign::Top;
+  // The alpha scales the drawn text without drawing it again: a text that fades keeps its one texture.
   glm::vec4 Colour{1.0f};
 };
 

@@ -139,13 +139,13 @@ uniform vec2 uScreenSize;
 out vec2 vLocal;
 out vec2 vUv;
 out vec4 vColour;
-flat out vec2 vFill;
+flat out vec4 vFill;
 void main() {
   vec2 pixel = aRect.xy + aCorner * aRect.zw;
   vLocal = aCorner;
   vUv = mix(aUvRect.xy, aUvRect.zw, aCorner);
   vColour = aColour;
-  vFill = aFill.xy;
+  vFill = aFill;
   gl_Position = vec4(pixel.x / uScreenSize.x * 2.0 - 1.0, 1.0 - pixel.y / uScreenSize.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -155,17 +155,18 @@ precision highp float;
 in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColour;
-flat in vec2 vFill;
+flat in vec4 vFill;
 uniform sampler2D uTexture;
 out vec4 FragColour;
 void main() {
   if (vFill.x > 0.5 && vFill.x < 1.5 && vLocal.x > vFill.y) discard;
   if (vFill.x > 1.5) {
-    // Angle from straight up, clockwise, in turns; local y grows downwards.
+    // Angle from straight up, clockwise, in turns (local y grows downwards), then from the pie's start
+    // in the direction it grows.
     vec2 d = vLocal - 0.5;
     float turns = atan(d.x, -d.y) / 6.28318530718;
-    if (turns < 0.0) turns += 1.0;
-    if (turns > vFill.y) discard;
+    float along = fract((turns - vFill.z) * vFill.w);
+    if (along > vFill.y) discard;
   }
   FragColour = vColour * texture(uTexture, vUv);
 }

@@ -1,10 +1,29 @@
 #include "engine/render/Renderer.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+const MeshData* MeshRenderer::BuiltInMesh(std::string_view name) {
+  // Built once per name and kept: navigation and colliders ask for them often.
+  static const std::vector<std::pair<std::string, MeshData>> shapes = [] {
+    std::vector<std::pair<std::string, MeshData>> list;
+    for (const char* n : {"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad", "Plane", "Disc", "Ring"})
+      list.emplace_back(n, *MeshBuilder::ForMeshRenderer(n));
+    return list;
+  }();
+  for (const auto& [shapeName, mesh] : shapes)
+    if (shapeName == name) return &mesh;
+  return nullptr;
+}
 
 Bounds Renderer::TransformBounds(const Bounds& local) const {
   const glm::mat4& m = transform().LocalToWorldMatrix();
@@ -13,6 +32,12 @@ Bounds Renderer::TransformBounds(const Bounds& local) const {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
   return {c, e};
+}
+
+void MeshRenderer::OnEnable() { Engine::Current().Service<RenderSystem>().Add(*this); }
+
+void MeshRenderer::OnDisable() {
+  if (auto* system = Engine::Current().FindService<RenderSystem>()) system->Remove(*this);
 }
 
 Bounds MeshRenderer::LocalBounds() const {

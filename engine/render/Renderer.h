@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
 
 namespace engine {
 
@@ -46,6 +48,12 @@ class MeshRenderer : public Renderer {
   }
   Bounds WorldBounds() const override { return TransformBounds(LocalBounds()); }
   Bounds LocalBounds() const override;
+  // While enabled, the render system draws it.
+  void OnEnable() override;
+  void OnDisable() override;
+  // The triangles of a built-in shape in the sizes above, in the object's own space; null for an
+  // unknown name. Navigation, colliders and drawing all take the shape from here.
+  static const MeshData* BuiltInMesh(std::string_view name);
 };
 
 }  // namespace engine

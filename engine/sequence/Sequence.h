@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -34,6 +35,10 @@ class [[nodiscard]] Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() { throw; }
+    // Coroutine frames come from a pool of recycled blocks: a behaviour that starts a sequence per
+    // strike or per shot allocates nothing on the heap once the pool has warmed up.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec2.hpp>
+
 #include "engine/assets/Fields.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"

@@ -23,7 +23,8 @@ class Image : public Graphic {
   void Fields(V& v) {
     Graphic::Fields(v);
     v("sprite", sprite);
-    v("type", type);
+    // "type" names the component in content files, so the image's own kind is "imageType" there.
+    v("imageType", type);
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillClockwise", fillClockwise);

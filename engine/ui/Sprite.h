@@ -12,7 +12,7 @@ namespace engine {
 class Sprite : public Asset {
  public:
   std::string texture;               // image path under assets/
-  glm::vec4 rect{0, 0, 0, 0};        // x, y, width, height in pixels; zero size = the whole image
+  glm::vec4 rect{0, 0, 0, 0};  // x, y (from the top left), width, height in pixels; zero size = the whole image
   template <class V>
   void Fields(V& v) {
     v("texture", texture);

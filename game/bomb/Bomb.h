@@ -53,6 +53,16 @@ class Bomb : public engine::Behaviour {
   const engine::Color HaloNeutralColor{1, 1, 1, 1};
 
  private:
+  struct SideCounts {
+    int player = 0;
+    int ai = 0;
+  };
+  SideCounts CountSides() const;
+  void ReachFinishLine(bool win);
+  void Move();
+  void SetColors(engine::Color circle, engine::Color halo);
+  void SetBodyMaterial(const engine::Ref<engine::Material>& material);
+
   float moveSpeed = 1;
   std::vector<engine::Ref<Unit>> unitsInRange;
   engine::Ref<engine::Image> Halo;
@@ -71,6 +81,7 @@ class Bomb : public engine::Behaviour {
   engine::Color NeutralColor{};
   bool reachedFinishLine = false;
   glm::vec3 INITIAL_POSITION{0};
+  float lastDirection = 0;  // of the previous frame's slide: 0 standing, -1 or 1 moving
 };
 
 }  // namespace quorvel

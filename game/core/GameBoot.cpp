@@ -1,8 +1,11 @@
 #include "game/core/GameBoot.h"
 
 #include <filesystem>
+#include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -14,6 +17,11 @@
 
 namespace quorvel {
 
+namespace {
+// The desktop's mouse pointer: a screen canvas on top of every other, holding the MouseCursorCustom.
+constexpr const char* POINTER_TEMPLATE = "ui/MouseCursor.json";
+}  // namespace
+
 void BootGame(const BootOptions& options) {
   RegisterGameTypes();
   engine::LoadProjectSettings();
@@ -21,14 +29,21 @@ void BootGame(const BootOptions& options) {
   engine::Engine::Current().Service<engine::PlatformServices>().language = engine::DeviceLanguage::Detect(options.lang);
   I18N::SetDeviceLanguageSource([] { return engine::Platform::DeviceLanguage(); });
 
-  int first = 0;
-  if (options.scene) {
-    first = -1;
+  if (!options.scene) {
+    engine::SceneManager::LoadScene(0, engine::SceneManager::LoadMode::Single);
+  } else {
+    // A scene of the build list by its name, else a scene file of that name beside them (a demo,
+    // say), which keeps the battle scene the last of the build.
+    std::string path = "scenes/" + *options.scene + ".json";
     for (int i = 0; i < engine::SceneManager::SceneCountInBuildSettings(); ++i)
-      if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.scene) first = i;
-    if (first < 0) throw engine::ContentError("build.json", "scenes", "no scene named \"" + *options.scene + "\"");
+      if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.scene)
+        path = engine::SceneManager::ScenePathByBuildIndex(i);
+    engine::SceneManager::LoadSceneFile(path, engine::SceneManager::LoadMode::Single);
   }
-  engine::SceneManager::LoadScene(first, engine::SceneManager::LoadMode::Single);
+  if (options.mousePointer) {
+    const engine::GameObject& pointer = engine::Engine::Current().Service<engine::AssetDatabase>().LoadTemplate(POINTER_TEMPLATE);
+    engine::SceneManager::DontDestroyOnLoad(engine::Instantiate(pointer));
+  }
 }
 
 }  // namespace quorvel

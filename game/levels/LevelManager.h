@@ -1,15 +1,23 @@
 #pragma once
+#include <glm/vec3.hpp>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/sequence/Sequence.h"
 #include "game/core/GameTypes.h"
+#include "game/units/UnitInstantiator.h"
 
 namespace quorvel {
 
 // Runs a level for the computer's side: the level table, the current level index kept in the
 // preferences, and the spawning of the computer's bunches.
-class LevelManager : public engine::Behaviour {
+class LevelDecorationManager;
+
+class LevelManager : public UnitInstantiator {
  public:
   // One row of the level table; built once, never changed.
   class Level {
@@ -34,15 +42,46 @@ class LevelManager : public engine::Behaviour {
   static constexpr int LEVELS_PER_TIER = 9;
   static const std::vector<Level>& Levels();
 
-  template <class V>
-  void Fields(V&) {}
+  float DELAY_BEFORE_FIRST_SPAWN = 2;
+  float MIN_DELAY_BETWEEN_BUNCH_OF_UNITS = 5;
+  float MAX_DELAY_BETWEEN_BUNCH_OF_UNITS = 8;
+  const std::string LEVEL_PPREF = "LEVEL";
+  engine::Ref<engine::Transform> AISpawn;
+  engine::Ref<LevelDecorationManager> levelDecoration;
+  // Spawn patterns by bunch size: templates whose direct children are the spawn points.
+  std::map<int, std::vector<engine::GameObject*>> UnitPatterns;
 
+  template <class V>
+  void Fields(V& v) {
+    UnitInstantiator::Fields(v);
+    v("DELAY_BEFORE_FIRST_SPAWN", DELAY_BEFORE_FIRST_SPAWN);
+    v("MIN_DELAY_BETWEEN_BUNCH_OF_UNITS", MIN_DELAY_BETWEEN_BUNCH_OF_UNITS);
+    v("MAX_DELAY_BETWEEN_BUNCH_OF_UNITS", MAX_DELAY_BETWEEN_BUNCH_OF_UNITS);
+    v("AISpawn", AISpawn);
+    v("levelDecoration", levelDecoration);
+  }
+
+  void Awake() override;
   int CurrentLevelIndex() const { return currentLevelIndex; }
   // The row whose index is the current level; any index without a row (11 and beyond) plays the last.
   const Level& GetCurrentLevel() const;
+  void PlayLevel();
+  // After a win: the next level is stored at once and the obstacles go.
+  void CompleteLevel();
+  // One point per child of a pattern drawn at random for the bunch size: the child's x and y, the
+  // computer spawn's z. A size without a pattern gives no points.
+  std::vector<glm::vec3> DrawSpawnPoints(int numberOfUnitsToSpawn);
 
  protected:
   int currentLevelIndex = 1;
+
+ private:
+  engine::Sequence SpawnUnits();
+  // The level the table gives the computer's units of `type` (0 when it gives none).
+  int AILevelOf(UnitType type) const;
+  void SpawnAI(UnitType type, glm::vec3 point);
+
+  const Level* currentLevel = nullptr;
 };
 
 }  // namespace quorvel

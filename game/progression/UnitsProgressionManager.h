@@ -18,7 +18,7 @@ class UnitsProgressionManager : public Singleton<UnitsProgressionManager> {
   std::vector<UnitLevel*> FighterLevels;
   std::vector<UnitLevel*> GunnerLevels;
   std::vector<UnitLevel*> WallLevels;
-  const int NUMBER_OF_LEVELS_PER_TIER = 3;
+  static constexpr int NUMBER_OF_LEVELS_PER_TIER = 3;
   static constexpr std::array<engine::Color, 4> TIERS_GLOW_COLORS = {{
       {0.0f, 0.698039f, 0.443137f, 1.0f},
       {0.149f, 0.454902f, 0.807843f, 1.0f},

@@ -13,6 +13,11 @@ void UIGameManager::UpdateEnergySlider(int current, int max) {
 
 namespace quorvel {
 
-void UIGameManager::Init() {}
+void UIGameManager::Init() {
+  for (const auto& card : unitSelectors)
+    if (card) card->Init();
+  for (const auto& card : unitUpgraders)
+    if (card) card->Init();
+}
 
 }  // namespace quorvel

@@ -1,9 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Singleton.h"
+#include "game/ui/UIUnitSelector.h"
+#include "game/ui/UIUnitUpgrader.h"
 
 namespace quorvel {
 
@@ -15,6 +19,8 @@ class UIGameManager : public Singleton<UIGameManager> {
   engine::Ref<engine::GameObject> energySliderObject;
   engine::Ref<engine::Image> energySlider;
   engine::Ref<engine::Text> energyText;
+  std::vector<engine::Ref<UIUnitSelector>> unitSelectors;
+  std::vector<engine::Ref<UIUnitUpgrader>> unitUpgraders;
 
   template <class V>
   void Fields(V& v) {
@@ -23,6 +29,8 @@ class UIGameManager : public Singleton<UIGameManager> {
     v("energySliderObject", energySliderObject);
     v("energySlider", energySlider);
     v("energyText", energyText);
+    v("unitSelectors", unitSelectors);
+    v("unitUpgraders", unitUpgraders);
   }
 
   void Awake() override { SingletonRegister(this); }

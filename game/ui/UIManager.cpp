@@ -2,15 +2,114 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Haptics.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "game/core/GameManager.h"
 #include "game/progression/InventoryManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/services/AudioManager.h"
 #include "game/ui/UIGameManager.h"
+#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
 void UIManager::Awake() { SingletonRegister(this); }
 
-void UIManager::Start() { FadeOutBlackScreen(); }
+void UIManager::Start() {
+  FadeOutBlackScreen();
+  StartSequence(LateInit());
+}
+
+engine::Sequence UIManager::LateInit() {
+  // The battle scene has loaded once the game manager knows its level runner.
+  co_await engine::WaitUntil([] { return GameManager::instance && GameManager::instance->LevelManager(); });
+  UpdateLevelText();
+  if (OnboardingManager::instance && OnboardingManager::instance->HasLostOnce() && UIGameManager::instance)
+    UIGameManager::instance->ShowUpgradeUnitsPanel();
+}
+
+namespace {
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+}  // namespace
+
+void UIManager::StartPlayLevel() {
+  SetActive(panelLevelProgress, true);
+  SetActive(buttonNextLevel, false);
+  if (levelTextUpdater) levelTextUpdater->gameObject()->SetActive(false);
+  if (UIGameManager* panels = UIGameManager::instance.Get()) {
+    panels->HideUpgradeUnitsPanel();
+    panels->ShowEnergySlider();
+    panels->ShowSelectUnitsPanel();
+    panels->Init();
+  }
+}
+
+void UIManager::WinLevelDisplay() {
+  GameSounds::Play(GameSounds::WIN);
+  OpenResultScreen(true);
+}
+void UIManager::FailLevelDisplay() {
+  GameSounds::Play(GameSounds::LOSS);
+  OpenResultScreen(false);
+}
+
+void UIManager::OpenResultScreen(bool win) {
+  SetActive(win ? buttonNextLevel : buttonRetry, true);
+  SetActive(win ? panelWinLevel : panelFailLevel, true);
+  SetActive(panelLevelProgress, false);
+  if (UIGameManager* panels = UIGameManager::instance.Get()) {
+    panels->HideEnergySlider();
+    panels->HideSelectUnitsPanel();
+  }
+  const int gold = GameManager::instance ? GameManager::instance->GetGoldReward(win) : 0;
+  if (const engine::Ref<engine::Text>& text = win ? textCoinEarnedWin : textCoinEarnedFail)
+    text->SetText(std::to_string(gold));
+  // Each opening replaces the claim listener, so rewards never stack.
+  if (const engine::Ref<engine::Button>& claim = win ? buttonClaimWin : buttonClaimFail) {
+    claim->onClick.RemoveAllListeners();
+    claim->onClick.AddListener([this, win, gold] { OnButtonClaimClick(win, gold); });
+  }
+}
+
+void UIManager::OnButtonClaimClick(bool /*win*/, int goldReward) {
+  SetActive(panelWinLevel, false);
+  SetActive(panelFailLevel, false);
+  SetActive(buttonNextLevel, true);
+  if (InventoryManager* inventory = InventoryManager::instance.Get()) {
+    inventory->GainResource(goldReward, ResourceType::GOLD);
+    OnboardingManager* onboarding = OnboardingManager::instance.Get();
+    if (inventory->GetResourceAmmount(ResourceType::GOLD) >= 1 && onboarding && onboarding->HasLostOnce()) {
+      onboarding->ShowUpgradeOnboarding();
+      if (UIGameManager::instance) UIGameManager::instance->ShowUpgradeUnitsPanel();
+    }
+  }
+  engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::CLAIM);
+  UpdateLevelText();
+}
+
+void UIManager::OnButtonNextLevelClick() {
+  engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::BUTTON_CLICK);
+  if (GameManager::instance) GameManager::instance->NextLevel();
+}
+
+void UIManager::OnSDKInitialized_ShowPlayButton() { SetActive(buttonNextLevel, true); }
+
+void UIManager::UpdateLevelText() {
+  if (!levelTextUpdater) return;
+  levelTextUpdater->gameObject()->SetActive(true);
+  levelTextUpdater->UpdateLevelDisplay();
+}
+
+void UIManager::OnButtonShopClick() {
+  engine::SceneManager::LoadSceneAsync("ShopScene", engine::SceneManager::LoadMode::Single);
+}
 
 void UIManager::Update() {
   // A development shortcut on keyboards.
@@ -71,5 +170,17 @@ void UIManager::FadeOutBlackScreen() {
     animation->Play();
   }
 }
+
+void UIManager::SetSoundOn() {
+  if (AudioManager::instance) AudioManager::instance->ActivateSound();
+}
+
+void UIManager::SetSoundOff() {
+  if (AudioManager::instance) AudioManager::instance->DesactivateSound();
+}
+
+void UIManager::SetHapticOn() { engine::Haptics::SetEnabled(true); }
+
+void UIManager::SetHapticOff() { engine::Haptics::SetEnabled(false); }
 
 }  // namespace quorvel

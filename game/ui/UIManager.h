@@ -6,7 +6,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
+#include "engine/ui/Button.h"
 #include "game/ui/CustomAnimation.h"
+#include "game/ui/LevelDisplayUpdater.h"
+#include "game/ui/UIOnboardingManager.h"
 
 namespace quorvel {
 
@@ -19,6 +22,22 @@ class UIManager : public Singleton<UIManager> {
   engine::Ref<engine::GameObject> buttonSetting;
   engine::Ref<engine::Text> textGolds;
   engine::Ref<engine::Text> textGems;
+  engine::Ref<engine::GameObject> panelOnboarding;
+  engine::Ref<engine::GameObject> panelLevelProgress;
+  engine::Ref<LevelDisplayUpdater> levelTextUpdater;
+  engine::Ref<engine::GameObject> panelShop;
+  engine::Ref<engine::GameObject> panelNoAds;
+  engine::Ref<engine::GameObject> panelAds;
+  engine::Ref<engine::GameObject> panelGolds;
+  engine::Ref<engine::GameObject> panelGems;
+  engine::Ref<engine::GameObject> panelWinLevel;
+  engine::Ref<engine::GameObject> panelFailLevel;
+  engine::Ref<engine::Text> textCoinEarnedWin;
+  engine::Ref<engine::Text> textCoinEarnedFail;
+  engine::Ref<engine::GameObject> buttonRetry;
+  engine::Ref<engine::GameObject> buttonNextLevel;
+  engine::Ref<engine::Button> buttonClaimWin;
+  engine::Ref<engine::Button> buttonClaimFail;
   CustomAnimation animator;
 
   template <class V>
@@ -29,7 +48,37 @@ class UIManager : public Singleton<UIManager> {
     v("buttonSetting", buttonSetting);
     v("textGolds", textGolds);
     v("textGems", textGems);
+    v("panelOnboarding", panelOnboarding);
+    v("panelLevelProgress", panelLevelProgress);
+    v("levelTextUpdater", levelTextUpdater);
+    v("panelShop", panelShop);
+    v("panelNoAds", panelNoAds);
+    v("panelAds", panelAds);
+    v("panelGolds", panelGolds);
+    v("panelGems", panelGems);
+    v("panelWinLevel", panelWinLevel);
+    v("panelFailLevel", panelFailLevel);
+    v("textCoinEarnedWin", textCoinEarnedWin);
+    v("textCoinEarnedFail", textCoinEarnedFail);
+    v("buttonRetry", buttonRetry);
+    v("buttonNextLevel", buttonNextLevel);
+    v("buttonClaimWin", buttonClaimWin);
+    v("buttonClaimFail", buttonClaimFail);
+    v("UIOnboardingManager", uiOnboardingManager);
   }
+
+  UIOnboardingManager* GetUIOnboardingManager() const { return uiOnboardingManager.Get(); }
+  void StartPlayLevel();
+  void WinLevelDisplay();
+  void FailLevelDisplay();
+  // Credits the reward the screen captured when it opened and returns to the between-levels display.
+  void OnButtonClaimClick(bool win, int goldReward);
+  void OnButtonNextLevelClick();
+  void OnSDKInitialized_ShowPlayButton();
+  void UpdateLevelText();
+  void OnButtonShopClick();
+  void OnButtonRetryClick() {}
+  void OnButtonNoAdsClick() {}
 
   void Awake() override;
   void Start() override;
@@ -47,6 +96,22 @@ class UIManager : public Singleton<UIManager> {
   void ShowBlackScreen();
   // Plays the cover's fade-out animation from its start.
   void FadeOutBlackScreen();
+
+  // The settings panel's sound and vibration switches are bound to these.
+  void SetSoundOn();
+  void SetSoundOff();
+  void SetHapticOn();
+  void SetHapticOff();
+  // The notification consent question shows nothing on screen.
+  void ShowNotificationConsentPopup() {}
+  void CloseNotificationConsentPopup() {}
+
+ private:
+  engine::Sequence LateInit();
+  // Shows a result screen with the reward it will credit; its claim button gets one listener.
+  void OpenResultScreen(bool win);
+
+  engine::Ref<UIOnboardingManager> uiOnboardingManager;
 };
 
 }  // namespace quorvel

@@ -3,9 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -13,7 +16,6 @@
 
 namespace engine {
 class Animator;
-class Material;
 class NavMeshAgent;
 }  // namespace engine
 
@@ -83,6 +85,25 @@ class Unit : public engine::Behaviour {
   virtual void Attack() = 0;
 
   void SetCurrentTarget(Unit* target) { currentTarget = target; }
+
+  // Steps shared by the kinds that walk and fight. Setting a destination is skipped without a
+  // navigation agent, and animator values without an animator.
+  void SetDestination(glm::vec3 point);
+  void SetVelocity(float velocity);
+  // Chooses a target among the enemies that pass `condition`; with one found the unit stands
+  // ("Velocity" 0). Answers whether it found one.
+  bool ChooseTarget(const std::function<bool(Unit*)>& condition);
+  // The distance to `target` while it is strictly within detection range; none beyond, where the
+  // unit keeps its target and goes on with its last walk.
+  std::optional<float> DistanceWithinDetection(const Unit& target) const;
+  // With no target: walk to the bomb from farther than 4.5, stop nearer than 3, and in between keep
+  // the last walk; the bool "Attack" goes false.
+  void WalkToBomb();
+  // Walk to where the target stands now.
+  void Chase(const Unit& target);
+  // A target within reach: stop, face it at this unit's own height, and attack when the attack
+  // delay has passed since the last attack.
+  void StrikeAt(const Unit& target);
 
   int energyCost = 0;
   int energyOnKill = 0;

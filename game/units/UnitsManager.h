@@ -29,7 +29,8 @@ class UnitsManager : public Singleton<UnitsManager> {
     v("Bomb", bomb);
   }
 
-  void Awake() override { SingletonRegister(this); }
+  // Refuses templates that carry no Unit: the game does not start on a unit that cannot fight.
+  void Awake() override;
 
   // Live units in order of creation (references; dead units are never here).
   const std::vector<engine::Ref<Unit>>& PlayerUnits() const { return playerUnits; }

@@ -95,20 +95,9 @@ class Content : public testing_support::EngineTest {
       "children": [{"name": "Part"}],
       "components": [{"type": "TestHolder", "other": "Thing/Part"}]}})");
   }
-  Scene& LoadScene(const std::string& text) {
-    WriteFile(dir / "scenes/s.json", text);
-    SceneManager::SetBuildList({"scenes/s.json"});
-    return SceneManager::LoadScene(0);
-  }
+  Scene& LoadScene(const std::string& text) { return testing_support::LoadSceneText(dir.Path(), text); }
   // The error a scene gives, or "" when it loads.
-  std::string SceneError(const std::string& text) {
-    try {
-      LoadScene(text);
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string SceneError(const std::string& text) { return testing_support::SceneTextError(dir.Path(), text); }
   TempDir dir;
 };
 
@@ -235,4 +224,27 @@ TEST_F(Content, AdditiveAsyncLoadArrivesAtTheNextFrameBoundary) {
   EXPECT_TRUE(unload->IsDone());
   EXPECT_EQ(SceneManager::SceneCount(), 1);
   EXPECT_FALSE(SceneManager::GetSceneByBuildIndex(1));
+}
+
+TEST_F(Content, SceneFileLoadsByPathInsideOrOutsideTheBuildList) {
+  WriteFile(dir / "scenes/first.json", R"({"type": "Scene", "objects": [{"name": "Main"}]})");
+  WriteFile(dir / "scenes/demo.json", R"({"type": "Scene", "objects": [{"name": "Stand"}]})");
+  SceneManager::SetBuildList({"scenes/first.json"});
+
+  Scene& demo = SceneManager::LoadSceneFile("scenes/demo.json");
+  EXPECT_EQ(demo.BuildIndex(), -1);
+  EXPECT_EQ(demo.Name(), "demo");
+  EXPECT_EQ(&SceneManager::GetActiveScene(), &demo);
+  EXPECT_TRUE(demo.Find("Stand"));
+
+  Scene& first = SceneManager::LoadSceneFile("scenes/first.json", SceneManager::LoadMode::Additive);
+  EXPECT_EQ(first.BuildIndex(), 0);
+  EXPECT_EQ(SceneManager::SceneCount(), 2);
+  EXPECT_EQ(&SceneManager::GetActiveScene(), &demo);
+
+  for (const char* bad : {"scenes/missing.json", "../outside.json"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(SceneManager::LoadSceneFile(bad), ContentError);
+    EXPECT_EQ(SceneManager::SceneCount(), 2) << "a refused file leaves the loaded scenes alone";
+  }
 }

@@ -290,3 +290,34 @@ TEST(NavCrowdCapacity, BadCrowdSettingsFallBackToDefaults)
     ASSERT_TRUE(mesh.Build(navtest::Field(10)));
     EXPECT_TRUE(mesh.AddAgent(glm::vec3(5, 0, 5)).IsSet());
 }
+
+TEST_F(NavAgents, RemainingDistanceFollowsThePathAroundAWall)
+{
+    NavMesh walled;
+    engine::NavGeometry geometry = navtest::Field(70);
+    geometry.AddObstacle(engine::NavObstacle::Box(glm::vec3(20, 1, 35), glm::vec3(10, 1, 1)));
+    ASSERT_TRUE(walled.Build(geometry));
+    const glm::vec3 start(20, 0, 25), target(20, 0, 45);
+    const NavAgentId id = walled.AddAgent(start);
+    EXPECT_EQ(*walled.RemainingDistance(id), 0.0f);
+    ASSERT_TRUE(walled.SetDestination(id, target));
+    // Not planned yet: the straight line.
+    EXPECT_NEAR(*walled.RemainingDistance(id), 20.0f, 0.01f);
+
+    walled.Update(FRAME);
+    const engine::NavPath path = walled.CalculatePath(*walled.Position(id), target);
+    float along = 0.0f;
+    for (std::size_t i = 1; i < path.Corners.size(); ++i)
+        along += glm::distance(path.Corners[i - 1], path.Corners[i]);
+    EXPECT_GT(along, 28.0f) << "the way round the wall is longer than the straight 20";
+    EXPECT_NEAR(*walled.RemainingDistance(id), along, 0.5f);
+
+    for (int frame = 0; frame < 5 * 60; ++frame)
+        walled.Update(FRAME);
+    EXPECT_NEAR(*walled.RemainingDistance(id), along - 15.0f, 1.5f);
+    for (int frame = 0; frame < 20 * 60 && walled.HasDestination(id); ++frame)
+        walled.Update(FRAME);
+    EXPECT_FALSE(walled.HasDestination(id));
+    EXPECT_EQ(*walled.RemainingDistance(id), 0.0f);
+    EXPECT_FALSE(walled.RemainingDistance(NavAgentId{}).has_value());
+}

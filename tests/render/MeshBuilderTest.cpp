@@ -1,4 +1,5 @@
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShadowFrustum.h"
 
 #include <glm/geometric.hpp>
@@ -60,6 +61,30 @@ TEST(MeshBuilder, RingSpansItsTwoRadii) {
     EXPECT_TRUE(std::abs(r - 2.0f) < 1e-4f || std::abs(r - 2.5f) < 1e-4f) << r;
   }
   EXPECT_EQ(ring.Indices.size(), 12u * 6u);
+}
+
+TEST(MeshBuilder, MeshRendererNamesGiveShapesThatFillTheRendererBounds) {
+  for (const char* name : {"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad", "Plane", "Disc", "Ring"}) {
+    SCOPED_TRACE(name);
+    const std::optional<MeshData> mesh = MeshBuilder::ForMeshRenderer(name);
+    ASSERT_TRUE(mesh);
+    glm::vec3 lo{1e9f}, hi{-1e9f};
+    for (const glm::vec3& p : mesh->Positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    MeshRenderer renderer;
+    renderer.mesh = name;
+    const Bounds bounds = renderer.LocalBounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(hi[axis], bounds.Max()[axis], 1e-4f) << "axis " << axis;
+      EXPECT_NEAR(lo[axis], bounds.Min()[axis], 1e-4f) << "axis " << axis;
+    }
+  }
+  EXPECT_FALSE(MeshBuilder::ForMeshRenderer("Teapot"));
+  // The upright quad faces -z.
+  const MeshData quad = *MeshBuilder::ForMeshRenderer("Quad");
+  EXPECT_NEAR(quad.Normals.front().z, -1.0f, 1e-6f);
 }
 
 TEST(ShadowFrustum, FitsTheWholeBattlefieldBoxOnTheMap) {

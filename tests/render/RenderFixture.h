@@ -15,18 +15,13 @@ class RenderFixture : public ::testing::Test {
   static constexpr int HEIGHT = 480;
 
   void SetUp() override {
-    WindowOpening opening = OpenOffscreenWindow(WIDTH, HEIGHT);
-    ASSERT_TRUE(opening.Window) << opening.Error;
-    Window = std::move(opening.Window);
-    FrameRendererCreation creation = FrameRenderer::Create();
-    ASSERT_TRUE(creation.FrameRenderer) << creation.Error;
-    Gpu = std::move(creation.FrameRenderer);
+    DesktopOpening opening = OpenOffscreenPlayer(WIDTH, HEIGHT);
+    ASSERT_TRUE(opening.Player) << opening.Error;
+    Player = std::move(opening.Player);
+    Gpu = &Player->Renderer();
   }
 
-  void TearDown() override {
-    Gpu.reset();
-    Window.reset();
-  }
+  void TearDown() override { Player.reset(); }
 
   RenderFrame Frame() const {
     RenderFrame frame;
@@ -65,8 +60,8 @@ class RenderFixture : public ::testing::Test {
 
 
  protected:
-  std::unique_ptr<SdlWindow> Window;
-  std::unique_ptr<FrameRenderer> Gpu;
+  std::unique_ptr<DesktopPlayer> Player;  // the window and its renderer
+  FrameRenderer* Gpu = nullptr;
 };
 
 }  // namespace engine::test

@@ -71,6 +71,24 @@ TEST_F(RendererOutputTest, RadialFillRunsClockwiseFromTheTop) {
   EXPECT_TRUE(IsBlack(image.At(95, 240))) << "bottom left";
 }
 
+TEST_F(RendererOutputTest, RadialFillStartsWhereItIsToldAndRunsEitherWay) {
+  // A quarter from the bottom: clockwise it sweeps the bottom-left quadrant, anticlockwise the
+  // bottom-right one. Centre (135, 200).
+  for (const bool clockwise : {true, false}) {
+    RenderFrame frame = BlackFrame();
+    UiQuad quad = Filled({35, 100}, {200, 200}, UiFill::Radial360, 0.25f);
+    quad.FillStart = 0.5f;
+    quad.FillClockwise = clockwise;
+    frame.Ui.push_back(quad);
+    Gpu->Draw(frame);
+    const PixelImage image = Gpu->ReadPixels();
+    EXPECT_EQ(IsWhite(image.At(95, 240)), clockwise) << "bottom left";
+    EXPECT_EQ(IsWhite(image.At(175, 240)), !clockwise) << "bottom right";
+    EXPECT_TRUE(IsBlack(image.At(95, 160))) << "top left";
+    EXPECT_TRUE(IsBlack(image.At(175, 160))) << "top right";
+  }
+}
+
 TEST_F(RendererOutputTest, UiItemsDrawInTheirOrderOverTheScene) {
   RenderFrame frame = BlackFrame();
   MeshInstance box = Instance(PrimitiveKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)), {0, 1, 0, 1});

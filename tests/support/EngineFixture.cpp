@@ -4,6 +4,9 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "engine/assets/ContentError.h"
+#include "engine/core/SceneManager.h"
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -23,6 +26,21 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
   out << text;
+}
+
+engine::Scene& LoadSceneText(const std::filesystem::path& root, const std::string& text) {
+  WriteFile(root / "scenes/s.json", text);
+  engine::SceneManager::SetBuildList({"scenes/s.json"});
+  return engine::SceneManager::LoadScene(0);
+}
+
+std::string SceneTextError(const std::filesystem::path& root, const std::string& text) {
+  try {
+    LoadSceneText(root, text);
+  } catch (const engine::ContentError& e) {
+    return e.what();
+  }
+  return "";
 }
 
 }  // namespace testing_support

@@ -9,6 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace testing_support {
 
 constexpr double FRAME = 1.0 / 60.0;
@@ -40,5 +44,11 @@ class TempDir {
 
 // Writes a file (creating folders).
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+
+// Writes `text` as the scene file scenes/s.json under `root` (the engine's asset folder), makes it
+// the whole build list and loads it; a bad file throws ContentError.
+engine::Scene& LoadSceneText(const std::filesystem::path& root, const std::string& text);
+// The error that loading `text` so gives, or "" when it loads.
+std::string SceneTextError(const std::filesystem::path& root, const std::string& text);
 
 }  // namespace testing_support

@@ -1,0 +1,148 @@
+// One battle frame through the engine: 200 unit capsules moved by their transforms, the bomb's two
+// trigger zones with handlers, and 60 ray casts through Physics::Raycast, on the headless engine.
+// The cost of a frame with the same objects and no physics at all is measured beside it, so the
+// difference is what colliders, triggers and casts add to a frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int UNIT_COUNT = 200;
+constexpr int RAY_COUNT = 60;
+constexpr float FIELD_HALF_LENGTH = 30.0f;
+constexpr double FRAME = 1.0 / 60.0;
+
+// Counts what its zone hears, as the bomb's range and wall killer would act on it.
+class ZoneCounter : public Behaviour {
+ public:
+  std::int64_t* events = nullptr;
+  void OnTriggerEnter(Collider&) override { ++*events; }
+  void OnTriggerExit(Collider&) override { ++*events; }
+};
+
+// Moves every unit, then casts the frame's rays: with `interleaved`, one ray after each tenth of the
+// moves, as gunners that walk and aim in turn would (every cast then has moved colliders to sync).
+class Army : public Behaviour {
+ public:
+  std::vector<Transform*> units;
+  bool withRays = true;
+  bool interleaved = false;
+  float time = 0.0f;
+  std::int64_t hits = 0;
+
+  static glm::vec3 UnitPosition(int i, float t) {
+    const float lane = (static_cast<float>(i % 20) - 9.5f) * 0.7f;
+    const float phase = static_cast<float>(i) * 0.37f;
+    return {lane, 0.0f, std::sin(t * 0.5f + phase) * (FIELD_HALF_LENGTH - 2.0f)};
+  }
+
+  void Update() override {
+    constexpr int PAIRS = RAY_COUNT / 2;
+    constexpr int MOVES_PER_PAIR = UNIT_COUNT / PAIRS;
+    time += static_cast<float>(FRAME);
+    int pair = 0;
+    for (int i = 0; i < UNIT_COUNT; ++i) {
+      units[i]->SetPosition(UnitPosition(i, time));
+      if (withRays && interleaved && (i + 1) % MOVES_PER_PAIR == 0 && pair < PAIRS) CastPair(pair++);
+    }
+    while (withRays && pair < PAIRS) CastPair(pair++);
+  }
+
+  // Half the rays are drawing input from the camera (all layers), half gunner lines of fire
+  // against "SpawnArea"; each call casts one of each.
+  void CastPair(int r) {
+    const glm::vec3 camera(0, 25, -35);
+    const glm::vec3 target(std::sin(time + r) * 10.0f, 0.0f, std::cos(time * 0.7f + r) * 25.0f);
+    RaycastHit hit;
+    if (Physics::Raycast(camera, target - camera, hit)) ++hits;
+    const glm::vec3 from = units[r]->Position() + glm::vec3(0, 1, 0);
+    const glm::vec3 to = units[UNIT_COUNT - 1 - r]->Position() + glm::vec3(0, 1, 0);
+    if (Physics::Raycast(from, to - from, glm::distance(from, to), spawnArea)) ++hits;
+  }
+
+  LayerMask spawnArea;
+};
+
+struct Battle {
+  Engine engine;
+  Army* army = nullptr;
+  std::int64_t events = 0;
+
+  explicit Battle(bool withPhysics) {
+    const int unitLayer = LayerMask::NameToLayer("Unit");
+    GameObject& ground = GameObject::Create("Ground");
+    ground.SetLayer(LayerMask::NameToLayer("SpawnArea"));
+    ground.transform().SetLocalScale({3, 1, 6});  // the 10 x 10 plane as a 30 x 60 field
+    ground.AddComponent<MeshRenderer>().mesh = "Plane";
+    if (withPhysics) ground.AddComponent<MeshCollider>();
+
+    GameObject& commander = GameObject::Create("Army");
+    army = &commander.AddComponent<Army>();
+    army->withRays = withPhysics;
+    army->spawnArea = LayerMask::GetMask("SpawnArea");
+    for (int i = 0; i < UNIT_COUNT; ++i) {
+      GameObject& unit = GameObject::Create("Unit");
+      unit.SetLayer(unitLayer);
+      unit.transform().SetPosition(Army::UnitPosition(i, 0.0f));
+      if (withPhysics) {
+        auto& capsule = unit.AddComponent<CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.height = 1.8f;
+        capsule.center = {0, 0.9f, 0};
+      }
+      army->units.push_back(&unit.transform());
+    }
+
+    GameObject& bomb = GameObject::Create("Bomb");
+    GameObject& killer = GameObject::Create("Killer", &bomb.transform());
+    killer.transform().SetLocalPosition({0, 1, 0});
+    if (withPhysics) {
+      auto& range = bomb.AddComponent<SphereCollider>();
+      range.isTrigger = true;
+      range.radius = 3.0f;
+      auto& box = killer.AddComponent<BoxCollider>();
+      box.isTrigger = true;
+      box.size = {3, 2, 3};
+    }
+    bomb.AddComponent<ZoneCounter>().events = &events;
+    killer.AddComponent<ZoneCounter>().events = &events;
+    engine.Step(FRAME);
+  }
+};
+
+void Report(benchmark::State& state, const Battle& battle) {
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["rays_hit_per_frame"] = benchmark::Counter(static_cast<double>(battle.army->hits) / frames);
+  state.counters["trigger_calls_per_frame"] = benchmark::Counter(static_cast<double>(battle.events) / frames);
+}
+
+void BM_PhysicsSystemBattleFrame(benchmark::State& state) {
+  Battle battle(true);
+  battle.army->interleaved = state.range(0) != 0;
+  for (auto _ : state) battle.engine.Step(FRAME);
+  Report(state, battle);
+}
+BENCHMARK(BM_PhysicsSystemBattleFrame)->ArgName("interleaved")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same frame without colliders or casts: what the engine costs around the physics.
+void BM_PhysicsSystemFrameWithoutPhysics(benchmark::State& state) {
+  Battle battle(false);
+  for (auto _ : state) battle.engine.Step(FRAME);
+}
+BENCHMARK(BM_PhysicsSystemFrameWithoutPhysics)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

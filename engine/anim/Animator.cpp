@@ -1,0 +1,158 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void Animator::Awake() { Ready(); }
+
+void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().Add(*this); }
+
+void Animator::OnDisable() {
+  if (auto* s = Engine::Current().FindService<AnimationSystem>()) s->Remove(*this);
+}
+
+bool Animator::Ready() {
+  const AnimatorController* c = controller.Get();
+  if (c == bound) return bound != nullptr;
+  bound = c;
+  values.clear();
+  poses.clear();
+  current = -1;
+  if (!c) return false;
+  for (const AnimatorParameter& p : c->Parameters()) values.push_back(p.Default);
+  poses.resize(c->States().size());
+  Enter(c->DefaultState());
+  return true;
+}
+
+AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType type) {
+  if (!Ready()) return nullptr;
+  const int i = bound->FindParameter(name, type);
+  return i < 0 ? nullptr : &values[i];
+}
+
+const AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType type) const {
+  const AnimatorController* c = controller.Get();
+  if (!c) return nullptr;
+  const int i = c->FindParameter(name, type);
+  if (i < 0) return nullptr;
+  // Not yet taken up: the values are still the controller's defaults.
+  return c == bound ? &values[i] : &c->Parameters()[i].Default;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  if (AnimatorValue* v = Find(name, AnimatorParameterType::Float)) v->Float = value;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+  if (AnimatorValue* v = Find(name, AnimatorParameterType::Int)) v->Int = value;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+  if (AnimatorValue* v = Find(name, AnimatorParameterType::Bool)) v->Bool = value;
+}
+void Animator::SetTrigger(std::string_view name) {
+  if (AnimatorValue* v = Find(name, AnimatorParameterType::Trigger)) v->Bool = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  if (AnimatorValue* v = Find(name, AnimatorParameterType::Trigger)) v->Bool = false;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const AnimatorValue* v = Find(name, AnimatorParameterType::Float);
+  return v ? v->Float : 0.0f;
+}
+int Animator::GetInteger(std::string_view name) const {
+  const AnimatorValue* v = Find(name, AnimatorParameterType::Int);
+  return v ? v->Int : 0;
+}
+bool Animator::GetBool(std::string_view name) const {
+  const AnimatorValue* v = Find(name, AnimatorParameterType::Bool);
+  return v && v->Bool;
+}
+bool Animator::GetTrigger(std::string_view name) const {
+  const AnimatorValue* v = Find(name, AnimatorParameterType::Trigger);
+  return v && v->Bool;
+}
+
+std::string_view Animator::CurrentStateName() const {
+  const AnimatorController* c = controller.Get();
+  if (!c) return {};
+  return c->States()[c == bound ? current : c->DefaultState()].Name;
+}
+
+float Animator::NormalizedTime() const {
+  const AnimatorController* c = controller.Get();
+  if (!c || c != bound) return 0.0f;
+  return stateTime / c->States()[current].Length();
+}
+
+void Animator::Enter(int state) {
+  current = state;
+  stateTime = 0.0f;
+  lastNormalized = -1.0f;
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+  const AnimatorValue& v = values[c.Parameter];
+  switch (c.Mode) {
+    case AnimatorConditionMode::Greater: return v.Float > c.Threshold;
+    case AnimatorConditionMode::Less: return v.Float < c.Threshold;
+    case AnimatorConditionMode::Equals: return v.Int == c.Value;
+    case AnimatorConditionMode::NotEquals: return v.Int != c.Value;
+    case AnimatorConditionMode::True: return v.Bool;
+    case AnimatorConditionMode::False: return !v.Bool;
+    case AnimatorConditionMode::Trigger: return v.Bool;
+  }
+  return false;
+}
+
+bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const {
+  if (t.HasExitTime) {
+    if (after < t.ExitTime) return false;
+    if (from.Loop) {
+      // The latest exit point reached so far; it must lie within this step.
+      const float point = t.ExitTime + std::floor(after - t.ExitTime);
+      if (point <= before) return false;
+    }
+  }
+  for (const AnimatorCondition& c : t.Conditions)
+    if (!Holds(c)) return false;
+  return true;
+}
+
+void Animator::Advance(float deltaTime) {
+  if (!Ready()) return;
+  const AnimatorState& state = bound->States()[current];
+  stateTime += deltaTime * state.Speed;
+  const float before = lastNormalized;
+  const float after = stateTime / state.Length();
+  lastNormalized = after;
+
+  const AnimatorTransition* taken = nullptr;
+  if (!state.Terminal)
+    for (const AnimatorTransition& t : bound->AnyStateTransitions())
+      if (!taken && CanTake(t, state, before, after)) taken = &t;
+  for (const AnimatorTransition& t : state.Transitions)
+    if (!taken && CanTake(t, state, before, after)) taken = &t;
+  if (taken) {
+    for (const AnimatorCondition& c : taken->Conditions)
+      if (c.Mode == AnimatorConditionMode::Trigger) values[c.Parameter].Bool = false;
+    Enter(taken->To);
+  }
+  Pose();
+}
+
+void Animator::Pose() {
+  const AnimatorState& state = bound->States()[current];
+  if (!state.Clip || !gameObject()) return;
+  const float length = state.Length();
+  // A state that does not loop holds its clip's last pose; the clip's own time would read the very
+  // end of a looping clip as its start.
+  const float t = state.Loop ? std::fmod(stateTime, length) : std::min(stateTime, std::nextafter(length, 0.0f));
+  poses[current].Apply(*gameObject(), state.Clip->clip, t);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipTargets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// Runs an animator controller on a scene object: it keeps its own parameter values and current
+// state, and every frame (the animation step, with game time) advances the state, takes at most one
+// transition and poses the object's tree with the current state's clip, if it has one.
+//
+// A transition is looked for after the state's time has advanced: first those from "Any State"
+// (unless the state is terminal), then the state's own, each list in file order. An exit time is a
+// point of normalised time. A state that does not loop offers it from the moment it is reached on;
+// a looping state offers it once per pass (exitTime, exitTime + 1, ...), in the step that reaches
+// or crosses it. The new state starts at time 0 and is posed at once.
+//
+// Parameters are set by name and type. A name the controller does not declare for that type is
+// ignored and reads as 0 or false, as the game expects of its engine: game code sets the same names
+// on every unit and does not check. Without a controller the animator does nothing.
+class Animator : public Behaviour {
+ public:
+  Ref<AnimatorController> controller;
+
+  template <class V>
+  void Fields(V& v) {
+    v("controller", controller);
+  }
+
+  void SetFloat(std::string_view name, float value);
+  void SetInteger(std::string_view name, int value);
+  void SetBool(std::string_view name, bool value);
+  // Sets a trigger until a transition uses it or ResetTrigger clears it.
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  float GetFloat(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+  bool GetBool(std::string_view name) const;
+  // Whether the trigger is set and not yet used.
+  bool GetTrigger(std::string_view name) const;
+
+  // The current state's name; empty without a controller.
+  std::string_view CurrentStateName() const;
+  bool IsInState(std::string_view name) const { return controller && CurrentStateName() == name; }
+  // Passes through the current state since it was entered: 0 on entry, 1 after one length of its
+  // clip (1 second without a clip) at its speed; grows past 1 and keeps growing in a looping state.
+  float NormalizedTime() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // Called by the animation system each frame with the frame's game seconds.
+  void Advance(float deltaTime);
+
+ private:
+  // Takes up the controller when it is new (or has changed): defaults, default state.
+  bool Ready();
+  AnimatorValue* Find(std::string_view name, AnimatorParameterType type);
+  const AnimatorValue* Find(std::string_view name, AnimatorParameterType type) const;
+  bool Holds(const AnimatorCondition& c) const;
+  bool CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const;
+  void Enter(int state);
+  void Pose();
+
+  const AnimatorController* bound = nullptr;
+  std::vector<AnimatorValue> values;  // one per controller parameter
+  std::vector<ClipTargets> poses;     // one per controller state
+  int current = -1;
+  float stateTime = 0.0f;        // clip seconds since the state was entered
+  float lastNormalized = -1.0f;  // before the state's first step: below every exit time
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/nav/NavMeshObstacle.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavigationSystem.h"
+
+#include <glm/geometric.hpp>
+
+namespace engine {
+
+NavObstacle NavMeshObstacle::WorldBox() const
+{
+    const Transform& t = transform();
+    NavObstacle box;
+    box.Centre = t.TransformPoint(center);
+    box.HalfExtents = 0.5f * glm::abs(size * t.LossyScale());
+    box.Rotation = glm::normalize(t.Rotation());
+    return box;
+}
+
+void NavMeshObstacle::OnEnable() { Engine::Current().Service<NavigationSystem>().AddObstacle(*this); }
+
+void NavMeshObstacle::OnDisable()
+{
+    if (auto* system = Engine::Current().FindService<NavigationSystem>())
+        system->RemoveObstacle(*this);
+}
+
+} // namespace engine

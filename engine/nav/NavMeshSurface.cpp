@@ -1,0 +1,48 @@
+#include "engine/nav/NavMeshSurface.h"
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavSceneGeometry.h"
+#include "engine/nav/NavigationSystem.h"
+
+namespace engine {
+
+bool NavMeshSurface::HasNavMeshData() const
+{
+    const NavigationSystem* system = Engine::HasCurrent() ? Engine::Current().FindService<NavigationSystem>() : nullptr;
+    return system && system->HoldsGround(*this);
+}
+
+bool NavMeshSurface::BuildNavMesh() { return Engine::Current().Service<NavigationSystem>().Build(*this); }
+
+std::shared_ptr<AsyncOperation> NavMeshSurface::UpdateNavMesh()
+{
+    return Engine::Current().Service<NavigationSystem>().Update(*this);
+}
+
+NavBuildSettings NavMeshSurface::Settings() const
+{
+    NavBuildSettings settings;
+    settings.AgentRadius = agentRadius;
+    settings.AgentHeight = agentHeight;
+    settings.AgentMaxClimb = agentMaxClimb;
+    settings.AgentMaxSlope = agentMaxSlope;
+    settings.CellSize = voxelSize;
+    settings.MinRegionArea = minRegionArea;
+    return settings;
+}
+
+void NavMeshSurface::CollectGround(NavGeometry& into) const
+{
+    // An area out of range is handed on as one, so that the geometry refuses and reports it.
+    const bool known = defaultArea >= 0 && defaultArea < NAV_AREA_COUNT;
+    const auto area = static_cast<std::uint8_t>(known ? defaultArea : NAV_AREA_COUNT);
+    NavSceneGeometry::GatherWalkable(*gameObject(), area, into);
+}
+
+void NavMeshSurface::OnDisable()
+{
+    if (auto* system = Engine::Current().FindService<NavigationSystem>())
+        system->RemoveSurface(*this);
+}
+
+} // namespace engine

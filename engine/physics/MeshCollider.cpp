@@ -1,0 +1,28 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavSceneGeometry.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Collider::ShapeFields MeshCollider::Shape() const {
+  ShapeFields s = BaseShape(ColliderShape::TriangleMesh);
+  s.isTrigger = false;
+  s.mesh = mesh;
+  if (s.mesh.empty())
+    if (const auto* renderer = GetComponent<MeshRenderer>()) s.mesh = renderer->mesh;
+  return s;
+}
+
+void MeshCollider::CollectNavGeometry(NavGeometry& into, std::uint8_t area) const {
+  if (!navWalkable || mesh.empty()) return;
+  const MeshData* shape = MeshRenderer::BuiltInMesh(mesh);
+  if (!shape) return;
+  const glm::mat4 localToWorld = glm::translate(transform().LocalToWorldMatrix(), center);
+  NavSceneGeometry::AddMesh(*shape, localToWorld, area, into);
+}
+
+}  // namespace engine

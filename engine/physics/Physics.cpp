@@ -1,0 +1,75 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+namespace {
+
+// The running engine's physics, brought up to date for a query; null without an engine.
+PhysicsSystem* QuerySystem() {
+  if (!Engine::HasCurrent()) return nullptr;
+  PhysicsSystem& system = Engine::Current().Service<PhysicsSystem>();
+  system.SyncTransforms();
+  return &system;
+}
+
+RaycastHit ToHit(const RayHit& h) {
+  RaycastHit hit;
+  hit.point = h.Point;
+  hit.normal = h.Normal;
+  hit.distance = h.Distance;
+  if (auto* c = static_cast<Collider*>(h.User)) {
+    hit.collider = c;
+    hit.transform = &c->transform();
+    hit.gameObject = c->gameObject();
+  }
+  return hit;
+}
+
+}  // namespace
+
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction triggers) {
+  hit = {};
+  PhysicsSystem* system = QuerySystem();
+  if (!system) return false;
+  const std::optional<RayHit> found = system->World().Raycast(origin, direction, maxDistance, layerMask, triggers);
+  if (!found) return false;
+  hit = ToHit(*found);
+  return true;
+}
+
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction triggers) {
+  PhysicsSystem* system = QuerySystem();
+  return system && system->World().Raycast(origin, direction, maxDistance, layerMask, triggers).has_value();
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction triggers) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
+  return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            LayerMask layerMask, QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits;
+  PhysicsSystem* system = QuerySystem();
+  if (!system) return hits;
+  for (const RayHit& h : system->World().RaycastAll(origin, direction, maxDistance, layerMask, triggers))
+    hits.push_back(ToHit(h));
+  return hits;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask,
+                                            QueryTriggerInteraction triggers) {
+  return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+void Physics::SyncTransforms() { QuerySystem(); }
+
+}  // namespace engine

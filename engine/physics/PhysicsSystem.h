@@ -1,0 +1,83 @@
+#pragma once
+// The physics step of the frame, over the one physics world of an engine.
+//
+// Colliders (Collider.h) join the world while they are enabled and active and leave it when they
+// stop. In the physics step (after Start, before Update) the system copies every collider's world
+// pose from its Transform, follows layer changes, finds what touches each trigger and dispatches
+// the enters and leaves. Ray casts (Physics.h) bring poses and layers up to date first, so they
+// see colliders moved earlier in the same frame.
+//
+// Dispatch. For a trigger T and a collider C that start or stop touching, every active and enabled
+// behaviour of T's object gets OnTriggerEnter(C) / OnTriggerExit(C), then every one of C's object
+// gets the same call with T: once each per pair, and two triggers that touch are one pair. An
+// object that is inactive or marked for destruction hears nothing; the other side still does.
+// A collider that leaves the world (disabled, deactivated, destroyed, unloaded) has its exits
+// dispatched at that moment, while its object is still alive, or, when it leaves from inside a
+// trigger handler, by the dispatch under way, after the events queued before them. Handlers may
+// destroy objects, activate or deactivate them and enable or disable colliders.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/physics/LayerTable.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+template <class T>
+class Ref;
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem() = default;
+  ~PhysicsSystem() override;
+
+  void Physics(Engine&) override;
+
+  PhysicsWorld& World() { return world; }
+  // Number of colliders in the world.
+  std::size_t ColliderCount() const { return colliders.size(); }
+
+  // Lets enabled colliders join, and gives the world the pose and layer of every collider whose
+  // transform or layer changed since the last call; nearly free when nothing changed anywhere.
+  void SyncTransforms();
+  // Dispatches every queued trigger event (see the top of this file).
+  void DispatchTriggerEvents();
+
+  // The project's layer table: the one installed by SetLayers (project start-up does), or else
+  // assets/layers.json read through the asset database on first use. A missing or malformed file
+  // is reported on stderr once and leaves every name unknown.
+  const LayerTable& Layers();
+  void SetLayers(std::shared_ptr<const LayerTable> table);
+
+ private:
+  friend class Collider;
+  // The collider joins at the next sync.
+  void Enlist(Collider& collider);
+  void Add(Collider& collider);
+  // Takes the collider out of the world (or out of the queue to join) and, with `dispatch`,
+  // dispatches its exits.
+  void Remove(Collider& collider, bool dispatch);
+  // The collider is being freed: out of the world, and every event naming it dropped.
+  void Forget(Collider& collider);
+  // Rebuilds the colliders whose shape fields changed since they joined.
+  void RebuildChangedShapes();
+  void Deliver(const TriggerEvent& event);
+  void Notify(GameObject* object, const Ref<Collider>& other, TriggerEventType type);
+
+  PhysicsWorld world;
+  std::vector<Collider*> colliders;  // in the world; each knows its index
+  std::vector<Collider*> joining;    // enabled since the last sync
+  std::deque<TriggerEvent> pending;  // taken from the world, not yet delivered
+  bool dispatching = false;
+  std::uint64_t syncedTransformChanges = UINT64_MAX;
+  std::uint64_t syncedLayerChanges = UINT64_MAX;
+  std::shared_ptr<const LayerTable> layers;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A sphere of `radius` around `center`; the largest axis of the transform's scale scales it.
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+
+  template <class V>
+  void Fields(V& v) {
+    Collider::Fields(v);
+    v("radius", radius);
+  }
+
+ protected:
+  ShapeFields Shape() const override {
+    ShapeFields s = BaseShape(ColliderShape::Sphere);
+    s.radius = radius;
+    return s;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/platform/sdl/DesktopPlayer.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The length of a frame that has no frame before it to measure from, when the game sets no target rate.
+constexpr double NOMINAL_FRAME = 1.0 / 60.0;
+// How long a paused loop sleeps between looks at the event queue, in milliseconds.
+constexpr int PAUSED_WAIT_MS = 50;
+
+}  // namespace
+
+DesktopOpening DesktopPlayer::Open(const WindowSettings& settings) {
+  WindowOpening opening = SdlWindow::Open(settings);
+  if (!opening.Window) return {nullptr, opening.Error};
+  FrameRendererCreation creation = FrameRenderer::Create();
+  if (!creation.FrameRenderer) return {nullptr, creation.Error};
+  return {std::unique_ptr<DesktopPlayer>(new DesktopPlayer(std::move(opening.Window), std::move(creation.FrameRenderer))),
+          {}};
+}
+
+DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<FrameRenderer> r)
+    : window(std::move(w)), renderer(std::move(r)) {}
+
+DesktopPlayer::~DesktopPlayer() {
+  // The renderer's GL objects go while the window's context is still there.
+  renderer.reset();
+  if (!cursorShown) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void DesktopPlayer::Attach(Engine& engine) {
+  engine.Service<RenderSystem>().AttachRenderer(renderer.get());
+  FitScreen();
+}
+
+void DesktopPlayer::FitScreen() {
+  const glm::ivec2 size = window->DrawableSize();
+  Screen::SetSize(size.x, size.y);
+}
+
+bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
+  bool open = true;
+  SDL_Event event;
+  while (window->PollRawEvent(event)) {
+    if (input.Feed(event, engine.GetInput(), window->WindowSize(), window->DrawableSize())) continue;
+    bool focusLost = false, focusGained = false;
+    if (event.type == SDL_QUIT) {
+      open = false;
+    } else if (event.type == SDL_WINDOWEVENT) {
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); break;
+        default: break;
+      }
+    } else if (event.type == SDL_APP_DIDENTERBACKGROUND) {
+      focusLost = true;
+    } else if (event.type == SDL_APP_DIDENTERFOREGROUND) {
+      focusGained = true;
+    }
+    if (focusLost) {
+      // Nothing stays held while the player is away.
+      input.ReleaseAll(engine.GetInput());
+      Application::SetFocused(false);
+      paused = pauseWhenUnfocused;
+    } else if (focusGained) {
+      Application::SetFocused(true);
+      paused = false;
+    }
+  }
+  return open;
+}
+
+void DesktopPlayer::ApplyCursor(Engine& engine) {
+  const bool wanted = engine.GetInput().cursorVisible;
+  if (wanted == cursorShown) return;
+  SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
+  cursorShown = wanted;
+}
+
+RunEnd DesktopPlayer::Run(Engine& engine, const RunSettings& settings) {
+  const bool fixed = settings.fixedFrameSeconds > 0.0;
+  long frames = 0;
+  SteadyClock::time_point lastStart{};
+  bool restart = true;  // the next frame is the first, or the first after a pause
+  SteadyClock::time_point deadline = SteadyClock::now();
+
+  while (true) {
+    if (!PumpEvents(engine, settings.pauseWhenUnfocused)) return RunEnd::WindowClosed;
+    if (paused) {
+      SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
+      restart = true;
+      continue;
+    }
+    const int target = engine.App().targetFrameRate;
+    const double period = target > 0 ? 1.0 / target : NOMINAL_FRAME;
+    const SteadyClock::time_point start = SteadyClock::now();
+    double seconds = settings.fixedFrameSeconds;
+    if (!fixed) seconds = restart ? period : std::chrono::duration<double>(start - lastStart).count();
+    if (restart) deadline = start;
+    lastStart = start;
+    restart = false;
+
+    if (settings.beforeFrame) settings.beforeFrame(engine, engine.GetClock().time + seconds);
+    engine.Step(seconds);
+    ApplyCursor(engine);
+    window->SwapBuffers();
+    ++frames;
+
+    if (settings.screenshotAt && engine.GetClock().time >= *settings.screenshotAt - 1e-9)
+      return renderer->Screenshot(settings.screenshotPath) ? RunEnd::ScreenshotSaved : RunEnd::ScreenshotFailed;
+    if (engine.App().quitRequested) return RunEnd::GameQuit;
+    if (settings.maxFrames && frames >= *settings.maxFrames) return RunEnd::FramesDone;
+
+    if (!fixed && target > 0) {
+      deadline += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(period));
+      const SteadyClock::time_point now = SteadyClock::now();
+      // A frame that ran long does not make the next ones hurry to catch up.
+      if (deadline < now) deadline = now;
+      else std::this_thread::sleep_until(deadline);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The desktop run loop: a window with its renderer, the window's events fed to the engine, and the
+// frames stepped and drawn at the game's target frame rate.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+class Engine;
+class FrameRenderer;
+
+struct RunSettings {
+  // 0: each frame lasts the real time since the one before (the clock clamps long ones), and frames
+  // are paced to Application::TargetFrameRate (as fast as possible at 0 or less). Otherwise every frame
+  // lasts this many seconds and frames follow each other as fast as they are drawn: a run that comes
+  // out the same on every machine (screenshots).
+  double fixedFrameSeconds = 0.0;
+  // Stops after this many frames; none: runs until the window closes or the game quits.
+  std::optional<long> maxFrames;
+  // Saves the first frame whose game time reaches `screenshotAt` seconds as a PNG at `screenshotPath`,
+  // then stops.
+  std::optional<double> screenshotAt;
+  std::string screenshotPath;
+  // While the window is out of focus no frame is stepped (the time scale is left alone); the game
+  // goes on where it was when the focus comes back.
+  bool pauseWhenUnfocused = true;
+  // Called before every frame with the game time the frame will reach: input scripts, the autoplay bot.
+  std::function<void(Engine&, double frameEndTime)> beforeFrame;
+};
+
+enum class RunEnd { WindowClosed, GameQuit, FramesDone, ScreenshotSaved, ScreenshotFailed };
+
+class DesktopPlayer;
+
+// How opening went: Player is null exactly when Error says why.
+struct DesktopOpening {
+  std::unique_ptr<DesktopPlayer> Player;
+  std::string Error;
+};
+
+class DesktopPlayer {
+ public:
+  // Opens the window (portrait 540x960 by default, resizable) and its renderer. Never throws: no
+  // display, no GL ES 3 and a renderer that does not start come back in Error (also on stderr).
+  static DesktopOpening Open(const WindowSettings& settings = {});
+  ~DesktopPlayer();
+  DesktopPlayer(const DesktopPlayer&) = delete;
+  DesktopPlayer& operator=(const DesktopPlayer&) = delete;
+
+  // Gives the engine (made with EngineOptions::hasScreen) the renderer and the window's size in
+  // pixels. The player must outlive the engine.
+  void Attach(Engine& engine);
+  RunEnd Run(Engine& engine, const RunSettings& settings);
+
+  // Takes every waiting window event: input to the engine, focus, size, closing. False once the window
+  // has been closed.
+  bool PumpEvents(Engine& engine, bool pauseWhenUnfocused = true);
+  // Out of focus, with pausing asked for.
+  bool Paused() const { return paused; }
+
+  SdlWindow& Window() { return *window; }
+  FrameRenderer& Renderer() { return *renderer; }
+
+ private:
+  DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer);
+  void ApplyCursor(Engine& engine);
+  // The game's screen is the window's drawable size in pixels.
+  void FitScreen();
+
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<FrameRenderer> renderer;
+  SdlInput input;
+  bool paused = false;
+  bool cursorShown = true;
+};
+
+}  // namespace engine

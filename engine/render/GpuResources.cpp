@@ -1,0 +1,72 @@
+#include "engine/render/GpuResources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+MeshHandle GpuResources::ShapeMesh(std::string_view name) {
+  for (const auto& [shape, handle] : shapes)
+    if (shape == name) return handle;
+  MeshHandle handle;
+  if (const MeshData* mesh = MeshRenderer::BuiltInMesh(name)) handle = gpu.UploadMesh(*mesh, name);
+  else ReportRenderProblem("mesh renderer shape \"" + std::string(name) + "\" is not a built-in shape; not drawn");
+  shapes.emplace_back(std::string(name), handle);
+  return handle;
+}
+
+TextureHandle GpuResources::Texture(std::string_view path) {
+  auto it = textures.find(path);
+  if (it != textures.end()) return it->second;
+  TextureHandle handle;
+  const ContentFile file = ResolveContentFile(path);
+  if (file.Error.empty()) handle = gpu.LoadTexture(file.File.string());
+  else ReportRenderProblem("image " + file.Error);
+  textures.emplace(std::string(path), handle);
+  return handle;
+}
+
+glm::ivec2 GpuResources::TextureSize(TextureHandle texture) const { return gpu.TextureSize(texture); }
+
+TextureHandle GpuResources::ParticleTexture() {
+  if (particle) return *particle;
+  // White with an alpha that falls off smoothly from the centre to the rim.
+  constexpr int n = PARTICLE_TEXTURE_SIZE;
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(n * n * 4), 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+      const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      rgba[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<std::uint8_t>(std::lround(255.0f * std::min(1.0f, 2.0f * t)));
+    }
+  particle = gpu.UploadTexture(n, n, rgba, "particle dot");
+  return *particle;
+}
+
+const std::string* GpuResources::ShaderSource(std::string_view path) {
+  auto it = shaders.find(path);
+  if (it == shaders.end()) {
+    std::optional<std::string> source;
+    const ContentFile file = ResolveContentFile(path);
+    if (file.Error.empty()) {
+      std::ifstream in(file.File, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (in) source = text.str();
+      else ReportRenderProblem("shader " + std::string(path) + ": cannot be read");
+    } else {
+      ReportRenderProblem("shader " + file.Error);
+    }
+    it = shaders.emplace(std::string(path), std::move(source)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/render/ImageEffect.h"
+
+namespace engine {
+
+void Graphics::Blit(const RenderTexture& source, RenderTexture& destination, const Material* material) {
+  if (source.kind() != RenderTexture::Kind::CameraPicture || destination.kind() != RenderTexture::Kind::Screen) return;
+  destination.through = material;
+}
+
+}  // namespace engine

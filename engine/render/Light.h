@@ -1,0 +1,35 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+
+namespace engine {
+
+// The sun of a scene: a directional light shining along its object's forward (+z). The first enabled
+// light lights the frame; without one the renderer uses a default sun from above and behind.
+class Light : public Behaviour {
+ public:
+  Color color{};
+  float intensity = 1.0f;
+  Color ambient{0.35f, 0.35f, 0.4f, 1.0f};  // added to every lit surface; alpha unused
+  bool shadows = true;
+  // The world box whose contents cast and receive shadows (the battlefield and a few metres above it).
+  glm::vec3 shadowBoxMin{-20.0f, -1.0f, -50.0f};
+  glm::vec3 shadowBoxMax{20.0f, 6.0f, 50.0f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("color", color);
+    v("intensity", intensity);
+    v("ambient", ambient);
+    v("shadows", shadows);
+    v("shadowBoxMin", shadowBoxMin);
+    v("shadowBoxMax", shadowBoxMax);
+  }
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/render/ModelRenderer.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+void ModelRenderer::OnEnable() { Engine::Current().Service<RenderSystem>().Add(*this); }
+
+void ModelRenderer::OnDisable() {
+  if (auto* system = Engine::Current().FindService<RenderSystem>()) system->Remove(*this);
+}
+
+void ModelRenderer::AdvancePlayback(float deltaTime) {
+  const Animator* animator = GetComponent<Animator>();
+  if (!animator || !animator->controller || !animator->IsActiveAndEnabled()) {
+    following = false;
+    playingState.clear();
+    playingClip.clear();
+    clipTime = 0.0f;
+    return;
+  }
+  const std::string_view state = animator->CurrentStateName();
+  const float normalized = animator->NormalizedTime();
+  // A state entered again (an attack after an attack) starts its time over.
+  const bool entered = !following || state != playingState || normalized < lastNormalized;
+  following = true;
+  lastNormalized = normalized;
+  if (!entered) {
+    clipTime += deltaTime;
+    return;
+  }
+  playingState.assign(state);
+  const auto it = clips.find(playingState);
+  if (it == clips.end()) playingClip.clear();
+  else playingClip = it->second;
+  clipTime = 0.0f;
+}
+
+}  // namespace engine

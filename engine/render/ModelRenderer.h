@@ -1,0 +1,49 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+
+namespace engine {
+
+// Draws a low-poly model file (assets/models/*.json, see Model.h) at its object, its team parts tinted
+// by `teamColor`. With an Animator on the same object the model plays the clip that `clips` maps the
+// animator's current state to ({"Walk": "@models/walk.json"}), from its start whenever the state is
+// entered; a state without a clip, or no animator, shows the model at rest. Clip times are game
+// seconds since the state was entered. A model or clip file that does not load is reported once with
+// its path and the model is not drawn (or drawn at rest).
+class ModelRenderer : public Behaviour {
+ public:
+  std::string model;  // path under assets/; a leading '@' is allowed
+  Color teamColor{};
+  std::map<std::string, std::string> clips;  // animator state name -> clip path
+  bool castShadows = true;
+
+  template <class V>
+  void Fields(V& v) {
+    v("model", model);
+    v("teamColor", teamColor);
+    v("clips", clips);
+    v("castShadows", castShadows);
+  }
+
+  void SetTeamColor(Color c) { teamColor = c; }
+  // The clip path playing now (empty at rest) and the seconds since it started.
+  const std::string& PlayingClip() const { return playingClip; }
+  float ClipTime() const { return clipTime; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Follows the animator's state; called by the render system once per frame with the frame's game seconds.
+  void AdvancePlayback(float deltaTime);
+
+ private:
+  std::string playingState;
+  std::string playingClip;  // empty at rest
+  float clipTime = 0.0f;
+  float lastNormalized = 0.0f;
+  bool following = false;  // an animator's state has been seen
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/time/Random.h"
+
+namespace engine {
+
+// One live particle, in world space.
+struct Particle {
+  glm::vec3 position{0.0f};
+  glm::vec3 velocity{0.0f};  // world units per second
+  float size = 1.0f;         // world units across
+  Color color;
+  float age = 0.0f;       // seconds since it was emitted
+  float lifetime = 1.0f;  // seconds it lives in all
+};
+
+// A particle effect on a scene object: a cycle of `duration` seconds that emits a burst at its start
+// and `emissionRate` particles a second through it, repeated while `looping`. Particles leave the
+// object's position in directions within `shapeAngle` degrees of its forward (+z; 180: every way)
+// at `startSpeed`, fly straight in world space and die at `startLifetime`. They are kept in a pool of
+// `maxParticles` (at most MAX_POOL) made when the effect plays; when it is full, new particles are
+// not made. Values below 0 count as 0; a cycle lasts at least MIN_DURATION.
+//
+// The effect advances in the frame's animation step with game time, after animators and
+// navigation agents have moved its object. Directions come from a generator of the effect system,
+// seeded from the engine's seed: the same seed gives the same particles, and effects never shift
+// the random numbers that the game draws.
+class ParticleSystem : public Behaviour {
+ public:
+  static constexpr int MAX_POOL = 10000;
+  static constexpr float MIN_DURATION = 0.01f;
+
+  float duration = 1.0f;  // seconds of one emission cycle
+  bool looping = false;
+  float startLifetime = 1.0f;  // seconds
+  float startSpeed = 5.0f;     // world units per second
+  float startSize = 0.2f;      // world units
+  Color startColor;
+  float emissionRate = 10.0f;  // particles per second over the cycle
+  int burstCount = 0;          // particles at the start of every cycle
+  int maxParticles = 100;
+  float shapeAngle = 25.0f;   // degrees, 0..180
+  float shapeRadius = 0.0f;   // particles start anywhere within this distance of the object
+  bool playOnAwake = true;    // plays whenever its object becomes active
+
+  template <class V>
+  void Fields(V& v) {
+    v("duration", duration);
+    v("looping", looping);
+    v("startLifetime", startLifetime);
+    v("startSpeed", startSpeed);
+    v("startSize", startSize);
+    v("startColor", startColor);
+    v("emissionRate", emissionRate);
+    v("burstCount", burstCount);
+    v("maxParticles", maxParticles);
+    v("shapeAngle", shapeAngle);
+    v("shapeRadius", shapeRadius);
+    v("playOnAwake", playOnAwake);
+  }
+
+  // Starts the effect from the beginning: live particles are cleared and a new cycle begins in the
+  // next animation step.
+  void Play();
+  // Stops emitting; live particles live out their lifetime.
+  void Stop();
+  // Removes every live particle at once.
+  void Clear();
+
+  // From Play until emission has ended and the last particle has died.
+  bool isPlaying() const { return emitting || count > 0; }
+  bool isEmitting() const { return emitting; }
+  int particleCount() const { return count; }
+  // The live particles, in no particular order; valid until the next animation step.
+  std::span<const Particle> Particles() const { return {pool.data(), static_cast<size_t>(count)}; }
+
+  void OnEnable() override;
+  // Deactivation stops the effect and clears it.
+  void OnDisable() override;
+  // Called by the effect system each frame with the frame's game seconds.
+  void Advance(float deltaTime, RandomGenerator& random);
+
+ private:
+  void Emit(int n, RandomGenerator& random);
+  std::vector<Particle> pool;
+  int count = 0;
+  bool emitting = false;
+  bool burstDue = false;
+  float cycleTime = 0.0f;  // seconds into the current cycle
+  float owed = 0.0f;       // fraction of a particle owed by the emission rate
+};
+
+// Advances every active particle effect once per frame.
+class ParticleEffects : public EngineSystem {
+ public:
+  // Seed salt: effects draw from a stream of their own, apart from the game's.
+  static constexpr uint64_t SEED_SALT = 0x5041525449434C45ull;
+
+  int Order() const override { return 20; }  // after animation and navigation agents
+  void Advance(Engine& engine) override;
+  void Add(ParticleSystem& p);
+  void Remove(ParticleSystem& p);
+  // The active effects, in the order they became active; for the renderer.
+  std::span<ParticleSystem* const> Effects() const { return effects; }
+
+ private:
+  std::vector<ParticleSystem*> effects;
+  RandomGenerator random;
+  bool seeded = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Files the renderer reads by content path (models, clips, images, shaders), and its reports.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct ContentFile {
+  std::filesystem::path File;  // empty when Error says why
+  std::string Error;
+};
+
+// The file for a content path under assets/ ("models/humanoid.json" or "@models/humanoid.json") of the
+// current engine's asset database; an empty, absolute or escaping path, or a missing file, answers an
+// error naming the path.
+ContentFile ResolveContentFile(std::string_view path);
+
+// Writes "quorvel: renderer: <text>" on stderr.
+void ReportRenderProblem(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AttachRenderer(FrameRenderer* renderer) {
+  if (renderer == gpu) return;
+  gpu = renderer;
+  gpuResources = renderer ? std::make_unique<GpuResources>(*renderer) : nullptr;
+}
+
+void RenderSystem::Advance(Engine& engine) {
+  const float dt = engine.GetClock().deltaTime;
+  for (size_t i = 0; i < modelRenderers.size(); ++i) modelRenderers[i]->AdvancePlayback(dt);
+}
+
+void RenderSystem::Render(Engine&) {
+  if (!gpu) return;
+  BuildFrame(*gpuResources);
+  gpu->Draw(frame);
+}
+
+const RenderFrame& RenderSystem::BuildFrame(RenderResources& resources) {
+  Engine& engine = Engine::Current();
+  const glm::ivec2 screen{Screen::Width(), Screen::Height()};
+  SceneFrameBuilder::Drawables drawables{meshRenderers, modelRenderers, lights, {}};
+  if (auto* effects = engine.FindService<ParticleEffects>()) drawables.Particles = effects->Effects();
+  const Camera* camera = sceneBuilder.Build(drawables, screen, resources, models, frame);
+
+  frame.ImagePass = nullptr;
+  if (camera) ChooseImagePass(*camera, resources);
+
+  frame.Ui.clear();
+  if (auto* events = engine.FindService<EventSystem>()) {
+    const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
+    canvasBuilder.Build(events->Canvases(), camera ? &viewProjection : nullptr, screen, resources, frame.Ui);
+  }
+  return frame;
+}
+
+void RenderSystem::ChooseImagePass(const Camera& camera, RenderResources& resources) {
+  const RenderTexture source(RenderTexture::Kind::CameraPicture);
+  RenderTexture destination(RenderTexture::Kind::Screen);
+  for (const auto& component : camera.gameObject()->Components())
+    if (auto* effect = dynamic_cast<ImageEffect*>(component.get()); effect && effect->IsActiveAndEnabled())
+      effect->OnRenderImage(source, destination);
+  const Material* material = destination.CopiedThrough();
+  if (!material || material->shader.empty()) return;
+  const std::string* shader = resources.ShaderSource(material->shader);
+  if (!shader) return;
+  imagePass.Name = material->path.empty() ? material->shader : material->path;
+  if (imagePass.FragmentSource != *shader) imagePass.FragmentSource = *shader;
+  const Color c = material->color;
+  imagePass.Vectors["Colour"] = {c.r, c.g, c.b, c.a};
+  imagePass.Floats["Emission"] = material->emission;
+  imagePass.Floats["Time"] = static_cast<float>(Engine::Current().GetClock().time);
+  imagePass.Textures.clear();
+  if (!material->texture.empty())
+    if (const TextureHandle texture = resources.Texture(material->texture)) imagePass.Textures["MainTexture"] = texture;
+  frame.ImagePass = &imagePass;
+}
+
+}  // namespace engine

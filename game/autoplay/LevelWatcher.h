@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "game/core/GameTypes.h"
+
+namespace quorvel {
+
+// What one played level came to, as the simulator reports it.
+struct LevelResult {
+  int level = 0;
+  bool win = false;
+  double gameSeconds = 0;
+  std::map<UnitType, int> unitsDrawn;
+  int computerUnits = 0;
+  int goldAfterClaim = 0;
+  std::map<UnitType, int> unitLevels;
+};
+
+// Follows the game frame by frame from the outside: a level starts when the game manager's level end
+// flag drops, ends when it rises, and is finished once its result screen has been claimed.
+class LevelWatcher {
+ public:
+  // Call after each frame; answers the level that was finished in it, if any.
+  std::optional<LevelResult> Update();
+  bool Playing() const { return phase != Phase::Idle; }
+  // Game seconds since the current level started (0 between levels).
+  double Elapsed() const;
+
+ private:
+  enum class Phase { Idle, Playing, Ending, Result };
+  void CountNewUnits();
+
+  Phase phase = Phase::Idle;
+  LevelResult current;
+  double startedAt = 0;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+};
+
+}  // namespace quorvel

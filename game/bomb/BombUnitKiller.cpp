@@ -1,0 +1,20 @@
+#include "game/bomb/BombUnitKiller.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "game/bomb/Bomb.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitsManager.h"
+
+namespace quorvel {
+
+void BombUnitKiller::OnTriggerEnter(engine::Collider& other) {
+  Unit* unit = other.GetComponent<Unit>();
+  if (!unit || unit->unitType() != UnitType::WALL || !bomb) return;
+  const std::optional<TEAM> winning = bomb->GetCurrentlyWinningTeam();
+  if (!winning || *winning != unit->Team) return;
+  if (UnitsManager::instance) UnitsManager::instance->RemoveUnit(unit);
+  engine::Destroy(unit->gameObject());
+}
+
+}  // namespace quorvel

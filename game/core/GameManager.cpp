@@ -1,0 +1,118 @@
+#include "game/core/GameManager.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
+#include "game/bomb/Bomb.h"
+#include "game/i18n/I18N.h"
+#include "game/levels/LevelDecorationManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/progression/InventoryManager.h"
+#include "game/ui/CameraManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/ui/UIManager.h"
+#include "game/units/EnergyManager.h"
+#include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
+
+namespace quorvel {
+
+using engine::Platform;
+
+quorvel::LevelManager* GameManager::LevelManager() const { return levelManager.Get(); }
+
+void GameManager::Awake() {
+  SingletonRegister(this);
+  if (Platform::Publisher().IsInitialized()) return;
+  sdkHandler = Platform::Publisher().SubscribeInitialized([this] { OnSDKInitialized(); });
+}
+
+void GameManager::Start() {
+  I18N::TranslateAllText();
+  if (levelDecoration) levelDecoration->ManageFloorColors();
+}
+
+void GameManager::OnDisable() { Unsubscribe(); }
+
+void GameManager::Unsubscribe() {
+  if (sdkHandler) Platform::Publisher().UnsubscribeInitialized(sdkHandler);
+  sdkHandler = 0;
+}
+
+void GameManager::OnSDKInitialized() {
+  if (UIManager::instance) UIManager::instance->OnSDKInitialized_ShowPlayButton();
+  Unsubscribe();
+  Platform::Publisher().ReportMainMenuLoaded();
+}
+
+void GameManager::NextLevel() {
+  if (UIManager::instance) UIManager::instance->StartPlayLevel();
+  if (EnergyManager::instance) EnergyManager::instance->Init();
+  if (GameplayHolder) GameplayHolder->SetActive(true);
+  levelEnd = false;
+  if (levelManager) levelManager->PlayLevel();
+}
+
+void GameManager::EndLevel(bool win) {
+  levelEnd = true;
+  // The computer's spawning stops at once.
+  if (levelManager) levelManager->StopAllSequences();
+  if (UnitsManager::instance) UnitsManager::instance->RemoveAllUnits();
+  if (win) {
+    Platform::Publisher().ReportLevelCompleted();
+  } else {
+    if (OnboardingManager::instance) OnboardingManager::instance->RegisterLose();
+    Platform::Publisher().ReportLevelFailed();
+  }
+  Platform::Haptic().Medium();
+  StartSequence(LevelEnding(win));
+}
+
+engine::Sequence GameManager::LevelEnding(bool win) {
+  if (UnitsManager::instance)
+    if (Bomb* bomb = UnitsManager::instance->GetBomb()) bomb->HideBomb();
+  if (EnergyManager::instance) EnergyManager::instance->PassiveIncomeActivated = false;
+
+  engine::Ref<engine::GameObject> flight = win ? AllyAnimatedBomb : EnemyAnimatedBomb;
+  if (flight) {
+    if (auto* animation = flight->GetComponent<engine::Animation>()) animation->Sample(0);
+    flight->SetActive(true);
+    if (cameraManager) cameraManager->target = &flight->transform();
+    // The flight's clip carries it to 78 along its parent's z.
+    co_await engine::WaitUntil([flight] { return !flight || flight->transform().LocalPosition().z >= 78.0f; });
+    if (flight) flight->SetActive(false);
+  }
+  engine::Ref<engine::GameObject> explosion = win ? EnemyNuclearFX : AllyNuclearFX;
+  if (explosion) explosion->SetActive(true);
+  GameSounds::Play(GameSounds::EXPLOSION);
+  if (win)
+    Platform::Haptic().Success();
+  else
+    Platform::Haptic().Failure();
+  co_await engine::WaitSeconds(3.5f);
+
+  if (win) {
+    if (UIManager::instance) UIManager::instance->WinLevelDisplay();
+    if (levelManager) levelManager->CompleteLevel();
+  } else if (UIManager::instance) {
+    UIManager::instance->FailLevelDisplay();
+  }
+  if (levelDecoration) levelDecoration->ManageFloorColors();
+  if (cameraManager) cameraManager->target = nullptr;
+  if (UnitsManager::instance) UnitsManager::instance->Reinit();
+  if (AllyNuclearFX) AllyNuclearFX->SetActive(false);
+  if (EnemyNuclearFX) EnemyNuclearFX->SetActive(false);
+}
+
+int GameManager::GetGoldReward(bool levelCompleted) const {
+  if (!levelManager) return 0;
+  const LevelManager::Level& level = levelManager->GetCurrentLevel();
+  return levelCompleted ? level.winGold() : level.failGold();
+}
+
+void GameManager::AddCoin(int coinToAddNumber) {
+  if (InventoryManager::instance) InventoryManager::instance->GainResource(coinToAddNumber, ResourceType::GOLD);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,101 @@
+#include "game/levels/LevelManager.h"
+
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/Random.h"
+#include "game/bomb/Bomb.h"
+#include "game/core/GameManager.h"
+#include "game/levels/LevelDecorationManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/units/UnitsManager.h"
+
+namespace quorvel {
+
+using engine::PlayerPrefs;
+
+void LevelManager::Awake() {
+  currentLevelIndex = PlayerPrefs::GetInt(LEVEL_PPREF, 1);
+  for (int n = 2; n <= 7; ++n) {
+    const std::string folder = "Units/Patterns/" + std::to_string(n);
+    UnitPatterns[n] = engine::Resources::LoadAll<engine::GameObject>(folder);
+    // The table and the refill use every size from 2 to 7: the game does not start without one.
+    if (UnitPatterns[n].empty())
+      throw engine::ContentError("Resources/" + folder, "", "no spawn pattern for a bunch of " + std::to_string(n));
+  }
+}
+
+void LevelManager::PlayLevel() {
+  if (levelDecoration) levelDecoration->GenerateDecoration(currentLevelIndex);
+  currentLevel = &GetCurrentLevel();
+  engine::Platform::Publisher().ReportLevelStarted(currentLevelIndex);
+  StartSequence(SpawnUnits());
+}
+
+void LevelManager::CompleteLevel() {
+  ++currentLevelIndex;
+  PlayerPrefs::SetInt(LEVEL_PPREF, currentLevelIndex);
+  PlayerPrefs::Save();
+  if (levelDecoration) levelDecoration->RemoveObstacles();
+}
+
+std::vector<glm::vec3> LevelManager::DrawSpawnPoints(int numberOfUnitsToSpawn) {
+  std::vector<glm::vec3> points;
+  auto it = UnitPatterns.find(numberOfUnitsToSpawn);
+  if (it == UnitPatterns.end() || it->second.empty()) return points;
+  const auto& patterns = it->second;
+  const int pick = engine::Random::Range(0, static_cast<int>(patterns.size()));
+  engine::Transform& pattern = patterns[static_cast<size_t>(pick)]->transform();
+  const float z = AISpawn ? AISpawn->Position().z : 0.0f;
+  for (size_t i = 0; i < pattern.ChildCount(); ++i) {
+    const glm::vec3 p = pattern.GetChild(i)->Position();
+    points.push_back({p.x, p.y, z});
+  }
+  return points;
+}
+
+int LevelManager::AILevelOf(UnitType type) const {
+  for (const auto& [t, level] : currentLevel->unitLevels())
+    if (t == type) return level;
+  return 0;
+}
+
+void LevelManager::SpawnAI(UnitType type, glm::vec3 point) {
+  engine::GameObject* unitTemplate = UnitsManager::instance ? UnitsManager::instance->FindUnitTemplate(type, TEAM::AI)
+                                                            : nullptr;
+  CreateUnit(point, TEAM::AI, unitTemplate, AILevelOf(type));
+}
+
+engine::Sequence LevelManager::SpawnUnits() {
+  if (currentLevelIndex == 1 && OnboardingManager::instance) OnboardingManager::instance->StartOnboarding();
+  co_await engine::WaitSeconds(DELAY_BEFORE_FIRST_SPAWN);
+  for (const auto& [type, count] : currentLevel->unitsToInstantiate()) {
+    for (glm::vec3 point : DrawSpawnPoints(count)) {
+      SpawnAI(type, point);
+      co_await engine::WaitSeconds(DelayBetweenUnitSpawns);
+    }
+    co_await engine::WaitSeconds(engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
+    co_await engine::WaitUntil([] {
+      Bomb* bomb = UnitsManager::instance ? UnitsManager::instance->GetBomb() : nullptr;
+      return bomb && bomb->GetCurrentlyWinningTeam() == TEAM::PLAYER;
+    });
+  }
+  if (currentLevelIndex < 4) co_return;
+  for (;;) {
+    if (GameManager::instance && GameManager::instance->LevelEnd()) co_return;
+    if (UnitsManager::instance && UnitsManager::instance->AIUnits().size() <= 2) {
+      const int n = engine::Random::Range(2, 4);
+      for (glm::vec3 point : DrawSpawnPoints(n)) {
+        SpawnAI(UnitType::FIGHTER, point);
+        co_await engine::WaitSeconds(DelayBetweenUnitSpawns);
+      }
+    }
+    co_await engine::WaitSeconds(engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
+  }
+}
+
+}  // namespace quorvel

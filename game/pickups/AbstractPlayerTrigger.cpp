@@ -1,0 +1,20 @@
+#include "game/pickups/AbstractPlayerTrigger.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/pickups/Collectible.h"
+#include "game/progression/InventoryManager.h"
+
+namespace quorvel {
+
+void AbstractPlayerTrigger::BaseTriggerEnter(engine::Collider& other) {
+  Collectible* collectible = other.GetComponent<Collectible>();
+  if (!collectible || collectible->gameObject()->IsDestroyPending()) return;
+  if (!InventoryManager::instance) return;
+  InventoryManager::instance->GainResource(collectible->value(), collectible->resourceType());
+  collectible->PlaySound();
+  engine::Destroy(collectible->gameObject());
+}
+
+}  // namespace quorvel

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "game/core/GameTypes.h"
+
+namespace quorvel {
+
+// A pick-up item worth an amount of one resource. Whatever collects it (AbstractPlayerTrigger) adds
+// the amount to the inventory, plays its sound and destroys its object. The item also carries the
+// collider that is touched.
+class Collectible : public engine::Behaviour {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    v("value", value_);
+    v("resourceType", resourceType_);
+    v("soundName", soundName);
+  }
+
+  int value() const { return value_; }
+  ResourceType resourceType() const { return resourceType_; }
+
+  // Plays the item's sound through the audio manager; nothing when it has none or there is no
+  // audio manager.
+  void PlaySound();
+
+ private:
+  int value_ = 0;
+  ResourceType resourceType_ = ResourceType::GOLD;
+  std::string soundName;  // empty: the item is collected silently
+};
+
+}  // namespace quorvel

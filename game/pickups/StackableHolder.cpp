@@ -1,0 +1,67 @@
+#include "game/pickups/StackableHolder.h"
+
+#include <algorithm>
+
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
+#include "game/pickups/Stackable.h"
+
+namespace quorvel {
+
+bool StackableHolder::Accepts(StackableType stackableType) const {
+  return std::find(suitableTypes.begin(), suitableTypes.end(), stackableType) != suitableTypes.end();
+}
+
+void StackableHolder::Collect(Stackable& stackable) {
+  if (!Accepts(stackable.Type())) return;
+  currentStackables_.emplace_back(&stackable);
+  stackable.Collect(*this);
+  engine::Platform::Haptic().Light();
+}
+
+void StackableHolder::Collect(StackableHolder& holder, StackableType stackableType) {
+  if (!Accepts(stackableType)) return;
+  const float now = engine::Time::Now();
+  if (now < lastCollectionTime + DELAY_BETWEEN_STACKING) return;
+  Stackable* item = holder.RemoveStackable(stackableType);
+  if (!item) return;
+  Collect(*item);
+  lastCollectionTime = now;
+  engine::Platform::Haptic().Light();
+}
+
+Stackable* StackableHolder::RemoveStackable(StackableType stackableType) {
+  Stackable* found = nullptr;
+  for (auto it = currentStackables_.rbegin(); it != currentStackables_.rend(); ++it) {
+    Stackable* s = it->Get();
+    if (s && s->Type() == stackableType) {
+      found = s;
+      currentStackables_.erase(std::next(it).base());
+      break;
+    }
+  }
+  ReorganizeStackables();
+  return found;
+}
+
+glm::vec3 StackableHolder::GetLocalHolderDestination() const {
+  return {0.0f, STACKABLES_HEIGHT * (static_cast<float>(currentStackables_.size()) - 1.0f), 0.0f};
+}
+
+void StackableHolder::ReorganizeStackables() {
+  std::erase_if(currentStackables_, [](const engine::Ref<Stackable>& s) { return !s; });
+  for (size_t i = 0; i < currentStackables_.size(); ++i) {
+    Stackable& s = *currentStackables_[i];
+    const glm::vec3 slot(0.0f, STACKABLES_HEIGHT * static_cast<float>(i), 0.0f);
+    // An item in flight is never moved: placed by its local position at the roots of its scene, it
+    // would jump to the world's origin. One flying here takes its new slot as its target instead.
+    if (s.currentHolder()) {
+      if (s.currentHolder() == this) s.localHolderPos = slot;
+      continue;
+    }
+    s.transform().SetLocalPosition(slot);
+  }
+}
+
+}  // namespace quorvel

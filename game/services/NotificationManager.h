@@ -1,0 +1,57 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/sequence/Sequence.h"
+#include "game/core/Singleton.h"
+
+namespace quorvel {
+
+// Schedules one local reminder, a day ahead, on the game's own notification channel, and keeps the
+// player's consent under "NOTIFICATION_CONSENT" (1 given, any other value declined, absent never
+// asked). The game initialises it before its first frame and sends the reminder whenever the game
+// goes to the background or ends; the consent switch of the settings panel stores the answer and
+// reloads it.
+class NotificationManager : public Singleton<NotificationManager> {
+ public:
+  static constexpr const char* channel_id = "quorvel_notification_channel";
+  static constexpr int MESSAGE_COUNT = 4;  // "TextNotificationMessage1" to "...4"
+
+  int notificationId = 0;  // the id of the last scheduled reminder, in this run
+  bool notificationsConsent = false;
+  std::string notificationTitle;
+  std::string notificationText;
+  std::string NOTIFICATION_CONSENT_PPREF = "NOTIFICATION_CONSENT";
+  bool hasAlreadyAsked = false;  // the consent question has been reached in this run
+  bool initialized = false;
+
+  template <class V>
+  void Fields(V&) {}
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Chooses this run's texts, loads a stored consent, registers the channel and cancels the last
+  // reminder.
+  void Init();
+  // With consent, replaces every notification of the game by one reminder a day from now.
+  void SendNotification();
+  void CancelNotification();
+  // Loads the stored consent and reaches the consent question `delay` seconds on: after the HUD
+  // appears for a player never asked, at `delay` seconds of game time for one who declined.
+  void RequestNotificationsConsent(float delay);
+  // Stores the answer at once; the consent in use changes at the next Init or request.
+  void RegisterNotificationConsent(int consent);
+
+ private:
+  std::chrono::hours GetNotificationTime() const { return std::chrono::hours(24); }
+  engine::Sequence RequestNotificationConsentWithDelay(float delay);
+  engine::Sequence RequestNotificationConsentAtStart(float delay);
+
+  engine::Event<bool>::ListenerId focusListener = 0;
+  engine::Event<>::ListenerId quitListener = 0;
+};
+
+}  // namespace quorvel

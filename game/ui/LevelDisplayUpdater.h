@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace quorvel {
+
+// Between levels: "LEVEL n", the pictures of this run's theme and the next, and how far into the
+// run of nine levels the player is.
+class LevelDisplayUpdater : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Text> currentLevelText;
+  engine::Ref<engine::Image> currentTierImage;
+  engine::Ref<engine::Image> nextTierImage;
+  engine::Ref<engine::Slider> slider;
+  const std::array<float, 10> SliderSteps = {0, 0.195f, 0.285f, 0.375f, 0.462f, 0.55f, 0.64f, 0.725f, 0.815f, 0.9f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("currentLevelText", currentLevelText);
+    v("currentTierImage", currentTierImage);
+    v("nextTierImage", nextTierImage);
+    v("slider", slider);
+  }
+
+  void UpdateLevelDisplay();
+};
+
+}  // namespace quorvel

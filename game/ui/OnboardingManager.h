@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/sequence/Sequence.h"
+#include "game/core/Singleton.h"
+#include "game/ui/UIOnboardingManager.h"
+
+namespace quorvel {
+
+// The tutorial: the first-level flow (choose a card, draw, energy) and, once a level has been lost,
+// the upgrade flow. The lost and upgraded flags are stored; a key's presence is what counts.
+class OnboardingManager : public Singleton<OnboardingManager> {
+ public:
+  engine::Ref<UIOnboardingManager> uiOnboardingManager;
+  bool FighterSelected = false;
+  bool GunnerSelected = false;
+  bool WallSelected = false;
+  // The player has drawn at least one unit since the app started; never reset while it runs.
+  bool UnitsDrawn = false;
+  const std::string HAS_LOST_ONCE_PPREF = "HASLOSTONCE";
+  const std::string UPGRADE_ONBOARDING_COMPLETED_PPREF = "UPGRADE_COMPLETED";
+
+  template <class V>
+  void Fields(V& v) {
+    v("UIOnboardingManager", uiOnboardingManager);
+  }
+
+  void Awake() override;
+  bool HasLostOnce() const { return hasLostOnce; }
+  bool UpgradeOnboardingCompleted() const { return upgradeOnboardingCompleted; }
+
+  void StartOnboarding() { StartSequence(Onboarding()); }
+  void RegisterLose();
+  void ShowUpgradeOnboarding();
+  void RegisterUpgradeCompleted();
+
+ private:
+  engine::Sequence Onboarding();
+  engine::Sequence UpgradeOnboarding();
+
+  bool hasLostOnce = false;
+  bool upgradeOnboardingCompleted = false;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,59 @@
+#include "game/ui/UIUnitSelector.h"
+
+#include <string>
+
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "game/progression/UnitsProgressionManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/ui/UIGameManager.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
+
+namespace quorvel {
+
+void CardTierLook::ManageColors(int currentTier) const {
+  if (currentTier < 0 || currentTier >= 4) return;
+  const auto tier = static_cast<size_t>(currentTier);
+  if (Background) Background->SetSprite(TiersSprites[tier]);
+  if (GlowImage) GlowImage->SetColor(UnitsProgressionManager::TIERS_GLOW_COLORS[tier]);
+  if (BackGlowImage) BackGlowImage->SetColor(UnitsProgressionManager::TIERS_BACKGLOW_COLORS[tier]);
+}
+
+void UIUnitSelector::Start() { button = GetComponent<engine::Button>(); }
+
+void UIUnitSelector::Init() {
+  UnitsManager* units = UnitsManager::instance.Get();
+  engine::GameObject* unitTemplate = units ? units->FindUnitTemplate(unitType, TEAM::PLAYER) : nullptr;
+  Unit* unit = unitTemplate ? unitTemplate->GetComponent<Unit>() : nullptr;
+  if (!unit) return;
+  unit->SetupLevelStats();
+  if (energyText) energyText->SetText(std::to_string(unit->EnergyCost()));
+  if (image) image->SetSprite(units->FindUnitSprite(unitType));
+  if (button) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this] { OnClick(); });
+  }
+  if (UnitsProgressionManager::instance) look.ManageColors(UnitsProgressionManager::instance->GetUnitTier(unitType));
+  if (SelectedFrame) {
+    engine::GameObject* selected = units->SelectedTemplate.Get();
+    Unit* selectedUnit = selected ? selected->GetComponent<Unit>() : nullptr;
+    SelectedFrame->SetActive(selectedUnit && selectedUnit->unitType() == unitType);
+  }
+}
+
+void UIUnitSelector::OnClick() {
+  if (UnitsManager::instance) UnitsManager::instance->SelectUnit(unitType, TEAM::PLAYER);
+  if (UIGameManager::instance) UIGameManager::instance->Init();
+  engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::CARD_TAP);
+  if (OnboardingManager* onboarding = OnboardingManager::instance.Get()) {
+    if (unitType == UnitType::FIGHTER) onboarding->FighterSelected = true;
+    if (unitType == UnitType::GUNNER) onboarding->GunnerSelected = true;
+    if (unitType == UnitType::WALL) onboarding->WallSelected = true;
+    onboarding->FighterSelected = true;
+  }
+}
+
+}  // namespace quorvel

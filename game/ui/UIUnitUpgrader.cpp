@@ -1,0 +1,56 @@
+#include "game/ui/UIUnitUpgrader.h"
+
+#include <string>
+
+#include "engine/assets/Fields.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
+#include "game/progression/GAEvents.h"
+#include "game/progression/InventoryManager.h"
+#include "game/progression/UnitsProgressionManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/ui/UIManager.h"
+#include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
+
+namespace quorvel {
+
+void UIUnitUpgrader::Init() {
+  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  if (!progression) return;
+  const int step = progression->GetUnitCurrentTierStep(unitType);
+  for (size_t i = 0; i < TierSteps.size(); ++i)
+    if (TierSteps[i]) TierSteps[i]->SetColor(static_cast<int>(i) < step ? COMPLETED_STEP_COLOR : UNCOMPLETED_STEP_COLOR);
+  const int currentLevel = progression->GetUnitLevel(unitType);
+  if (LevelText) LevelText->SetText("LEVEL " + std::to_string(currentLevel));
+  UnitLevel* stats = progression->GetUnitStats(unitType);
+  if (UnitImage && UnitsManager::instance) UnitImage->SetSprite(UnitsManager::instance->FindUnitSprite(unitType));
+  auto max = progression->MaxLevels().find(unitType);
+  const bool belowMax = max != progression->MaxLevels().end() && currentLevel < max->second;
+  InventoryManager* inventory = InventoryManager::instance.Get();
+  if (UpgradeButton) {
+    UpgradeButton->SetInteractable(stats && inventory && inventory->CanAfford(stats->UpgradePrice, ResourceType::GOLD) &&
+                                   belowMax);
+    UpgradeButton->onClick.RemoveAllListeners();
+    engine::Ref<UnitLevel> bound(stats);
+    UpgradeButton->onClick.AddListener([this, bound, currentLevel] { OnClick(bound, currentLevel); });
+  }
+  if (UpgradePriceText)
+    UpgradePriceText->SetText(belowMax && stats ? UIManager::FormatGoldString(stats->UpgradePrice, 1000, "K") : "MAX");
+  look.ManageColors(progression->GetUnitTier(unitType));
+}
+
+void UIUnitUpgrader::OnClick(engine::Ref<UnitLevel> stats, int currentLevel) {
+  InventoryManager* inventory = InventoryManager::instance.Get();
+  if (!stats || !inventory || !inventory->CanAfford(stats->UpgradePrice, ResourceType::GOLD)) return;
+  if (UnitsProgressionManager::instance) UnitsProgressionManager::instance->LevelUpUnit(unitType);
+  inventory->ConsumeResource(stats->UpgradePrice, ResourceType::GOLD);
+  Init();
+  engine::Platform::Haptic().Medium();
+  GameSounds::Play(GameSounds::UPGRADE_BOUGHT);
+  if (OnboardingManager::instance) OnboardingManager::instance->RegisterUpgradeCompleted();
+  engine::Platform::Publisher().ReportDesignEvent(GAEvents::UpgradeUnit(engine::EnumName(unitType), currentLevel + 1), 0);
+}
+
+}  // namespace quorvel

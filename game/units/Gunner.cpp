@@ -1,0 +1,119 @@
+#include "game/units/Gunner.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshPath.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+#include "game/bomb/Bomb.h"
+#include "game/services/GameSounds.h"
+
+namespace quorvel {
+
+namespace {
+// A projectile has arrived once it is this close to its target, measured over the ground.
+constexpr float ARRIVAL_DISTANCE = 0.75f;
+// Shots leave from, and aim at, this height above a unit's feet.
+constexpr float FIRING_HEIGHT = 1.0f;
+
+glm::vec3 Normalized(glm::vec3 v) {
+  const float length = glm::length(v);
+  return length > 0.00001f ? v / length : glm::vec3(0);
+}
+
+float GroundDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
+
+void Gunner::Update() {
+  OnUpdate();
+  UpdateHealthBar();
+}
+
+void Gunner::OnDestroy() {
+  StopAllSequences();
+  DestroyProjectiles();
+}
+
+void Gunner::SpecificInit() {
+  OnTargetKilled.AddListener([this] {
+    StopAllSequences();
+    DestroyProjectiles();
+  });
+  currentProjectileSpawn = nullptr;
+  for (const engine::Ref<engine::Transform>& spawn : ProjectileSpawns)
+    if (spawn && spawn->gameObject()->activeInHierarchy()) {
+      currentProjectileSpawn = spawn;
+      break;
+    }
+}
+
+void Gunner::DestroyProjectiles() {
+  for (const engine::Ref<engine::GameObject>& projectile : projectiles) engine::Destroy(projectile);
+  projectiles.clear();
+}
+
+bool Gunner::LineOfFireBlocked(const Unit& target, float distance) const {
+  const glm::vec3 here = transform().Position();
+  const glm::vec3 direction = Normalized(target.transform().Position() - here);
+  return engine::Physics::Raycast(here + glm::vec3(0, FIRING_HEIGHT, 0), direction, distance,
+                                  engine::LayerMask::GetMask("SpawnArea"));
+}
+
+void Gunner::FightBehaviour() {
+  Unit* target = CurrentTarget();
+  if (!target) {
+    if (ChooseTarget([](Unit*) { return true; })) return;
+    engine::NavMeshPath path;
+    const bool found = navigationAgent && bomb && navigationAgent->CalculatePath(bomb->transform().Position(), path);
+    if (!found || path.status != engine::NavMeshPathStatus::PathComplete) {
+      SetVelocity(0);
+      return;
+    }
+    WalkToBomb();
+    return;
+  }
+  const std::optional<float> distance = DistanceWithinDetection(*target);
+  if (!distance) return;
+  if (LineOfFireBlocked(*target, *distance) || *distance > attackRange) Chase(*target);
+  else StrikeAt(*target);
+}
+
+void Gunner::Attack() { StartSequence(Shoot()); }
+
+engine::Sequence Gunner::Shoot() {
+  // Without a muzzle or a projectile to copy there is nothing to fire.
+  if (!currentProjectileSpawn || !ProjectileTemplate) co_return;
+  engine::ParticleSystem* flash = currentProjectileSpawn->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
+  const engine::Ref<engine::GameObject> projectile = engine::Instantiate(
+      *ProjectileTemplate, currentProjectileSpawn->Position(), ProjectileTemplate->transform().Rotation());
+  projectiles.push_back(projectile);
+  if (flash) flash->Play();
+  GameSounds::Play(GameSounds::SHOT);
+  // Arrival is the distance over the ground alone; there is no hit test.
+  for (Unit* target = CurrentTarget(); target && projectile &&
+                                       GroundDistance(projectile->transform().Position(), target->transform().Position()) >
+                                           ARRIVAL_DISTANCE;
+       target = CurrentTarget()) {
+    engine::Transform& t = projectile->transform();
+    const glm::vec3 aim = target->transform().Position() + glm::vec3(0, FIRING_HEIGHT, 0);
+    const glm::vec3 direction = Normalized(aim - t.Position());
+    t.LookAt(t.Position() + direction);
+    t.SetPosition(t.Position() + direction * engine::Time::DeltaTime() * ProjectileSpeed);
+    co_await engine::EndOfFrame();
+  }
+  co_await engine::EndOfFrame();
+  std::erase(projectiles, projectile);
+  engine::Destroy(projectile);
+  // The damage goes to the target of this moment; a projectile whose target vanished just goes.
+  if (Unit* target = CurrentTarget()) target->TakeDamage(this, damage);
+}
+
+}  // namespace quorvel

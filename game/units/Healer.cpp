@@ -1,0 +1,12 @@
+#include "game/units/Healer.h"
+
+#include "engine/anim/Animator.h"
+
+namespace quorvel {
+
+void Healer::Attack() {
+  if (animator) animator->SetBool("Attack", true);
+  if (Unit* target = CurrentTarget()) target->TakeDamage(this, damage);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,59 @@
+#include "game/units/PlayerUnitInstantiator.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
+
+namespace quorvel {
+
+using engine::Input;
+
+void PlayerUnitInstantiator::Update() {
+  // A mouse alone never draws: the first test needs a finger on the screen.
+  const bool drawing = Input::TouchCount() > 0 &&
+                       !engine::EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId) &&
+                       Input::GetMouseButton(0) && GameManager::instance && !GameManager::instance->LevelEnd();
+  if (drawing && !TryDrawUnit()) return;
+  if (Input::GetMouseButtonUp(0)) latestInstances.clear();
+}
+
+bool PlayerUnitInstantiator::TryDrawUnit() {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return true;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(camera->ScreenPointToRay(Input::MousePosition()), hit)) return true;
+  if (!hit.gameObject) return false;
+  const int layer = hit.gameObject->Layer();
+  if (layer != engine::LayerMask::NameToLayer("Unit") && layer != engine::LayerMask::NameToLayer("SpawnArea"))
+    return false;
+
+  const float now = engine::Time::Now();
+  if (!(now > lastUnitInstantiationTime + DelayBetweenUnitSpawns)) return true;
+  UnitsManager* registry = UnitsManager::instance.Get();
+  engine::GameObject* chosen = registry ? registry->SelectedTemplate.Get() : nullptr;
+  if (!chosen) return true;
+  // The finger resting on a unit of this stroke draws nothing more onto it.
+  if (std::find(latestInstances.begin(), latestInstances.end(), hit.gameObject.Get()) != latestInstances.end())
+    return true;
+  Unit* unit = CreateUnit(hit.point, TEAM::PLAYER, chosen);
+  if (!unit) return true;
+  if (OnboardingManager::instance) OnboardingManager::instance->UnitsDrawn = true;
+  GameSounds::Play(GameSounds::UNIT_DRAWN);
+  latestInstances.push_back(unit->gameObject());
+  engine::Platform::Haptic().Medium();
+  lastUnitInstantiationTime = now;
+  return true;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,274 @@
+#include "game/units/Unit.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "game/bomb/Bomb.h"
+#include "game/progression/UnitsProgressionManager.h"
+#include "game/units/EnergyManager.h"
+#include "game/units/UnitLevel.h"
+#include "game/units/UnitsManager.h"
+#include "game/services/GameSounds.h"
+
+namespace quorvel {
+
+namespace {
+// A computer unit stands still, untargetable and in the template's look for this long.
+constexpr float AI_READY_DELAY = 1.25f;
+// A dead unit lies this long (its death animation) before its object goes.
+constexpr float DEATH_DELAY = 1.5f;
+// Without a target a unit walks to the bomb from farther than this...
+constexpr float BOMB_WALK_DISTANCE = 4.5f;
+// ...and stops nearer than this; in between it keeps what it was doing.
+constexpr float BOMB_HOLD_DISTANCE = 3.0f;
+constexpr float WALKING_VELOCITY = 3.0f;
+
+engine::GameObject* BarOf(const engine::Image& fill) {
+  engine::Transform* parent = fill.transform().Parent();
+  return parent ? parent->gameObject() : nullptr;
+}
+}  // namespace
+
+Unit::Unit() = default;
+
+void Unit::SetupEvents() {
+  OnTargetKilled.RemoveAllListeners();
+  OnUnitKilled_CheckTargetStatus.RemoveAllListeners();
+  OnUnitInstantiated_ChangeFocus.RemoveAllListeners();
+  OnTargetKilled.AddListener([this] {
+    if (!initialized) return;
+    if (animator) animator->ResetTrigger("Attack");
+    if (navigationAgent && navigationAgent->isOnNavMesh()) navigationAgent->SetDestination(transform().Position());
+    SetVelocity(0);
+    SetCurrentTarget(nullptr);
+  });
+  OnUnitKilled_CheckTargetStatus.AddListener([this](Unit* unit) {
+    if (unit && CurrentTarget() == unit) OnTargetKilled.Invoke();
+  });
+  OnUnitInstantiated_ChangeFocus.AddListener([this] { SetCurrentTarget(nullptr); });
+}
+
+void Unit::InitUnit(std::optional<int> level) {
+  // The agent comes first so that the level's MovementSpeed lands on it: the statistics then mean
+  // what they say instead of leaving the template's walking speed in place.
+  navigationAgent = GetComponent<engine::NavMeshAgent>();
+  if (level) {
+    SetupTierObject(*level);
+    SetupLevelStats(*level);
+  } else {
+    SetupTierObject();
+    SetupLevelStats();
+  }
+  animator = currentTierObject ? currentTierObject->gameObject()->GetComponentInChildren<engine::Animator>(true)
+                               : nullptr;
+  MaxHealth = health;
+  SpecificInit();
+  UnitsManager* manager = UnitsManager::instance.Get();
+  bomb = manager ? manager->GetBomb() : nullptr;
+  StartSequence(InitializationEnding());
+}
+
+void Unit::SetupLevelStats(int level) {
+  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  // A type or level without a record (the healer has none) keeps the template's values.
+  if (const UnitLevel* stats = progression ? progression->GetUnitStats(unitType_, level) : nullptr)
+    ApplyUnitLevelStats(*stats);
+}
+
+void Unit::SetupLevelStats() {
+  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  if (const UnitLevel* stats = progression ? progression->GetUnitStats(unitType_) : nullptr)
+    ApplyUnitLevelStats(*stats);
+}
+
+void Unit::ApplyUnitLevelStats(const UnitLevel& unitLevel) {
+  energyCost = unitLevel.EnergyCost;
+  energyOnKill = unitLevel.EnergyIncome;
+  health = unitLevel.Health;
+  damage = unitLevel.AttackDamage;
+  attackDelay = unitLevel.AttackDelay;
+  attackRange = static_cast<float>(unitLevel.AttackRange);
+  detectionRange = static_cast<float>(unitLevel.DetectionRange);
+  if (navigationAgent) navigationAgent->speed = unitLevel.MovementSpeed;
+}
+
+void Unit::SetupTierObject(int level) {
+  const int index = level / (UnitsProgressionManager::NUMBER_OF_LEVELS_PER_TIER + 1);
+  // A template with fewer tier objects than the level needs shows none rather than read past the list.
+  const bool known = index >= 0 && index < static_cast<int>(TierObjects.size()) && TierObjects[index];
+  currentTierObject = known ? &TierObjects[index]->transform() : nullptr;
+  for (int i = 0; i < static_cast<int>(TierObjects.size()); ++i)
+    if (TierObjects[i]) TierObjects[i]->SetActive(i == index);
+}
+
+void Unit::SetupTierObject() {
+  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  SetupTierObject(progression ? progression->GetUnitLevel(unitType_) : 1);
+}
+
+engine::Sequence Unit::InitializationEnding() {
+  if (Team == TEAM::PLAYER) {
+    initialized = true;
+    co_return;
+  }
+  co_await engine::WaitSeconds(AI_READY_DELAY);
+  SetupRealMaterial();
+  if (HealthBar)
+    if (engine::GameObject* bar = BarOf(*HealthBar)) bar->SetActive(true);
+  UpdateHealthBar();
+  initialized = true;
+}
+
+void Unit::SetupRealMaterial() {
+  if (!currentTierObject) return;
+  // The engine draws every mesh with a mesh renderer (it has no skinned meshes), so the renderers of
+  // the tier object's tree are all there is to recolour.
+  for (engine::MeshRenderer* renderer :
+       currentTierObject->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+    renderer->SetMaterials({RealMaterial});
+}
+
+void Unit::OnUpdate() {
+  if (!initialized) return;
+  if (!isDead) FightBehaviour();
+  if (isDead && engine::Time::Now() > deathTime + DEATH_DELAY) engine::Destroy(gameObject());
+}
+
+void Unit::UpdateHealthBar() {
+  if (!HealthBar) return;
+  if (health >= 1) {
+    HealthBar->SetFillAmount(static_cast<float>(health) / static_cast<float>(MaxHealth));
+  } else if (engine::GameObject* bar = BarOf(*HealthBar)) {
+    bar->SetActive(false);
+  }
+}
+
+void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions) {
+  SetCurrentTarget(nullptr);
+  UnitsManager* manager = UnitsManager::instance.Get();
+  if (!manager) return;
+  // One walk over the enemy list in its order: the filter and the choice together, with no list
+  // built per call (this runs for every unit without a target, every frame).
+  const glm::vec3 here = transform().Position();
+  Unit* best = nullptr;
+  float bestDistance = 0;
+  for (const engine::Ref<Unit>& enemy : Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits()) {
+    Unit* candidate = enemy.Get();
+    if (!candidate || !targetingConditions(candidate) || !candidate->initialized) continue;
+    const float distance = glm::distance(here, candidate->transform().Position());
+    if (best ? distance < bestDistance : distance < detectionRange) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  SetCurrentTarget(best);
+}
+
+bool Unit::IsTargetInRange(const Unit* target) const {
+  if (!target) return false;
+  return glm::distance(transform().Position(), target->transform().Position()) < detectionRange;
+}
+
+void Unit::TakeDamage(Unit* attacker, int amount) {
+  if (isDead) return;
+  const int left = health - amount;
+  health = std::max(0, left);
+  if (left > 0) return;
+  if (attacker) attacker->OnTargetKilled.Invoke();
+  Die();
+}
+
+void Unit::Die() {
+  if (isDead) return;
+  isDead = true;
+  GameSounds::Play(GameSounds::UNIT_DEATH);
+  if (navigationAgent) {
+    navigationAgent->SetUpdatePosition(false);
+    navigationAgent->SetUpdateRotation(false);
+  }
+  if (Team == TEAM::AI) {
+    if (EnergyManager* energy = EnergyManager::instance.Get())
+      energy->CurrentEnergy = std::min(energy->MaxEnergy(), energy->CurrentEnergy + energyOnKill);
+    if (plusEnergyCanvas) {
+      plusEnergyCanvas->SetActive(true);
+      if (plusEnergyText) plusEnergyText->SetText("+" + std::to_string(energyOnKill));
+    }
+  }
+  if (UnitsManager* manager = UnitsManager::instance.Get()) manager->RemoveUnit(this);
+  if (unitType_ == UnitType::WALL) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  if (animator) {
+    animator->SetInteger("DeathAnimationIndex", engine::Random::Range(1, 4));
+    animator->SetTrigger("Death");
+  }
+  deathTime = engine::Time::Now();
+}
+
+void Unit::SetDestination(glm::vec3 point) {
+  if (navigationAgent) navigationAgent->SetDestination(point);
+}
+
+void Unit::SetVelocity(float velocity) {
+  if (animator) animator->SetFloat("Velocity", velocity);
+}
+
+bool Unit::ChooseTarget(const std::function<bool(Unit*)>& condition) {
+  TargetClosestUnit(condition);
+  if (!CurrentTarget()) return false;
+  SetVelocity(0);
+  return true;
+}
+
+std::optional<float> Unit::DistanceWithinDetection(const Unit& target) const {
+  const float distance = glm::distance(transform().Position(), target.transform().Position());
+  if (!(distance < detectionRange)) return std::nullopt;
+  return distance;
+}
+
+void Unit::WalkToBomb() {
+  if (!bomb) return;
+  const glm::vec3 bombPosition = bomb->transform().Position();
+  const float distance = glm::distance(transform().Position(), bombPosition);
+  if (distance > BOMB_WALK_DISTANCE) {
+    SetDestination(bombPosition);
+    SetVelocity(WALKING_VELOCITY);
+  }
+  if (distance < BOMB_HOLD_DISTANCE) {
+    SetDestination(transform().Position());
+    SetVelocity(0);
+  }
+  if (animator) animator->SetBool("Attack", false);
+}
+
+void Unit::Chase(const Unit& target) {
+  SetDestination(target.transform().Position());
+  SetVelocity(WALKING_VELOCITY);
+}
+
+void Unit::StrikeAt(const Unit& target) {
+  const glm::vec3 here = transform().Position();
+  SetDestination(here);
+  const glm::vec3 there = target.transform().Position();
+  transform().LookAt({there.x, here.y, there.z});
+  const float now = engine::Time::Now();
+  if (now > lastAttackTime + attackDelay) {
+    if (animator) animator->SetTrigger("Attack");
+    Attack();
+    lastAttackTime = now;
+  } else if (animator) {
+    animator->ResetTrigger("Attack");
+  }
+  SetVelocity(0);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,106 @@
+#include "game/units/UnitsManager.h"
+
+#include "engine/assets/ContentError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/bomb/Bomb.h"
+#include "game/progression/UnitsProgressionManager.h"
+#include "game/units/Unit.h"
+
+namespace quorvel {
+
+void UnitsManager::Awake() {
+  SingletonRegister(this);
+  for (const auto* list : {&PLAYER_UNIT_TEMPLATES, &ENEMY_UNIT_TEMPLATES})
+    for (size_t i = 0; i < list->size(); ++i) {
+      const engine::GameObject* entry = (*list)[i].Get();
+      if (!entry || !entry->GetComponent<Unit>())
+        throw engine::ContentError(entry ? entry->name : std::string("(none)"),
+                                   std::string(list == &PLAYER_UNIT_TEMPLATES ? "PLAYER_UNIT_TEMPLATES" : "ENEMY_UNIT_TEMPLATES") +
+                                       "[" + std::to_string(i) + "]",
+                                   "a unit template must carry a Unit");
+    }
+}
+
+namespace {
+
+using UnitList = std::vector<engine::Ref<Unit>>;
+
+bool Holds(const UnitList& list, const Unit* unit) {
+  return std::find(list.begin(), list.end(), unit) != list.end();
+}
+
+// "fighter", "gunner", "healer" or "wall": the part of a card picture's name that names its type.
+std::string LowerCaseName(UnitType unitType) {
+  std::string name(engine::EnumName(unitType));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+Bomb* UnitsManager::GetBomb() const { return bomb.Get(); }
+
+bool UnitsManager::ContainsUnit(const Unit* unit) const {
+  if (!unit) return false;
+  return Holds(unit->Team == TEAM::PLAYER ? playerUnits : aiUnits, unit);
+}
+
+void UnitsManager::AddUnit(Unit* unit) {
+  if (!unit) return;
+  (unit->Team == TEAM::PLAYER ? playerUnits : aiUnits).push_back(unit);
+}
+
+void UnitsManager::RemoveUnit(Unit* unit) {
+  if (!unit) return;
+  // A pending attack or projectile flight of the unit ends here.
+  unit->StopAllSequences();
+  UnitList& own = unit->Team == TEAM::PLAYER ? playerUnits : aiUnits;
+  const UnitList& other = unit->Team == TEAM::PLAYER ? aiUnits : playerUnits;
+  std::erase(own, engine::Ref<Unit>(unit));
+  // Walked by index: a listener that adds to the list cannot leave us on freed storage.
+  for (size_t i = 0; i < other.size(); ++i)
+    if (Unit* enemy = other[i].Get()) enemy->OnUnitKilled_CheckTargetStatus.Invoke(unit);
+  if (bomb) bomb->RemoveUnit(unit);
+}
+
+void UnitsManager::SelectUnit(UnitType unitType, TEAM team) { SelectedTemplate = FindUnitTemplate(unitType, team); }
+
+engine::GameObject* UnitsManager::FindUnitTemplate(UnitType unitType, TEAM team) const {
+  for (const engine::Ref<engine::GameObject>& entry : team == TEAM::PLAYER ? PLAYER_UNIT_TEMPLATES : ENEMY_UNIT_TEMPLATES) {
+    if (!entry) continue;
+    if (const Unit* unit = entry->GetComponent<Unit>(); unit && unit->unitType() == unitType) return entry.Get();
+  }
+  return nullptr;
+}
+
+engine::Sprite* UnitsManager::FindUnitSprite(UnitType unitType) const {
+  if (!UnitsProgressionManager::instance) return nullptr;
+  const std::string type = LowerCaseName(unitType);
+  // Tiers are shown to the player from 1 to 4.
+  const std::string tier = std::to_string(UnitsProgressionManager::instance->GetUnitTier(unitType) + 1);
+  for (const engine::Ref<engine::Sprite>& sprite : UNIT_SPRITES)
+    if (sprite && sprite->name.find(type) != std::string::npos && sprite->name.find(tier) != std::string::npos)
+      return sprite.Get();
+  return nullptr;
+}
+
+void UnitsManager::RemoveAllUnits() {
+  for (UnitList* list : {&playerUnits, &aiUnits}) {
+    for (const engine::Ref<Unit>& unit : *list)
+      if (unit) engine::Destroy(unit->gameObject());
+    list->clear();
+  }
+}
+
+void UnitsManager::Reinit() {
+  SelectedTemplate = nullptr;
+  RemoveAllUnits();
+  if (bomb) bomb->Reinit();
+}
+
+}  // namespace quorvel

@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/platform/AnalyticsReport.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
+#include "engine/platform/headless/InputScript.h"
+#include "engine/platform/headless/RecordingHapticBackend.h"
+#include "engine/render/Camera.h"
+#include "game/bomb/Bomb.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameRegistration.h"
+#include "game/units/EnergyManager.h"
+#include "game/units/PlayerUnitInstantiator.h"
+#include "game/units/UnitsManager.h"
+#include "tests/battle/TestUnits.h"
+#include "tests/support/EngineFixture.h"
+
+namespace battletest {
+
+// The test battle (assets/scenes/TestBattle.json) loaded headless: a 40 by 120 ground on
+// "SpawnArea" with its navigation mesh built, the camera, the managers, the drawing input, and the
+// bomb at the origin between the player's line at z = -18 and the computer's at z = 18. A scripted
+// finger draws through the engine's real input path; computer units come through CreateUnit as the
+// level runner makes them.
+class BattleFixture : public testing_support::EngineTest {
+ protected:
+  BattleFixture() {
+    quorvel::RegisterGameTypes();
+    engine::SceneManager::SetBuildList({"scenes/TestBattle.json"});
+    engine::SceneManager::LoadScene(0);
+    units = quorvel::UnitsManager::instance.Get();
+    energy = quorvel::EnergyManager::instance.Get();
+    game = quorvel::GameManager::instance.Get();
+    bomb = units ? units->GetBomb() : nullptr;
+    camera = engine::Camera::Main();
+    engine::GameObject* managers = engine::SceneManager::GetActiveScene().Find("Managers");
+    drawing = managers ? managers->GetComponentInChildren<quorvel::PlayerUnitInstantiator>() : nullptr;
+    engine::GameObject* ground = engine::SceneManager::GetActiveScene().Find("Ground");
+    EXPECT_TRUE(ground && ground->GetComponent<engine::NavMeshSurface>()->BuildNavMesh());
+    spawner = &engine::GameObject::Create("Spawner", nullptr).AddComponent<Spawner>();
+    engine::GameObject* holder = engine::SceneManager::GetActiveScene().Find("Units");
+    SetField(*spawner, "UnitsHolder", engine::Ref<engine::Transform>(&holder->transform()));
+    Play(0);
+    energy->Init();
+  }
+
+  // Where the main camera sees a world point, in screen pixels.
+  glm::vec2 ScreenPoint(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
+
+  // A stroke of finger 0 over ground points: down on the first at the next frame, on to the next
+  // point every `step` seconds, lifted on the last.
+  void Stroke(const std::vector<glm::vec3>& points, double step = testing_support::FRAME) {
+    std::string text;
+    const double start = engine->GetClock().time + testing_support::FRAME;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const glm::vec2 p = ScreenPoint(points[i]);
+      const char* kind = i == 0 ? "down" : "move";
+      text += Line(start + step * static_cast<double>(i), kind, p);
+      if (i + 1 == points.size()) text += Line(start + step * static_cast<double>(i + 1), "up", p);
+    }
+    std::string error;
+    script = engine::InputScript::Parse(text, "stroke", error);
+    ASSERT_TRUE(script) << error;
+  }
+
+  // Steps `seconds` of game time (at least one frame), feeding the finger's script frame by frame.
+  void Play(double seconds) {
+    const double end = engine->GetClock().time + seconds;
+    do {
+      if (script) script->Feed(engine->GetInput(), engine->GetClock().time + testing_support::FRAME);
+      engine->Step(testing_support::FRAME);
+    } while (engine->GetClock().time + 1e-9 < end);
+  }
+  void PlayFrames(int n) {
+    for (int i = 0; i < n; ++i) Play(0);
+  }
+
+  // A computer unit of `type` at `at`, as the level runner creates it.
+  quorvel::Unit* SpawnComputer(quorvel::UnitType type, glm::vec3 at, int level = 1) {
+    return spawner->CreateUnit(at, quorvel::TEAM::AI, units->FindUnitTemplate(type, quorvel::TEAM::AI), level);
+  }
+
+  // Reports of one kind that the publisher's kit received: the level's result shows here.
+  size_t Reports(engine::AnalyticsEvent event) const {
+    size_t n = 0;
+    for (const engine::AnalyticsReport& r : engine::Platform::Publisher().Reports()) n += r.event == event;
+    return n;
+  }
+
+  size_t MediumPulses() const {
+    size_t n = 0;
+    for (engine::HapticPulse p : engine->Service<engine::PlatformServices>().Recorder()->Pulses())
+      n += p == engine::HapticPulse::Medium;
+    return n;
+  }
+
+  quorvel::UnitsManager* units = nullptr;
+  quorvel::EnergyManager* energy = nullptr;
+  quorvel::GameManager* game = nullptr;
+  quorvel::Bomb* bomb = nullptr;
+  quorvel::PlayerUnitInstantiator* drawing = nullptr;
+  engine::Camera* camera = nullptr;
+  Spawner* spawner = nullptr;
+  std::optional<engine::InputScript> script;
+
+ private:
+  static std::string Line(double time, const char* kind, glm::vec2 p) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.6f %s 0 %.3f %.3f\n", time, kind, p.x, p.y);
+    return line;
+  }
+};
+
+}  // namespace battletest

@@ -1,0 +1,170 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "tests/physics/ColliderScene.h"
+
+using namespace engine;
+
+namespace {
+
+class ColliderRaycast : public testing_support::ColliderScene {};
+
+constexpr glm::vec3 DOWN{0, -1, 0};
+
+}  // namespace
+
+TEST_F(ColliderRaycast, SpawnAreaRayPassesAUnitStandingOnTheGround) {
+  Ground();
+  GameObject& unit = Unit("Unit", {2, 0, 1});
+  const glm::vec3 above{2, 10, 1};
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(above, DOWN, hit, INFINITY, LayerMask::GetMask("SpawnArea")));
+  EXPECT_EQ(hit.gameObject->name, "Ground");
+  EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(hit.distance, 10.0f, 1e-4f);
+
+  // All layers: the unit's head is in the way.
+  ASSERT_TRUE(Physics::Raycast(above, DOWN, hit));
+  EXPECT_EQ(hit.gameObject.Get(), &unit);
+  EXPECT_NEAR(hit.point.y, UNIT_HEIGHT, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+
+  // A gunner's line of fire across open ground is free.
+  EXPECT_FALSE(Physics::Raycast({-4, 1, 1}, {1, 0, 0}, 8.0f, LayerMask::GetMask("SpawnArea")));
+}
+
+TEST_F(ColliderRaycast, HitAnswersTheClosestColliderWithItsTransformObjectAndPoint) {
+  GameObject& far = GameObject::Create("Far");
+  far.transform().SetPosition({0, 0, 10});
+  far.AddComponent<BoxCollider>();
+  GameObject& near = GameObject::Create("Near");
+  near.transform().SetPosition({0, 0, 5});
+  near.transform().SetLocalScale({2, 2, 2});
+  near.AddComponent<BoxCollider>();
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
+  EXPECT_EQ(hit.gameObject.Get(), &near);
+  EXPECT_EQ(hit.transform.Get(), &near.transform());
+  EXPECT_EQ(hit.collider.Get(), near.GetComponent<Collider>());
+  EXPECT_NEAR(hit.point.z, 4.0f, 1e-4f);  // the scaled box reaches one unit towards the ray
+  EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+
+  const std::vector<RaycastHit> all = Physics::RaycastAll(Ray{{0, 0, 0}, {0, 0, 1}});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].gameObject.Get(), &near);
+  EXPECT_EQ(all[1].gameObject.Get(), &far);
+  EXPECT_NEAR(all[1].distance, 9.5f, 1e-4f);
+
+  // Short of the nearest: nothing.
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 3.5f));
+  EXPECT_FALSE(hit.gameObject);
+}
+
+TEST_F(ColliderRaycast, RaysSeeWhatMovedEarlierInTheSameFrame) {
+  GameObject& box = GameObject::Create("Box");
+  box.AddComponent<BoxCollider>();
+  GameObject& parent = GameObject::Create("Parent");
+  GameObject& child = GameObject::Create("Child", &parent.transform());
+  child.AddComponent<SphereCollider>();
+  Frames(1);
+
+  // Moved by code and cast before any physics step: the cast syncs first.
+  box.transform().SetPosition({5, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 10, 0}, DOWN, hit));
+  EXPECT_EQ(hit.gameObject.Get(), &box);
+  Physics::Raycast({0, 10, 0}, DOWN, hit);
+  EXPECT_NE(hit.gameObject.Get(), &box);
+
+  // A child follows its parent, and a layer change is seen at once.
+  parent.transform().SetPosition({-5, 0, 0});
+  ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit));
+  EXPECT_EQ(hit.gameObject.Get(), &child);
+  // Child and parent moved in turn, with and without the child's placement read in between.
+  child.transform().SetLocalPosition({1, 0, 0});
+  parent.transform().SetPosition({-6, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  (void)child.transform().Position();
+  parent.transform().SetPosition({-9, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({-8, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  child.transform().SetLocalPosition({4, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  child.SetLayer(LayerMask::NameToLayer("Unit"));
+  EXPECT_FALSE(Physics::Raycast({-5, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("SpawnArea")));
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("Unit")));
+
+  // A collider added by code, with its size set after AddComponent, is there for the next cast.
+  GameObject& wide = GameObject::Create("Wide");
+  wide.transform().SetPosition({0, 0, 20});
+  wide.AddComponent<BoxCollider>().size = {8, 1, 1};
+  ASSERT_TRUE(Physics::Raycast({3.5f, 10, 20}, DOWN, hit));
+  EXPECT_EQ(hit.gameObject.Get(), &wide);
+}
+
+TEST_F(ColliderRaycast, CollidersOutOfPlayAreNotHit) {
+  GameObject& box = GameObject::Create("Box");
+  auto& collider = box.AddComponent<BoxCollider>();
+  const glm::vec3 above{0, 10, 0};
+  ASSERT_TRUE(Physics::Raycast(above, DOWN));
+
+  collider.SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(above, DOWN));
+  collider.SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast(above, DOWN));
+
+  box.SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(above, DOWN));
+  box.SetActive(true);
+  EXPECT_TRUE(Physics::Raycast(above, DOWN));
+
+  // A trigger is a zone: only casts that ask for triggers see it.
+  collider.isTrigger = true;
+  Frames(1);
+  EXPECT_FALSE(Physics::Raycast(above, DOWN));
+  EXPECT_TRUE(Physics::Raycast(above, DOWN, INFINITY, ALL_LAYERS, QueryTriggerInteraction::Collide));
+
+  Destroy(&box);
+  Frames(1);
+  EXPECT_FALSE(Physics::Raycast(above, DOWN, INFINITY, ALL_LAYERS, QueryTriggerInteraction::Collide));
+  EXPECT_EQ(engine->Service<PhysicsSystem>().ColliderCount(), 0u);
+}
+
+TEST_F(ColliderRaycast, NonFiniteRaysAreRefused) {
+  Ground();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    glm::vec3 origin, direction;
+    float maxDistance;
+  } cases[] = {
+      {{nan, 10, 0}, DOWN, INFINITY},  {{0, inf, 0}, DOWN, INFINITY},     {{0, 10, 0}, {0, -inf, 0}, INFINITY},
+      {{0, 10, 0}, {nan, -1, 0}, 20},  {{0, 10, 0}, {0, 0, 0}, INFINITY}, {{0, 10, 0}, DOWN, nan},
+      {{0, 10, 0}, DOWN, -1.0f},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    hit.distance = 99.0f;
+    EXPECT_FALSE(Physics::Raycast(c.origin, c.direction, hit, c.maxDistance));
+    EXPECT_FALSE(hit.collider);
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_TRUE(Physics::RaycastAll(c.origin, c.direction, c.maxDistance).empty());
+  }
+  EXPECT_TRUE(Physics::Raycast({0, 10, 0}, DOWN));
+}
+
+TEST_F(ColliderRaycast, LayerNamesComeFromTheProjectTable) {
+  EXPECT_EQ(LayerMask::GetMask("Unit", "SpawnArea"), LayerBit(9) | LayerBit(10));
+  EXPECT_EQ(LayerMask::NameToLayer("SpawnArea"), 10);
+  EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+  EXPECT_EQ(LayerMask::NameToLayer("Nowhere"), -1);
+  EXPECT_EQ(LayerMask::GetMask("Nowhere"), NO_LAYERS);
+  EXPECT_EQ(LayerMask::LayerToName(2), "Ignore Raycast");
+}

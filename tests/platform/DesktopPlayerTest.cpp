@@ -1,0 +1,150 @@
+// The desktop run loop in an offscreen window: focus, screenshots, pacing, the pointer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/DesktopPlayer.h"
+#include "engine/time/Time.h"
+#include "tests/render/WindowedEngine.h"
+#include "tests/support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+class DesktopPlayerTest : public test::WindowedEngineTest {
+ protected:
+  void SetUp() override {
+    WindowedEngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Events of windows that came and went before this one are not ours.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void PushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    Push(e);
+  }
+  static void PushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    Push(e);
+  }
+
+  static RunSettings FixedFrames(long n) {
+    RunSettings settings;
+    settings.fixedFrameSeconds = 1.0 / 60.0;
+    settings.maxFrames = n;
+    return settings;
+  }
+};
+
+TEST_F(DesktopPlayerTest, ScreenIsTheWindowsDrawableSize) {
+  EXPECT_EQ(Screen::Width(), Player->Window().DrawableSize().x);
+  EXPECT_EQ(Screen::Height(), Player->Window().DrawableSize().y);
+}
+
+TEST_F(DesktopPlayerTest, ResizedWindowResizesTheScreenAndTheFrame) {
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 400);
+  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  EXPECT_EQ(Screen::Width(), 300);
+  EXPECT_EQ(Screen::Height(), 400);
+  EXPECT_EQ(Gpu->ReadPixels().Width, 300);
+}
+
+TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusComesBack) {
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 100;
+  press.button.y = 100;
+  Push(press);
+  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  Time::SetTimeScale(0.5f);
+  const uint64_t frames = engine->GetClock().frameCount;
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  // The window is closed a while later, from outside the paused loop.
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    PushQuit();
+  });
+  const RunEnd end = Player->Run(*engine, FixedFrames(10));
+  closer.join();
+  EXPECT_EQ(end, RunEnd::WindowClosed);
+  EXPECT_EQ(engine->GetClock().frameCount, frames) << "no frame is stepped out of focus";
+  EXPECT_TRUE(Player->Paused());
+  EXPECT_FALSE(Application::IsFocused());
+  EXPECT_EQ(Time::TimeScale(), 0.5f) << "the time scale is the game's";
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(Player->Run(*engine, FixedFrames(2)), RunEnd::FramesDone);
+  EXPECT_EQ(engine->GetClock().frameCount, frames + 2);
+  EXPECT_TRUE(Application::IsFocused());
+  EXPECT_FALSE(Input::GetMouseButton(0)) << "the press held when the focus went was let go";
+}
+
+TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
+  testing_support::TempDir dir;
+  RunSettings settings;
+  settings.fixedFrameSeconds = 1.0 / 60.0;
+  settings.screenshotAt = 0.25;
+  settings.screenshotPath = (dir / "shot.png").string();
+  int fed = 0;
+  double lastEnd = 0.0;
+  settings.beforeFrame = [&](Engine&, double end) {
+    ++fed;
+    lastEnd = end;
+  };
+  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotSaved);
+  EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+  EXPECT_GE(engine->GetClock().time, 0.25 - 1e-9);
+  EXPECT_LT(engine->GetClock().time, 0.25 + 1.0 / 60.0);
+  EXPECT_EQ(fed, static_cast<int>(engine->GetClock().frameCount)) << "fed once before every frame";
+  EXPECT_DOUBLE_EQ(lastEnd, engine->GetClock().time);
+
+  settings.screenshotAt = 0.0;
+  settings.screenshotPath = (dir / "no" / "such" / "folder.png").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotFailed);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("folder.png"), std::string::npos);
+}
+
+TEST_F(DesktopPlayerTest, RealTimeFramesArePacedToTheTargetRateAndFeedTheClock) {
+  Application::SetTargetFrameRate(30);
+  RunSettings settings;
+  settings.maxFrames = 6;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::FramesDone);
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Pacing can only make a run longer: five waits of a thirtieth of a second at least.
+  EXPECT_GE(elapsed, 5.0 / 30.0 - 0.005);
+  EXPECT_GE(engine->GetClock().unscaledTime, 6.0 / 30.0 - 0.01);
+}
+
+TEST_F(DesktopPlayerTest, SystemPointerShowsAsTheGameAsks) {
+  Cursor::SetVisible(false);
+  Player->Run(*engine, FixedFrames(1));
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  Cursor::SetVisible(true);
+  Player->Run(*engine, FixedFrames(1));
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(DesktopPlayerTest, GameThatQuitsEndsTheRun) {
+  Application::Quit();
+  EXPECT_EQ(Player->Run(*engine, RunSettings{}), RunEnd::GameQuit);
+  EXPECT_EQ(engine->GetClock().frameCount, 1u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// An engine that draws, as on the desktop: the render fixture's hidden window and renderer attached to
+// a fresh engine, stepped at the fixed frame time of the other engine tests.
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine::test {
+
+class WindowedEngineTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    if (HasFatalFailure()) return;
+    EngineOptions options;
+    options.hasScreen = true;
+    engine = std::make_unique<Engine>(options);
+    Player->Attach(*engine);
+  }
+
+  void TearDown() override {
+    engine.reset();  // before the window it draws into
+    RenderFixture::TearDown();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Step(1.0 / 60.0);
+  }
+
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace engine::test

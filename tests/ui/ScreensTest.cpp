@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/progression/InventoryManager.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/ui/UIGameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIUnitSelector.h"
+#include "game/ui/UIUnitUpgrader.h"
+#include "tests/units/BattleFixture.h"
+
+using namespace engine;
+using namespace quorvel;
+using unittest::SetField;
+
+namespace {
+
+// The HUD, the battle panels with one card of each kind for the gunner, and the game manager with
+// its runner: enough to walk the screen cycle without an arena.
+class Screens : public unittest::Battle {
+ protected:
+  Screens() {
+    std::vector<Ref<GameObject>> player;
+    for (const char* kind : {"Fighter", "Gunner", "Wall"}) player.push_back(&Template(std::string("Player") + kind));
+    units->PLAYER_UNIT_TEMPLATES = player;
+    inventory = &GameObject::Create("Inventory").AddComponent<InventoryManager>();
+    onboarding = &GameObject::Create("Onboarding").AddComponent<OnboardingManager>();
+
+    GameObject& hud = GameObject::Create("HUD");
+    ui = &hud.AddComponent<UIManager>();
+    auto child = [&](const char* name) { return Ref<GameObject>(&GameObject::Create(name, &hud.transform())); };
+    ui->panelWinLevel = child("Win");
+    ui->panelFailLevel = child("Fail");
+    ui->buttonNextLevel = child("Next");
+    ui->buttonRetry = child("Retry");
+    ui->panelLevelProgress = child("Progress");
+    ui->buttonClaimWin = &child("ClaimWin")->AddComponent<Button>();
+    ui->buttonClaimFail = &child("ClaimFail")->AddComponent<Button>();
+    ui->textCoinEarnedWin = &child("CoinWin")->AddComponent<Text>();
+    ui->textGolds = &child("Golds")->AddComponent<Text>();
+
+    GameObject& panels = GameObject::Create("Panels");
+    this->panels = &panels.AddComponent<UIGameManager>();
+    this->panels->panelUpgradeUnits = &GameObject::Create("Upgrades", &panels.transform());
+    this->panels->panelUpgradeUnits->SetActive(false);
+    GameObject& selectorObject = GameObject::Create("GunnerCard", &panels.transform());
+    selector = &selectorObject.AddComponent<UIUnitSelector>();
+    selector->unitType = UnitType::GUNNER;
+    selectorObject.AddComponent<Button>();
+    selector->energyText = &GameObject::Create("Cost", &selectorObject.transform()).AddComponent<Text>();
+    GameObject& upgraderObject = GameObject::Create("GunnerUpgrade", &panels.transform());
+    upgrader = &upgraderObject.AddComponent<UIUnitUpgrader>();
+    upgrader->unitType = UnitType::GUNNER;
+    upgrader->UpgradeButton = &upgraderObject.AddComponent<Button>();
+    upgrader->UpgradePriceText = &GameObject::Create("Price", &upgraderObject.transform()).AddComponent<Text>();
+    upgrader->LevelText = &GameObject::Create("Level", &upgraderObject.transform()).AddComponent<Text>();
+    for (int i = 0; i < 4; ++i)
+      upgrader->TierSteps.push_back(&GameObject::Create("Step", &upgraderObject.transform()).AddComponent<Image>());
+    this->panels->unitSelectors = {selector};
+    this->panels->unitUpgraders = {upgrader};
+
+    runner = &GameObject::Create("Runner").AddComponent<LevelManager>();
+    game = &GameObject::Create("Game").AddComponent<GameManager>();
+    SetField(*game, "LevelManager", Ref<LevelManager>(runner));
+    Frames(2);
+  }
+  int Gold() const { return inventory->GetResourceAmmount(ResourceType::GOLD); }
+  int CompletedSteps() const {
+    int n = 0;
+    for (const auto& step : upgrader->TierSteps) n += step->color == upgrader->COMPLETED_STEP_COLOR ? 1 : 0;
+    return n;
+  }
+
+  InventoryManager* inventory;
+  OnboardingManager* onboarding;
+  UIManager* ui;
+  UIGameManager* panels;
+  UIUnitSelector* selector;
+  UIUnitUpgrader* upgrader;
+  LevelManager* runner;
+  GameManager* game;
+};
+
+}  // namespace
+
+TEST_F(Screens, AWinShowsTheWonLevelsGoldThenAdvancesAndTheClaimCreditsItOnce) {
+  game->EndLevel(true);
+  Seconds(4);
+  EXPECT_TRUE(ui->panelWinLevel->activeSelf());
+  EXPECT_EQ(ui->textCoinEarnedWin->GetText(), "50");
+  EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);  // advanced after the screen read its reward
+  ui->WinLevelDisplay();                           // opened twice: one listener all the same
+  ui->buttonClaimWin->onClick.Invoke();
+  EXPECT_EQ(Gold(), 100);  // the second opening read level 2's reward, and only it is credited
+  EXPECT_FALSE(ui->panelWinLevel->activeSelf());
+  EXPECT_TRUE(ui->buttonNextLevel->activeSelf());
+}
+
+TEST_F(Screens, ALossKeepsTheLevelAndAClaimWithoutGoldOpensNoUpgradeTutorial) {
+  game->EndLevel(false);
+  Seconds(4);
+  EXPECT_TRUE(ui->panelFailLevel->activeSelf());
+  EXPECT_TRUE(ui->buttonRetry->activeSelf());
+  EXPECT_TRUE(onboarding->HasLostOnce());
+  EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 1), 1);
+  ui->buttonClaimFail->onClick.RemoveAllListeners();
+  ui->OnButtonClaimClick(false, 0);
+  EXPECT_FALSE(panels->panelUpgradeUnits->activeSelf());
+  ui->OnButtonClaimClick(false, 10);
+  EXPECT_TRUE(panels->panelUpgradeUnits->activeSelf());
+}
+
+TEST_F(Screens, TheGunnerCardChoosesTheGunnerAndEndsTheTutorialsFirstStep) {
+  panels->Init();
+  EXPECT_EQ(selector->energyText->GetText(), std::to_string(progression->GetUnitStats(UnitType::GUNNER)->EnergyCost));
+  selector->button->onClick.Invoke();
+  ASSERT_NE(units->SelectedTemplate.Get(), nullptr);
+  EXPECT_EQ(units->SelectedTemplate->GetComponent<Unit>()->unitType(), UnitType::GUNNER);
+  EXPECT_TRUE(onboarding->FighterSelected);
+  EXPECT_TRUE(onboarding->GunnerSelected);
+}
+
+TEST_F(Screens, UpgradeCardsBuyWithExactGoldAndShowMaxAtTheTop) {
+  const int price = progression->GetUnitStats(UnitType::GUNNER)->UpgradePrice;
+  inventory->GainResource(price - 1, ResourceType::GOLD);
+  EXPECT_FALSE(upgrader->UpgradeButton->IsInteractable());
+  inventory->GainResource(1, ResourceType::GOLD);  // refreshes every card
+  EXPECT_TRUE(upgrader->UpgradeButton->IsInteractable());
+  EXPECT_EQ(upgrader->UpgradePriceText->GetText(), UIManager::FormatGoldString(price, 1000, "K"));
+  upgrader->UpgradeButton->onClick.Invoke();
+  EXPECT_EQ(Gold(), 0);
+  EXPECT_EQ(progression->GetUnitLevel(UnitType::GUNNER), 2);
+  EXPECT_EQ(upgrader->LevelText->GetText(), "LEVEL 2");
+  EXPECT_TRUE(onboarding->UpgradeOnboardingCompleted());
+
+  struct Case {
+    int level, steps;
+  };
+  for (Case c : {Case{3, 3}, Case{4, 0}, Case{7, 3}}) {
+    progression->UnitLevels[UnitType::GUNNER] = c.level;
+    upgrader->Init();
+    EXPECT_EQ(CompletedSteps(), c.steps) << c.level;
+  }
+  progression->UnitLevels[UnitType::GUNNER] = 15;
+  inventory->GainResource(1000000, ResourceType::GOLD);
+  EXPECT_EQ(upgrader->UpgradePriceText->GetText(), "MAX");
+  EXPECT_FALSE(upgrader->UpgradeButton->IsInteractable());
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "game/units/Fighter.h"
+#include "tests/units/BattleFixture.h"
+
+using namespace quorvel;
+using unittest::Battle;
+
+namespace {
+
+class FighterTest : public Battle {};
+
+}  // namespace
+
+TEST_F(FighterTest, AtTheBombItTakesOnlyEnemiesAtTheBombOrComingForIt) {
+  Unit& guard = Player("Fighter", {0, 0, -2});
+  Unit& outsider = Enemy("Fighter", {0, 0, -8});  // 6 from the guard, the only enemy
+  bomb->TriggerIn(&guard);
+  outsider.detectionRange = 5;  // too short to see the guard: it targets nobody
+  UntilReady();
+  EXPECT_EQ(outsider.CurrentTarget(), nullptr);
+  EXPECT_EQ(guard.CurrentTarget(), nullptr);
+
+  outsider.detectionRange = 10;
+  Frames(2);
+  ASSERT_EQ(outsider.CurrentTarget(), &guard);
+  EXPECT_EQ(guard.CurrentTarget(), &outsider);
+
+  // Coming for the guard counts only while the guard is within the enemy's own range.
+  guard.OnUnitInstantiated_ChangeFocus.Invoke();  // the guard chooses again
+  outsider.detectionRange = 5;  // the enemy keeps its target, but the guard is now beyond its range
+  Frames(2);
+  EXPECT_EQ(outsider.CurrentTarget(), &guard);
+  EXPECT_EQ(guard.CurrentTarget(), nullptr);
+
+  // An enemy at the bomb is taken whatever it targets.
+  bomb->TriggerIn(&outsider);
+  Frames(1);
+  EXPECT_EQ(guard.CurrentTarget(), &outsider);
+}
+
+TEST_F(FighterTest, AwayFromTheBombItTakesTheClosestEnemy) {
+  Unit& fighter = Player("Fighter", {0, 0, -20});
+  Unit& wall = Enemy("Wall", {0, 0, -15});
+  Enemy("Wall", {0, 0, -12});
+  UntilReady();
+  Frames(1);
+  EXPECT_EQ(fighter.CurrentTarget(), &wall);
+}
+
+TEST_F(FighterTest, AStrikeLandsAfterItsDelayAtTheAttackRate) {
+  Unit& wall = Enemy("Wall", {0, 0, -18});  // exactly at attack range: struck, not chased
+  UntilReady();
+  Unit& fighter = Player("Fighter", {0, 0, -20});
+  ASSERT_FLOAT_EQ(fighter.attackRange, 2);
+  fighter.attackDelay = 1;
+  const int full = wall.Health();
+  Frames(1);  // it chooses the wall...
+  ASSERT_EQ(fighter.CurrentTarget(), &wall);
+  EXPECT_FLOAT_EQ(Velocity(fighter), 0);
+  Frames(1);  // ...and starts its first strike
+  Seconds(0.28);
+  EXPECT_EQ(wall.Health(), full);
+  Seconds(0.05);
+  EXPECT_EQ(wall.Health(), full - fighter.damage);
+  // One strike a second: the second lands a second after the first.
+  Seconds(0.9);
+  EXPECT_EQ(wall.Health(), full - fighter.damage);
+  Seconds(0.15);
+  EXPECT_EQ(wall.Health(), full - 2 * fighter.damage);
+}
+
+TEST_F(FighterTest, APendingStrikeDiesWithItsTargetAndFollowsATargetChosenAgain) {
+  for (bool targetDies : {true, false}) {
+    SCOPED_TRACE(targetDies ? "target dies" : "target dropped by a new enemy");
+    units->RemoveAllUnits();
+    Frames(1);
+    Unit& target = Enemy("Wall", {0, 0, -18.5f});
+    Unit& next = Enemy("Wall", {0, 0, -21.5f});  // as close, later in the list
+    UntilReady();
+    Unit& fighter = Player("Fighter", {0, 0, -20});
+    Frames(2);  // it chooses, then starts a strike
+    ASSERT_EQ(fighter.CurrentTarget(), &target);
+    ASSERT_TRUE(AnimatorOf(fighter).GetTrigger("Attack") || AnimatorOf(fighter).IsInState("Attack"));
+    const int nextHealth = next.Health(), targetHealth = target.Health();
+    if (targetDies) target.Die();
+    else Enemy("Wall", {0, 0, 30});
+    Seconds(0.5);  // the strike's time is over; no second strike yet
+    EXPECT_EQ(next.Health(), nextHealth);
+    if (targetDies) EXPECT_EQ(fighter.CurrentTarget(), &next);
+    else EXPECT_EQ(target.Health(), targetHealth - fighter.damage);
+  }
+}

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/units/BattleFixture.h"
+
+using namespace quorvel;
+using unittest::Battle;
+using unittest::SetField;
+
+namespace {
+
+class UnitLife : public Battle {
+ protected:
+  static engine::Image& Bar(const Unit& unit) {
+    return *unit.gameObject()->FindChild("HealthBar/Fill")->GetComponent<engine::Image>();
+  }
+  static bool BarShown(const Unit& unit) { return unit.gameObject()->FindChild("HealthBar")->activeSelf(); }
+  static int VisibleTier(const Unit& unit) {
+    int shown = -1;
+    for (int tier = 0; tier < 4; ++tier)
+      if (unit.gameObject()->FindChild("Tier" + std::to_string(tier))->activeSelf()) {
+        EXPECT_EQ(shown, -1) << "two tiers shown";
+        shown = tier;
+      }
+    return shown;
+  }
+};
+
+}  // namespace
+
+TEST_F(UnitLife, DamageEqualToHealthKillsAndMoreLeavesZero) {
+  struct Case {
+    int health, damage, left;
+    bool dead;
+  };
+  const Case cases[] = {{100, 99, 1, false}, {100, 100, 0, true}, {100, 250, 0, true}, {1, 1, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    Unit& unit = Player("Fighter", {0, 0, -20});
+    SetField(unit, "Health", c.health);
+    unit.TakeDamage(nullptr, c.damage);
+    EXPECT_EQ(unit.Health(), c.left);
+    EXPECT_EQ(unit.IsDead(), c.dead);
+    EXPECT_EQ(units->ContainsUnit(&unit), !c.dead);
+    if (c.dead) {
+      unit.TakeDamage(nullptr, 5);  // a dead unit takes no further damage
+      EXPECT_EQ(unit.Health(), 0);
+    }
+  }
+}
+
+TEST_F(UnitLife, AComputerDeathPaysItsBountyUpToTheMaximumAndShowsIt) {
+  Unit& enemy = Enemy("Fighter", {0, 0, 10});
+  Unit& player = Player("Fighter", {0, 0, -10});
+  SetField(enemy, "EnergyOnKill", 15);
+  energy->CurrentEnergy = 95;
+  engine::GameObject& label = *enemy.gameObject()->FindChild("PlusEnergy");
+  EXPECT_FALSE(label.activeSelf());
+  enemy.Die();
+  EXPECT_EQ(energy->CurrentEnergy, 100);
+  EXPECT_TRUE(label.activeSelf());
+  EXPECT_EQ(label.FindChild("Text")->GetComponent<engine::Text>()->GetText(), "+15");
+  // Dying once pays once.
+  energy->CurrentEnergy = 50;
+  enemy.Die();
+  EXPECT_EQ(energy->CurrentEnergy, 50);
+  // A player unit's death pays nothing.
+  player.Die();
+  EXPECT_EQ(energy->CurrentEnergy, 50);
+}
+
+TEST_F(UnitLife, AWallGoesAtOnceAndOtherUnitsLieOneAndAHalfSeconds) {
+  Unit& wall = Player("Wall", {0, 0, -10});
+  Unit& fighter = Player("Fighter", {3, 0, -10});
+  engine::Ref<engine::GameObject> wallObject(wall.gameObject()), fighterObject(fighter.gameObject());
+  wall.TakeDamage(nullptr, wall.Health());
+  EXPECT_FALSE(units->ContainsUnit(&wall));
+  EXPECT_TRUE(wallObject->IsDestroyPending());
+  fighter.TakeDamage(nullptr, fighter.Health());
+  EXPECT_FALSE(units->ContainsUnit(&fighter));
+  EXPECT_FALSE(fighterObject->IsDestroyPending());
+  const engine::Animator& animator = AnimatorOf(fighter);
+  EXPECT_TRUE(animator.GetTrigger("Death") || animator.CurrentStateName().starts_with("Death"));
+  const int index = animator.GetInteger("DeathAnimationIndex");
+  EXPECT_TRUE(index >= 1 && index <= 3) << index;
+  Frames(1);
+  EXPECT_FALSE(wallObject);
+  EXPECT_TRUE(animator.CurrentStateName().starts_with("Death"));
+  Seconds(1.45);
+  EXPECT_TRUE(fighterObject);
+  Seconds(0.1);
+  EXPECT_FALSE(fighterObject);
+}
+
+TEST_F(UnitLife, TheTierObjectFollowsTheLevel) {
+  const std::pair<int, int> levelToTier[] = {{1, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 2}, {11, 2}, {12, 3}, {15, 3}};
+  for (auto [level, tier] : levelToTier) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(VisibleTier(Enemy("Gunner", {0, 0, 10}, level)), tier);
+    progression->UnitLevels[UnitType::FIGHTER] = level;
+    EXPECT_EQ(VisibleTier(Player("Fighter", {0, 0, -10})), tier);
+  }
+}
+
+TEST_F(UnitLife, TheLevelsStatisticsLandOnTheUnitAndItsAgent) {
+  for (int level : {1, 9, 15}) {
+    SCOPED_TRACE(level);
+    progression->UnitLevels[UnitType::GUNNER] = level;
+    const UnitLevel& stats = *progression->GetUnitStats(UnitType::GUNNER, level);
+    Unit& unit = Player("Gunner", {0, 0, -10});
+    EXPECT_EQ(unit.Health(), stats.Health);
+    EXPECT_EQ(unit.damage, stats.AttackDamage);
+    EXPECT_FLOAT_EQ(unit.attackRange, static_cast<float>(stats.AttackRange));
+    EXPECT_FLOAT_EQ(unit.attackDelay, stats.AttackDelay);
+    EXPECT_FLOAT_EQ(unit.detectionRange, static_cast<float>(stats.DetectionRange));
+    EXPECT_EQ(unit.EnergyCost(), stats.EnergyCost);
+    EXPECT_EQ(unit.EnergyOnKill(), stats.EnergyIncome);
+    // The walking speed is the level's, not the template's.
+    EXPECT_FLOAT_EQ(unit.GetComponent<engine::NavMeshAgent>()->speed, stats.MovementSpeed);
+    // A computer unit takes the level it is given.
+    const UnitLevel& enemyStats = *progression->GetUnitStats(UnitType::FIGHTER, level);
+    Unit& enemy = Enemy("Fighter", {0, 0, 10}, level);
+    EXPECT_EQ(enemy.Health(), enemyStats.Health);
+    EXPECT_FLOAT_EQ(enemy.GetComponent<engine::NavMeshAgent>()->speed, enemyStats.MovementSpeed);
+  }
+  EXPECT_NE(progression->GetUnitStats(UnitType::GUNNER, 1)->MovementSpeed,
+            progression->GetUnitStats(UnitType::GUNNER, 15)->MovementSpeed);
+}
+
+TEST_F(UnitLife, TheHealthBarShowsTheShareOfHealthAndHidesAtZero) {
+  for (const char* kind : {"Fighter", "Wall"}) {
+    SCOPED_TRACE(kind);
+    Unit& unit = Player(kind, {0, 0, -10});
+    ASSERT_EQ(unit.Health() % 2, 0);
+    Frames(1);
+    EXPECT_TRUE(BarShown(unit));
+    EXPECT_FLOAT_EQ(Bar(unit).FillAmount(), 1.0f);
+    unit.TakeDamage(nullptr, unit.Health() / 2);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Bar(unit).FillAmount(), 0.5f);
+  }
+  Unit& dying = Player("Fighter", {5, 0, -10});
+  dying.TakeDamage(nullptr, dying.Health());
+  Frames(1);
+  EXPECT_FALSE(BarShown(dying));
+}
+
+TEST_F(UnitLife, AComputerUnitTakesItsRealLookAndShowsItsBarWhenReady) {
+  Unit& enemy = Enemy("Fighter", {0, 0, 10});
+  const engine::Material& spawning =
+      engine->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/EnemySpawning.json");
+  const engine::Material& real = engine->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/Enemy.json");
+  auto looks = [&](const engine::Material& m) {
+    for (engine::MeshRenderer* r : enemy.gameObject()->FindChild("Tier0")->GetComponentsInChildren<engine::MeshRenderer>())
+      if (r->materials.size() != 1 || r->FirstMaterial() != &m) return false;
+    return true;
+  };
+  Seconds(1.2);
+  EXPECT_TRUE(looks(spawning));
+  EXPECT_FALSE(BarShown(enemy));
+  Seconds(0.1);
+  EXPECT_TRUE(looks(real));
+  EXPECT_TRUE(BarShown(enemy));
+  EXPECT_FLOAT_EQ(Bar(enemy).FillAmount(), 1.0f);
+}
+
+TEST_F(UnitLife, ATemplateTakesTheCostOfThePlayersCurrentLevel) {
+  Unit& shown = *Template("PlayerWall").GetComponent<Unit>();
+  progression->UnitLevels[UnitType::WALL] = 12;
+  shown.SetupLevelStats();
+  EXPECT_EQ(shown.EnergyCost(), progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost);
+  progression->UnitLevels[UnitType::WALL] = 1;
+  shown.SetupLevelStats();
+  EXPECT_EQ(shown.EnergyCost(), progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
+  EXPECT_NE(progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost, progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
+}
