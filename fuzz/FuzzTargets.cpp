@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/NotificationBackend.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Material.h"
@@ -264,6 +267,16 @@ void FeedPrefs(Bytes bytes) {
     store->DeleteKey("HASLOSTONCE");
     store->Save();
     if (store->HasPendingWrites()) throw Finding("a save on a sound database left writes pending");
+
+    // The pending notifications live in the same file: read them, show those due, schedule one more.
+    engine::LocalNotifications notifications([&store] { return store.get(); }, nullptr,
+                                             [] { return engine::WallTime(std::chrono::hours(24 * 365 * 56)); });
+    notifications.RegisterChannel({"quorvel_notification_channel", "Reminders", "", 3});
+    engine::LocalNotification reminder;
+    reminder.title = "Come back";
+    reminder.fireTime = notifications.Now() + std::chrono::hours(24);
+    if (notifications.Schedule(reminder, "quorvel_notification_channel") <= 0)
+      throw Finding("a notification on a registered channel was refused");
   }
 
   // A file that was not used must have been kept, byte for byte, beside the fresh one.

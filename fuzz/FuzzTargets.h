@@ -38,7 +38,8 @@ void FeedModel(Bytes bytes);
 // The bytes as an animation clip; an accepted clip is sampled at awkward times and applied to a model.
 void FeedClip(Bytes bytes);
 // The bytes as prefs.sqlite in an empty data folder: the store opens it, reads the game's keys, writes
-// and saves; a second opening must see what was saved.
+// and saves, and the notifications kept in the same file are read and one more scheduled; a second
+// opening must see what was saved.
 void FeedPrefs(Bytes bytes);
 
 // The bytes as a sound file; an accepted sound must have samples, a rate and one or two channels.
