@@ -1,9 +1,12 @@
 # Quorvel: two commands do all set-up on a fresh Debian 12 machine.
 #   make play   installs what is missing, builds and plays
 #   make test   installs what is missing, builds and passes every test (again under ASan/UBSan)
+#   make fuzz   builds the libFuzzer harnesses with clang and runs each FUZZ_SECONDS (default 60)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-san
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
 .PHONY: all deps build play test test-fast test-san bench fuzz clean
@@ -38,5 +41,13 @@ test: test-fast test-san
 bench: build
 	$(BUILD)/bench/quorvel_bench
 
+# The libFuzzer harnesses (clang), each run FUZZ_SECONDS from its seed corpus; findings in fuzz-out/.
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_FUZZ=ON -DQUORVEL_BENCH=OFF $(CMAKE_FLAGS)
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvel_fuzzers
+	./tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

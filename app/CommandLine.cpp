@@ -14,6 +14,10 @@ const char* CommandLine::Usage() {
          "                        default command)\n"
          "  sim                   play the whole game headless with the bot, as fast as the machine allows\n"
          "\n"
+         "developer commands:\n"
+         "  save-stress           save preferences again and again through the game's store, printing each\n"
+         "                        save's number once it has committed; needs --data-dir (a test kills it)\n"
+         "\n"
          "options:\n"
          "  --headless            run without a window or sound, at a fixed 1/60 s per frame\n"
          "  --frames N            stop after N frames and print the loaded scenes and their root objects\n"
@@ -32,6 +36,7 @@ const char* CommandLine::Usage() {
          "  --runs K              sim: K runs, seeds S, S+1, ... (default 1)\n"
          "  --no-upgrades         sim: the bot buys no upgrades\n"
          "  --json                sim: one JSON object per finished level on standard output\n"
+         "  --saves N             save-stress: stop after N saves (default: until killed or its output closes)\n"
          "  --help                show this text\n";
 }
 
@@ -51,17 +56,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       c.help = true;
     } else if (a == "--headless") {
       c.headless = true;
-    } else if (a == "--frames") {
+    } else if (a == "--frames" || a == "--saves") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
       char* end = nullptr;
       errno = 0;
       const long n = std::strtol(v->c_str(), &end, 10);
       if (errno || *end || n < 0) {
-        error = "--frames needs a whole number of frames, 0 or more";
+        error = a + (a == "--frames" ? " needs a whole number of frames, 0 or more" : " needs a whole number of saves, 0 or more");
         return std::nullopt;
       }
-      c.frames = n;
+      (a == "--frames" ? c.frames : c.saves) = n;
     } else if (a == "--seed") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
@@ -135,7 +140,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;
-    } else if (i == 0 && (a == "play" || a == "sim")) {
+    } else if (i == 0 && (a == "play" || a == "sim" || a == "save-stress")) {
       c.command = a;
     } else {
       error = "unknown command " + a;

@@ -10,6 +10,7 @@ struct CommandLine {
   std::string command = "play";
   bool headless = false;
   std::optional<long> frames;
+  std::optional<long> saves;
   std::optional<std::string> scene;
   std::optional<std::string> dataDir;
   std::optional<std::string> lang;

@@ -1,10 +1,12 @@
 // quorvel: the game's command line. Parses flags, picks a platform, runs.
+#include <climits>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
 
 #include "CommandLine.h"
+#include "SaveStress.h"
 #include "Sim.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Application.h"
@@ -115,6 +117,14 @@ int main(int argc, char** argv) {
   if (cli->help) {
     std::fputs(quorvel::CommandLine::Usage(), stdout);
     return 0;
+  }
+  if (cli->command == "save-stress") {
+    // Never the player's own preferences: the folder must be named.
+    if (!cli->dataDir || cli->dataDir->empty()) {
+      std::fprintf(stderr, "quorvel: save-stress needs --data-dir DIR\n");
+      return 2;
+    }
+    return quorvel::RunSaveStress(*cli->dataDir, cli->saves.value_or(LONG_MAX), stdout);
   }
   if (cli->command == "sim") return quorvel::RunSim(*cli);
   std::vector<std::string_view> args(cli->raw.begin(), cli->raw.end());

@@ -17,7 +17,8 @@ float FiniteNumber(const Json& value, const std::string& field) {
 }
 
 void OnlyFields(const Json& object, const std::string& where, std::initializer_list<const char*> allowed) {
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
     if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
       throw Refusal{FieldPath(where, key), "is not a known field"};
     }

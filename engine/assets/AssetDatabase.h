@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -37,9 +38,11 @@ class AssetDatabase : public EngineSystem {
                const std::string& field = {});
   GameObject& LoadTemplate(const std::string& path, const std::string& referrer = {}, const std::string& field = {});
 
+  // The same, typed: a file whose "type" is another asset type is refused like any bad content.
   template <class T>
   T& Load(const std::string& path) {
-    return dynamic_cast<T&>(Load(path, typeid(T)));
+    if (T* typed = dynamic_cast<T*>(&Load(path, typeid(T)))) return *typed;
+    throw ContentError(path, "type", "is not an asset of the type asked for");
   }
 
   // Every asset of type T in a resource folder "Resources/<folder>", in file-name order. A folder that
@@ -60,6 +63,7 @@ class AssetDatabase : public EngineSystem {
   std::filesystem::path root;
   std::unordered_map<std::string, std::unique_ptr<Object>> assets;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> templates;
+  std::vector<std::string> readingTemplates;  // templates whose objects are being read, outermost first
 };
 
 // Loading under "Resources/", as the game asks for its data.

@@ -172,11 +172,13 @@ void FieldReader::Read(const void* n, const std::string& path, ActionEvent& even
       const TypeRegistry::TypeInfo* info = TypeRegistry::Find(component);
       if (!info) c.Fail(callPath + ".component", "unknown component type \"" + component + "\"");
       Component* found = nullptr;
-      for (const auto& comp : g->Components())
-        if (std::type_index(typeid(*comp)) == info->type || TypeRegistry::NameOf(*comp) == component) {
+      for (const auto& comp : g->Components()) {
+        const Component& candidate = *comp;
+        if (std::type_index(typeid(candidate)) == info->type || TypeRegistry::NameOf(candidate) == component) {
           found = comp.get();
           break;
         }
+      }
       if (!found) c.Fail(callPath + ".component", "\"" + target + "\" has no " + component);
       int kind = 0;
       if (!TypeRegistry::FindMethod(*found, out.method, kind))
@@ -347,11 +349,28 @@ int ResolveLayer(std::string_view name) {
   return r ? r(name) : BuiltInLayer(name);
 }
 
+namespace {
+
+// Objects below objects in one file. Building, entering the world and freeing a tree all recurse once
+// per level; far deeper than any designer's tree, a file past this would overflow the stack instead.
+constexpr int MAX_OBJECT_DEPTH = 256;
+
+std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const std::string& parentWhere, int depth);
+
+}  // namespace
+
 std::unique_ptr<GameObject> ReadObject(ContentContext& c, const void* node, const std::string& parentWhere) {
-  const json& j = J(node);
+  return ReadObjectAt(c, J(node), parentWhere, 0);
+}
+
+namespace {
+
+std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const std::string& parentWhere, int depth) {
   if (!j.is_object()) c.Fail(parentWhere, "expected an object");
   std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
   const std::string where = parentWhere.empty() ? name : parentWhere + "/" + name;
+  if (depth >= MAX_OBJECT_DEPTH)
+    c.Fail(where, "objects nest more than " + std::to_string(MAX_OBJECT_DEPTH) + " levels deep");
   for (auto it = j.begin(); it != j.end(); ++it) {
     static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale",
                                   "rect", "components", "children", "instance"};
@@ -388,11 +407,13 @@ std::unique_ptr<GameObject> ReadObject(ContentContext& c, const void* node, cons
     const json& children = j["children"];
     if (!children.is_array()) c.Fail(where + ".children", "expected an array");
     for (const json& child : children) {
-      g->AddChild(ReadObject(c, &child, where));
+      g->AddChild(ReadObjectAt(c, child, where, depth + 1));
     }
   }
   return g;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- AssetDatabase
 
@@ -404,10 +425,19 @@ std::unordered_map<std::string, AssetDatabase::FileLoader>& FileLoaders() {
   return loaders;
 }
 
+// Whether a file's top object says it is of `type`. json::value() would throw on a "type" that is not
+// a string, instead of refusing the file.
+bool HasType(const json& j, const char* type) {
+  if (!j.is_object()) return false;
+  const auto it = j.find("type");
+  return it != j.end() && it->is_string() && it->get_ref<const std::string&>() == type;
+}
+
 json ParseJson(const std::string& text, const std::string& file) {
   try {
     return json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Not only syntax errors: a number past double's range (1e999) stops the parser with out_of_range.
     throw ContentError(file, "", std::string("does not parse: ") + e.what());
   }
 }
@@ -465,13 +495,25 @@ std::string AssetDatabase::ReadText(const std::string& path, const std::string& 
 GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& referrer, const std::string& field) {
   if (auto it = templates.find(path); it != templates.end()) return *it->second;
   const json j = ParseJson(ReadText(path, referrer, field), path);
-  if (!j.is_object() || j.value("type", "") != "Template")
+  if (!HasType(j, "Template"))
     throw ContentError(path, "type", "expected a template file (\"type\": \"Template\")");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "type" && it.key() != "root") throw ContentError(path, it.key(), "unknown field of a template file");
   if (!j.contains("root")) throw ContentError(path, "root", "a template needs a root object");
+  // An instance is copied while its file is read, so a template that contains an instance of itself
+  // (directly or through others) would be read again and again until the stack runs out.
+  if (std::find(readingTemplates.begin(), readingTemplates.end(), path) != readingTemplates.end())
+    throw ContentError(referrer.empty() ? path : referrer, field, "template \"" + path + "\" contains an instance of itself");
   ContentContext context(path);
-  std::unique_ptr<GameObject> root = ReadObject(context, &j["root"], "");
+  readingTemplates.push_back(path);
+  std::unique_ptr<GameObject> root;
+  try {
+    root = ReadObject(context, &j["root"], "");
+  } catch (...) {
+    readingTemplates.pop_back();
+    throw;
+  }
+  readingTemplates.pop_back();
   GameObject& ref = *root;
   templates.emplace(path, std::move(root));  // before resolving, so templates may refer to each other
   context.roots = {&ref};
@@ -585,7 +627,7 @@ std::shared_ptr<const void> ParseScene(const std::filesystem::path& file, const 
   parsed->path = path;
   parsed->document = ParseJson(s.str(), path);
   const json& d = parsed->document;
-  if (!d.is_object() || d.value("type", "") != "Scene") throw ContentError(path, "type", "expected \"type\": \"Scene\"");
+  if (!HasType(d, "Scene")) throw ContentError(path, "type", "expected \"type\": \"Scene\"");
   for (auto it = d.begin(); it != d.end(); ++it)
     if (it.key() != "type" && it.key() != "objects") throw ContentError(path, it.key(), "unknown field of a scene");
   if (!d.contains("objects") || !d["objects"].is_array()) throw ContentError(path, "objects", "expected an array");

@@ -25,7 +25,8 @@ void LoadProjectSettings() {
   nlohmann::json build;
   try {
     build = nlohmann::json::parse(db.ReadText("build.json"));
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // out_of_range too: a number past double's range (1e999) stops the parser.
     throw ContentError("build.json", "", std::string("does not parse: ") + e.what());
   }
   if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())

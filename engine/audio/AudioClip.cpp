@@ -5,6 +5,9 @@
 
 #include <bit>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <utility>
@@ -23,6 +26,38 @@ AudioClipLoadResult Refuse(const std::filesystem::path& path, const std::string&
   result.Error = path.string() + ": " + reason;
   std::cerr << "audio: clip refused: " << result.Error << '\n';
   return result;
+}
+
+// SDL sizes a chunk's buffer from the length the chunk claims, before reading it: a file of a few bytes
+// that claims gigabytes makes it allocate gigabytes. A chunk may claim no more than the file holds
+// after its header. The chunks are walked as SDL walks them: after "RIFF", its length and "WAVE", or
+// right after a leading "WAVE" (SDL takes a file without the RIFF header too). The answer says which
+// chunk claims too much, and is empty when none does (or when SDL will refuse the file anyway).
+std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fileSize) {
+  std::ifstream in(path, std::ios::binary);
+  char header[12] = {};
+  in.read(header, sizeof header);
+  std::uintmax_t at = 0;
+  if (in.gcount() == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
+    at = 12;
+  } else if (in.gcount() >= 4 && std::memcmp(header, "WAVE", 4) == 0) {
+    at = 4;
+  } else {
+    return {};
+  }
+  in.clear();
+  unsigned char chunk[8];
+  while (at + sizeof chunk <= fileSize && in.seekg(static_cast<std::streamoff>(at)) &&
+         in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+    const std::uint32_t length = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | static_cast<std::uint32_t>(chunk[7]) << 24;
+    const std::uintmax_t left = fileSize - at - sizeof chunk;
+    if (length > left) {
+      return "chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" claims " + std::to_string(length) +
+             " bytes, the file holds " + std::to_string(left) + " after it";
+    }
+    at += sizeof chunk + length + (length & 1);
+  }
+  return {};
 }
 
 // The samples of a WAV file, as SDL decoded them.
@@ -47,6 +82,10 @@ AudioClipLoadResult AudioClip::Load(AudioDevice& device, const std::filesystem::
   if (!std::filesystem::exists(status)) return Refuse(path, "no such file");
   if (!std::filesystem::is_regular_file(status)) return Refuse(path, "not a regular file");
 
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+  if (error) return Refuse(path, "cannot be read (" + error.message() + ")");
+  if (const std::string tooLong = ChunkPastTheEnd(path, fileSize); !tooLong.empty())
+    return Refuse(path, "not a readable WAV file (" + tooLong + ")");
   // SDL_LoadWAV needs no SDL_Init; it reads PCM, float and the ADPCM kinds, so the sample format
   // is checked after decoding.
   WavSamples wav;

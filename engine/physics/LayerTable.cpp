@@ -34,7 +34,8 @@ std::optional<LayerTable> LayerTable::Parse(std::string_view text, std::string_v
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // out_of_range too: a number past double's range (1e999) stops the parser.
     return Refuse(sourceName, "(document)", std::string("does not parse: ") + e.what(), error);
   }
   if (!root.is_object()) return Refuse(sourceName, "(document)", "is not an object", error);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "engine/prefs/PrefStore.h"
@@ -26,6 +27,13 @@ constexpr const char* INSERT_SQL =
     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 constexpr const char* DELETE_SQL = "DELETE FROM notifications WHERE id = ?1";
 constexpr const char* DELETE_ALL_SQL = "DELETE FROM notifications";
+
+// Ids count the reminders ever scheduled from one data folder; the next id is the highest stored plus
+// one. Far past anything the game writes, a larger stored id comes from a damaged file, and taking it
+// would run the next ids past int.
+constexpr sqlite3_int64 MAX_STORED_ID = std::numeric_limits<int>::max() / 2;
+// The furthest time from 1970 the wall clock holds, in milliseconds.
+constexpr sqlite3_int64 MAX_CLOCK_MS = std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::duration::max()).count();
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -99,24 +107,32 @@ NotificationTable::Contents NotificationTable::Load() {
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
       sqlite3_stmt* row = select.get();
       if (sqlite3_column_type(row, 0) != SQLITE_INTEGER || sqlite3_column_type(row, 6) != SQLITE_INTEGER) continue;
+      // A row the game cannot have written is passed over: an id past MAX_STORED_ID, or a time the
+      // clock cannot hold (converting it would overflow).
+      const sqlite3_int64 id = sqlite3_column_int64(row, 0);
+      const sqlite3_int64 fireMs = sqlite3_column_int64(row, 6);
+      if (id <= 0 || id > MAX_STORED_ID) continue;
+      // Its id stays taken, so that no later notification is refused by the table for it.
+      contents.highestId = std::max(contents.highestId, static_cast<int>(id));
+      if (fireMs < -MAX_CLOCK_MS || fireMs > MAX_CLOCK_MS) continue;
       ScheduledNotification n;
-      n.id = sqlite3_column_int(row, 0);
+      n.id = static_cast<int>(id);
       n.channel = ColumnText(row, 1);
       n.notification.title = ColumnText(row, 2);
       n.notification.text = ColumnText(row, 3);
       n.notification.smallIcon = ColumnText(row, 4);
       n.notification.largeIcon = ColumnText(row, 5);
-      n.notification.fireTime = FromMilliseconds(sqlite3_column_int64(row, 6));
-      if (n.id <= 0) continue;
-      contents.highestId = std::max(contents.highestId, n.id);
+      n.notification.fireTime = FromMilliseconds(fireMs);
       contents.pending.push_back(std::move(n));
     }
     if (rc != SQLITE_DONE) return Error(db, SELECT_SQL);
     Statement highest = Prepare(db, HIGHEST_SQL, error);
     if (!highest) return error;
     sqlite3_bind_text(highest.get(), 1, "notifications", -1, SQLITE_STATIC);
-    if (sqlite3_step(highest.get()) == SQLITE_ROW)
-      contents.highestId = std::max(contents.highestId, sqlite3_column_int(highest.get(), 0));
+    if (sqlite3_step(highest.get()) == SQLITE_ROW) {
+      const sqlite3_int64 seq = sqlite3_column_int64(highest.get(), 0);
+      if (seq > 0 && seq <= MAX_STORED_ID) contents.highestId = std::max(contents.highestId, static_cast<int>(seq));
+    }
     return std::string();
   });
   return contents;

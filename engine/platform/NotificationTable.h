@@ -2,7 +2,8 @@
 // Internal to engine/platform: the pending local notifications as rows of the table "notifications"
 // in the preference database. Every call commits before it returns. A database that cannot be used
 // (the store lives in memory, a foreign table of that name, a failing write) is reported once on
-// stderr; the service then goes on from memory.
+// stderr; the service then goes on from memory. Rows the game cannot have written (an id past a
+// billion, a time the wall clock cannot hold) are passed over.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,8 +21,9 @@ namespace {
 // A second process holding the write lock (an editor, a backup tool) gets this long before the commit
 // gives up and the writes wait for the next Save(); a frame must not stall on it for longer.
 constexpr int BUSY_TIMEOUT_MS = 200;
-// quick_check can answer thousands of lines about one damaged page; the report shows the first few.
-constexpr std::size_t QUICK_CHECK_LINES_SHOWN = 2;
+// The integrity check can answer thousands of lines about one damaged page; the report shows the first
+// few.
+constexpr std::size_t CHECK_LINES_SHOWN = 2;
 // Keys are short names; anything longer is a mistake that must not block every other write.
 constexpr std::size_t MAX_KEY_BYTES = 4096;
 
@@ -143,9 +145,12 @@ struct Connection {
     return {};
   }
 
-  Status QuickCheck() {
+  // integrity_check, not quick_check: quick_check does not compare the key index with the table, and a
+  // file whose index has lost a row passes it; every later upsert through that index can then update
+  // the wrong row or add a second one, and a saved value is lost. The file is small, the check quick.
+  Status IntegrityCheck() {
     Statement statement;
-    if (Status status = Prepare("PRAGMA quick_check", statement); !status.Ok()) {
+    if (Status status = Prepare("PRAGMA integrity_check", statement); !status.Ok()) {
       return status;
     }
     std::vector<std::string> lines;
@@ -161,17 +166,17 @@ struct Connection {
       } while (!rest.empty());
     }
     if (rc != SQLITE_DONE) {
-      return Status::FromCode(db, rc, "PRAGMA quick_check");
+      return Status::FromCode(db, rc, "PRAGMA integrity_check");
     }
     if (lines.size() == 1 && lines.front() == "ok") {
       return {};
     }
-    std::string reason = "quick_check answered";
-    for (std::size_t i = 0; i < lines.size() && i < QUICK_CHECK_LINES_SHOWN; ++i) {
+    std::string reason = "integrity_check answered";
+    for (std::size_t i = 0; i < lines.size() && i < CHECK_LINES_SHOWN; ++i) {
       reason += (i == 0 ? " \"" : "; \"") + lines[i] + "\"";
     }
-    if (lines.size() > QUICK_CHECK_LINES_SHOWN) {
-      reason += " and " + std::to_string(lines.size() - QUICK_CHECK_LINES_SHOWN) + " more lines";
+    if (lines.size() > CHECK_LINES_SHOWN) {
+      reason += " and " + std::to_string(lines.size() - CHECK_LINES_SHOWN) + " more lines";
     }
     if (lines.empty()) {
       reason += " nothing";
@@ -225,8 +230,15 @@ struct Connection {
 
     // Everything is checked and read before the switch to WAL, which rewrites the header: a bad or
     // foreign file is quarantined exactly as it was found.
-    if (Status status = QuickCheck(); !status.Ok()) {
+    if (Status status = IntegrityCheck(); !status.Ok()) {
       return status;
+    }
+    // SQLite opens a file read-only, without a word, when its header names a write format newer than
+    // it knows (a damaged header, or another program's file). Every commit would then fail for the
+    // whole run and no progress would be kept; a file that only lacks write permission is left alone.
+    if (sqlite3_db_readonly(db, "main") == 1 && access(target.c_str(), W_OK) == 0) {
+      return {Outcome::Unsound, "opens read-only although the file is writable (its header names a write format "
+                                "this store cannot write)"};
     }
     if (Status status = Exec("PRAGMA synchronous=FULL"); !status.Ok()) {
       return status;

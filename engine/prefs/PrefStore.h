@@ -8,9 +8,10 @@
 // is pending.
 //
 // A database file that is not sound (not a database, truncated, scrambled, a damaged page, a failed
-// integrity check, a foreign table of the same name) is never used and never overwritten: it is moved
-// aside with its "-wal" and "-shm" files to "prefs.sqlite.corrupt-<UTC timestamp>", reported once on
-// stderr, and a fresh database takes its place. A single row whose value is not a 32-bit integer
+// integrity check, a foreign table of the same name, a header that SQLite opens only read-only) is
+// never used and never overwritten: it is moved aside with its "-wal" and "-shm" files to
+// "prefs.sqlite.corrupt-<UTC timestamp>", reported once on stderr, and a fresh database takes its
+// place. A single row whose value is not a 32-bit integer
 // (written by another program) is refused rather than clamped: reported, left in the file, and read
 // as absent. When the folder cannot be written the store reports
 // it and keeps its values in memory for the run.

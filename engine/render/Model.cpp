@@ -89,7 +89,8 @@ struct ModelParser {
     if (!part.is_object()) throw Refusal{where, "must be an object"};
     static constexpr std::array<const char*, 10> KNOWN = {"name",  "parent", "primitive", "position", "rotation",
                                                           "scale", "offset", "colour",    "material", "comment"};
-    for (const auto& [key, value] : part.items()) {
+    for (const auto& item : part.items()) {
+      const std::string& key = item.key();
       if (std::none_of(KNOWN.begin(), KNOWN.end(), [&](const char* k) { return key == k; })) {
         throw Refusal{where + "." + key, "is not a known field"};
       }

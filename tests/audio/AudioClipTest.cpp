@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
   const std::vector<uint8_t> floatSamples(4 * 4410, 0);
   const std::vector<uint8_t> threeChannels(6 * 4410, 0);
   const std::vector<uint8_t> wide(3 * 4410, 0);
+  // A few bytes that claim gigabytes of samples: SDL would allocate the gigabytes before reading.
+  std::vector<uint8_t> claimsGigabytes = good;
+  claimsGigabytes.resize(93);
+  for (int i = 0; i < 4; ++i) claimsGigabytes[40 + i] = std::array<uint8_t, 4>{0x10, 0xa0, 0xa0, 0xa0}[i];
+  // SDL also reads a file that starts at "WAVE", without the RIFF header.
+  const std::vector<uint8_t> withoutRiffHeader(claimsGigabytes.begin() + 8, claimsGigabytes.end());
   std::filesystem::create_directories(Folder / "folder.wav");
   struct Case { const char* Name; std::vector<uint8_t> Bytes; const char* Reason; bool Write = true; };
   const std::vector<Case> cases = {
@@ -71,6 +78,8 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
       {"wide.wav", WavBytes({1, 1, 44100, 24}, wide), "not 8- or 16-bit PCM (32-bit)"},
       {"three.wav", WavBytes({1, 3, 44100, 16}, threeChannels), "3 channels"},
       {"silent.wav", WavBytes(WavFormat{}, {}), "no samples"},
+      {"claims.wav", claimsGigabytes, "chunk \"data\" claims 2694881296 bytes, the file holds 49 after it"},
+      {"headless.wav", withoutRiffHeader, "chunk \"data\" claims 2694881296 bytes, the file holds 49 after it"},
   };
   for (const Case& c : cases) {
     const auto path = Folder / c.Name;

@@ -141,6 +141,9 @@ TEST_F(Content, BadContentNamesTheFileTheFieldAndTheReason) {
   };
   const Case cases[] = {
       {R"({"type": "Scene", "objects": [ )", "scenes/s.json: does not parse"},
+      {R"({"type": "Scene", "objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       "scenes/s.json: does not parse: [json.exception.out_of_range.406] number overflow"},
+      {R"({"type": ["Scene"], "objects": []})", "scenes/s.json: type: expected \"type\": \"Scene\""},
       {R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": "TestHolder", "sid": 1}]}]})",
        "scenes/s.json: A:TestHolder.sid: unknown field of TestHolder"},
       {R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": "TestHolder", "other": "Nope"}]}]})",
@@ -164,6 +167,29 @@ TEST_F(Content, BadContentNamesTheFileTheFieldAndTheReason) {
     const std::string error = SceneError(c.scene);
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
   }
+}
+
+// Each case would otherwise read on until the stack runs out.
+TEST_F(Content, EndlessTreesAreRefusedWithoutOverflowingTheStack) {
+  auto nested = [](int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) open += R"({"name": "n", "children": [)", close += "]}";
+    return R"({"type": "Scene", "objects": [)" + open + close + "]}";
+  };
+  EXPECT_EQ(SceneError(nested(256)), "");
+  EXPECT_NE(SceneError(nested(257)).find("objects nest more than 256 levels deep"), std::string::npos);
+  EXPECT_NE(SceneError(nested(100000)).find("objects nest more than 256 levels deep"), std::string::npos);
+
+  WriteFile(dir / "templates/a.json", R"({"type": "Template", "root": {"name": "A", "children": [{"instance": "@templates/b.json"}]}})");
+  WriteFile(dir / "templates/b.json", R"({"type": "Template", "root": {"name": "B", "children": [{"instance": "@templates/a.json"}]}})");
+  WriteFile(dir / "templates/self.json", R"({"type": "Template", "root": {"name": "S", "children": [{"instance": "@templates/self.json"}]}})");
+  for (const char* scene : {R"({"type": "Scene", "objects": [{"instance": "@templates/a.json"}]})",
+                            R"({"type": "Scene", "objects": [{"instance": "@templates/self.json"}]})"})
+    EXPECT_NE(SceneError(scene).find("contains an instance of itself"), std::string::npos) << scene;
+  // A template may still refer to itself: a reference is resolved once the file has been read.
+  WriteFile(dir / "templates/ring.json", R"({"type": "Template", "root": {"name": "R",
+    "components": [{"type": "TestHolder", "prefab": "@templates/ring.json"}]}})");
+  EXPECT_EQ(SceneError(R"({"type": "Scene", "objects": [{"instance": "@templates/ring.json"}]})"), "");
 }
 
 TEST_F(Content, ResourcesLoadAllReadsAFolderInNameOrder) {

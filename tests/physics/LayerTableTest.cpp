@@ -66,6 +66,7 @@ TEST(LayerTable, MalformedFilesAreRefusedWithFieldAndReason) {
   const Case cases[] = {
       {"", "does not parse"},
       {"{\"layers\": [", "does not parse"},
+      {"{\"layers\": [{\"name\": \"Unit\", \"number\": 1e999}]}", "does not parse"},
       {"[]", "is not an object"},
       {"{}", "'layers': missing"},
       {"{\"layers\": {}}", "'layers': is not an array"},

@@ -14,7 +14,7 @@ namespace {
 // A giver "G" with ingots I0..I(n-1) stacked bottom first, and a taker "T" that accepts `takes`.
 class HandOver : public testing_support::PickupScene {
  protected:
-  void Setup(int ingots, const std::string& takes = R"("INGOT")", bool land = true) {
+  void StackOnGiver(int ingots, const std::string& takes = R"("INGOT")", bool land = true) {
     std::vector<std::string> objects{Holder("G", {0, 0, 0}, R"("INGOT", "OTHER")"), Holder("T", {2, 0, 0}, takes)};
     for (int i = 0; i < ingots; ++i) objects.push_back(Item("I" + std::to_string(i), {-1, 0, 1.0f + i}));
     Load(objects);
@@ -29,7 +29,7 @@ class HandOver : public testing_support::PickupScene {
 
 TEST_F(HandOver, CallsEveryFrameMoveOneItemPerDelayFromTheGiversTopToTheTakersTop) {
   // The first hand-over needs no wait, even at game time 0 and while the items still fly to the giver.
-  Setup(5, R"("INGOT")", false);
+  StackOnGiver(5, R"("INGOT")", false);
   ASSERT_EQ(Time::Now(), 0.0f);
   Take();
   EXPECT_EQ(StackOf("T"), (std::vector<std::string>{"I4"}));
@@ -62,7 +62,7 @@ TEST_F(HandOver, TwoCallsMoveTwoItemsOnlyWhenTheDelayLiesBetweenThem) {
   } cases[] = {{0.05, 1}, {0.07, 1}, {0.08, 2}, {0.1, 2}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.gap);
-    Setup(3);
+    StackOnGiver(3);
     Take();
     engine->Step(k.gap);
     Take();
@@ -83,7 +83,7 @@ TEST_F(HandOver, CallsThatMoveNothingLeaveTheNextHandOverFree) {
   EXPECT_EQ(StackOf("T"), (std::vector<std::string>{"I0"}));
 
   // A taker that does not accept the type takes nothing and gives no pulse.
-  Setup(2, R"("OTHER")");
+  StackOnGiver(2, R"("OTHER")");
   Take();
   EXPECT_TRUE(StackOf("T").empty());
   EXPECT_EQ(StackOf("G").size(), 2u);

@@ -156,3 +156,28 @@ TEST(NotificationsInMemory, WorkWithoutADatabase) {
   EXPECT_EQ(service.Shown().size(), 1u);
   EXPECT_TRUE(service.Pending().empty());
 }
+
+// Rows only a damaged file holds are passed over: reading them would overflow the clock or the ids.
+TEST_F(Notifications, RowsTheGameCannotHaveWrittenArePassedOver) {
+  const int kept = service->Schedule(Reminder("kept", T0 + 1h), CHANNEL);
+  service.reset();
+  store.reset();
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open((folder.Path() / std::string(PrefStore::FILE_NAME)).c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO notifications VALUES(50, 'test_channel', 't', 'b', '', '', 9223372036854775807);"
+                           "INSERT INTO notifications VALUES(4294967297, 'test_channel', 't', 'b', '', '', 0);"
+                           "UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'notifications'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  Restart();
+  ASSERT_EQ(Pending().size(), 1u);
+  EXPECT_EQ(Pending()[0].id, kept);
+  // The id of the row passed over stays taken.
+  EXPECT_EQ(service->Schedule(Reminder("next", T0 + 2h), CHANNEL), 51);
+  Restart();
+  EXPECT_EQ(Pending().size(), 2u);
+}

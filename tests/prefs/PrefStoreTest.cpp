@@ -254,6 +254,27 @@ void BreakConstraint(const std::filesystem::path& file) {
           "WHERE name='prefs'");
 }
 
+// Every page is well formed, but one row's key in the table is not the key its index entry holds: a
+// quick check passes the file, and a write found through the index lands on the wrong row.
+void IndexDisagreesWithTable(const std::filesystem::path& file) {
+  std::string bytes = ReadFile(file);
+  for (std::size_t page = 4096; page < bytes.size(); page += 4096) {
+    const std::size_t at = bytes.find("key1", page);
+    if (bytes[page] == '\x0d' && at < page + 4096) {  // a leaf page of a table, with a key on it
+      bytes[at + 2] = 'z';
+      break;
+    }
+  }
+  WriteFile(file, bytes);
+}
+
+// The header names a write format newer than this SQLite's: the file reads, but cannot be written.
+void WriteFormatFromTheFuture(const std::filesystem::path& file) {
+  std::string bytes = ReadFile(file);
+  bytes[18] = 3;
+  WriteFile(file, bytes);
+}
+
 // A sound database of another program that happens to use the name.
 void ForeignTable(const std::filesystem::path& file) {
   std::filesystem::remove(file);
@@ -312,6 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefStoreBadFile,
                                            Damage{"ScrambledSchema", ScrambleSchema},
                                            Damage{"DamagedPage", DamagePage},
                                            Damage{"FailsQuickCheck", BreakConstraint},
+                                           Damage{"IndexDisagreesWithTable", IndexDisagreesWithTable},
+                                           Damage{"WriteFormatFromTheFuture", WriteFormatFromTheFuture},
                                            Damage{"ForeignTable", ForeignTable}),
                          [](const auto& info) { return std::string(info.param.name); });
 
