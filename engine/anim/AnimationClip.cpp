@@ -7,10 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -145,32 +142,14 @@ struct ClipParser {
 
 ClipLoad AnimationClip::Parse(std::string_view json, const std::string& sourceName) {
   ClipLoad result;
-  try {
-    const Json root = Json::parse(json);
-    result.Clip = ClipParser::Read(root);
-  } catch (const Json::parse_error& e) {
-    result.Error = sourceName + ": (file): is not valid JSON: " + e.what();
-  } catch (const Json::exception& e) {
-    // Numbers past double's range stop the parser itself.
-    result.Error = sourceName + ": (file): is not readable JSON: " + e.what();
-  } catch (const Refusal& r) {
-    result.Error = sourceName + ": " + r.Field + ": " + r.Reason;
-  }
-  if (!result.Error.empty()) std::fprintf(stderr, "quorvel: clip refused: %s\n", result.Error.c_str());
+  result.Error = ReadOrRefuse(json, sourceName, "clip", [&](const Json& root) { result.Clip = ClipParser::Read(root); });
   return result;
 }
 
 ClipLoad AnimationClip::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    ClipLoad result;
-    result.Error = path + ": (file): cannot be opened";
-    std::fprintf(stderr, "quorvel: clip refused: %s\n", result.Error.c_str());
-    return result;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path);
+  ClipLoad result;
+  if (std::optional<std::string> text = FileText(path, "clip", result.Error)) return Parse(*text, path);
+  return result;
 }
 
 float AnimationClip::ClipTime(float time) const {

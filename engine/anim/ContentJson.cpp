@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace engine::content_json {
 
@@ -34,6 +37,35 @@ const Json& Required(const Json& object, const char* name, const std::string& wh
 const Json* Optional(const Json& object, const char* name) {
   const auto it = object.find(name);
   return it == object.end() ? nullptr : &*it;
+}
+
+std::string ReadOrRefuse(std::string_view text, const std::string& sourceName, const char* kind,
+                         const std::function<void(const Json&)>& read) {
+  std::string error;
+  try {
+    read(Json::parse(text));
+  } catch (const Json::parse_error& e) {
+    error = sourceName + ": (file): is not valid JSON: " + e.what();
+  } catch (const Json::exception& e) {
+    // Numbers past double's range stop the parser itself.
+    error = sourceName + ": (file): is not readable JSON: " + e.what();
+  } catch (const Refusal& r) {
+    error = sourceName + ": " + r.Field + ": " + r.Reason;
+  }
+  if (!error.empty()) std::fprintf(stderr, "quorvel: %s refused: %s\n", kind, error.c_str());
+  return error;
+}
+
+std::optional<std::string> FileText(const std::string& path, const char* kind, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": (file): cannot be opened";
+    std::fprintf(stderr, "quorvel: %s refused: %s\n", kind, error.c_str());
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 }  // namespace engine::content_json

@@ -1,28 +1,20 @@
 #include "engine/render/Model.h"
 
+#include "engine/anim/ContentJson.h"
 #include "engine/core/Transform.h"
 
-#include <nlohmann/json.hpp>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
-
-struct Refusal {
-  std::string Field;
-  std::string Reason;
-};
+using namespace content_json;
 
 struct PrimitiveName {
   const char* Name;
@@ -35,13 +27,6 @@ constexpr std::array<PrimitiveName, 5> MODEL_PRIMITIVES = {{{"box", PrimitiveKin
                                                             {"cylinder", PrimitiveKind::Cylinder},
                                                             {"capsule", PrimitiveKind::Capsule},
                                                             {"cone", PrimitiveKind::Cone}}};
-
-float FiniteNumber(const Json& value, const std::string& field) {
-  if (!value.is_number()) throw Refusal{field, "must be a number"};
-  const double number = value.get<double>();
-  if (!std::isfinite(number) || std::abs(number) > 1e30) throw Refusal{field, "must be a finite number"};
-  return static_cast<float>(number);
-}
 
 template <int N>
 glm::vec<N, float> Vector(const Json& value, const std::string& field) {
@@ -57,11 +42,6 @@ glm::vec<N, float> Vector(const Json& value, const std::string& field) {
 
 // Euler degrees in the engine's order, as everywhere in content.
 glm::quat EulerDegrees(glm::vec3 degrees) { return Transform::FromEuler(degrees); }
-
-const Json* Optional(const Json& object, const char* name) {
-  const auto it = object.find(name);
-  return it == object.end() ? nullptr : &*it;
-}
 
 }  // namespace
 
@@ -155,32 +135,14 @@ struct ModelParser {
 
 ModelLoad Model::Parse(std::string_view json, const std::string& sourceName) {
   ModelLoad result;
-  try {
-    const Json root = Json::parse(json);
-    result.Model = ModelParser::Read(root);
-  } catch (const Json::parse_error& e) {
-    result.Error = sourceName + ": (file): is not valid JSON: " + e.what();
-  } catch (const Json::exception& e) {
-    // Numbers past double's range stop the parser itself.
-    result.Error = sourceName + ": (file): is not readable JSON: " + e.what();
-  } catch (const Refusal& r) {
-    result.Error = sourceName + ": " + r.Field + ": " + r.Reason;
-  }
-  if (!result.Error.empty()) std::fprintf(stderr, "quorvel: model refused: %s\n", result.Error.c_str());
+  result.Error = ReadOrRefuse(json, sourceName, "model", [&](const Json& root) { result.Model = ModelParser::Read(root); });
   return result;
 }
 
 ModelLoad Model::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    ModelLoad result;
-    result.Error = path + ": (file): cannot be opened";
-    std::fprintf(stderr, "quorvel: model refused: %s\n", result.Error.c_str());
-    return result;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path);
+  ModelLoad result;
+  if (std::optional<std::string> text = FileText(path, "model", result.Error)) return Parse(*text, path);
+  return result;
 }
 
 int Model::FindPart(std::string_view name) const {
