@@ -121,4 +121,12 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
   }
 }
 
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* g = object.Get()) g->SetActive(active);
+}
+
+void SetChildrenActive(const Transform& parent, bool active) {
+  for (size_t i = 0; i < parent.ChildCount(); ++i) parent.GetChild(i)->gameObject()->SetActive(active);
+}
+
 }  // namespace engine

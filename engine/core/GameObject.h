@@ -141,4 +141,9 @@ T* Component::GetComponentInParent() const {
   return owner ? owner->GetComponentInParent<T>() : nullptr;
 }
 
+// Activates or deactivates a referenced object; nothing when it is absent or destroyed.
+void SetActive(const Ref<GameObject>& object, bool active);
+// Activates or deactivates every direct child of `parent`, in order.
+void SetChildrenActive(const Transform& parent, bool active);
+
 }  // namespace engine

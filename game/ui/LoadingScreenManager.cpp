@@ -10,18 +10,13 @@ namespace quorvel {
 
 void LoadingScreenManager::Show() {
   if (slider) slider->SetValue(0);
-  SetChildrenActive(true);
+  engine::SetChildrenActive(transform(), true);
   hidden = false;
 }
 
 void LoadingScreenManager::Hide() {
   hidden = true;
-  SetChildrenActive(false);
-}
-
-void LoadingScreenManager::SetChildrenActive(bool active) {
-  engine::Transform& self = transform();
-  for (size_t i = 0; i < self.ChildCount(); ++i) self.GetChild(i)->gameObject()->SetActive(active);
+  engine::SetChildrenActive(transform(), false);
 }
 
 void LoadingScreenManager::Update() {

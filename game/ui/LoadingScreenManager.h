@@ -27,7 +27,6 @@ class LoadingScreenManager : public Singleton<LoadingScreenManager> {
   bool Hidden() const { return hidden; }
 
  private:
-  void SetChildrenActive(bool active);
   bool hidden = false;
 };
 

@@ -34,21 +34,16 @@ class UIGameManager : public Singleton<UIGameManager> {
   }
 
   void Awake() override { SingletonRegister(this); }
-  void ShowSelectUnitsPanel() { SetActive(panelSelectUnits, true); }
-  void HideSelectUnitsPanel() { SetActive(panelSelectUnits, false); }
-  void ShowUpgradeUnitsPanel() { SetActive(panelUpgradeUnits, true); }
-  void HideUpgradeUnitsPanel() { SetActive(panelUpgradeUnits, false); }
-  void ShowEnergySlider() { SetActive(energySliderObject, true); }
-  void HideEnergySlider() { SetActive(energySliderObject, false); }
+  void ShowSelectUnitsPanel() { engine::SetActive(panelSelectUnits, true); }
+  void HideSelectUnitsPanel() { engine::SetActive(panelSelectUnits, false); }
+  void ShowUpgradeUnitsPanel() { engine::SetActive(panelUpgradeUnits, true); }
+  void HideUpgradeUnitsPanel() { engine::SetActive(panelUpgradeUnits, false); }
+  void ShowEnergySlider() { engine::SetActive(energySliderObject, true); }
+  void HideEnergySlider() { engine::SetActive(energySliderObject, false); }
   // Refreshes every selection card, then every upgrade card.
   void Init();
   // The gauge shows current / max, and the text "current/max".
   void UpdateEnergySlider(int current, int max);
-
- private:
-  static void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-  }
 };
 
 }  // namespace quorvel

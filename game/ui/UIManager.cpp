@@ -31,11 +31,7 @@ engine::Sequence UIManager::LateInit() {
     UIGameManager::instance->ShowUpgradeUnitsPanel();
 }
 
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-}  // namespace
+using engine::SetActive;
 
 void UIManager::StartPlayLevel() {
   SetActive(panelLevelProgress, true);

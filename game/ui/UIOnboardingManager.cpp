@@ -2,13 +2,10 @@
 
 namespace quorvel {
 
-void UIOnboardingManager::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
+using engine::SetActive;
 
 void UIOnboardingManager::SetChildrenActive(const engine::Ref<engine::Transform>& parent, bool active) {
-  if (!parent) return;
-  for (size_t i = 0; i < parent->ChildCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(active);
+  if (parent) engine::SetChildrenActive(*parent, active);
 }
 
 void UIOnboardingManager::Show(const engine::Ref<engine::GameObject>& panel) {

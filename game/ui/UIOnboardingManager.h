@@ -45,7 +45,6 @@ class UIOnboardingManager : public engine::Behaviour {
  private:
   // The common overlay, then the panel.
   void Show(const engine::Ref<engine::GameObject>& panel);
-  static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
   static void SetChildrenActive(const engine::Ref<engine::Transform>& parent, bool active);
 };
 
