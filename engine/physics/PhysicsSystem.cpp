@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Renderer.h"
 
 // Why it is built this way:
 // - Every collider's user pointer is its component, and no queued event may outlive the components
@@ -74,9 +74,9 @@ void PhysicsSystem::Add(Collider& c) {
   desc.Layer = object.Layer();
   desc.Pose = PoseOf(t);
   desc.User = &c;
-  std::optional<MeshData> mesh;
   if (shape.kind == ColliderShape::TriangleMesh) {
-    mesh = MeshBuilder::ForMeshRenderer(shape.mesh);
+    // The renderer's built-in shapes are built once; the world copies the triangles it is given.
+    const MeshData* mesh = MeshRenderer::BuiltInMesh(shape.mesh);
     if (!mesh) {
       std::cerr << "physics: " << c.TypeName() << " on '" << PathOf(object) << "': field 'mesh': "
                 << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
