@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,6 +281,8 @@ struct PrefStore::Impl {
   std::map<std::string, std::optional<int>, std::less<>> pending;
   // A failing commit is reported once, not every frame, until a commit succeeds again.
   bool commitFailureReported = false;
+  // (key, value) pairs already reported as out of range: the game reads some keys every frame.
+  std::set<std::pair<std::string, int>, std::less<>> rangeReported;
 
   void FallBackToMemory() {
     connection.Close(false);
@@ -423,6 +427,17 @@ std::optional<int> PrefStore::FindInt(std::string_view key) const {
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
+
+int PrefStore::GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const {
+  const int value = GetInt(key, defaultValue);
+  const int clamped = std::clamp(value, minValue, maxValue);
+  if (clamped != value && impl->rangeReported.emplace(std::string(key), value).second) {
+    Report(impl->file.empty() ? std::filesystem::path("(memory)") : impl->file, "key \"" + std::string(key) + "\"",
+           "holds " + std::to_string(value) + ", outside " + std::to_string(minValue) + ".." + std::to_string(maxValue) +
+               "; read as " + std::to_string(clamped));
+  }
+  return clamped;
+}
 
 void PrefStore::SetInt(std::string_view key, int value) {
   if (key.size() > MAX_KEY_BYTES) {

@@ -50,6 +50,10 @@ class PrefStore {
   std::optional<int> FindInt(std::string_view key) const;
   // The value under `key`, or `defaultValue` when the key is absent.
   int GetInt(std::string_view key, int defaultValue) const;
+  // The same, brought into [minValue, maxValue] (which must hold `defaultValue`): a stored value outside
+  // it (a damaged or edited file) reads as the nearest end, reported once per key and value. The
+  // stored value is left as it is until the game writes the key.
+  int GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const;
   // Any key is accepted, including the empty one and keys holding quotes or SQL.
   void SetInt(std::string_view key, int value);
   // Removing an absent key does nothing.
