@@ -17,20 +17,39 @@ namespace engine {
 
 namespace {
 
-struct FontSource {
+struct FontFamily {
   const char* Name;
-  const char* Path;   // where Debian's package puts it
-  const char* ShapingScript;  // ISO 15924 tag for HarfBuzz, or null to let it guess
+  const char* Path;  // where Debian's package puts it
+};
+
+constexpr FontFamily NOTO_SANS{"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
+constexpr FontFamily NOTO_ARABIC{"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"};
+constexpr FontFamily NOTO_THAI{"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"};
+constexpr FontFamily DROID_FALLBACK{"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
+constexpr FontFamily WENQUANYI{"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+constexpr FontFamily DEJAVU_SANS{"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+// How a script is shaped, whatever font draws it.
+struct ScriptShaping {
+  const char* Tag;  // ISO 15924 tag for HarfBuzz, or null to let it guess
   bool RightToLeft;
 };
 
-constexpr std::array<FontSource, FONT_SCRIPT_COUNT> SOURCES = {{
-    {"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", nullptr, false},
-    {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Arab", true},
-    {"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", "Thai", false},
-    {"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", nullptr, false},
-    {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", nullptr, false},
-}};
+constexpr std::array<ScriptShaping, FONT_SCRIPT_COUNT> SHAPING = {{
+    {nullptr, false}, {"Arab", true}, {"Thai", false}, {nullptr, false}, {nullptr, false}}};
+
+// The fonts tried for each script, best first: its own font, then installed fonts that also draw it,
+// then fonts that at least draw Latin text (a menu in boxes beats a menu with no text at all).
+const std::array<std::vector<FontFamily>, FONT_SCRIPT_COUNT>& Families() {
+  static const std::array<std::vector<FontFamily>, FONT_SCRIPT_COUNT> families = {{
+      {NOTO_SANS, DEJAVU_SANS},
+      {NOTO_ARABIC, DEJAVU_SANS, NOTO_SANS},
+      {NOTO_THAI, NOTO_SANS, DEJAVU_SANS},
+      {DROID_FALLBACK, WENQUANYI, NOTO_SANS, DEJAVU_SANS},
+      {WENQUANYI, DROID_FALLBACK, NOTO_SANS, DEJAVU_SANS},
+  }};
+  return families;
+}
 
 constexpr int MIN_SIZE = 4;
 constexpr int MAX_SIZE = 512;
@@ -53,6 +72,18 @@ std::string AskFontconfig(const char* family) {
     found = line.data();
     while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
   }
+  pclose(pipe);
+  return FileReadable(found) ? found : std::string{};
+}
+
+// The file fontconfig matches for a generic family ("sans-serif"): whatever the system draws text
+// with, the last font tried for every script.
+std::string FontconfigDefault() {
+  std::FILE* pipe = popen("fc-match -f '%{file}' 'sans-serif' 2>/dev/null", "r");
+  if (!pipe) return {};
+  std::array<char, 1024> line{};
+  std::string found;
+  if (std::fgets(line.data(), static_cast<int>(line.size()), pipe)) found = line.data();
   pclose(pipe);
   return FileReadable(found) ? found : std::string{};
 }
@@ -98,50 +129,80 @@ bool IsInvisible(std::uint32_t cp) {
 }  // namespace
 
 struct FontLibrary::State {
-  std::array<FontFace, FONT_SCRIPT_COUNT> Faces;
-  std::array<bool, FONT_SCRIPT_COUNT> Reported{};
+  std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> Chains;
+  // The entry of each chain in use: the first that opened, or the first that is installed until a
+  // font is first needed.
+  std::array<std::size_t, FONT_SCRIPT_COUNT> Chosen{};
+  std::array<bool, FONT_SCRIPT_COUNT> Settled{};
   std::map<std::pair<int, int>, TTF_Font*> Open;  // (script, size)
   bool TtfReady = false;
 
+  // Opens the chosen face at `size`; on the first need, walks the chain until a face opens, and says
+  // once which face stands in for one that is missing or does not open.
   TTF_Font* Font(FontScript script, int size) {
-    const int index = static_cast<int>(script);
-    const FontFace& face = Faces[static_cast<std::size_t>(index)];
-    if (face.Path.empty()) {
-      if (!Reported[static_cast<std::size_t>(index)]) {
-        Reported[static_cast<std::size_t>(index)] = true;
-        std::fprintf(stderr, "quorvel: font '%s' is missing: not at %s and unknown to fontconfig\n",
-                     face.Name.c_str(), SOURCES[static_cast<std::size_t>(index)].Path);
-      }
-      return nullptr;
-    }
+    const auto index = static_cast<std::size_t>(script);
     if (!TtfReady) return nullptr;
-    const auto key = std::make_pair(index, size);
+    const auto key = std::make_pair(static_cast<int>(index), size);
     if (auto it = Open.find(key); it != Open.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face.Path.c_str(), size, 0);
-    if (!font) {
-      std::fprintf(stderr, "quorvel: font '%s' at %s does not open: %s\n", face.Name.c_str(), face.Path.c_str(),
-                   TTF_GetError());
-      Open[key] = nullptr;
-      return nullptr;
+    const std::vector<FontFace>& chain = Chains[index];
+    TTF_Font* font = nullptr;
+    std::string failures;
+    for (std::size_t i = Settled[index] ? Chosen[index] : 0; i < chain.size() && !font; ++i) {
+      const FontFace& face = chain[i];
+      if (face.Path.empty()) {
+        failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' is not installed");
+        continue;
+      }
+      font = TTF_OpenFontIndex(face.Path.c_str(), size, 0);
+      if (!font) {
+        failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' at " + face.Path + " does not open: " +
+                                                      TTF_GetError());
+        continue;
+      }
+      if (!Settled[index] && !failures.empty())
+        std::fprintf(stderr, "quorvel: font: %s; '%s' at %s draws instead\n", failures.c_str(), face.Name.c_str(),
+                     face.Path.c_str());
+      Chosen[index] = i;
     }
-    const FontSource& source = SOURCES[static_cast<std::size_t>(index)];
-    if (source.ShapingScript) TTF_SetFontScriptName(font, source.ShapingScript);
-    TTF_SetFontDirection(font, source.RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    if (!font && !Settled[index])
+      std::fprintf(stderr, "quorvel: font: no font for this script opens (%s); its texts are not drawn\n",
+                   failures.empty() ? "none is known" : failures.c_str());
+    Settled[index] = true;
+    if (font) {
+      const ScriptShaping& shaping = SHAPING[index];
+      if (shaping.Tag) TTF_SetFontScriptName(font, shaping.Tag);
+      TTF_SetFontDirection(font, shaping.RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    }
     Open[key] = font;
     return font;
   }
 };
 
-FontLibrary::FontLibrary() : S(std::make_unique<State>()) {
+std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> FontLibrary::InstalledChains() {
+  std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains;
+  const std::string fallback = FontconfigDefault();
+  for (int i = 0; i < FONT_SCRIPT_COUNT; ++i) {
+    for (const FontFamily& family : Families()[static_cast<std::size_t>(i)]) {
+      FontFace face{static_cast<FontScript>(i), family.Name,
+                    FileReadable(family.Path) ? std::string(family.Path) : AskFontconfig(family.Name)};
+      chains[static_cast<std::size_t>(i)].push_back(std::move(face));
+    }
+    if (!fallback.empty()) chains[static_cast<std::size_t>(i)].push_back({static_cast<FontScript>(i), "sans-serif", fallback});
+  }
+  return chains;
+}
+
+FontLibrary::FontLibrary() : FontLibrary(InstalledChains()) {}
+
+FontLibrary::FontLibrary(std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains) : S(std::make_unique<State>()) {
   // TTF_Init counts its callers, so several libraries may live at once.
   S->TtfReady = TTF_Init() == 0;
   if (!S->TtfReady) std::fprintf(stderr, "quorvel: SDL_ttf did not start: %s\n", TTF_GetError());
-  for (int i = 0; i < FONT_SCRIPT_COUNT; ++i) {
-    const FontSource& source = SOURCES[static_cast<std::size_t>(i)];
-    FontFace& face = S->Faces[static_cast<std::size_t>(i)];
-    face.Script = static_cast<FontScript>(i);
-    face.Name = source.Name;
-    face.Path = FileReadable(source.Path) ? std::string(source.Path) : AskFontconfig(source.Name);
+  S->Chains = std::move(chains);
+  for (std::size_t i = 0; i < S->Chains.size(); ++i) {
+    const auto& chain = S->Chains[i];
+    const auto installed = std::find_if(chain.begin(), chain.end(), [](const FontFace& f) { return !f.Path.empty(); });
+    S->Chosen[i] = installed == chain.end() ? 0 : static_cast<std::size_t>(installed - chain.begin());
   }
 }
 
@@ -183,7 +244,10 @@ const char* FontLibrary::LanguageForText(std::string_view utf8) {
 }
 
 const FontFace& FontLibrary::Face(FontScript script) const {
-  return S->Faces[static_cast<std::size_t>(script)];
+  static const FontFace none;
+  const auto index = static_cast<std::size_t>(script);
+  const auto& chain = S->Chains[index];
+  return S->Chosen[index] < chain.size() ? chain[S->Chosen[index]] : none;
 }
 
 GlyphCoverage FontLibrary::Coverage(std::string_view utf8, std::string_view language) {

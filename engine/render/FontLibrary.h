@@ -1,10 +1,14 @@
 #pragma once
 // Fonts per script, through SDL2_ttf with HarfBuzz shaping. A language code picks the script; each
-// script has one font file, and one font object per (script, pixel size), since shaping script and
-// direction belong to the font object. SDL_ttf has no fallback between fonts: a glyph the chosen font
-// lacks draws as a box, so coverage can be checked before showing a text.
+// script has a chain of fonts, best first (its own font, other installed fonts that draw it, then
+// fonts that draw at least Latin, then whatever fontconfig draws sans-serif with), and uses the
+// first that opens: a font that is missing, unreadable or damaged is stood in for, said once, rather
+// than leaving the game without text. One font object per (script, pixel size), since shaping
+// script and direction belong to the font object. SDL_ttf has no fallback between fonts within a
+// text: a glyph the chosen font lacks draws as a box, so coverage can be checked before showing it.
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,9 +52,14 @@ struct RasterisedText {
 
 class FontLibrary {
  public:
-  // Finds the font files (fixed Debian paths, then fontconfig). Nothing is opened yet; a missing font
-  // is reported on stderr with its name and the paths tried, once, when first needed.
+  // Finds the font files (fixed Debian paths, then fontconfig). Nothing is opened yet; when a script's
+  // font is first needed, its chain is walked until a font opens, and a stand-in (or no font at all)
+  // is reported on stderr once, with what did not open and why.
   FontLibrary();
+  // The same with chains of its own (tests): for each script, the faces to try in order.
+  explicit FontLibrary(std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains);
+  // The chains of the fonts installed here, as the default constructor takes them.
+  static std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> InstalledChains();
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -63,6 +72,8 @@ class FontLibrary {
   // interface draw a translated text without being told its language. Malformed UTF-8 answers "en".
   static const char* LanguageForText(std::string_view utf8);
 
+  // The face that draws the script: the one that opened, or before the first text the first
+  // installed one of its chain.
   const FontFace& Face(FontScript script) const;
 
   GlyphCoverage Coverage(std::string_view utf8, std::string_view language);
