@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "TemporaryFolder.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Engine.h"
@@ -32,11 +33,9 @@ constexpr int MAX_ATTEMPTS = 25;
 // Between levels the bot needs a few seconds at most to claim, upgrade and press play.
 constexpr double MAX_IDLE_SECONDS = 120;
 
-// A fresh folder for one run's preferences: empty, or a copy of the database given with --data-dir.
-fs::path RunFolder(const CommandLine& cli) {
-  std::string pattern = (fs::temp_directory_path() / "quorvel-sim-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  const fs::path folder = pattern;
+// Fills a fresh folder for one run's preferences: left empty, or given a copy of the database of
+// --data-dir.
+void FillRunFolder(const CommandLine& cli, const fs::path& folder) {
   if (cli.dataDir) {
     for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
       std::error_code ec;
@@ -44,7 +43,6 @@ fs::path RunFolder(const CommandLine& cli) {
         fs::copy_file(fs::path(*cli.dataDir) / name, folder / name, fs::copy_options::overwrite_existing, ec);
     }
   }
-  return folder;
 }
 
 std::string TypeCounts(const std::map<UnitType, int>& counts) {
@@ -75,7 +73,10 @@ struct RunSummary {
 
 RunSummary PlayRun(const CommandLine& cli, int run, bool live) {
   const unsigned long long seed = cli.seed + static_cast<unsigned long long>(run);
-  const fs::path folder = RunFolder(cli);
+  // Removed when the run ends, also when the process is interrupted or terminated.
+  const TemporaryFolder runFolder("quorvel-sim");
+  const fs::path& folder = runFolder.Path();
+  FillRunFolder(cli, folder);
   RunSummary summary;
   {
     engine::EngineOptions options;
@@ -129,8 +130,6 @@ RunSummary PlayRun(const CommandLine& cli, int run, bool live) {
                      summary.wins, summary.losses, watcher.Elapsed());
     }
   }
-  std::error_code ec;
-  fs::remove_all(folder, ec);
   return summary;
 }
 

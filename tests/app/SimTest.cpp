@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/EngineFixture.h"
 #include "tests/support/RunCommand.h"
 
 namespace {
@@ -51,4 +54,23 @@ TEST(Sim, BadLevelRangesAreRefused) {
         testing_support::RunCommand(std::string(QUORVEL_BINARY) + " sim " + bad + " 2>&1");
     EXPECT_EQ(code, 2) << bad << ": " << text;
   }
+}
+
+TEST(Sim, ItsRunFolderGoesWhenItIsStoppedAndAKilledRunsFolderAtTheNextRun) {
+  testing_support::TempDir temp;
+  const std::string env = "TMPDIR=" + temp.Path().string() + " ";
+  const std::string sim = env + QUORVEL_BINARY + " sim --levels 1-100 >/dev/null 2>&1 & p=$!; ";
+  // Waits until the run has made its folder, then ends it with the signal.
+  auto stopWith = [&](const char* signal) {
+    return testing_support::RunCommand(
+               sim + "for i in $(seq 600); do ls " + temp.Path().string() + " | grep -q quorvel-sim && break; sleep 0.05; done; kill -" +
+               signal + " $p; wait $p; echo $?; ls " + temp.Path().string())
+        .first;
+  };
+  EXPECT_EQ(stopWith("TERM"), "143\n") << "ended by the signal, nothing left";
+  EXPECT_EQ(stopWith("INT"), "130\n");
+  const std::string killed = stopWith("KILL");
+  EXPECT_NE(killed.find("quorvel-sim-"), std::string::npos) << "SIGKILL cannot be caught: " << killed;
+  testing_support::RunCommand(env + QUORVEL_BINARY + " sim --level 1 --no-upgrades >/dev/null 2>&1");
+  EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the next run removes what the killed one left";
 }
