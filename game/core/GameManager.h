@@ -68,6 +68,7 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<quorvel::LevelManager> levelManager;
   bool levelEnd = false;
   uint64_t sdkHandler = 0;
+  bool kitReadyAtCreation = false;
 };
 
 }  // namespace quorvel
