@@ -91,3 +91,40 @@ TEST_F(FighterTest, APendingStrikeDiesWithItsTargetAndFollowsATargetChosenAgain)
     else EXPECT_EQ(target.Health(), targetHealth - fighter.damage);
   }
 }
+
+TEST_F(FighterTest, APendingStrikeLandsOnTheTargetChosenAfterItBegan) {
+  Unit& fighter = Enemy("Fighter", {0, 0, 20});
+  UntilReady();
+  Unit& first = Player("Wall", {0, 0, 18.5f});
+  Frames(2);  // it chooses the wall, then starts its strike
+  ASSERT_EQ(fighter.CurrentTarget(), &first);
+  ASSERT_TRUE(AnimatorOf(fighter).GetTrigger("Attack") || AnimatorOf(fighter).IsInState("Attack"));
+  fighter.attackDelay = 5;  // no second strike
+  // A new player unit, closer: the fighter drops its target and chooses again before the strike lands.
+  Unit& second = Player("Wall", {0, 0, 21});
+  Frames(1);
+  ASSERT_EQ(fighter.CurrentTarget(), &second);
+  const int firstHealth = first.Health(), secondHealth = second.Health();
+  Seconds(0.4);
+  EXPECT_EQ(first.Health(), firstHealth) << "the strike does not land on the target it began with";
+  EXPECT_EQ(second.Health(), secondHealth - fighter.damage);
+}
+
+TEST_F(FighterTest, ATargetBeyondDetectionRangeIsKeptButNotFollowed) {
+  Ground();
+  Unit& fighter = Player("Fighter", {0, 0, -30});
+  const float seen = fighter.detectionRange - 1;  // within detection, beyond attack range
+  ASSERT_GT(seen, fighter.attackRange + 1);
+  Unit& target = Enemy("Wall", {0, 0, -30 + seen});
+  UntilReady();
+  Frames(3);  // it chooses the wall and sets off towards it
+  ASSERT_EQ(fighter.CurrentTarget(), &target);
+  ASSERT_FLOAT_EQ(Velocity(fighter), 3);
+  const float goal = target.transform().Position().z;
+  target.transform().SetPosition({0, 0, goal + fighter.detectionRange + 10});
+  // It keeps the target and its last walk, to where the target was, and no further.
+  Seconds(seen / fighter.GetComponent<engine::NavMeshAgent>()->speed + 2);
+  EXPECT_EQ(fighter.CurrentTarget(), &target);
+  EXPECT_LT(fighter.transform().Position().z, goal + 0.5f);
+  EXPECT_FLOAT_EQ(Velocity(fighter), 3) << "its last animation value stays";
+}
