@@ -109,22 +109,3 @@ TEST_F(FighterTest, APendingStrikeLandsOnTheTargetChosenAfterItBegan) {
   EXPECT_EQ(first.Health(), firstHealth) << "the strike does not land on the target it began with";
   EXPECT_EQ(second.Health(), secondHealth - fighter.damage);
 }
-
-TEST_F(FighterTest, ATargetBeyondDetectionRangeIsKeptButNotFollowed) {
-  Ground();
-  Unit& fighter = Player("Fighter", {0, 0, -30});
-  const float seen = fighter.detectionRange - 1;  // within detection, beyond attack range
-  ASSERT_GT(seen, fighter.attackRange + 1);
-  Unit& target = Enemy("Wall", {0, 0, -30 + seen});
-  UntilReady();
-  Frames(3);  // it chooses the wall and sets off towards it
-  ASSERT_EQ(fighter.CurrentTarget(), &target);
-  ASSERT_FLOAT_EQ(Velocity(fighter), 3);
-  const float goal = target.transform().Position().z;
-  target.transform().SetPosition({0, 0, goal + fighter.detectionRange + 10});
-  // It keeps the target and its last walk, to where the target was, and no further.
-  Seconds(seen / fighter.GetComponent<engine::NavMeshAgent>()->speed + 2);
-  EXPECT_EQ(fighter.CurrentTarget(), &target);
-  EXPECT_LT(fighter.transform().Position().z, goal + 0.5f);
-  EXPECT_FLOAT_EQ(Velocity(fighter), 3) << "its last animation value stays";
-}

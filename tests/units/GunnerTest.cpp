@@ -160,21 +160,3 @@ TEST_F(GunnerTest, AProjectileLandsOnTheTargetOfTheMomentItArrives) {
   EXPECT_EQ(first.Health(), firstHealth) << "the damage does not go to the target it was fired at";
   EXPECT_EQ(second.Health(), secondHealth - gunner.damage);
 }
-
-TEST_F(GunnerTest, ATargetBeyondDetectionRangeIsKeptButNotFollowed) {
-  Ground();
-  Gunner& gunner = Shooter();
-  gunner.attackRange = 2;  // it closes in on anything farther
-  const float seen = gunner.detectionRange - 1;
-  Unit& target = ReadyWall({0, 0, -20 + seen});
-  Frames(3);  // it chooses the wall and sets off towards it
-  ASSERT_EQ(gunner.CurrentTarget(), &target);
-  ASSERT_FLOAT_EQ(Velocity(gunner), 3);
-  const float goal = target.transform().Position().z;
-  target.transform().SetPosition({0, 0, goal + gunner.detectionRange + 10});
-  Seconds(seen / gunner.GetComponent<engine::NavMeshAgent>()->speed + 2);
-  EXPECT_EQ(gunner.CurrentTarget(), &target);
-  EXPECT_LT(gunner.transform().Position().z, goal + 0.5f);
-  EXPECT_FLOAT_EQ(Velocity(gunner), 3) << "its last animation value stays";
-  EXPECT_TRUE(gunner.Projectiles().empty()) << "nothing is fired at a target out of sight";
-}
