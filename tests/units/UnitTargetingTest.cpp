@@ -121,11 +121,14 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     Unit& other = Enemy("Wall", {0, 0, -12});
     UntilReady();
     Unit& chooser = Chooser({0, 0, -20});
+    chooser.attackRange = 1;  // it closes in on its target
     // A unit of the same side aiming at another enemy keeps its target through the first two.
     Unit& bystander = Chooser({0, 0, -11});
-    Frames(1);
+    Frames(2);
     ASSERT_EQ(chooser.CurrentTarget(), &target);
     ASSERT_EQ(bystander.CurrentTarget(), &other);
+    ASSERT_FLOAT_EQ(Velocity(chooser), 3);
+    AnimatorOf(chooser).SetTrigger("Attack");  // as a strike would have left it
     switch (event) {
       case Event::TargetRemoved: units->RemoveUnit(&target); break;
       case Event::TargetKilledByTheUnit: target.TakeDamage(&chooser, target.Health()); break;
@@ -133,6 +136,9 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     }
     EXPECT_EQ(chooser.CurrentTarget(), nullptr);
     EXPECT_EQ(bystander.CurrentTarget() == nullptr, event == Event::NewEnemyCreated);
+    // Losing its target stops it at once; a new enemy only makes it choose again.
+    EXPECT_FLOAT_EQ(Velocity(chooser), event == Event::NewEnemyCreated ? 3 : 0);
+    EXPECT_EQ(AnimatorOf(chooser).GetTrigger("Attack"), event == Event::NewEnemyCreated);
     Frames(1);
     // It chooses again on its next frame.
     EXPECT_EQ(chooser.CurrentTarget(), event == Event::NewEnemyCreated ? &target : &other);
