@@ -11,6 +11,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/Animation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
@@ -479,4 +481,33 @@ TEST_F(FrenchGameBoot, TextsNamedAfterTheirKeysSpeakTheDevicesLanguage) {
   EXPECT_EQ(Hud("ButtonNextLevel/TextNext").GetComponent<Text>()->GetText(), "Suivant");
   EXPECT_EQ(Hud("PanelSettings/TextSettings").GetComponent<Text>()->GetText(), "Paramètres");
   EXPECT_EQ(Hud("PanelWinLevel/Card/ButtonClaimWin/TextClaim").GetComponent<Text>()->GetText(), "CLAIM") << "no key, no change";
+}
+
+TEST(GameBootRefusals, ABuildWithoutTheGamesScenesIsRefusedAtStartNamingTheFile) {
+  struct Case {
+    const char* build;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"scenes": []})", "names no scene"},
+      {R"({"scenes": ["scenes/Main.json"]})", "names 1 scene; the game needs 3, the battle scene last at index 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.build);
+    Engine engine(EngineOptions{});
+    testing_support::TempDir assets;
+    const std::filesystem::path real = engine.Service<AssetDatabase>().Resolve("layers.json");
+    std::filesystem::copy_file(real, assets / "layers.json");
+    testing_support::WriteFile(assets / "scenes/Main.json", R"({"type": "Scene", "objects": []})");
+    testing_support::WriteFile(assets / "build.json", c.build);
+    engine.Service<AssetDatabase>().SetRoot(assets.Path());
+    try {
+      BootGame({});
+      ADD_FAILURE() << "booted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file, "build.json");
+      EXPECT_EQ(e.field, "scenes");
+      EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+    }
+  }
 }
