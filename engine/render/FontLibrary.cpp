@@ -160,12 +160,12 @@ struct FontLibrary::State {
         continue;
       }
       if (!Settled[index] && !failures.empty())
-        std::fprintf(stderr, "quorvel: font: %s; '%s' at %s draws instead\n", failures.c_str(), face.Name.c_str(),
+        std::fprintf(stderr, "quorvel: font %s; '%s' at %s draws instead\n", failures.c_str(), face.Name.c_str(),
                      face.Path.c_str());
       Chosen[index] = i;
     }
     if (!font && !Settled[index])
-      std::fprintf(stderr, "quorvel: font: no font for this script opens (%s); its texts are not drawn\n",
+      std::fprintf(stderr, "quorvel: no font for this script opens (%s); its texts are not drawn\n",
                    failures.empty() ? "none is known" : failures.c_str());
     Settled[index] = true;
     if (font) {
