@@ -7,12 +7,14 @@
 namespace quorvel {
 
 const char* CommandLine::Usage() {
-  return "usage: quorvel [play|sim] [options]\n"
+  return "usage: quorvel [play|sim|balance] [options]\n"
          "\n"
          "commands:\n"
          "  play                  play the game in a window, or headless when there is no display (the\n"
          "                        default command)\n"
          "  sim                   play the whole game headless with the bot, as fast as the machine allows\n"
+         "  balance               play every level with every bot profile over many seeds and write the\n"
+         "                        balance report (docs/balance.md and its charts)\n"
          "\n"
          "developer commands:\n"
          "  save-stress           save preferences again and again through the game's store, printing each\n"
@@ -35,6 +37,11 @@ const char* CommandLine::Usage() {
          "  --level N             sim: play level N only (the same as --levels N-N)\n"
          "  --runs K              sim: K runs, seeds S, S+1, ... (default 1)\n"
          "  --no-upgrades         sim: the bot buys no upgrades\n"
+         "  --bot PROFILE         sim, play --autoplay: expert (the default), casual (a model of a new phone\n"
+         "                        player) or idle (presses the buttons, never draws)\n"
+         "  --jobs N              sim, balance: play N runs at once (default: sim 1, balance one per core)\n"
+         "  --seeds N             balance: seeds per level and profile (default 50)\n"
+         "  --out DIR             balance: the folder of the report (default docs)\n"
          "  --json                sim: one JSON object per finished level on standard output\n"
          "  --saves N             save-stress: stop after N saves (default: until killed or its output closes)\n"
          "  --help                show this text\n";
@@ -77,7 +84,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         error = "--seed needs a whole number";
         return std::nullopt;
       }
-    } else if (a == "--levels" || a == "--level" || a == "--runs") {
+    } else if (a == "--levels" || a == "--level" || a == "--runs" || a == "--jobs" || a == "--seeds") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
       auto whole = [](const std::string& text, int& out) {
@@ -91,6 +98,12 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       bool ok = true;
       if (a == "--runs") {
         ok = whole(*v, c.runs);
+      } else if (a == "--jobs") {
+        int n = 0;
+        ok = whole(*v, n);
+        c.jobs = n;
+      } else if (a == "--seeds") {
+        ok = whole(*v, c.seeds);
       } else if (a == "--level") {
         ok = whole(*v, c.firstLevel);
         c.lastLevel = c.firstLevel;
@@ -109,6 +122,23 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       c.json = true;
     } else if (a == "--autoplay") {
       c.autoplay = true;
+    } else if (a == "--bot") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      std::optional<BotProfile> profile = ParseBotProfile(*v);
+      if (!profile) {
+        error = "--bot needs expert, casual or idle";
+        return std::nullopt;
+      }
+      c.bot = *profile;
+    } else if (a == "--out") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--out needs a folder";
+        return std::nullopt;
+      }
+      c.out = *v;
     } else if (a == "--scene" || a == "--data-dir" || a == "--lang" || a == "--input-script") {
       auto v = value(i, a);
       if (!v) return std::nullopt;
@@ -140,7 +170,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;
-    } else if (i == 0 && (a == "play" || a == "sim" || a == "save-stress")) {
+    } else if (i == 0 && (a == "play" || a == "sim" || a == "balance" || a == "save-stress")) {
       c.command = a;
     } else {
       error = "unknown command " + a;
