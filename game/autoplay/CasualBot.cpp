@@ -29,7 +29,7 @@ constexpr float SWEEP_MAX = 6.0f;
 
 void CasualBot::LevelChanged() {
   pending = Need::None;
-  fieldCalledFor.reset();
+  strokePlanned = false;
   upgradeWanted.reset();
 }
 
@@ -46,22 +46,27 @@ void CasualBot::Battle(engine::InputState& input) {
     pending = Need::None;
     if (need == Need::Card) TapCard(input, cardWanted);
     // Energy may have gone on since the need was noticed; then the player waits for more.
-    if (need == Need::Draw && CanAffordChosen()) StartStroke(input);
+    if (need == Need::Draw && CanAffordChosen()) {
+      StartStroke(input);
+      strokePlanned = false;
+    }
     return;
   }
   const Unit* chosen = ChosenUnit();
-  const UnitType sensible = SensibleCard();
-  if (!chosen || fieldCalledFor != sensible) {
-    fieldCalledFor = sensible;
+  const bool mayDraw = Frame() - lastStrokeAt >= STROKE_GAP_FRAMES;
+  if (!strokePlanned) {
+    // The need to draw (or, with no card yet, to choose one): the card for the next stroke first.
+    if (chosen && !(CanAffordChosen() && mayDraw)) return;
     std::uniform_int_distribution<int> inFour(0, 3);
     std::uniform_int_distribution<int> anyCard(0, 2);
-    cardWanted = inFour(random) < SENSIBLE_CARD_IN_FOUR ? sensible : CARDS[anyCard(random)];
-    if (!chosen || chosen->unitType() != cardWanted) {
-      Notice(Need::Card);
-      return;
-    }
+    cardWanted = inFour(random) < SENSIBLE_CARD_IN_FOUR ? SensibleCard() : CARDS[anyCard(random)];
+    strokePlanned = true;
   }
-  if (chosen && CanAffordChosen() && Frame() - lastStrokeAt >= STROKE_GAP_FRAMES) Notice(Need::Draw);
+  if (!chosen || chosen->unitType() != cardWanted) {
+    Notice(Need::Card);
+    return;
+  }
+  if (CanAffordChosen() && mayDraw) Notice(Need::Draw);
 }
 
 bool CasualBot::TapCard(engine::InputState& input, UnitType type) {

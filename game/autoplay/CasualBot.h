@@ -9,13 +9,13 @@ namespace quorvel {
 
 // A model of a new phone player. It was written down before the game's tuning and is never changed
 // to reach a tuning target: the game's data is tuned against it, as against a person.
-// - It notices a need 0.5 to 1.5 s after the need arises: no card chosen, a card that no longer
-//   suits the field, energy enough for one more unit, an upgrade card that shows it is affordable.
+// - It notices a need 0.5 to 1.5 s after the need arises: no card chosen, energy enough for one
+//   more unit, an upgrade card that shows it is affordable.
 // - It draws at most one stroke every 1.5 s; a stroke lasts 0.3 to 0.8 s and sweeps a few units
 //   across the field just in front of the bomb, on its own side.
 // - Every touch lands up to 2 world units away from the point it aimed at.
-// - It picks the sensible card three times in four (gunners while the computer shows more fighters
-//   than gunners, fighters otherwise) and any of the cards the rest of the time.
+// - Before each stroke it picks a card: the sensible one three times in four (gunners while the
+//   computer shows more fighters than gunners, fighters otherwise), any of the cards otherwise.
 // - Between levels it buys an upgrade only when a card shows one is affordable, the type it drew
 //   most first, one card at a time, and plays on when no card shows one.
 // Its clock is real time (frames of 1/60 s), not the game's scaled time.
@@ -51,7 +51,7 @@ class CasualBot : public AutoplayBot {
 
   Need pending = Need::None;
   std::int64_t actAt = 0;
-  std::optional<UnitType> fieldCalledFor;  // the sensible card when the card was last picked
+  bool strokePlanned = false;  // the card for the next stroke is picked
   UnitType cardWanted = UnitType::FIGHTER;
   std::optional<UnitType> upgradeWanted;
   std::int64_t lastStrokeAt = -STROKE_GAP_FRAMES;
