@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "BalanceReport.h"
@@ -51,12 +52,12 @@ std::vector<Job> Jobs(const CommandLine& cli) {
       spec.lang = cli.lang;
       if (x.upgrades) {
         spec.firstLevel = 1;
-        spec.lastLevel = BALANCE_LEVELS;
+        spec.lastLevel = cli.lastLevel;
         jobs.push_back({e, spec});
         continue;
       }
       spec.maxAttempts = 1;
-      for (int level = 1; level <= BALANCE_LEVELS; ++level) {
+      for (int level = cli.firstLevel; level <= cli.lastLevel; ++level) {
         spec.firstLevel = spec.lastLevel = level;
         jobs.push_back({e, spec});
       }
@@ -102,18 +103,17 @@ void HearContent(BalanceContent& content, const std::string& line) {
   prices[static_cast<size_t>(level - 1)] = price;
 }
 
-void Count(ExperimentFigures& figures, const RunReport& run) {
+void Count(ExperimentFigures& figures, const RunReport& run, int first, int last) {
   ++figures.runs;
   if (run.completed) ++figures.runsCompleted;
-  std::vector<bool> reached(BALANCE_LEVELS + 1, false);
+  std::set<int> reached;
   for (const LevelResult& r : run.levels) {
-    if (r.level < 1 || r.level > BALANCE_LEVELS) continue;
-    LevelFigures& f = figures.levels[static_cast<size_t>(r.level - 1)];
+    if (r.level < first || r.level > last) continue;
+    LevelFigures& f = figures.levels[r.level];
     ++f.attempts;
     f.wins += r.win ? 1 : 0;
     f.lengths.push_back(r.gameSeconds);
-    if (reached[static_cast<size_t>(r.level)]) continue;
-    reached[static_cast<size_t>(r.level)] = true;
+    if (!reached.insert(r.level).second) continue;
     ++f.firstAttempts;
     f.firstWins += r.win ? 1 : 0;
     f.goldBefore.push_back(r.goldAtStart);
@@ -172,6 +172,8 @@ int RunBalance(const CommandLine& cli) {
   BalanceReportInput input;
   input.seeds = cli.seeds;
   input.seed = cli.seed;
+  input.firstLevel = cli.firstLevel;
+  input.lastLevel = cli.lastLevel;
   input.content = content;
   for (const LevelManager::Level& row : LevelManager::Levels()) {
     input.content.winGold.push_back(row.winGold());
@@ -189,9 +191,16 @@ int RunBalance(const CommandLine& cli) {
       std::fprintf(stderr, "quorvel balance: a run ended without its report\n");
       return 2;
     }
-    Count(input.experiments[static_cast<size_t>(jobs[i].experiment)], run);
+    Count(input.experiments[static_cast<size_t>(jobs[i].experiment)], run, cli.firstLevel, cli.lastLevel);
   }
 
+  if (cli.json)
+    for (const ExperimentFigures& e : input.experiments)
+      for (const auto& [level, f] : e.levels)
+        std::printf("{\"bot\":\"%s\",\"upgrades\":%s,\"level\":%d,\"attempts\":%d,\"wins\":%d,"
+                    "\"first_attempts\":%d,\"first_wins\":%d,\"median_seconds\":%.2f}\n",
+                    std::string(BotProfileName(e.experiment.bot)).c_str(), e.experiment.upgrades ? "true" : "false",
+                    level, f.attempts, f.wins, f.firstAttempts, f.firstWins, Median(f.lengths));
   const BalanceReportFiles files = WriteBalanceReport(input);
   std::error_code ec;
   fs::create_directories(cli.out, ec);
@@ -202,8 +211,8 @@ int RunBalance(const CommandLine& cli) {
     std::fprintf(stderr, "quorvel balance: cannot write the report into %s\n", cli.out.c_str());
     return 2;
   }
-  std::printf("quorvel balance: %d runs, report in %s (%s)\n", count - 1, page.c_str(),
-              files.targetsMet ? "every target met" : "some targets not met");
+  std::fprintf(cli.json ? stderr : stdout, "quorvel balance: %d runs, report in %s (%s)\n", count - 1, page.c_str(),
+               files.targetsMet ? "every target met" : "some targets not met");
   return 0;
 }
 

@@ -62,15 +62,23 @@ const ExperimentFigures* Find(const BalanceReportInput& in, BotProfile bot, bool
 }
 
 // The lowest (or highest) of a figure over levels first..last, with the level it is at.
+// The figures of one level; none when the level was not played.
+const LevelFigures* At(const ExperimentFigures* e, int level) {
+  if (!e) return nullptr;
+  auto it = e->levels.find(level);
+  return it == e->levels.end() ? nullptr : &it->second;
+}
+
 Target OverLevels(const std::string& text, const ExperimentFigures* e, int first, int last,
                   const std::function<double(const LevelFigures&)>& figure, bool lowest, double bound,
                   const std::function<std::string(double)>& show) {
-  Target t{text, "no attempts", false};
-  if (!e) return t;
+  Target t{text, "not measured", false};
   double worst = NONE;
   int at = 0;
   for (int level = first; level <= last; ++level) {
-    const double v = figure(e->levels[static_cast<size_t>(level - 1)]);
+    const LevelFigures* f = At(e, level);
+    if (!f) return t;
+    const double v = figure(*f);
     if (!std::isfinite(v)) return t;
     if (!std::isfinite(worst) || (lowest ? v < worst : v > worst)) {
       worst = v;
@@ -83,11 +91,12 @@ Target OverLevels(const std::string& text, const ExperimentFigures* e, int first
 }
 
 Target LengthRange(const std::string& text, const ExperimentFigures* e, int first, int last, double low, double high) {
-  Target t{text, "no attempts", false};
-  if (!e) return t;
+  Target t{text, "not measured", false};
   double lo = NONE, hi = NONE;
   for (int level = first; level <= last; ++level) {
-    const double m = Median(e->levels[static_cast<size_t>(level - 1)].lengths);
+    const LevelFigures* f = At(e, level);
+    if (!f) return t;
+    const double m = Median(f->lengths);
     if (!std::isfinite(m)) return t;
     lo = std::isfinite(lo) ? std::min(lo, m) : m;
     hi = std::isfinite(hi) ? std::max(hi, m) : m;
@@ -110,8 +119,8 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
                                casual, 4, 10, winRate, true, 0.6, Percent));
   targets.push_back(OverLevels("levels 6-10 without upgrades: casual wins at most 40 % of attempts", casualBare, 6, 10,
                                winRate, false, 0.4, Percent));
-  targets.push_back(OverLevels("idle loses every level", idle, 1, BALANCE_LEVELS, winRate, false, 0.0, Percent));
-  targets.push_back(OverLevels("idle loses not before 20 game seconds", idle, 1, BALANCE_LEVELS,
+  targets.push_back(OverLevels("idle loses every level", idle, in.firstLevel, in.lastLevel, winRate, false, 0.0, Percent));
+  targets.push_back(OverLevels("idle loses not before 20 game seconds", idle, in.firstLevel, in.lastLevel,
                                [](const LevelFigures& f) {
                                  return f.lengths.empty() ? NONE : *std::min_element(f.lengths.begin(), f.lengths.end());
                                },
@@ -138,19 +147,20 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
   return targets;
 }
 
-std::string ExperimentTable(const ExperimentFigures& e) {
+std::string ExperimentTable(const ExperimentFigures& e, int first, int last) {
   std::string s = "### " + e.experiment.name + "\n\n";
   if (e.experiment.upgrades) {
     s += std::to_string(e.runs) + " games from a fresh save, " + std::to_string(e.runsCompleted) +
-         " of them won through level " + std::to_string(BALANCE_LEVELS) + ".\n\n";
+         " of them won through level " + std::to_string(last) + ".\n\n";
     s += "| Level | Attempts | Win rate | First attempts won | Median length (s) | 90th percentile (s) | "
          "Gold before (median) | Unit levels before (F/G/W, median) |\n|---|---|---|---|---|---|---|---|\n";
   } else {
     s += "Each level played once per seed from a fresh save, every unit at level 1.\n\n";
     s += "| Level | Attempts | Win rate | Median length (s) | 90th percentile (s) |\n|---|---|---|---|---|\n";
   }
-  for (int level = 1; level <= BALANCE_LEVELS; ++level) {
-    const LevelFigures& f = e.levels[static_cast<size_t>(level - 1)];
+  for (int level = first; level <= last; ++level) {
+    const LevelFigures* found = At(&e, level);
+    const LevelFigures f = found ? *found : LevelFigures{};
     s += "| " + std::to_string(level) + " | " + std::to_string(f.attempts) + " | " + Percent(Rate(f.wins, f.attempts)) +
          " | ";
     if (e.experiment.upgrades) {
@@ -168,43 +178,54 @@ std::string ExperimentTable(const ExperimentFigures& e) {
   return s + "\n";
 }
 
-SvgChart LevelChart(const std::string& title, const std::string& yLabel) {
+SvgChart LevelChart(const BalanceReportInput& in, const std::string& title, const std::string& yLabel) {
   SvgChart chart;
   chart.title = title;
   chart.xLabel = "level";
   chart.yLabel = yLabel;
-  for (int level = 1; level <= BALANCE_LEVELS; ++level) chart.categories.push_back(std::to_string(level));
+  for (int level = in.firstLevel; level <= in.lastLevel; ++level) chart.categories.push_back(std::to_string(level));
   return chart;
 }
 
+// One line of a chart: a figure per level reported, none where the level was not played.
+SvgChart::Series Line(const BalanceReportInput& in, size_t index,
+                      const std::function<double(const LevelFigures&)>& figure) {
+  const ExperimentFigures& e = in.experiments[index];
+  SvgChart::Series line{e.experiment.name, COLOURS[index % std::size(COLOURS)], {}, !e.experiment.upgrades};
+  for (int level = in.firstLevel; level <= in.lastLevel; ++level) {
+    const LevelFigures* f = At(&e, level);
+    line.values.push_back(f ? figure(*f) : NONE);
+  }
+  return line;
+}
+
 std::string WinRateChart(const BalanceReportInput& in) {
-  SvgChart chart = LevelChart("Win rate per level (attempts won)", "win rate");
+  SvgChart chart = LevelChart(in, "Win rate per level (attempts won)", "win rate");
   chart.percent = true;
   chart.yStep = 0.2;
-  for (size_t i = 0; i < in.experiments.size(); ++i) {
-    const ExperimentFigures& e = in.experiments[i];
-    SvgChart::Series line{e.experiment.name, COLOURS[i % std::size(COLOURS)], {}, !e.experiment.upgrades};
-    for (const LevelFigures& f : e.levels) line.values.push_back(Rate(f.wins, f.attempts));
-    chart.series.push_back(line);
-  }
+  for (size_t i = 0; i < in.experiments.size(); ++i)
+    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Rate(f.wins, f.attempts); }));
   return chart.Render();
 }
 
 std::string LengthChart(const BalanceReportInput& in) {
-  SvgChart chart = LevelChart("Median level length (green: the target for casual, buying upgrades)", "game seconds");
+  SvgChart chart = LevelChart(in, "Median level length (green: the target for casual, buying upgrades)", "game seconds");
   double top = 0;
   for (size_t i = 0; i < in.experiments.size(); ++i) {
-    const ExperimentFigures& e = in.experiments[i];
-    SvgChart::Series line{e.experiment.name, COLOURS[i % std::size(COLOURS)], {}, !e.experiment.upgrades};
-    for (const LevelFigures& f : e.levels) {
-      line.values.push_back(Median(f.lengths));
-      if (std::isfinite(line.values.back())) top = std::max(top, line.values.back());
-    }
-    chart.series.push_back(line);
+    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Median(f.lengths); }));
+    for (double v : chart.series.back().values)
+      if (std::isfinite(v)) top = std::max(top, v);
   }
   chart.yStep = 30;
   chart.yMax = std::max(150.0, std::ceil(top / chart.yStep) * chart.yStep);
-  chart.bands = {{25, 90, 0, 2}, {40, 120, 3, BALANCE_LEVELS - 1}};
+  // The target ranges: levels 1 to 3, and 4 on, as far as the chart reaches.
+  auto band = [&](double from, double to, int first, int last) {
+    first = std::max(first, in.firstLevel);
+    last = std::min(last, in.lastLevel);
+    if (first <= last) chart.bands.push_back({from, to, first - in.firstLevel, last - in.firstLevel});
+  };
+  band(25, 90, 1, 3);
+  band(40, 120, 4, in.lastLevel);
   return chart.Render();
 }
 
@@ -256,7 +277,7 @@ BalanceReportFiles WriteBalanceReport(const BalanceReportInput& in) {
        "three times in four, and it buys upgrades only when a card shows one is affordable;\n"
        "- **idle**: starts every level and claims every result, never draws.\n\n"
        "\"Buying upgrades\" plays the whole game from a fresh save per seed, levels 1 to " +
-       std::to_string(BALANCE_LEVELS) +
+       std::to_string(in.lastLevel) +
        ", buying what the profile wants between levels (the upgrade panel appears after the first loss), and gives "
        "up after 25 attempts at one level. \"No upgrades\" plays each level once per seed from a fresh save at that "
        "level, every unit at level 1. Length is game seconds from a level's start to its end.\n\n";
@@ -266,7 +287,7 @@ BalanceReportFiles WriteBalanceReport(const BalanceReportInput& in) {
   s += std::string("![Win rate per level for each profile](") + WIN_RATE_CHART + ")\n\n";
   s += std::string("![Median level length per level for each profile](") + LENGTH_CHART + ")\n\n";
   s += "## Per profile\n\n";
-  for (const ExperimentFigures& e : in.experiments) s += ExperimentTable(e);
+  for (const ExperimentFigures& e : in.experiments) s += ExperimentTable(e, in.firstLevel, in.lastLevel);
   s += "## Upgrade prices\n\n" + PricesTable(in.content);
   files.charts[WIN_RATE_CHART] = WinRateChart(in);
   files.charts[LENGTH_CHART] = LengthChart(in);

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,8 +7,6 @@
 #include "game/core/GameTypes.h"
 
 namespace quorvel {
-
-constexpr int BALANCE_LEVELS = 10;
 
 // How one profile played: either a whole game from a fresh save (buying upgrades when it wants), or
 // each level once from a fresh save at that level, every unit at level 1.
@@ -32,7 +29,7 @@ struct LevelFigures {
 
 struct ExperimentFigures {
   BalanceExperiment experiment;
-  std::array<LevelFigures, BALANCE_LEVELS> levels;
+  std::map<int, LevelFigures> levels;  // by level
   int runs = 0;
   int runsCompleted = 0;
 };
@@ -50,6 +47,8 @@ struct BalanceReportInput {
   BalanceContent content;
   int seeds = 0;
   unsigned long long seed = 0;
+  int firstLevel = 1;  // the levels reported
+  int lastLevel = 10;
 };
 
 // The page (Markdown, naming its charts by file name) and the charts, by file name.

@@ -33,7 +33,8 @@ const char* CommandLine::Usage() {
          "  --at SECONDS          the game time of the --screenshot frame (default 0: the first frame)\n"
          "  --seed S              seed the random numbers (default 1); sim: the first run's seed\n"
          "  --autoplay            play: the bot plays through the same touches a finger makes\n"
-         "  --levels A-B          sim: play from level A until level B is won (default 1-10)\n"
+         "  --levels A-B          sim: play from level A until level B is won (default 1-10); balance: report\n"
+         "                        levels A to B\n"
          "  --level N             sim: play level N only (the same as --levels N-N)\n"
          "  --runs K              sim: K runs, seeds S, S+1, ... (default 1)\n"
          "  --no-upgrades         sim: the bot buys no upgrades\n"
@@ -42,7 +43,8 @@ const char* CommandLine::Usage() {
          "  --jobs N              sim, balance: play N runs at once (default: sim 1, balance one per core)\n"
          "  --seeds N             balance: seeds per level and profile (default 50)\n"
          "  --out DIR             balance: the folder of the report (default docs)\n"
-         "  --json                sim: one JSON object per finished level on standard output\n"
+         "  --json                sim: one JSON object per finished level on standard output; balance: one\n"
+         "                        per profile and level\n"
          "  --saves N             save-stress: stop after N saves (default: until killed or its output closes)\n"
          "  --help                show this text\n";
 }

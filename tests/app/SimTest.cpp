@@ -45,8 +45,17 @@ TEST(Sim, TheBotPlaysLevelsThroughAndTheSameSeedGivesTheSameRun) {
   EXPECT_EQ(Sim("--levels 1-3 --seed 7 --json"), first);
 }
 
-TEST(Sim, BadLevelRangesAreRefused) {
-  for (const char* bad : {"--levels 3-1", "--levels 0-2", "--levels x", "--runs 0", "--level"}) {
+// Each run plays in a process of its own, so its output depends on its seed alone.
+TEST(Sim, RunsAreTheSameWhateverTheNumberOfJobs) {
+  const std::string args = "--bot casual --levels 1-2 --runs 3 --seed 5 --json";
+  const std::string one = Sim(args + " --jobs 1");
+  EXPECT_GE(Lines(one).size(), 6u);
+  EXPECT_EQ(Sim(args + " --jobs 3"), one);
+}
+
+TEST(Sim, BadLevelRangesAndProfilesAreRefused) {
+  for (const char* bad : {"--levels 3-1", "--levels 0-2", "--levels x", "--runs 0", "--level", "--bot nobody",
+                          "--bot", "--jobs 0"}) {
     const auto [text, code] =
         testing_support::RunCommand(std::string(QUORVEL_BINARY) + " sim " + bad + " 2>&1");
     EXPECT_EQ(code, 2) << bad << ": " << text;
