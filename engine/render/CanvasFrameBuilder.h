@@ -38,7 +38,8 @@ class CanvasFrameBuilder {
  private:
   struct Projector;
   // `tint` multiplies the colour of everything in the branch: canvas groups' opacity, buttons' states.
-  void Walk(const GameObject& object, const Canvas& canvas, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
+  void Walk(const GameObject& object, const Canvas& canvas, glm::vec4 tint, const Projector& to,
+            std::vector<UiItem>& out);
   void AddImage(const Image& image, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
   void AddText(const Text& text, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
 

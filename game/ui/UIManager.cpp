@@ -29,7 +29,8 @@ void UIManager::Awake() {
   clickListener = events.ButtonClicked.AddListener([](engine::Button&) { GameSounds::Play(GameSounds::BUTTON_CLICK); });
   refusalListener =
       events.ButtonRefused.AddListener([](engine::Button&) { GameSounds::Play(GameSounds::BUTTON_REFUSED); });
-  focusListener = engine::Application::FocusChanged().AddListener([this](bool focused) { SetActive(panelPaused, !focused); });
+  focusListener =
+      engine::Application::FocusChanged().AddListener([this](bool focused) { SetActive(panelPaused, !focused); });
 }
 
 void UIManager::Start() {

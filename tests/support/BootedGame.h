@@ -90,7 +90,9 @@ class BootedGame : public EngineTest {
 
  private:
   void Boot() {
-    if (options.loopbackSound) EXPECT_TRUE(engine->Service<engine::AudioSystem>().UseLoopback());
+    if (options.loopbackSound) {
+      EXPECT_TRUE(engine->Service<engine::AudioSystem>().UseLoopback());
+    }
     quorvel::BootOptions boot;
     boot.dataFolder = data.Path();
     boot.lang = options.lang;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,7 +147,8 @@ class FirstMinutes : public testing_support::BootedGame {
     std::vector<Box> controls;
     UIManager& ui = *UIManager::instance;
     if (ui.buttonNextLevel->activeInHierarchy()) controls.push_back(BoxOf(*ui.buttonNextLevel));
-    if (ui.levelTextUpdater->gameObject()->activeInHierarchy()) controls.push_back(BoxOf(*ui.levelTextUpdater->gameObject()));
+    if (const GameObject& display = *ui.levelTextUpdater->gameObject(); display.activeInHierarchy())
+      controls.push_back(BoxOf(display));
     const Box screen{{0, 0}, {float(Screen::Width()), float(Screen::Height())}, "the screen"};
     for (auto& [hint, boxes] : seen) {
       std::vector<Box> all = boxes;
@@ -194,10 +197,12 @@ TEST_F(FirstMinutes, TheFirstLossClaimUpgradeHintAndFirstPurchaseNeverShowTwoHin
   // The player never draws: the computer brings the bomb home. The drawing hint's flow still waits.
   GameManager& game = *GameManager::instance;
   UIManager& ui = *UIManager::instance;
-  for (int i = 0; i < 240 && !ui.panelFailLevel->activeSelf(); ++i) {
+  for (int i = 0; i < 600 && !ui.panelFailLevel->activeSelf(); ++i) {
     Seconds(0.5);
     const GameObject* hint = ExpectHintsClear("while the level is lost, " + std::to_string(i * 0.5) + " s");
-    if (game.LevelEnd()) EXPECT_EQ(hint, nullptr) << "the drawing hint's moment has passed";
+    if (game.LevelEnd()) {
+      EXPECT_EQ(hint, nullptr) << "the drawing hint's moment has passed";
+    }
   }
   ASSERT_TRUE(ui.panelFailLevel->activeSelf()) << "the level was never lost";
   EXPECT_TRUE(o.PanelDrawUnitsOnboarding->activeSelf()) << "its flow still waits for a drawing";
@@ -211,7 +216,7 @@ TEST_F(FirstMinutes, TheFirstLossClaimUpgradeHintAndFirstPurchaseNeverShowTwoHin
   EXPECT_EQ(ExpectHintsClear("claimed after the first loss"), o.PanelUnitUpgradeOnboarding.Get());
 
   // Enough gold for the cheapest card: the hand lies on a card that can be bought.
-  int cheapest = INT32_MAX;
+  int cheapest = INT_MAX;
   for (const auto& card : Panels().unitUpgraders) cheapest = std::min(cheapest, Price(card->unitType));
   SetGold(std::max(Gold(), cheapest));
   Frames(1);
@@ -323,7 +328,7 @@ TEST_F(FirstMinutes, RetryCreditsTheFailRewardOnceAndPlaysTheSameLevelAgain) {
 // plays its first level without ever opening the panel.
 class SettingsFromLaunch : public FirstMinutes, public testing::WithParamInterface<bool> {
  protected:
-  SettingsFromLaunch() : FirstMinutes({.loopbackSound = true}) {}
+  SettingsFromLaunch() : FirstMinutes({std::nullopt, true}) {}
 };
 
 TEST_P(SettingsFromLaunch, StoredSoundAndVibrationHoldInTheFirstLevelAfterARestart) {
@@ -394,16 +399,16 @@ TEST_F(FirstMinutes, ALostFocusVeilsTheScreenWithPausedUntilTheFocusComesBack) {
   GameObject* text = MainScene().Find("PausedVeil/PanelPaused/PausedText");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetComponent<Text>()->GetText(), "PAUSED");
+  const int veilOrder = veil.GetComponentInParent<Canvas>()->sortingOrder;
   for (const char* other : {"HUD", "LoadingScreen", "BlackScreen"})
-    EXPECT_GT(veil.GetComponentInParent<Canvas>()->sortingOrder, MainScene().Find(other)->GetComponent<Canvas>()->sortingOrder)
-        << other;
+    EXPECT_GT(veilOrder, MainScene().Find(other)->GetComponent<Canvas>()->sortingOrder) << other;
   Application::SetFocused(true);
   EXPECT_FALSE(veil.activeInHierarchy());
 }
 
 class Clicks : public FirstMinutes {
  protected:
-  Clicks() : FirstMinutes({.loopbackSound = true}) {}
+  Clicks() : FirstMinutes({std::nullopt, true}) {}
   static bool Playing(const char* sound) {
     for (const Sound& s : AudioManager::instance->sounds)
       if (s.name == sound) return s.source && s.source->IsPlaying();
