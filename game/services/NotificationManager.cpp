@@ -63,6 +63,8 @@ void NotificationManager::SendNotification() {
 
 void NotificationManager::CancelNotification() { Platform::Notifications().Cancel(notificationId); }
 
+void NotificationManager::CancelAllNotifications() { Platform::Notifications().CancelAll(); }
+
 void NotificationManager::RequestNotificationsConsent(float delay) {
   if (!PlayerPrefs::HasKey(NOTIFICATION_CONSENT_PPREF)) {
     StartSequence(RequestNotificationConsentWithDelay(delay));

@@ -106,18 +106,25 @@ def selector_card(kind, unit_type, picture_name, x):
     return card
 
 
+# An upgrade card that cannot be bought (gold short, or at the top level) is dimmed as a whole.
+UPGRADE_CARD_COLORS = {"normalColor": WHITE, "pressedColor": [0.78, 0.78, 0.78, 1],
+                       "disabledColor": [0.42, 0.42, 0.46, 1]}
+
+
 def upgrader_card(kind, unit_type, picture_name, x):
+    """The whole card is the button that buys the next level; its price strip is only a picture."""
     steps = box("TierSteps", [160, 36], (0, -62), children=[
         icon("Step%d" % i, sprite("ui", "disc"), 30, (-50 + 50 * (i - 1), 0)) for i in (1, 2, 3)])
-    upgrade = box("UpgradeButton", [250, 84], (0, -125), components=[image(sprite("ui", "button"), GREEN), button()],
-                  children=[icon("IconGold", sprite("icons", "gold"), 56, (-80, 0)),
-                            label("UpgradePriceText", "0", 44, (30, 0), width=170, color=WHITE, bold=True)])
+    price = box("Price", [250, 84], (0, -125), components=[image(sprite("ui", "button"), GREEN, catches=False)],
+                children=[icon("IconGold", sprite("icons", "gold"), 56, (-80, 0)),
+                          label("UpgradePriceText", "0", 44, (30, 0), width=170, color=WHITE, bold=True)])
     card = card_base(kind + "Upgrade", x, sprite("cards", picture_name + "1"), [
-        label("LevelText", "LEVEL 1", 40, (0, 143), width=260, color=WHITE, bold=True), steps, upgrade],
+        label("LevelText", "LEVEL 1", 40, (0, 143), width=260, color=WHITE, bold=True), steps, price],
         picture_height=148)
+    card.components.append(button(colors=UPGRADE_CARD_COLORS))
     fields = {"type": "UIUnitUpgrader", "UnitImage": card.child("UnitImage"),
               "TierSteps": [steps.child("Step%d" % i) for i in (1, 2, 3)], "LevelText": card.child("LevelText"),
-              "UpgradeButton": upgrade, "UpgradePriceText": upgrade.child("UpgradePriceText")}
+              "UpgradeButton": card, "UpgradePriceText": price.child("UpgradePriceText")}
     fields.update(card_look(card))
     fields["unitType"] = unit_type
     card.components.append(fields)
@@ -147,39 +154,71 @@ def battle_panels():
 
 # ---------------------------------------------------------------- tutorial overlays
 
-def onboarding_overlays():
+# Where the hints stand, from the middle of the screen. While a level runs: above the energy bar, under
+# the player's finish line, where no control lies. Between levels: between the level display and the
+# play button. A hint is a plate of HINT_SIZE; the common overlay (its plate and title) is moved behind
+# whichever hint is seen.
+HINT_SIZE = [1000, 230]
+HINT_IN_LEVEL_AT = (0, -330)
+HINT_BETWEEN_LEVELS_AT = (0, -110)
+CARDS_Y = 10 + 380 / 2 - 960  # the cards' centre, from the middle of the screen
+ENERGY_BAR_Y = 410 + 64 / 2 - 960
+HAND = 130
+
+
+def hand_on(name, card_x, hint_at, active=False):
+    """A pointing hand whose fingertip rests on the unit's picture, the whole hand inside the card and
+    clear of its price (the fingertip is at (-19, 55) from the middle of the hand's picture)."""
+    at = (card_x + 60 - hint_at[0], CARDS_Y - 35 - hint_at[1])
+    return box(name, [HAND, HAND], at, active=active, components=[image(sprite("icons", "hand"), catches=False)])
+
+
+def hint(name, value, at, children=()):
+    """A hint: its text on the lower part of the plate (the title takes the upper part), and what it
+    points with. Seen or not is its canvas group's business (game/ui/UIOnboardingManager.h)."""
+    return box(name, HINT_SIZE, at, active=False, components=[seen_group()], children=[
+        label("Hint", value, 48, (0, -45), width=940, color=WHITE, bold=True)] + list(children))
+
+
+def seen_group():
+    return {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}
+
+
+def onboarding_overlays(upgrade_cards):
     """Hands and hints over the real controls. A selector's children are its highlights: the tutorial
-    switches them all on and off, so they sit in a holder of their own, never on the card itself."""
-    hand = sprite("icons", "hand")
-    card_y = 10 + 380 / 2 - 960  # the cards' centre, from the middle of the screen
-
-    def hint(name, value, at, children=()):
-        return box(name, [1000, 200], at, active=False, children=[
-            label("Hint", value, 48, width=1000, color=WHITE, bold=True)] + list(children))
-
+    switches them all on and off, so they sit in a holder of their own, never on the card itself.
+    Everything a hint shows lies inside its panel, so it is seen with it; hints catch no finger."""
     overlay = box("Onboarding", stretch=True)
-    overlay.add(box("PanelOnboarding", [1000, 120], (0, 420), active=False, children=[
-        label("Title", "HOW TO PLAY", 64, width=900, color=GOLD, bold=True)]))
-    overlay.add(hint("PanelUnitSelectorsOnboarding", "Tap a card to choose your unit", (0, card_y + 330)))
+    overlay.add(box("PanelOnboarding", HINT_SIZE, HINT_IN_LEVEL_AT, active=False, components=[
+        image(sprite("ui", "panel"), [0.1, 0.08, 0.15, 0.8], catches=False), seen_group()], children=[
+        label("Title", "HOW TO PLAY", 64, (0, 52), width=900, color=GOLD, bold=True)]))
+
+    selectors = hint("PanelUnitSelectorsOnboarding", "Tap a card to choose your unit", HINT_IN_LEVEL_AT)
     for (kind, _, _), x in zip(UNIT_CARDS, CARD_X):
-        overlay.add(box(kind + "SelectorOnboardingHand", [130, 130], (x + 90, card_y + 120), active=False,
-                        components=[image(hand, catches=False)]))
-        overlay.add(box(kind + "Selector", CARD_SIZE, (x, card_y), children=[
-            box("Highlight", [CARD_SIZE[0] + 40, CARD_SIZE[1] + 40], active=False,
+        selectors.add(hand_on(kind + "SelectorOnboardingHand", x, HINT_IN_LEVEL_AT))
+        selectors.add(box(kind + "Selector", CARD_SIZE, (x, CARDS_Y - HINT_IN_LEVEL_AT[1]), children=[
+            box("Highlight", [CARD_SIZE[0] + 24, CARD_SIZE[1] + 24], active=False,
                 components=[image(sprite("ui", "frame"), WHITE, catches=False)])]))
-    overlay.add(hint("PanelDrawUnitsOnboarding", "Draw your units on your side", (0, -40), [
-        box("Hand", [150, 150], (120, -170), components=[image(hand, catches=False)])]))
-    overlay.add(hint("PanelEnergyOnboarding", "Units cost energy; it refills", (0, -300), [
-        box("Arrow", [110, 110], (0, -140), components=[image(sprite("icons", "energy"), catches=False)])]))
-    overlay.add(hint("PanelUnitUpgradeOnboarding", "Spend your gold to upgrade a unit", (0, card_y + 330), [
-        box("Hand", [130, 130], (CARD_X[0] + 90, -210), components=[image(hand, catches=False)])]))
+    overlay.add(selectors)
+    overlay.add(hint("PanelDrawUnitsOnboarding", "Draw your units on your side", HINT_IN_LEVEL_AT, [
+        box("Hand", [150, 150], (150, 230), components=[image(sprite("icons", "hand"), catches=False)])]))
+    overlay.add(hint("PanelEnergyOnboarding", "Units cost energy; it refills", HINT_IN_LEVEL_AT, [
+        box("Highlight", [860, 100], (0, ENERGY_BAR_Y - HINT_IN_LEVEL_AT[1]),
+            components=[image(sprite("ui", "frame"), WHITE, catches=False)])]))
+    upgrade = hint("PanelUnitUpgradeOnboarding", "Spend your gold to upgrade a unit", HINT_BETWEEN_LEVELS_AT)
+    for (kind, _, _), x in zip(UNIT_CARDS, CARD_X):
+        upgrade.add(hand_on(kind + "UpgradeHand", x, HINT_BETWEEN_LEVELS_AT))
+    overlay.add(upgrade)
+
     fields = {"type": "UIOnboardingManager"}
     for name in ("PanelOnboarding", "PanelUnitSelectorsOnboarding", "PanelUnitUpgradeOnboarding",
                  "PanelEnergyOnboarding", "PanelDrawUnitsOnboarding"):
         fields[name] = overlay.child(name)
     for kind, _, _ in UNIT_CARDS:
-        fields[kind + "SelectorOnboardingHand"] = overlay.child(kind + "SelectorOnboardingHand")
-        fields[kind + "Selector"] = overlay.child(kind + "Selector")
+        fields[kind + "SelectorOnboardingHand"] = selectors.child(kind + "SelectorOnboardingHand")
+        fields[kind + "Selector"] = selectors.child(kind + "Selector")
+    fields["UpgradeCardHands"] = [{"card": card, "hand": upgrade.child(kind + "UpgradeHand")}
+                                  for (kind, _, _), card in zip(UNIT_CARDS, upgrade_cards)]
     overlay.components.append(fields)
     return overlay
 
@@ -203,8 +242,12 @@ def settings_panel():
     notifications = "NotificationManager"
 
     def consent(answer):
-        return [call(notifications, "NotificationManager", "RegisterNotificationConsent", answer),
-                call(notifications, "NotificationManager", "RequestNotificationsConsent", 0.0)]
+        calls = [call(notifications, "NotificationManager", "RegisterNotificationConsent", answer),
+                 call(notifications, "NotificationManager", "RequestNotificationsConsent", 0.0)]
+        if not answer:
+            # Reminders off: nothing already scheduled may still come.
+            calls.append(call(notifications, "NotificationManager", "CancelAllNotifications"))
+        return calls
 
     return box("PanelSettings", [880, 1000], (0, 40), active=False, components=[image(sprite("ui", "panel"), PANEL)],
                children=[
@@ -228,13 +271,14 @@ def result_screen(name, title, title_value, reward_name, claim_name, extra=()):
             label(title, title_value, 110, (0, 300), width=760, color=GOLD, bold=True),
             icon("RewardIcon", sprite("icons", "gold"), 120, (-110, 60)),
             label(reward_name, "0", 96, (70, 60), width=300, color=WHITE, bold=True),
-            push_button(claim_name, [440, 160], (0, -220), "TextClaim", "CLAIM")] + list(extra))])
+            push_button(claim_name, [440, 160], (0, -190), "TextClaim", "CLAIM")] + list(extra))])
 
 
 # ---------------------------------------------------------------- loading screen and black cover
 
 def loading_screen():
-    node = Node("LoadingScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 10}], children=[
+    # Above the black cover: the first frame of the game shows the loading screen, not the cover.
+    node = Node("LoadingScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 30}], children=[
         box("Background", stretch=True, components=[image(None, [0.12, 0.1, 0.2, 1])]),
         label("Title", "QUORVEL", 140, (0, 300), width=1000, color=GOLD, bold=True),
         slider("LoadingBar", [760, 56], (0, -300), fill_color=GREEN),
@@ -253,27 +297,37 @@ def black_cover():
     return Node("BlackScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 20}], children=[cover])
 
 
+def paused_veil():
+    """Over everything but the mouse pointer while the game is out of focus."""
+    veil = box("PanelPaused", stretch=True, active=False, components=[image(None, DIM)], children=[
+        label("PausedText", "PAUSED", 120, width=900, color=WHITE, bold=True)])
+    return Node("PausedVeil", rect={}, components=[{"type": "Canvas", "sortingOrder": 40}], children=[veil])
+
+
 BLACK_FADE = {"name": "BlackScreenFade", "length": 0.6, "tracks": [
     {"part": ".", "alpha": [{"time": 0, "value": 1}, {"time": 0.6, "value": 0}]}]}
 
 
 # ---------------------------------------------------------------- the HUD
 
-def hud(cover):
+def hud(cover, veil):
     play = push_button("ButtonNextLevel", [520, 170], (0, -380), "TextNext", "Next",
                        ui_manager_calls("OnButtonNextLevelClick"), active=False)
     settings_button = box("ButtonSetting", [130, 130], SETTINGS_BUTTON_AT,
                           components=[image(sprite("icons", "settings")), button(ui_manager_calls("OnButtonSettingsClick"))])
-    retry = push_button("ButtonRetry", [360, 110], (0, -400), "TextRetry", "RETRY",
+    retry = push_button("ButtonRetry", [360, 110], (0, -355), "TextRetry", "RETRY",
                         ui_manager_calls("OnButtonRetryClick"), color=RED, caption_size=48)
     win = result_screen("PanelWinLevel", "TextWin", "GREAT!", "TextCoinEarnedWin", "ButtonClaimWin")
     fail = result_screen("PanelFailLevel", "TextFail", "DEFEATED", "TextCoinEarnedFail", "ButtonClaimFail", [retry])
     progress = level_progress()
     attach_level_progress(progress)
+    panels = battle_panels()
+    upgrade_cards = [panels.find("PanelUpgradeUnits/" + k + "Upgrade") for k, _, _ in UNIT_CARDS]
+    settings = settings_panel()
     node = Node("HUD", rect={}, components=[{"type": "Canvas", "sortingOrder": 0}], children=[
         top_bar(), progress, level_display(), play,
         label("TextMessage", "", 56, (0, 700), width=1000, color=WHITE, bold=True, active=False),
-        settings_button, battle_panels(), onboarding_overlays(), settings_panel(), win, fail])
+        settings_button, panels, onboarding_overlays(upgrade_cards), settings, win, fail])
     top = node.child("TopBar")
     node.components.append({
         "type": "UIManager",
@@ -296,14 +350,17 @@ def hud(cover):
         "buttonNextLevel": play,
         "buttonClaimWin": win.find("Card/ButtonClaimWin"),
         "buttonClaimFail": fail.find("Card/ButtonClaimFail"),
-        "UIOnboardingManager": node.child("Onboarding")})
+        "UIOnboardingManager": node.child("Onboarding"),
+        "panelPaused": veil,
+        "switchesAppliedAtLaunch": [settings.child("SoundSwitch"), settings.child("VibrationSwitch")]})
     return node
 
 
 def build():
     """The scene's root objects, and the clip files it names."""
     cover_canvas = black_cover()
-    hud_canvas = hud(cover_canvas.child("BlackScreenFading"))
+    veil_canvas = paused_veil()
+    hud_canvas = hud(cover_canvas.child("BlackScreenFading"), veil_canvas.child("PanelPaused"))
     roots = [
         Node("MainManager", components=[{"type": "MainManager", "defaultGameScene": "BATTLESCENE"}]),
         Node("ApplicationConfig", components=[{"type": "ApplicationConfig"}]),
@@ -321,5 +378,6 @@ def build():
         hud_canvas,
         loading_screen(),
         cover_canvas,
+        veil_canvas,
     ]
     return roots, {BLACK_FADE_CLIP: BLACK_FADE}

@@ -82,8 +82,12 @@ def icon(name, picture, size, at=(0, 0), color=None):
     return box(name, [size, size], at, components=[image(picture, color, catches=False)])
 
 
-def button(calls=()):
-    return {"type": "Button", "onClick": list(calls)}
+def button(calls=(), colors=None):
+    """A button; `colors` (normalColor, pressedColor, disabledColor) tint everything it holds by its state."""
+    out = {"type": "Button", "onClick": list(calls)}
+    if colors:
+        out["colors"] = colors
+    return out
 
 
 def push_button(name, size, at, caption_name, caption, calls=(), color=GREEN, active=True, caption_size=64):
