@@ -221,7 +221,8 @@ void CanvasFrameBuilder::AddText(const Text& text, float alpha, const Projector&
   if (!to.Pixel(glm::vec3(m * glm::vec4(centre, 0, 1)), at) ||
       !to.Pixel(glm::vec3(m * glm::vec4(centre + glm::vec2(0, 1), 0, 1)), above))
     return;
-  const int sizePixels = static_cast<int>(std::lround(text.fontSize * glm::length(above - at)));
+  const float pixelsPerUnit = glm::length(above - at);
+  const int sizePixels = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (sizePixels < 1) return;
 
   TextAlign align = TextAlign::Centre;
@@ -250,6 +251,11 @@ void CanvasFrameBuilder::AddText(const Text& text, float alpha, const Projector&
       line.Align = align;
       line.Vertical = TextVerticalAlign::Middle;
       line.Colour = colour;
+      line.Bold = text.bold;
+      if (text.HasOutline()) {
+        line.OutlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
+        line.OutlineColour = Vec(text.outlineColor);
+      }
       out.push_back(std::move(line));
     }
     begin = end + 1;

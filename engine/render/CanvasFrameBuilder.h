@@ -23,8 +23,8 @@ class Text;
 // Images become quads with their sprite's region of its image, their colour and fill; a button's image
 // darkens while pressed and greys while it refuses input; canvas groups multiply the opacity of
 // everything below them, and a branch at opacity 0 costs nothing. Texts become one item per line,
-// sized by the canvas scale and drawn in the font of their script. Elements are drawn upright: a
-// rotated element covers the box around its corners.
+// sized by the canvas scale (their outline too) and drawn in the font of their script. Elements are
+// drawn upright: a rotated element covers the box around its corners.
 class CanvasFrameBuilder {
  public:
   static constexpr float PRESSED_TINT = 0.78f;   // colour of a pressed button's image
