@@ -52,7 +52,7 @@ constexpr GameTextRow ROWS[] = {
       "Tryk på et kort for at vælge din enhed",  // da
       "Tik op een kaart om je eenheid te kiezen",  // nl
       "Puuduta kaarti, et valida oma üksus",  // et
-      "Tippe auf eine Karte, um deine Einheit zu wählen",  // de
+      "Tippe auf eine Karte,\num deine Einheit zu wählen",  // de
       "Ýttu á spil til að velja einingu",  // is
       "Ketuk kartu untuk memilih unitmu",  // id
       "Tocca una carta per scegliere l'unità",  // it
@@ -61,7 +61,7 @@ constexpr GameTextRow ROWS[] = {
       "Pieskaries kārtij, lai izvēlētos vienību",  // lv
       "Bakstelėk kortą ir pasirink dalinį",  // lt
       "Dotknij karty, aby wybrać jednostkę",  // pl
-      "Toca numa carta para escolheres a unidade",  // pt
+      "Toca numa carta para\nescolheres a unidade",  // pt
       "Atinge o carte ca să-ți alegi unitatea",  // ro
       "Нажми на карту, чтобы выбрать отряд",  // ru
       "Ťukni na kartu a vyber si jednotku",  // sk
@@ -72,23 +72,23 @@ constexpr GameTextRow ROWS[] = {
       "Chạm vào thẻ để chọn quân",  // vi
       "点击卡牌选择你的兵种",  // zh_Hans
       "點擊卡牌選擇你的兵種",  // zh_Hant
-      "Koppints egy kártyára, és válassz egységet",  // hu
+      "Koppints egy kártyára,\nés válassz egységet",  // hu
      }},
     {"TextHintDraw",
      {
       "Draw your units on your side",  // en
       "Dessine tes unités dans ton camp",  // fr
       "ارسم وحداتك في جهتك",  // ar
-      "Рисувай единиците си на своята страна",  // bg
+      "Рисувай единиците си\nна своята страна",  // bg
       "在己方区域画出你的部队",  // zh
       "Nakresli své jednotky na své straně",  // cs
       "Tegn dine enheder på din side",  // da
       "Teken je eenheden aan jouw kant",  // nl
       "Joonista oma üksused oma poolele",  // et
       "Zeichne deine Einheiten auf deiner Seite",  // de
-      "Teiknaðu einingarnar þínar á þinn vallarhelming",  // is
+      "Teiknaðu einingarnar þínar\ná þinn vallarhelming",  // is
       "Gambar unitmu di sisimu",  // id
-      "Disegna le tue unità nella tua metà campo",  // it
+      "Disegna le tue unità\nnella tua metà campo",  // it
       "自分の陣地にユニットを描こう",  // ja
       "우리 진영에 유닛을 그리세요",  // ko
       "Zīmē savas vienības savā pusē",  // lv
@@ -110,48 +110,48 @@ constexpr GameTextRow ROWS[] = {
     {"TextHintEnergy",
      {
       "Units cost energy; it refills",  // en
-      "Les unités coûtent de l'énergie, qui se recharge",  // fr
+      "Les unités coûtent de l'énergie,\nqui se recharge",  // fr
       "الوحدات تكلّف طاقة، وهي تتجدد",  // ar
-      "Единиците струват енергия; тя се възстановява",  // bg
+      "Единиците струват енергия;\nтя се възстановява",  // bg
       "部队消耗能量，能量会自动恢复",  // zh
       "Jednotky stojí energii; ta se doplňuje",  // cs
       "Enheder koster energi; den fyldes op igen",  // da
-      "Eenheden kosten energie; die laadt vanzelf op",  // nl
+      "Eenheden kosten energie;\ndie laadt vanzelf op",  // nl
       "Üksused kulutavad energiat; see taastub",  // et
-      "Einheiten kosten Energie; sie lädt sich wieder auf",  // de
+      "Einheiten kosten Energie;\nsie lädt sich wieder auf",  // de
       "Einingar kosta orku; hún fyllist aftur",  // is
       "Unit butuh energi; energi terisi ulang",  // id
       "Le unità costano energia, che si ricarica",  // it
-      "ユニットにはエネルギーが必要。自動で回復します",  // ja
+      "ユニットにはエネルギーが必要。\n自動で回復します",  // ja
       "유닛은 에너지를 써요. 에너지는 다시 차요",  // ko
       "Vienības patērē enerģiju; tā atjaunojas",  // lv
       "Daliniai naudoja energiją; ji atsipildo",  // lt
-      "Jednostki kosztują energię; ona się odnawia",  // pl
-      "As unidades gastam energia, que recarrega",  // pt
+      "Jednostki kosztują energię;\nona się odnawia",  // pl
+      "As unidades gastam energia,\nque recarrega",  // pt
       "Unitățile costă energie, care se reîncarcă",  // ro
-      "Отряды стоят энергию; она восполняется",  // ru
+      "Отряды стоят энергию;\nона восполняется",  // ru
       "Jednotky stoja energiu; tá sa dopĺňa",  // sk
-      "Las unidades gastan energía, que se recarga sola",  // es
+      "Las unidades gastan energía,\nque se recarga sola",  // es
       "Enheter kostar energi; den fylls på igen",  // sv
       "ยูนิตใช้พลังงาน และพลังงานจะเติมเอง",  // th
       "Birlikler enerji harcar; enerji yenilenir",  // tr
-      "Quân tiêu tốn năng lượng; năng lượng tự hồi",  // vi
+      "Quân tiêu tốn năng lượng;\nnăng lượng tự hồi",  // vi
       "部队消耗能量，能量会自动恢复",  // zh_Hans
       "部隊消耗能量，能量會自動恢復",  // zh_Hant
-      "Az egységek energiába kerülnek; ez újratöltődik",  // hu
+      "Az egységek energiába\nkerülnek; ez újratöltődik",  // hu
      }},
     {"TextHintUpgrade",
      {
       "Spend your gold to upgrade a unit",  // en
       "Dépense ton or pour améliorer une unité",  // fr
       "أنفق ذهبك لترقية وحدة",  // ar
-      "Похарчи злато, за да подобриш единица",  // bg
+      "Похарчи злато,\nза да подобриш единица",  // bg
       "花费金币升级兵种",  // zh
       "Utrať zlato za vylepšení jednotky",  // cs
       "Brug dit guld på at opgradere en enhed",  // da
-      "Besteed je goud om een eenheid te upgraden",  // nl
+      "Besteed je goud om\neen eenheid te upgraden",  // nl
       "Kuluta kulda, et üksust täiustada",  // et
-      "Gib Gold aus, um eine Einheit aufzuwerten",  // de
+      "Gib Gold aus, um eine\nEinheit aufzuwerten",  // de
       "Notaðu gull til að uppfæra einingu",  // is
       "Gunakan emas untuk meningkatkan unit",  // id
       "Spendi l'oro per potenziare un'unità",  // it
@@ -161,7 +161,7 @@ constexpr GameTextRow ROWS[] = {
       "Išleisk auksą daliniui patobulinti",  // lt
       "Wydaj złoto, aby ulepszyć jednostkę",  // pl
       "Gasta ouro para melhorar uma unidade",  // pt
-      "Cheltuie aur ca să îmbunătățești o unitate",  // ro
+      "Cheltuie aur ca să\nîmbunătățești o unitate",  // ro
       "Потрать золото, чтобы улучшить отряд",  // ru
       "Použi zlato na vylepšenie jednotky",  // sk
       "Gasta oro para mejorar una unidad",  // es
@@ -249,7 +249,7 @@ constexpr GameTextRow ROWS[] = {
       "ZNOVU",  // cs
       "PRØV IGEN",  // da
       "OPNIEUW",  // nl
-      "PROOVI UUESTI",  // et
+      "UUESTI",  // et
       "NOCHMAL",  // de
       "REYNA AFTUR",  // is
       "ULANGI",  // id
