@@ -52,7 +52,7 @@ constexpr GameTextRow ROWS[] = {
       "Tryk på et kort for at vælge din enhed",  // da
       "Tik op een kaart om je eenheid te kiezen",  // nl
       "Puuduta kaarti, et valida oma üksus",  // et
-      "Tippe auf eine Karte,\num deine Einheit zu wählen",  // de
+      "Tippe auf eine Einheitenkarte",  // de
       "Ýttu á spil til að velja einingu",  // is
       "Ketuk kartu untuk memilih unitmu",  // id
       "Tocca una carta per scegliere l'unità",  // it
@@ -61,7 +61,7 @@ constexpr GameTextRow ROWS[] = {
       "Pieskaries kārtij, lai izvēlētos vienību",  // lv
       "Bakstelėk kortą ir pasirink dalinį",  // lt
       "Dotknij karty, aby wybrać jednostkę",  // pl
-      "Toca numa carta para\nescolheres a unidade",  // pt
+      "Toca numa carta de unidade",  // pt
       "Atinge o carte ca să-ți alegi unitatea",  // ro
       "Нажми на карту, чтобы выбрать отряд",  // ru
       "Ťukni na kartu a vyber si jednotku",  // sk
@@ -72,7 +72,7 @@ constexpr GameTextRow ROWS[] = {
       "Chạm vào thẻ để chọn quân",  // vi
       "点击卡牌选择你的兵种",  // zh_Hans
       "點擊卡牌選擇你的兵種",  // zh_Hant
-      "Koppints egy kártyára,\nés válassz egységet",  // hu
+      "Koppints egy egységkártyára",  // hu
      }},
     {"TextHintDraw",
      {
