@@ -11,10 +11,10 @@ GOLD = [1, 0.78, 0.24, 1]
 GREEN = [0.33, 0.78, 0.3, 1]
 RED = [0.86, 0.28, 0.24, 1]
 PLAYER_BLUE = [0, 0.3726, 1, 1]
+ENEMY_RED = [0.8941, 0.2862, 0.2078, 1]
 # The outline of texts over the battlefield, bright bars, cards and buttons: dark enough that white
 # and gold lettering stand well clear of it whatever lies behind.
 OUTLINE = [0.08, 0.06, 0.1, 1]
-ENEMY_RED = [0.8941, 0.2862, 0.2078, 1]
 
 # Where a rectangle is anchored in its parent: the anchor point, and the pivot that keeps the
 # rectangle inside the parent's edge there.
