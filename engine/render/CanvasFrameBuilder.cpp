@@ -203,7 +203,10 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
   const std::string& content = text.GetText();
   const auto* rect = dynamic_cast<const RectTransform*>(&text.transform());
   if (content.empty() || !rect) return;
-  const glm::vec4 colour = Vec(text.color) * tint;
+  // A button's state dims the pictures of its branch, not its words: a card that cannot be bought
+  // still says why (its price, or MAX) as clearly as any other text.
+  glm::vec4 colour = Vec(text.color);
+  colour.a *= tint.a;
   if (!(colour.a > 0.0f)) return;
 
   const glm::mat4& m = rect->LocalToWorldMatrix();
@@ -215,7 +218,8 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
   if (!to.Pixel(glm::vec3(m * glm::vec4(centre, 0, 1)), at) ||
       !to.Pixel(glm::vec3(m * glm::vec4(centre + glm::vec2(0, 1), 0, 1)), above))
     return;
-  const int sizePixels = static_cast<int>(std::lround(text.fontSize * glm::length(above - at)));
+  const float pixelsPerUnit = glm::length(above - at);
+  const int sizePixels = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (sizePixels < 1) return;
 
   TextAlign align = TextAlign::Centre;
@@ -244,6 +248,11 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
       line.Align = align;
       line.Vertical = TextVerticalAlign::Middle;
       line.Colour = colour;
+      line.Bold = text.bold;
+      if (text.HasOutline()) {
+        line.OutlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
+        line.OutlineColour = Vec(text.outlineColor);
+      }
       out.push_back(std::move(line));
     }
     begin = end + 1;

@@ -22,11 +22,11 @@ class Text;
 // depth first, parents before children, each object's components in order.
 //
 // Images become quads with their sprite's region of its image, their colour and fill; a button tints
-// its whole branch with the colour of its state (pressed, refusing input, normal), so a card that is a
-// button greys out as one; canvas groups multiply the opacity of everything below them, and a branch
-// at opacity 0 costs nothing. Texts become one item per line,
-// sized by the canvas scale and drawn in the font of their script. Elements are drawn upright: a
-// rotated element covers the box around its corners.
+// the images of its whole branch with the colour of its state (pressed, refusing input, normal), so a
+// card that is a button greys out as one, while its texts keep their colour and stay readable; canvas groups multiply the opacity of everything below them, and a branch
+// at opacity 0 costs nothing. Texts become one item per line, sized by the canvas scale (their
+// outline too) and drawn in the font of their script. Elements are drawn upright: a rotated element
+// covers the box around its corners.
 class CanvasFrameBuilder {
  public:
   static constexpr float LINE_SPACING = 1.2f;    // line height in font sizes

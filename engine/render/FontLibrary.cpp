@@ -11,7 +11,10 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
+
+#include "engine/render/TextOutline.h"
 
 namespace engine {
 
@@ -19,21 +22,27 @@ namespace {
 
 struct FontSource {
   const char* Name;
-  const char* Path;   // where Debian's package puts it
+  const char* Path;      // where Debian's package puts it
+  const char* BoldPath;  // the bold file of the same family, or null
   const char* ShapingScript;  // ISO 15924 tag for HarfBuzz, or null to let it guess
-  bool RightToLeft;
 };
 
 constexpr std::array<FontSource, FONT_SCRIPT_COUNT> SOURCES = {{
-    {"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", nullptr, false},
-    {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Arab", true},
-    {"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", "Thai", false},
-    {"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", nullptr, false},
-    {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", nullptr, false},
+    {"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+     "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", nullptr},
+    {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+     "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf", "Arab"},
+    {"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+     "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf", "Thai"},
+    {"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", nullptr, nullptr},
+    {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", nullptr, nullptr},
 }};
 
 constexpr int MIN_SIZE = 4;
 constexpr int MAX_SIZE = 512;
+constexpr int MAX_OUTLINE = 32;
+// The size at which glyphs are looked up: whether a font has a glyph does not depend on the size.
+constexpr int PROBE_SIZE = 32;
 
 bool FileReadable(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -43,8 +52,9 @@ bool FileReadable(const std::string& path) {
 }
 
 // fontconfig knows fonts installed elsewhere; fc-list names only exact family matches, unlike fc-match.
-std::string AskFontconfig(const char* family) {
-  const std::string command = std::string("fc-list -f '%{file}\\n' ':family=") + family + ":style=Regular' 2>/dev/null";
+std::string AskFontconfig(const char* family, const char* style) {
+  const std::string command =
+      std::string("fc-list -f '%{file}\\n' ':family=") + family + ":style=" + style + "' 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {};
   std::array<char, 1024> line{};
@@ -57,42 +67,40 @@ std::string AskFontconfig(const char* family) {
   return FileReadable(found) ? found : std::string{};
 }
 
-// Reads the code point at `i` and moves `i` past it; false when the text is malformed there.
-bool NextCodepoint(std::string_view text, std::size_t& i, std::uint32_t& cp) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  int extra = 0;
-  if (c < 0x80) { cp = c; }
-  else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-  else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-  else { return false; }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) return false;
-  for (int k = 1; k <= extra; ++k) {
-    const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((d & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += static_cast<std::size_t>(extra) + 1;
-  return true;
+std::string Locate(const char* path, const char* family, const char* style) {
+  if (path && FileReadable(path)) return path;
+  return AskFontconfig(family, style);
 }
 
-// Decodes UTF-8; nullopt when malformed.
-std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text) {
-  std::vector<std::uint32_t> out;
-  std::size_t i = 0;
-  std::uint32_t cp = 0;
-  while (i < text.size()) {
-    if (!NextCodepoint(text, i, cp)) return std::nullopt;
-    out.push_back(cp);
+// A run drawn by SDL_ttf, in straight-alpha RGBA, with where its baseline lies.
+struct RunPicture {
+  int Width = 0;
+  int Height = 0;
+  int Ascent = 0;
+  std::vector<std::uint8_t> Rgba;
+};
+
+std::optional<RunPicture> ToRgba(SDL_Surface* rendered, int ascent) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) {
+    std::fprintf(stderr, "quorvel: text could not be converted to RGBA: %s\n", SDL_GetError());
+    return std::nullopt;
   }
+  RunPicture out;
+  out.Width = rgba->w;
+  out.Height = rgba->h;
+  out.Ascent = ascent;
+  out.Rgba.resize(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.Height; ++y) {
+    std::memcpy(out.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) * 4,
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(out.Width) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
   return out;
-}
-
-// Characters that shape or space text but have no glyph of their own in most fonts.
-bool IsInvisible(std::uint32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == 0x200B || cp == 0x200C || cp == 0x200D ||
-         cp == 0x200E || cp == 0x200F || cp == 0xFEFF || cp == 0x00A0;
 }
 
 }  // namespace
@@ -100,14 +108,15 @@ bool IsInvisible(std::uint32_t cp) {
 struct FontLibrary::State {
   std::array<FontFace, FONT_SCRIPT_COUNT> Faces;
   std::array<bool, FONT_SCRIPT_COUNT> Reported{};
-  std::map<std::pair<int, int>, TTF_Font*> Open;  // (script, size)
+  std::map<std::tuple<int, int, bool>, TTF_Font*> Open;  // (script, size, bold), for drawing
+  std::array<std::optional<TTF_Font*>, FONT_SCRIPT_COUNT> Probes;  // for glyph look-ups, opened once
   bool TtfReady = false;
 
-  TTF_Font* Font(FontScript script, int size) {
+  TTF_Font* Font(FontScript script, int size, bool bold, bool report = true) {
     const int index = static_cast<int>(script);
     const FontFace& face = Faces[static_cast<std::size_t>(index)];
     if (face.Path.empty()) {
-      if (!Reported[static_cast<std::size_t>(index)]) {
+      if (report && !Reported[static_cast<std::size_t>(index)]) {
         Reported[static_cast<std::size_t>(index)] = true;
         std::fprintf(stderr, "quorvel: font '%s' is missing: not at %s and unknown to fontconfig\n",
                      face.Name.c_str(), SOURCES[static_cast<std::size_t>(index)].Path);
@@ -115,20 +124,32 @@ struct FontLibrary::State {
       return nullptr;
     }
     if (!TtfReady) return nullptr;
-    const auto key = std::make_pair(index, size);
+    const auto key = std::make_tuple(index, size, bold);
     if (auto it = Open.find(key); it != Open.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face.Path.c_str(), size, 0);
+    const bool ownBold = bold && !face.BoldPath.empty();
+    const std::string& path = ownBold ? face.BoldPath : face.Path;
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
     if (!font) {
-      std::fprintf(stderr, "quorvel: font '%s' at %s does not open: %s\n", face.Name.c_str(), face.Path.c_str(),
+      std::fprintf(stderr, "quorvel: font '%s' at %s does not open: %s\n", face.Name.c_str(), path.c_str(),
                    TTF_GetError());
       Open[key] = nullptr;
       return nullptr;
     }
     const FontSource& source = SOURCES[static_cast<std::size_t>(index)];
     if (source.ShapingScript) TTF_SetFontScriptName(font, source.ShapingScript);
-    TTF_SetFontDirection(font, source.RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    // A family without a bold file is drawn thicker by SDL_ttf.
+    if (bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     Open[key] = font;
     return font;
+  }
+
+  bool Provides(FontScript script, std::uint32_t cp) {
+    std::optional<TTF_Font*>& probe = Probes[static_cast<std::size_t>(script)];
+    if (!probe) {
+      const FontFace& face = Faces[static_cast<std::size_t>(script)];
+      probe = TtfReady && !face.Path.empty() ? TTF_OpenFontIndex(face.Path.c_str(), PROBE_SIZE, 0) : nullptr;
+    }
+    return *probe && TTF_GlyphIsProvided32(*probe, cp);
   }
 };
 
@@ -141,13 +162,17 @@ FontLibrary::FontLibrary() : S(std::make_unique<State>()) {
     FontFace& face = S->Faces[static_cast<std::size_t>(i)];
     face.Script = static_cast<FontScript>(i);
     face.Name = source.Name;
-    face.Path = FileReadable(source.Path) ? std::string(source.Path) : AskFontconfig(source.Name);
+    face.Path = Locate(source.Path, source.Name, "Regular");
+    if (source.BoldPath) face.BoldPath = Locate(source.BoldPath, source.Name, "Bold");
   }
 }
 
 FontLibrary::~FontLibrary() {
   for (auto& [key, font] : S->Open) {
     if (font) TTF_CloseFont(font);
+  }
+  for (const std::optional<TTF_Font*>& probe : S->Probes) {
+    if (probe && *probe) TTF_CloseFont(*probe);
   }
   if (S->TtfReady) TTF_Quit();
 }
@@ -164,11 +189,10 @@ FontScript FontLibrary::ScriptFor(std::string_view language) {
 }
 
 const char* FontLibrary::LanguageForText(std::string_view utf8) {
+  const auto codepoints = DecodeUtf8(utf8);
+  if (!codepoints) return "en";
   bool arabic = false, thai = false, cjk = false;
-  std::size_t i = 0;
-  std::uint32_t cp = 0;
-  while (i < utf8.size()) {
-    if (!NextCodepoint(utf8, i, cp)) return "en";
+  for (std::uint32_t cp : *codepoints) {
     if (cp < 0x0600) continue;
     if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF)) return "ko";
     arabic |= (cp >= 0x0600 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF);
@@ -186,68 +210,103 @@ const FontFace& FontLibrary::Face(FontScript script) const {
   return S->Faces[static_cast<std::size_t>(script)];
 }
 
+std::optional<std::vector<FontRun>> FontLibrary::Runs(std::string_view utf8, std::string_view language) {
+  return SplitIntoRuns(utf8, ScriptFor(language),
+                       [this](FontScript script, std::uint32_t cp) { return S->Provides(script, cp); });
+}
+
 GlyphCoverage FontLibrary::Coverage(std::string_view utf8, std::string_view language) {
   const auto codepoints = DecodeUtf8(utf8);
   if (!codepoints) return GlyphCoverage::InvalidText;
-  TTF_Font* font = S->Font(ScriptFor(language), 32);
-  if (!font) return GlyphCoverage::FontMissing;
-  int provided = 0;
-  int visible = 0;
-  for (std::uint32_t cp : *codepoints) {
-    if (IsInvisible(cp)) continue;
-    ++visible;
-    if (TTF_GlyphIsProvided32(font, cp)) ++provided;
+  if (S->Faces[static_cast<std::size_t>(ScriptFor(language))].Path.empty()) {
+    S->Font(ScriptFor(language), PROBE_SIZE, false);  // reports the missing font once
+    return GlyphCoverage::FontMissing;
   }
-  if (visible == 0 || provided == 0) return GlyphCoverage::None;
-  return provided == visible ? GlyphCoverage::Complete : GlyphCoverage::Partial;
+  const auto runs = Runs(utf8, language);
+  int visible = 0;
+  int drawn = 0;
+  for (const FontRun& run : *runs) {
+    for (std::uint32_t cp : DecodeUtf8(run.Text).value_or(std::vector<std::uint32_t>{})) {
+      if (IsInvisibleCharacter(cp)) continue;
+      ++visible;
+      if (S->Provides(run.Script, cp)) ++drawn;
+    }
+  }
+  if (visible == 0 || drawn == 0) return GlyphCoverage::None;
+  return drawn == visible ? GlyphCoverage::Complete : GlyphCoverage::Partial;
 }
 
 RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view language, int sizePixels,
-                                      glm::vec4 colour) {
+                                      const TextStyle& style) {
   RasterisedText out;
   if (utf8.empty()) {
     out.Status = RasterStatus::EmptyText;
     return out;
   }
-  TTF_Font* font = S->Font(ScriptFor(language), std::clamp(sizePixels, MIN_SIZE, MAX_SIZE));
-  if (!font) {
+  const int size = std::clamp(sizePixels, MIN_SIZE, MAX_SIZE);
+  if (!S->Font(ScriptFor(language), size, style.Bold)) {
     out.Status = RasterStatus::FontMissing;
     return out;
   }
-  const glm::vec4 c = glm::clamp(colour, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
+  const auto runs = Runs(utf8, language);
+  if (!runs) return out;  // not UTF-8: SDL_ttf would draw it as garbage
+
+  const glm::vec4 c = glm::clamp(style.Colour, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
   const SDL_Color fg{static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b),
                      static_cast<Uint8>(c.a)};
-  const std::string text(utf8);  // SDL_ttf wants a terminated string
-  int width = 0;
-  int height = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0 || width <= 0) {
-    // SDL_ttf draws nothing for a line without width (only zero-width characters).
+  std::vector<RunPicture> pictures;
+  for (const FontRun& run : *runs) {
+    // A run whose fallback font is missing is drawn by the primary font, as boxes.
+    TTF_Font* font = S->Font(run.Script, size, style.Bold, false);
+    if (!font) font = S->Font(ScriptFor(language), size, style.Bold);
+    TTF_SetFontDirection(font, run.RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    int width = 0;
+    int height = 0;
+    // SDL_ttf draws nothing for a run without width (only zero-width characters).
+    if (TTF_SizeUTF8(font, run.Text.c_str(), &width, &height) != 0 || width <= 0) continue;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.Text.c_str(), fg);
+    if (!rendered) {
+      std::fprintf(stderr, "quorvel: text of %zu bytes could not be drawn in '%s': %s\n", run.Text.size(),
+                   Face(run.Script).Name.c_str(), TTF_GetError());
+      return out;
+    }
+    auto picture = ToRgba(rendered, TTF_FontAscent(font));
+    if (!picture) return out;
+    pictures.push_back(std::move(*picture));
+  }
+  if (pictures.empty()) {
     out.Status = RasterStatus::EmptyText;
     return out;
   }
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), fg);
-  if (!rendered) {
-    std::fprintf(stderr, "quorvel: text of %zu bytes could not be drawn in '%s': %s\n", utf8.size(),
-                 Face(ScriptFor(language)).Name.c_str(), TTF_GetError());
-    return out;
+
+  // The runs side by side on one baseline.
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  for (const RunPicture& p : pictures) {
+    width += p.Width;
+    ascent = std::max(ascent, p.Ascent);
+    descent = std::max(descent, p.Height - p.Ascent);
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(rendered);
-  if (!rgba) {
-    std::fprintf(stderr, "quorvel: text could not be converted to RGBA: %s\n", SDL_GetError());
-    return out;
+  const int height = ascent + descent;
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  int x = 0;
+  for (const RunPicture& p : pictures) {
+    const int top = ascent - p.Ascent;
+    for (int y = 0; y < p.Height; ++y) {
+      std::memcpy(line.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4,
+                  p.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width) * 4,
+                  static_cast<std::size_t>(p.Width) * 4);
+    }
+    x += p.Width;
   }
-  out.Width = rgba->w;
-  out.Height = rgba->h;
-  out.Rgba.resize(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < out.Height; ++y) {
-    std::memcpy(out.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(out.Width) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+
+  const int outline = std::clamp(style.OutlinePixels, 0, MAX_OUTLINE);
+  OutlinedPicture picture = AddOutline(line, width, height, outline, style.OutlineColour);
+  out.Padding = (picture.Width - width) / 2;
+  out.Width = picture.Width;
+  out.Height = picture.Height;
+  out.Rgba = std::move(picture.Rgba);
   out.Status = RasterStatus::Ready;
   return out;
 }

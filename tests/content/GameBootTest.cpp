@@ -325,5 +325,8 @@ TEST_F(FrenchGameBoot, TextsNamedAfterTheirKeysSpeakTheDevicesLanguage) {
   Frames(3);
   EXPECT_EQ(Hud("ButtonNextLevel/TextNext").GetComponent<Text>()->GetText(), "Suivant");
   EXPECT_EQ(Hud("PanelSettings/TextSettings").GetComponent<Text>()->GetText(), "Paramètres");
-  EXPECT_EQ(Hud("PanelWinLevel/Card/ButtonClaimWin/TextClaim").GetComponent<Text>()->GetText(), "CLAIM") << "no key, no change";
+  // The game's own texts are named by the text's key field, not by its object's name.
+  EXPECT_EQ(Hud("PanelWinLevel/Card/ButtonClaimWin/TextClaim").GetComponent<Text>()->GetText(), "RÉCUPÉRER");
+  EXPECT_EQ(Hud("PanelFailLevel/Card/TextFail").GetComponent<Text>()->GetText(), "DÉFAITE");
+  EXPECT_EQ(Hud("TopBar/PanelGolds/TextGolds").GetComponent<Text>()->GetText(), "0") << "no key, no change";
 }

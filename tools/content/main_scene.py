@@ -64,7 +64,7 @@ def attach_level_progress(node):
 def level_display():
     """Between levels: "LEVEL n", this run's theme picture, the next run's, and the way between."""
     node = box("LevelDisplay", [1000, 520], (0, 330), active=False, children=[
-        label("CurrentLevelText", "LEVEL 1", 96, (0, 170), width=800, color=WHITE, bold=True),
+        label("CurrentLevelText", "LEVEL 1", 96, (0, 170), width=800, color=WHITE, bold=True, outline=True),
         box("CurrentTierImage", [220, 220], (-340, -70), components=[image(sprite("themes", "meadow"), catches=False)]),
         box("NextTierImage", [220, 220], (340, -70), components=[image(sprite("themes", "desert"), catches=False)]),
         slider("LevelSlider", [400, 36], (0, -70), fill_color=GOLD)])
@@ -94,7 +94,7 @@ def card_base(name, x, picture, children, picture_height=236):
 def selector_card(kind, unit_type, picture_name, x):
     card = card_base(kind + "Card", x, sprite("cards", picture_name + "1"), [
         icon("EnergyIcon", sprite("icons", "energy"), 54, (-40, -120)),
-        label("EnergyText", "0", 48, (30, -120), width=120, color=WHITE, bold=True),
+        label("EnergyText", "0", 48, (30, -120), width=120, color=WHITE, bold=True, outline=True),
         box("SelectedFrame", [CARD_SIZE[0] + 16, CARD_SIZE[1] + 16], active=False,
             components=[image(sprite("ui", "frame"), GOLD, catches=False)])])
     card.components.append(button())
@@ -117,9 +117,10 @@ def upgrader_card(kind, unit_type, picture_name, x):
         icon("Step%d" % i, sprite("ui", "disc"), 30, (-50 + 50 * (i - 1), 0)) for i in (1, 2, 3)])
     price = box("Price", [250, 84], (0, -125), components=[image(sprite("ui", "button"), GREEN, catches=False)],
                 children=[icon("IconGold", sprite("icons", "gold"), 56, (-80, 0)),
-                          label("UpgradePriceText", "0", 44, (30, 0), width=170, color=WHITE, bold=True)])
+                          label("UpgradePriceText", "0", 44, (30, 0), width=170, color=WHITE, bold=True,
+                                outline=True)])
     card = card_base(kind + "Upgrade", x, sprite("cards", picture_name + "1"), [
-        label("LevelText", "LEVEL 1", 40, (0, 143), width=260, color=WHITE, bold=True), steps, price],
+        label("LevelText", "LEVEL 1", 40, (0, 143), width=260, color=WHITE, bold=True, outline=True), steps, price],
         picture_height=148)
     card.components.append(button(colors=UPGRADE_CARD_COLORS))
     fields = {"type": "UIUnitUpgrader", "UnitImage": card.child("UnitImage"),
@@ -136,7 +137,7 @@ def battle_panels():
                  components=[image(sprite("ui", "bar"), INK)], children=[
                      box("Fill", [780, 40], components=[filled(GOLD)]),
                      icon("EnergyIcon", sprite("icons", "energy"), 84, (-420, 0)),
-                     label("EnergyText", "100/100", 40, width=300, color=WHITE, bold=True)])
+                     label("EnergyText", "100/100", 40, width=300, color=WHITE, bold=True, outline=True)])
     selection = box("PanelSelectUnits", [1080, 380], (0, 10), "bottom", active=False,
                     components=[image(sprite("ui", "panel"), PANEL)],
                     children=[selector_card(k, t, p, x) for (k, t, p), x in zip(UNIT_CARDS, CARD_X)])
@@ -173,11 +174,11 @@ def hand_on(name, card_x, hint_at, active=False):
     return box(name, [HAND, HAND], at, active=active, components=[image(sprite("icons", "hand"), catches=False)])
 
 
-def hint(name, value, at, children=()):
+def hint(name, key, value, at, children=()):
     """A hint: its text on the lower part of the plate (the title takes the upper part), and what it
     points with. Seen or not is its canvas group's business (game/ui/UIOnboardingManager.h)."""
     return box(name, HINT_SIZE, at, active=False, components=[seen_group()], children=[
-        label("Hint", value, 48, (0, -45), width=940, color=WHITE, bold=True)] + list(children))
+        label("Hint", value, 48, (0, -45), width=940, color=WHITE, bold=True, key=key, outline=True)] + list(children))
 
 
 def seen_group():
@@ -191,21 +192,24 @@ def onboarding_overlays(upgrade_cards):
     overlay = box("Onboarding", stretch=True)
     overlay.add(box("PanelOnboarding", HINT_SIZE, HINT_IN_LEVEL_AT, active=False, components=[
         image(sprite("ui", "panel"), [0.1, 0.08, 0.15, 0.8], catches=False), seen_group()], children=[
-        label("Title", "HOW TO PLAY", 64, (0, 52), width=900, color=GOLD, bold=True)]))
+        label("Title", "HOW TO PLAY", 64, (0, 52), width=900, color=GOLD, bold=True, key="TextHowToPlay",
+              outline=True)]))
 
-    selectors = hint("PanelUnitSelectorsOnboarding", "Tap a card to choose your unit", HINT_IN_LEVEL_AT)
+    selectors = hint("PanelUnitSelectorsOnboarding", "TextHintSelect", "Tap a card to choose your unit",
+                     HINT_IN_LEVEL_AT)
     for (kind, _, _), x in zip(UNIT_CARDS, CARD_X):
         selectors.add(hand_on(kind + "SelectorOnboardingHand", x, HINT_IN_LEVEL_AT))
         selectors.add(box(kind + "Selector", CARD_SIZE, (x, CARDS_Y - HINT_IN_LEVEL_AT[1]), children=[
             box("Highlight", [CARD_SIZE[0] + 24, CARD_SIZE[1] + 24], active=False,
                 components=[image(sprite("ui", "frame"), WHITE, catches=False)])]))
     overlay.add(selectors)
-    overlay.add(hint("PanelDrawUnitsOnboarding", "Draw your units on your side", HINT_IN_LEVEL_AT, [
+    overlay.add(hint("PanelDrawUnitsOnboarding", "TextHintDraw", "Draw your units on your side", HINT_IN_LEVEL_AT, [
         box("Hand", [150, 150], (150, 230), components=[image(sprite("icons", "hand"), catches=False)])]))
-    overlay.add(hint("PanelEnergyOnboarding", "Units cost energy; it refills", HINT_IN_LEVEL_AT, [
+    overlay.add(hint("PanelEnergyOnboarding", "TextHintEnergy", "Units cost energy; it refills", HINT_IN_LEVEL_AT, [
         box("Highlight", [860, 100], (0, ENERGY_BAR_Y - HINT_IN_LEVEL_AT[1]),
             components=[image(sprite("ui", "frame"), WHITE, catches=False)])]))
-    upgrade = hint("PanelUnitUpgradeOnboarding", "Spend your gold to upgrade a unit", HINT_BETWEEN_LEVELS_AT)
+    upgrade = hint("PanelUnitUpgradeOnboarding", "TextHintUpgrade", "Spend your gold to upgrade a unit",
+                   HINT_BETWEEN_LEVELS_AT)
     for (kind, _, _), x in zip(UNIT_CARDS, CARD_X):
         upgrade.add(hand_on(kind + "UpgradeHand", x, HINT_BETWEEN_LEVELS_AT))
     overlay.add(upgrade)
@@ -230,8 +234,8 @@ def switch(name, key, default, on_calls, off_calls, y):
     (engine order of its first three children). The knob's x is whole so a click is accepted."""
     node = box(name, [200, 90], (220, y), components=[image(sprite("ui", "bar")), button()], children=[
         box("Knob", [76, 76], (-54, 0), components=[image(sprite("ui", "disc"), WHITE, catches=False)]),
-        label("On", "ON", 34, (-30, 0), width=100, color=WHITE, bold=True),
-        label("Off", "OFF", 34, (30, 0), width=100, color=WHITE, bold=True)])
+        label("On", "ON", 34, (-30, 0), width=100, color=WHITE, bold=True, key="TextOn", outline=True),
+        label("Off", "OFF", 34, (30, 0), width=100, color=WHITE, bold=True, key="TextOff", outline=True)])
     node.components[1]["onClick"] = [call(node, "OnOffButtonManager", "OnButtonClick")]
     node.components.append({"type": "OnOffButtonManager", "playerPrefKey": key, "defaultValue": default,
                             "eventActionOn": on_calls, "eventActionOff": off_calls})
@@ -259,19 +263,19 @@ def settings_panel():
                    switch("VibrationSwitch", "Vibration", 1, ui_manager_calls("SetHapticOn"),
                           ui_manager_calls("SetHapticOff"), 0),
                    icon("IconReminders", sprite("icons", "bell"), 80, (-330, -180)),
-                   label("TextReminders", "Reminders", 56, (-140, -180), width=300, color=WHITE),
+                   label("TextReminders", "Reminders", 56, (-140, -180), width=300, color=WHITE, key="TextReminders"),
                    switch("NotificationSwitch", "NOTIFICATION_CONSENT", 0, consent(1), consent(0), -180),
                    box("ButtonCloseSettings", [120, 120], (380, 440),
                        components=[image(sprite("icons", "close")), button(ui_manager_calls("OnButtonCloseSettings"))])])
 
 
-def result_screen(name, title, title_value, reward_name, claim_name, extra=()):
+def result_screen(name, title, title_value, reward_name, claim_name, extra=(), title_key=None):
     return box(name, stretch=True, active=False, components=[image(None, DIM)], children=[
         box("Card", [820, 900], (0, 80), components=[image(sprite("ui", "panel"), PANEL)], children=[
-            label(title, title_value, 110, (0, 300), width=760, color=GOLD, bold=True),
+            label(title, title_value, 110, (0, 300), width=760, color=GOLD, bold=True, key=title_key),
             icon("RewardIcon", sprite("icons", "gold"), 120, (-110, 60)),
             label(reward_name, "0", 96, (70, 60), width=300, color=WHITE, bold=True),
-            push_button(claim_name, [440, 160], (0, -190), "TextClaim", "CLAIM")] + list(extra))])
+            push_button(claim_name, [440, 160], (0, -190), "TextClaim", "CLAIM", key="TextClaim")] + list(extra))])
 
 
 # ---------------------------------------------------------------- loading screen and black cover
@@ -280,7 +284,7 @@ def loading_screen():
     # Above the black cover: the first frame of the game shows the loading screen, not the cover.
     node = Node("LoadingScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 30}], children=[
         box("Background", stretch=True, components=[image(None, [0.12, 0.1, 0.2, 1])]),
-        label("Title", "QUORVEL", 140, (0, 300), width=1000, color=GOLD, bold=True),
+        label("Title", "QUORVEL", 140, (0, 300), width=1000, color=GOLD, bold=True, key="TextGameName"),
         slider("LoadingBar", [760, 56], (0, -300), fill_color=GREEN),
         label("PercentageText", "0 %", 56, (0, -400), width=400, color=WHITE)])
     node.components.append({"type": "LoadingScreenManager", "slider": node.child("LoadingBar"),
@@ -300,7 +304,7 @@ def black_cover():
 def paused_veil():
     """Over everything but the mouse pointer while the game is out of focus."""
     veil = box("PanelPaused", stretch=True, active=False, components=[image(None, DIM)], children=[
-        label("PausedText", "PAUSED", 120, width=900, color=WHITE, bold=True)])
+        label("PausedText", "PAUSED", 120, width=900, color=WHITE, bold=True, key="TextPaused", outline=True)])
     return Node("PausedVeil", rect={}, components=[{"type": "Canvas", "sortingOrder": 40}], children=[veil])
 
 
@@ -316,9 +320,10 @@ def hud(cover, veil):
     settings_button = box("ButtonSetting", [130, 130], SETTINGS_BUTTON_AT,
                           components=[image(sprite("icons", "settings")), button(ui_manager_calls("OnButtonSettingsClick"))])
     retry = push_button("ButtonRetry", [360, 110], (0, -355), "TextRetry", "RETRY",
-                        ui_manager_calls("OnButtonRetryClick"), color=RED, caption_size=48)
+                        ui_manager_calls("OnButtonRetryClick"), color=RED, caption_size=48, key="TextRetry")
     win = result_screen("PanelWinLevel", "TextWin", "GREAT!", "TextCoinEarnedWin", "ButtonClaimWin")
-    fail = result_screen("PanelFailLevel", "TextFail", "DEFEATED", "TextCoinEarnedFail", "ButtonClaimFail", [retry])
+    fail = result_screen("PanelFailLevel", "TextFail", "DEFEATED", "TextCoinEarnedFail", "ButtonClaimFail", [retry],
+                         title_key="TextFail")
     progress = level_progress()
     attach_level_progress(progress)
     panels = battle_panels()
@@ -326,7 +331,7 @@ def hud(cover, veil):
     settings = settings_panel()
     node = Node("HUD", rect={}, components=[{"type": "Canvas", "sortingOrder": 0}], children=[
         top_bar(), progress, level_display(), play,
-        label("TextMessage", "", 56, (0, 700), width=1000, color=WHITE, bold=True, active=False),
+        label("TextMessage", "", 56, (0, 700), width=1000, color=WHITE, bold=True, active=False, outline=True),
         settings_button, panels, onboarding_overlays(upgrade_cards), settings, win, fail])
     top = node.child("TopBar")
     node.components.append({
