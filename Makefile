@@ -1,6 +1,7 @@
 # Quorvel: two commands do all set-up on a fresh Debian 12 machine.
 #   make play   installs what is missing, builds and plays
 #   make test   installs what is missing, builds and passes every test (again under ASan/UBSan)
+#   make balance plays every level with every bot profile and writes docs/balance.md
 #   make fuzz   builds the libFuzzer harnesses with clang and runs each FUZZ_SECONDS (default 60)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
@@ -9,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-fast test-san bench fuzz clean
+.PHONY: all deps build play test test-fast test-san bench balance fuzz clean
 
 all: build
 
@@ -40,6 +41,11 @@ test: test-fast test-san
 
 bench: build
 	$(BUILD)/bench/quorvel_bench
+
+# The balance report: every level, every bot profile, SEEDS seeds (default 50), on every core.
+SEEDS ?= 50
+balance: build
+	$(BUILD)/app/quorvel balance --seeds $(SEEDS) --out docs
 
 # The libFuzzer harnesses (clang), each run FUZZ_SECONDS from its seed corpus; findings in fuzz-out/.
 $(FUZZ_BUILD)/CMakeCache.txt: | deps

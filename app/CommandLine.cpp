@@ -1,10 +1,10 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
-#include <climits>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -103,7 +103,7 @@ const std::vector<Flag>& Flags() {
        }},
       {"--autoplay", nullptr, "play: the bot plays through the same touches a finger makes",
        [](CommandLine& c, const std::string&) { c.autoplay = true; return std::string(); }},
-      {"--levels", "A-B", "sim: play from level A until level B is won (default 1-10)",
+      {"--levels", "A-B", "sim: play from level A until level B is won (default 1-10); balance: report\nlevels A to B",
        [](CommandLine& c, const std::string& v) {
          const size_t dash = v.find('-');
          if (dash == std::string::npos || !Count(v.substr(0, dash), c.firstLevel) ||
@@ -123,7 +123,33 @@ const std::vector<Flag>& Flags() {
        }},
       {"--no-upgrades", nullptr, "sim: the bot buys no upgrades",
        [](CommandLine& c, const std::string&) { c.upgrades = false; return std::string(); }},
-      {"--json", nullptr, "sim: one JSON object per finished level on standard output",
+      {"--bot", "PROFILE",
+       "sim, play --autoplay: expert (the default), casual (a model of a new phone\nplayer) or idle (presses the "
+       "buttons, never draws)",
+       [](CommandLine& c, const std::string& v) {
+         std::optional<BotProfile> profile = ParseBotProfile(v);
+         if (!profile) return std::string("--bot needs expert, casual or idle");
+         c.bot = *profile;
+         return std::string();
+       }},
+      {"--jobs", "N", "sim, balance: play N runs at once (default: sim 1, balance one per core)",
+       [](CommandLine& c, const std::string& v) {
+         int n = 0;
+         if (!Count(v, n)) return std::string("--jobs needs a whole number, 1 or more");
+         c.jobs = n;
+         return std::string();
+       }},
+      {"--seeds", "N", "balance: seeds per level and profile (default 50)",
+       [](CommandLine& c, const std::string& v) {
+         return Count(v, c.seeds) ? std::string() : std::string("--seeds needs a whole number, 1 or more");
+       }},
+      {"--out", "DIR", "balance: the folder of the report (default docs)",
+       [](CommandLine& c, const std::string& v) {
+         if (v.empty()) return std::string("--out needs a folder");
+         c.out = v;
+         return std::string();
+       }},
+      {"--json", nullptr, "sim: one JSON object per finished level on standard output; balance: one\nper profile and level",
        [](CommandLine& c, const std::string&) { c.json = true; return std::string(); }},
       {"--saves", "N", "save-stress: stop after N saves (default: until killed or its output closes)",
        Amount(&CommandLine::saves, "--saves needs a whole number of saves, 0 or more")},
@@ -144,12 +170,14 @@ const Flag* FindFlag(std::string_view name) {
 
 std::string CommandLine::Usage() {
   std::string text =
-      "usage: quorvel [play|sim] [options]\n"
+      "usage: quorvel [play|sim|balance] [options]\n"
       "\n"
       "commands:\n"
       "  play                  play the game in a window, or headless when there is no display (the\n"
       "                        default command)\n"
       "  sim                   play the whole game headless with the bot, as fast as the machine allows\n"
+      "  balance               play every level with every bot profile over many seeds and write the\n"
+      "                        balance report (docs/balance.md and its charts)\n"
       "\n"
       "developer commands:\n"
       "  save-stress           save preferences again and again through the game's store, printing each\n"
@@ -174,7 +202,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string a = args[i];
     if (a.empty() || a[0] != '-') {
-      if (i == 0 && (a == "play" || a == "sim" || a == "save-stress")) {
+      if (i == 0 && (a == "play" || a == "sim" || a == "balance" || a == "save-stress")) {
         c.command = a;
         continue;
       }

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "game/autoplay/AutoplayBot.h"
+
 namespace quorvel {
 
 // What the command line asked for. The arguments are read once, through one table of flags; unknown
@@ -26,6 +28,14 @@ struct CommandLine {
   int runs = 1;
   bool upgrades = true;
   bool json = false;
+  // sim and play --autoplay: which model of a player plays.
+  BotProfile bot = BotProfile::Expert;
+  // sim and balance: how many runs play at once, each in a process of its own (none: sim one,
+  // balance one per core).
+  std::optional<int> jobs;
+  // balance: seeds per level and profile, and the folder the report goes to.
+  int seeds = 50;
+  std::string out = "docs";
   // play: the bot plays instead of a finger.
   bool autoplay = false;
 

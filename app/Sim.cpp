@@ -1,49 +1,21 @@
 #include "Sim.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <map>
 #include <string>
-#include <system_error>
+#include <vector>
 
-#include "TemporaryFolder.h"
-#include "engine/assets/ContentError.h"
+#include "RunPool.h"
+#include "RunReport.h"
 #include "engine/assets/Fields.h"
-#include "engine/core/Engine.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Time.h"
-#include "game/autoplay/AutoplayBot.h"
-#include "game/autoplay/LevelWatcher.h"
-#include "game/core/GameBoot.h"
 
 namespace quorvel {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr double FRAME = 1.0 / 60.0;
-// A level the bot cannot finish in this much game time, or lose this often, ends the run.
-constexpr double MAX_LEVEL_SECONDS = 30 * 60;
-constexpr int MAX_ATTEMPTS = 25;
-// Between levels the bot needs a few seconds at most to claim, upgrade and press play.
-constexpr double MAX_IDLE_SECONDS = 120;
-
-// Fills a fresh folder for one run's preferences: left empty, or given a copy of the database of
-// --data-dir.
-void FillRunFolder(const CommandLine& cli, const fs::path& folder) {
-  if (cli.dataDir) {
-    for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
-      std::error_code ec;
-      if (fs::exists(fs::path(*cli.dataDir) / name))
-        fs::copy_file(fs::path(*cli.dataDir) / name, folder / name, fs::copy_options::overwrite_existing, ec);
-    }
-  }
-}
 
 std::string TypeCounts(const std::map<UnitType, int>& counts) {
   std::string out = "{";
@@ -58,108 +30,84 @@ std::string TypeCounts(const std::map<UnitType, int>& counts) {
 
 void PrintJson(const LevelResult& r, unsigned long long seed) {
   std::printf("{\"level\":%d,\"seed\":%llu,\"result\":\"%s\",\"game_seconds\":%.2f,\"units_drawn\":%s,"
-              "\"computer_units\":%d,\"gold\":%d,\"unit_levels\":%s}\n",
+              "\"computer_units\":%d,\"gold_at_start\":%d,\"gold\":%d,\"unit_levels\":%s}\n",
               r.level, seed, r.win ? "win" : "loss", r.gameSeconds, TypeCounts(r.unitsDrawn).c_str(), r.computerUnits,
-              r.goldAfterClaim, TypeCounts(r.unitLevels).c_str());
-  std::fflush(stdout);
-}
-
-struct RunSummary {
-  int wins = 0;
-  int losses = 0;
-  double gameSeconds = 0;
-  bool completed = false;
-};
-
-RunSummary PlayRun(const CommandLine& cli, int run, bool live) {
-  const unsigned long long seed = cli.seed + static_cast<unsigned long long>(run);
-  // Removed when the run ends, also when the process is interrupted or terminated.
-  const TemporaryFolder runFolder("quorvel-sim");
-  const fs::path& folder = runFolder.Path();
-  FillRunFolder(cli, folder);
-  RunSummary summary;
-  {
-    engine::EngineOptions options;
-    options.seed = seed;
-    options.deterministic = true;
-    engine::Engine engine(options);
-    BootOptions boot;
-    boot.dataFolder = folder;
-    boot.lang = cli.lang;
-    BootGame(boot);
-    engine::PlayerPrefs::SetInt("LEVEL", cli.firstLevel);
-    engine::PlayerPrefs::Save();
-
-    AutoplayBot bot({seed, cli.upgrades});
-    LevelWatcher watcher;
-    int attempts = 0;
-    int level = cli.firstLevel;
-    double idleSince = 0;
-    while (true) {
-      bot.Tick(engine.GetInput());
-      engine.Step(FRAME);
-      if (std::optional<LevelResult> result = watcher.Update()) {
-        if (cli.json) PrintJson(*result, seed);
-        summary.gameSeconds += result->gameSeconds;
-        ++(result->win ? summary.wins : summary.losses);
-        attempts = result->win ? 0 : attempts + 1;
-        level = engine::PlayerPrefs::GetInt("LEVEL", 1);
-        if (level > cli.lastLevel) {
-          summary.completed = true;
-          break;
-        }
-        if (attempts >= MAX_ATTEMPTS) {
-          std::fprintf(stderr, "\nquorvel sim: run %d gave up on level %d after %d losses\n", run + 1, level, attempts);
-          break;
-        }
-      }
-      if (watcher.Playing()) {
-        idleSince = engine::Time::NowPrecise();
-      } else if (engine::Time::NowPrecise() - idleSince > MAX_IDLE_SECONDS) {
-        std::fprintf(stderr, "\nquorvel sim: run %d: no level started for %.0f game seconds\n", run + 1,
-                     MAX_IDLE_SECONDS);
-        break;
-      }
-      if (watcher.Elapsed() > MAX_LEVEL_SECONDS) {
-        std::fprintf(stderr, "\nquorvel sim: run %d: level %d did not end in %.0f game seconds\n", run + 1, level,
-                     MAX_LEVEL_SECONDS);
-        break;
-      }
-      if (live && engine::Time::FrameCount() % 120 == 0)
-        std::fprintf(stderr, "\r\033[Krun %d/%d  level %d  won %d  lost %d  %.0f s in level", run + 1, cli.runs, level,
-                     summary.wins, summary.losses, watcher.Elapsed());
-    }
-  }
-  return summary;
+              r.goldAtStart, r.goldAfterClaim, TypeCounts(r.unitLevels).c_str());
 }
 
 }  // namespace
 
 int RunSim(const CommandLine& cli) {
   const bool live = isatty(STDERR_FILENO) != 0;
-  int failed = 0;
-  try {
-    for (int run = 0; run < cli.runs; ++run) {
-      const auto start = std::chrono::steady_clock::now();
-      const RunSummary s = PlayRun(cli, run, live);
-      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (live) std::fputs("\r\033[K", stderr);
-      rusage usage{};
-      getrusage(RUSAGE_SELF, &usage);
-      if (!cli.json)
+  std::vector<RunReport> reports(static_cast<size_t>(cli.runs));
+  std::vector<bool> done(reports.size(), false);
+  size_t printed = 0;
+  int levelsPlayed = 0;
+  auto seedOf = [&](int run) { return cli.seed + static_cast<unsigned long long>(run); };
+  // Runs are printed in their order, each once it and every run before it have ended, so the output
+  // is the same however many play at once.
+  auto printReady = [&] {
+    for (; printed < reports.size() && done[printed]; ++printed) {
+      const RunReport& r = reports[printed];
+      const int run = static_cast<int>(printed);
+      if (cli.json)
+        for (const LevelResult& l : r.levels) PrintJson(l, seedOf(run));
+      if (!r.problem.empty()) std::fprintf(stderr, "quorvel sim: run %d: %s\n", run + 1, r.problem.c_str());
+      if (!cli.json) {
+        int wins = 0;
+        double seconds = 0;
+        for (const LevelResult& l : r.levels) {
+          wins += l.win ? 1 : 0;
+          seconds += l.gameSeconds;
+        }
         std::printf("run %d (seed %llu): levels %d-%d %s, %d won, %d lost, %.0f game seconds in %.1f s, "
                     "peak memory %.1f MB\n",
-                    run + 1, cli.seed + static_cast<unsigned long long>(run), cli.firstLevel, cli.lastLevel,
-                    s.completed ? "done" : "not finished", s.wins, s.losses, s.gameSeconds, wall,
-                    static_cast<double>(usage.ru_maxrss) / 1024.0);
-      if (!s.completed) ++failed;
+                    run + 1, seedOf(run), cli.firstLevel, cli.lastLevel, r.completed ? "done" : "not finished", wins,
+                    static_cast<int>(r.levels.size()) - wins, seconds, r.wallSeconds, r.peakMemoryMB);
+      }
+      std::fflush(stdout);
     }
-  } catch (const engine::ContentError& e) {
-    std::fprintf(stderr, "quorvel: refused content: %s\n", e.what());
-    return 2;
+  };
+  RunPool pool;
+  pool.work = [&](int run, const RunPool::Say& say) {
+    RunSpec spec;
+    spec.bot = cli.bot;
+    spec.upgrades = cli.upgrades;
+    spec.seed = seedOf(run);
+    spec.firstLevel = cli.firstLevel;
+    spec.lastLevel = cli.lastLevel;
+    spec.dataDir = cli.dataDir;
+    spec.lang = cli.lang;
+    return PlayAndReport(spec, say);
+  };
+  pool.heard = [&](int run, const std::string& line) {
+    if (reports[static_cast<size_t>(run)].Hear(line)) ++levelsPlayed;
+    if (live)
+      ShowProgress(static_cast<int>(std::count(done.begin(), done.end(), true)), cli.runs,
+                   "runs, " + std::to_string(levelsPlayed) + " levels played");
+  };
+  pool.ended = [&](int run, bool) {
+    done[static_cast<size_t>(run)] = true;
+    if (live) std::fputs("\r\033[K", stderr);
+    printReady();
+  };
+  try {
+    pool.Run(cli.runs, cli.jobs.value_or(1));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorvel sim: %s\n", e.what());
     return 2;
+  }
+  int failed = 0;
+  for (const RunReport& r : reports) {
+    if (!r.refused.empty()) {
+      std::fprintf(stderr, "quorvel: refused content: %s\n", r.refused.c_str());
+      return 2;
+    }
+    if (!r.ended) {
+      std::fprintf(stderr, "quorvel sim: a run ended without its report\n");
+      return 2;
+    }
+    if (!r.completed) ++failed;
   }
   return failed ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #include "TemporaryFolder.h"
 
-#include <dirent.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -25,32 +25,39 @@ namespace {
 // published by an atomic flag after its path is written.
 struct Slot {
   std::atomic<bool> live{false};
+  pid_t owner = 0;  // a forked child inherits the table, not the folders of its parent
   char path[PATH_MAX] = {};
 };
 constexpr int SLOTS = 64;
 std::array<Slot, SLOTS> slots;
 std::mutex slotsMutex;  // taking and giving back slots (never in the handler)
 
-// Removes the files directly inside `folder`, then the folder, with calls a signal handler may make.
+// Removes the files directly inside `folder`, then the folder, with calls a signal handler may make:
+// the entries are read with the getdents64 system call itself, since opendir and readdir allocate
+// (and a signal may land while the run holds the allocator's lock).
 void RemoveFlatFolder(const char* folder) {
   const int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    // fdopendir allocates; the handler runs once, on the way out, so that is tolerated here.
-    if (DIR* entries = fdopendir(dir)) {
-      while (const dirent* entry = readdir(entries))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-          unlinkat(dirfd(entries), entry->d_name, 0);
-      closedir(entries);
-    } else {
-      close(dir);
+    alignas(8) static char entries[8192];
+    for (long n; (n = syscall(SYS_getdents64, dir, entries, sizeof entries)) > 0;) {
+      for (long at = 0; at < n;) {
+        // struct linux_dirent64: inode (8 bytes), offset (8), record length (2), type (1), name.
+        unsigned short length = 0;
+        std::memcpy(&length, entries + at + 16, sizeof length);
+        const char* name = entries + at + 19;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) unlinkat(dir, name, 0);
+        at += length;
+      }
     }
+    close(dir);
   }
   rmdir(folder);
 }
 
 void OnTerminationSignal(int signal) {
+  const pid_t self = getpid();
   for (Slot& s : slots)
-    if (s.live.exchange(false)) RemoveFlatFolder(s.path);
+    if (s.owner == self && s.live.exchange(false)) RemoveFlatFolder(s.path);
   // Ended as the signal ends a process, so that whoever started the run sees why.
   ::signal(signal, SIG_DFL);
   raise(signal);
@@ -59,7 +66,8 @@ void OnTerminationSignal(int signal) {
 void InstallHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGPIPE too: a run whose reader has gone (a parent of parallel runs, a closed pipe) dies of it.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
       struct sigaction action {};
       action.sa_handler = OnTerminationSignal;
       sigemptyset(&action.sa_mask);
@@ -92,9 +100,11 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   path = pattern;
   std::lock_guard lock(slotsMutex);
   for (int i = 0; i < SLOTS && slot < 0; ++i)
-    if (!slots[static_cast<size_t>(i)].live.load() && pattern.size() < PATH_MAX) {
+    if ((!slots[static_cast<size_t>(i)].live.load() || slots[static_cast<size_t>(i)].owner != getpid()) &&
+        pattern.size() < PATH_MAX) {
       Slot& s = slots[static_cast<size_t>(i)];
       std::memcpy(s.path, pattern.c_str(), pattern.size() + 1);
+      s.owner = getpid();
       s.live.store(true);
       slot = i;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A folder of the system's temporary directory that lives as long as a run needs it: removed with
-// its files when the object goes, and also when the process is ended by SIGINT, SIGTERM or SIGHUP
-// (the handler removes every live folder, then lets the signal end the process as it would have).
+// its files when the object goes, and also when the process is ended by SIGINT, SIGTERM, SIGHUP or
+// SIGPIPE (the handler removes every live folder of the process, then lets the signal end it as it
+// would have).
 // SIGKILL cannot be caught: a folder it leaves behind carries the dead process's id in its name, and
 // the next TemporaryFolder of the same prefix removes it.
 //

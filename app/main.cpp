@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "Balance.h"
 #include "CommandLine.h"
 #include "SaveStress.h"
 #include "Sim.h"
@@ -56,7 +57,7 @@ bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
     script = std::make_shared<engine::InputScript>(std::move(*loaded));
   }
   std::shared_ptr<quorvel::AutoplayBot> bot;
-  if (cli.autoplay) bot = std::make_shared<quorvel::AutoplayBot>(quorvel::AutoplayBot::Options{cli.seed, true});
+  if (cli.autoplay) bot = quorvel::AutoplayBot::Make(cli.bot, {cli.seed, true});
   if (!script && !bot) return true;
   feed = [script, bot](engine::Engine& e, double time) {
     if (script) script->Feed(e.GetInput(), time);
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     return quorvel::RunSaveStress(*cli->dataDir, cli->saves.value_or(LONG_MAX), stdout);
   }
   if (cli->command == "sim") return quorvel::RunSim(*cli);
+  if (cli->command == "balance") return quorvel::RunBalance(*cli);
   std::optional<std::filesystem::path> named;
   if (cli->dataDir) named = *cli->dataDir;
   auto dataFolder = engine::DataFolder::Resolve(named);

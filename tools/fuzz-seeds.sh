@@ -29,7 +29,7 @@ done
 (cd assets && find . -name '*.controller' | sed 's|^\./||') | while read -r f; do seed "$f" controller; done
 # The two smallest sounds; the 8-bit stereo seed beside them is hand-made.
 seed sounds/button_click.wav sound
-seed sounds/card_tap.wav sound
+seed sounds/button_refused.wav sound
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -112,6 +112,16 @@ void Engine::Step(double frameSeconds) {
   current = outer;
 }
 
+void Engine::Redraw() {
+  if (!options.hasScreen || phase != Phase::Idle) return;
+  Engine* outer = current;
+  current = this;
+  phase = Phase::Render;
+  ForSystems([&](EngineSystem& s) { s.Render(*this); });
+  phase = Phase::Idle;
+  current = outer;
+}
+
 void Engine::StepSeconds(double seconds, double frameSeconds) {
   const double end = clock.time + seconds - 1e-9;
   while (clock.time < end) Step(frameSeconds);

@@ -43,6 +43,10 @@ class Engine {
   void Step(double frameSeconds);
   // Steps whole frames of `frameSeconds` until `seconds` of game time have passed.
   void StepSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
+  // Draws the scene as it stands (platforms with a screen), stepping nothing: no clock, input,
+  // behaviours or sequences. A platform that holds its frames (a paused window) shows with it what
+  // changed since the last frame, such as the paused veil.
+  void Redraw();
 
   const EngineOptions& Options() const { return options; }
   Clock& GetClock() { return clock; }

@@ -135,7 +135,7 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
       if (clip.w > 1e-6f) order.push_back({-clip.z / clip.w, order.size(), c});
     }
     std::sort(order.begin(), order.end(), byKey);
-    for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, 1.0f, world, out);
+    for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), world, out);
   }
 
   order.clear();
@@ -144,44 +144,39 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
         !c->gameObject()->IsDestroyPending())
       order.push_back({static_cast<float>(c->sortingOrder), order.size(), c});
   std::sort(order.begin(), order.end(), byKey);
-  for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, 1.0f, flat, out);
+  for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), flat, out);
 }
 
-void CanvasFrameBuilder::Walk(const GameObject& object, const Canvas& canvas, float alpha, const Projector& to,
+void CanvasFrameBuilder::Walk(const GameObject& object, const Canvas& canvas, glm::vec4 tint, const Projector& to,
                               std::vector<UiItem>& out) {
   if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.Components())
+  for (const auto& c : object.Components()) {
     if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled())
-      alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-  if (!(alpha > 0.0f)) return;
+      tint.a *= std::clamp(group->alpha, 0.0f, 1.0f);
+    else if (const auto* button = dynamic_cast<const Button*>(c.get()); button && button->enabled())
+      tint *= Vec(button->StateColor());
+  }
+  if (!(tint.a > 0.0f)) return;
   for (const auto& c : object.Components()) {
     if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-      if (image->enabled()) AddImage(*image, alpha, to, out);
+      if (image->enabled()) AddImage(*image, tint, to, out);
     } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-      if (text->enabled()) AddText(*text, alpha, to, out);
+      if (text->enabled()) AddText(*text, tint, to, out);
     }
   }
   for (size_t i = 0; i < object.ChildCount(); ++i) {
     const GameObject& child = *object.Child(i);
     // A canvas inside a canvas draws in its own turn.
     if (const Canvas* inner = child.GetComponent<Canvas>(); inner && inner != &canvas) continue;
-    Walk(child, canvas, alpha, to, out);
+    Walk(child, canvas, tint, to, out);
   }
 }
 
-void CanvasFrameBuilder::AddImage(const Image& image, float alpha, const Projector& to, std::vector<UiItem>& out) {
+void CanvasFrameBuilder::AddImage(const Image& image, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out) {
   const auto* rect = dynamic_cast<const RectTransform*>(&image.transform());
   glm::vec2 lo, hi;
   if (!rect || !to.Box(*rect, lo, hi)) return;
-  glm::vec4 colour = Vec(image.color);
-  if (const Button* button = image.GetComponent<Button>()) {
-    if (button->IsPressed()) {
-      colour = glm::vec4(glm::vec3(colour) * PRESSED_TINT, colour.a);
-    } else if (!button->AcceptsInput()) {
-      colour = glm::vec4(glm::vec3(colour) * REFUSING_TINT, colour.a * REFUSING_ALPHA);
-    }
-  }
-  colour.a *= alpha;
+  const glm::vec4 colour = Vec(image.color) * tint;
   if (!(colour.a > 0.0f)) return;
 
   UiQuad quad;
@@ -204,12 +199,14 @@ void CanvasFrameBuilder::AddImage(const Image& image, float alpha, const Project
   out.push_back(quad);
 }
 
-void CanvasFrameBuilder::AddText(const Text& text, float alpha, const Projector& to, std::vector<UiItem>& out) {
+void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out) {
   const std::string& content = text.GetText();
   const auto* rect = dynamic_cast<const RectTransform*>(&text.transform());
   if (content.empty() || !rect) return;
+  // A button's state dims the pictures of its branch, not its words: a card that cannot be bought
+  // still says why (its price, or MAX) as clearly as any other text.
   glm::vec4 colour = Vec(text.color);
-  colour.a *= alpha;
+  colour.a *= tint.a;
   if (!(colour.a > 0.0f)) return;
 
   const glm::mat4& m = rect->LocalToWorldMatrix();
@@ -221,7 +218,8 @@ void CanvasFrameBuilder::AddText(const Text& text, float alpha, const Projector&
   if (!to.Pixel(glm::vec3(m * glm::vec4(centre, 0, 1)), at) ||
       !to.Pixel(glm::vec3(m * glm::vec4(centre + glm::vec2(0, 1), 0, 1)), above))
     return;
-  const int sizePixels = static_cast<int>(std::lround(text.fontSize * glm::length(above - at)));
+  const float pixelsPerUnit = glm::length(above - at);
+  const int sizePixels = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (sizePixels < 1) return;
 
   TextAlign align = TextAlign::Centre;
@@ -250,6 +248,11 @@ void CanvasFrameBuilder::AddText(const Text& text, float alpha, const Projector&
       line.Align = align;
       line.Vertical = TextVerticalAlign::Middle;
       line.Colour = colour;
+      line.Bold = text.bold;
+      if (text.HasOutline()) {
+        line.OutlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
+        line.OutlineColour = Vec(text.outlineColor);
+      }
       out.push_back(std::move(line));
     }
     begin = end + 1;

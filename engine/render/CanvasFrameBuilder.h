@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <span>
 #include <vector>
@@ -20,16 +21,14 @@ class Text;
 // screen canvases by sorting order (ties in the order they were enabled). Within a canvas objects draw
 // depth first, parents before children, each object's components in order.
 //
-// Images become quads with their sprite's region of its image, their colour and fill; a button's image
-// darkens while pressed and greys while it refuses input; canvas groups multiply the opacity of
-// everything below them, and a branch at opacity 0 costs nothing. Texts become one item per line,
-// sized by the canvas scale and drawn in the font of their script. Elements are drawn upright: a
-// rotated element covers the box around its corners.
+// Images become quads with their sprite's region of its image, their colour and fill; a button tints
+// the images of its whole branch with the colour of its state (pressed, refusing input, normal), so a
+// card that is a button greys out as one, while its texts keep their colour and stay readable; canvas groups multiply the opacity of everything below them, and a branch
+// at opacity 0 costs nothing. Texts become one item per line, sized by the canvas scale (their
+// outline too) and drawn in the font of their script. Elements are drawn upright: a rotated element
+// covers the box around its corners.
 class CanvasFrameBuilder {
  public:
-  static constexpr float PRESSED_TINT = 0.78f;   // colour of a pressed button's image
-  static constexpr float REFUSING_TINT = 0.78f;  // colour of a button that refuses input ...
-  static constexpr float REFUSING_ALPHA = 0.5f;  // ... and its opacity
   static constexpr float LINE_SPACING = 1.2f;    // line height in font sizes
 
   // Appends to `out`. `viewProjection` is the main camera's; null leaves out the world canvases.
@@ -38,9 +37,11 @@ class CanvasFrameBuilder {
 
  private:
   struct Projector;
-  void Walk(const GameObject& object, const Canvas& canvas, float alpha, const Projector& to, std::vector<UiItem>& out);
-  void AddImage(const Image& image, float alpha, const Projector& to, std::vector<UiItem>& out);
-  void AddText(const Text& text, float alpha, const Projector& to, std::vector<UiItem>& out);
+  // `tint` multiplies the colour of everything in the branch: canvas groups' opacity, buttons' states.
+  void Walk(const GameObject& object, const Canvas& canvas, glm::vec4 tint, const Projector& to,
+            std::vector<UiItem>& out);
+  void AddImage(const Image& image, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
+  void AddText(const Text& text, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
 
   RenderResources* resources = nullptr;
   // Canvases in drawing order: by key, ties in the order they came (a sort that needs no buffer).

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
+
+#include "engine/render/TextOutline.h"
 
 namespace engine {
 
@@ -19,24 +22,21 @@ namespace {
 
 struct FontFamily {
   const char* Name;
-  const char* Path;  // where Debian's package puts it
+  const char* Path;      // where Debian's package puts it
+  const char* BoldPath;  // the bold file of the same family, or null
 };
 
-constexpr FontFamily NOTO_SANS{"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
-constexpr FontFamily NOTO_ARABIC{"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"};
-constexpr FontFamily NOTO_THAI{"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"};
-constexpr FontFamily DROID_FALLBACK{"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
-constexpr FontFamily WENQUANYI{"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
-constexpr FontFamily DEJAVU_SANS{"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-
-// How a script is shaped, whatever font draws it.
-struct ScriptShaping {
-  const char* Tag;  // ISO 15924 tag for HarfBuzz, or null to let it guess
-  bool RightToLeft;
-};
-
-constexpr std::array<ScriptShaping, FONT_SCRIPT_COUNT> SHAPING = {{
-    {nullptr, false}, {"Arab", true}, {"Thai", false}, {nullptr, false}, {nullptr, false}}};
+constexpr FontFamily NOTO_SANS{"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                               "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
+constexpr FontFamily NOTO_ARABIC{"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"};
+constexpr FontFamily NOTO_THAI{"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+                               "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf"};
+constexpr FontFamily DROID_FALLBACK{"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                    nullptr};
+constexpr FontFamily WENQUANYI{"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", nullptr};
+constexpr FontFamily DEJAVU_SANS{"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 
 // The fonts tried for each script, best first: its own font, then installed fonts that also draw it,
 // then fonts that at least draw Latin text (a menu in boxes beats a menu with no text at all).
@@ -51,8 +51,14 @@ const std::array<std::vector<FontFamily>, FONT_SCRIPT_COUNT>& Families() {
   return families;
 }
 
+// ISO 15924 tags for HarfBuzz by script, whatever font draws it, or null to let it guess.
+constexpr std::array<const char*, FONT_SCRIPT_COUNT> SHAPING_SCRIPTS = {nullptr, "Arab", "Thai", nullptr, nullptr};
+
 constexpr int MIN_SIZE = 4;
 constexpr int MAX_SIZE = 512;
+constexpr int MAX_OUTLINE = 32;
+// The size at which glyphs are looked up: whether a font has a glyph does not depend on the size.
+constexpr int PROBE_SIZE = 32;
 
 bool FileReadable(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -62,8 +68,9 @@ bool FileReadable(const std::string& path) {
 }
 
 // fontconfig knows fonts installed elsewhere; fc-list names only exact family matches, unlike fc-match.
-std::string AskFontconfig(const char* family) {
-  const std::string command = std::string("fc-list -f '%{file}\\n' ':family=") + family + ":style=Regular' 2>/dev/null";
+std::string AskFontconfig(const char* family, const char* style) {
+  const std::string command =
+      std::string("fc-list -f '%{file}\\n' ':family=") + family + ":style=" + style + "' 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {};
   std::array<char, 1024> line{};
@@ -74,6 +81,11 @@ std::string AskFontconfig(const char* family) {
   }
   pclose(pipe);
   return FileReadable(found) ? found : std::string{};
+}
+
+std::string Locate(const char* path, const char* family, const char* style) {
+  if (path && FileReadable(path)) return path;
+  return AskFontconfig(family, style);
 }
 
 // The file fontconfig matches for a generic family ("sans-serif"): whatever the system draws text
@@ -88,93 +100,107 @@ std::string FontconfigDefault() {
   return FileReadable(found) ? found : std::string{};
 }
 
-// Reads the code point at `i` and moves `i` past it; false when the text is malformed there.
-bool NextCodepoint(std::string_view text, std::size_t& i, std::uint32_t& cp) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  int extra = 0;
-  if (c < 0x80) { cp = c; }
-  else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-  else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-  else { return false; }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) return false;
-  for (int k = 1; k <= extra; ++k) {
-    const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-    if ((d & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += static_cast<std::size_t>(extra) + 1;
-  return true;
-}
+// A run drawn by SDL_ttf, in straight-alpha RGBA, with where its baseline lies.
+struct RunPicture {
+  int Width = 0;
+  int Height = 0;
+  int Ascent = 0;
+  std::vector<std::uint8_t> Rgba;
+};
 
-// Decodes UTF-8; nullopt when malformed.
-std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text) {
-  std::vector<std::uint32_t> out;
-  std::size_t i = 0;
-  std::uint32_t cp = 0;
-  while (i < text.size()) {
-    if (!NextCodepoint(text, i, cp)) return std::nullopt;
-    out.push_back(cp);
+std::optional<RunPicture> ToRgba(SDL_Surface* rendered, int ascent) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) {
+    std::fprintf(stderr, "quorvel: text could not be converted to RGBA: %s\n", SDL_GetError());
+    return std::nullopt;
   }
+  RunPicture out;
+  out.Width = rgba->w;
+  out.Height = rgba->h;
+  out.Ascent = ascent;
+  out.Rgba.resize(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.Height; ++y) {
+    std::memcpy(out.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) * 4,
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(out.Width) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
   return out;
-}
-
-// Characters that shape or space text but have no glyph of their own in most fonts.
-bool IsInvisible(std::uint32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == 0x200B || cp == 0x200C || cp == 0x200D ||
-         cp == 0x200E || cp == 0x200F || cp == 0xFEFF || cp == 0x00A0;
 }
 
 }  // namespace
 
 struct FontLibrary::State {
   std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> Chains;
-  // The entry of each chain in use: the first that opened, or the first that is installed until a
-  // font is first needed.
+  // The entry of each chain that draws the script: the first that opened, or the first installed one
+  // until the script is first needed.
   std::array<std::size_t, FONT_SCRIPT_COUNT> Chosen{};
-  std::array<bool, FONT_SCRIPT_COUNT> Settled{};
-  std::map<std::pair<int, int>, TTF_Font*> Open;  // (script, size)
+  std::map<std::tuple<int, int, bool>, TTF_Font*> Open;  // (script, size, bold), for drawing
+  std::array<std::optional<TTF_Font*>, FONT_SCRIPT_COUNT> Probes;  // for glyph look-ups, opened once
   bool TtfReady = false;
 
-  // Opens the chosen face at `size`; on the first need, walks the chain until a face opens, and says
-  // once which face stands in for one that is missing or does not open.
-  TTF_Font* Font(FontScript script, int size) {
+  // The face of the script: on the first need, its chain is walked until a face opens, which is kept as
+  // the script's probe, and a stand-in (or no face at all) is said once. Null when none opens.
+  const FontFace* Settle(FontScript script) {
     const auto index = static_cast<std::size_t>(script);
-    if (!TtfReady) return nullptr;
-    const auto key = std::make_pair(static_cast<int>(index), size);
+    std::optional<TTF_Font*>& probe = Probes[index];
+    if (!probe) {
+      probe = nullptr;
+      if (!TtfReady) return nullptr;
+      const std::vector<FontFace>& chain = Chains[index];
+      std::string failures;
+      for (std::size_t i = 0; i < chain.size() && !*probe; ++i) {
+        const FontFace& face = chain[i];
+        if (face.Path.empty()) {
+          failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' is not installed");
+          continue;
+        }
+        probe = TTF_OpenFontIndex(face.Path.c_str(), PROBE_SIZE, 0);
+        if (!*probe) {
+          failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' at " + face.Path + " does not open: " +
+                                                        TTF_GetError());
+          continue;
+        }
+        Chosen[index] = i;
+        if (!failures.empty())
+          std::fprintf(stderr, "quorvel: font %s; '%s' at %s draws instead\n", failures.c_str(), face.Name.c_str(),
+                       face.Path.c_str());
+      }
+      if (!*probe)
+        std::fprintf(stderr, "quorvel: no font for this script opens (%s); its texts are not drawn\n",
+                     failures.empty() ? "none is known" : failures.c_str());
+    }
+    return *probe ? &Chains[index][Chosen[index]] : nullptr;
+  }
+
+  // The script's font at a size and weight; a chain without a font that opens has none (said once).
+  TTF_Font* Font(FontScript script, int size, bool bold) {
+    const FontFace* face = Settle(script);
+    if (!face) return nullptr;
+    const int index = static_cast<int>(script);
+    const auto key = std::make_tuple(index, size, bold);
     if (auto it = Open.find(key); it != Open.end()) return it->second;
-    const std::vector<FontFace>& chain = Chains[index];
-    TTF_Font* font = nullptr;
-    std::string failures;
-    for (std::size_t i = Settled[index] ? Chosen[index] : 0; i < chain.size() && !font; ++i) {
-      const FontFace& face = chain[i];
-      if (face.Path.empty()) {
-        failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' is not installed");
-        continue;
-      }
-      font = TTF_OpenFontIndex(face.Path.c_str(), size, 0);
-      if (!font) {
-        failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' at " + face.Path + " does not open: " +
-                                                      TTF_GetError());
-        continue;
-      }
-      if (!Settled[index] && !failures.empty())
-        std::fprintf(stderr, "quorvel: font %s; '%s' at %s draws instead\n", failures.c_str(), face.Name.c_str(),
-                     face.Path.c_str());
-      Chosen[index] = i;
+    const bool ownBold = bold && !face->BoldPath.empty();
+    const std::string& path = ownBold ? face->BoldPath : face->Path;
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
+    if (!font) {
+      std::fprintf(stderr, "quorvel: font '%s' at %s does not open: %s\n", face->Name.c_str(), path.c_str(),
+                   TTF_GetError());
+      Open[key] = nullptr;
+      return nullptr;
     }
-    if (!font && !Settled[index])
-      std::fprintf(stderr, "quorvel: no font for this script opens (%s); its texts are not drawn\n",
-                   failures.empty() ? "none is known" : failures.c_str());
-    Settled[index] = true;
-    if (font) {
-      const ScriptShaping& shaping = SHAPING[index];
-      if (shaping.Tag) TTF_SetFontScriptName(font, shaping.Tag);
-      TTF_SetFontDirection(font, shaping.RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    }
+    if (const char* tag = SHAPING_SCRIPTS[static_cast<std::size_t>(index)]) TTF_SetFontScriptName(font, tag);
+    // A family without a bold file is drawn thicker by SDL_ttf.
+    if (bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     Open[key] = font;
     return font;
+  }
+
+  bool Provides(FontScript script, std::uint32_t cp) {
+    return Settle(script) && TTF_GlyphIsProvided32(*Probes[static_cast<std::size_t>(script)], cp);
   }
 };
 
@@ -182,12 +208,13 @@ std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> FontLibrary::InstalledChain
   std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains;
   const std::string fallback = FontconfigDefault();
   for (int i = 0; i < FONT_SCRIPT_COUNT; ++i) {
+    auto& chain = chains[static_cast<std::size_t>(i)];
     for (const FontFamily& family : Families()[static_cast<std::size_t>(i)]) {
-      FontFace face{static_cast<FontScript>(i), family.Name,
-                    FileReadable(family.Path) ? std::string(family.Path) : AskFontconfig(family.Name)};
-      chains[static_cast<std::size_t>(i)].push_back(std::move(face));
+      FontFace face{static_cast<FontScript>(i), family.Name, Locate(family.Path, family.Name, "Regular"), {}};
+      if (family.BoldPath) face.BoldPath = Locate(family.BoldPath, family.Name, "Bold");
+      chain.push_back(std::move(face));
     }
-    if (!fallback.empty()) chains[static_cast<std::size_t>(i)].push_back({static_cast<FontScript>(i), "sans-serif", fallback});
+    if (!fallback.empty()) chain.push_back({static_cast<FontScript>(i), "sans-serif", fallback, {}});
   }
   return chains;
 }
@@ -210,6 +237,9 @@ FontLibrary::~FontLibrary() {
   for (auto& [key, font] : S->Open) {
     if (font) TTF_CloseFont(font);
   }
+  for (const std::optional<TTF_Font*>& probe : S->Probes) {
+    if (probe && *probe) TTF_CloseFont(*probe);
+  }
   if (S->TtfReady) TTF_Quit();
 }
 
@@ -225,11 +255,10 @@ FontScript FontLibrary::ScriptFor(std::string_view language) {
 }
 
 const char* FontLibrary::LanguageForText(std::string_view utf8) {
+  const auto codepoints = DecodeUtf8(utf8);
+  if (!codepoints) return "en";
   bool arabic = false, thai = false, cjk = false;
-  std::size_t i = 0;
-  std::uint32_t cp = 0;
-  while (i < utf8.size()) {
-    if (!NextCodepoint(utf8, i, cp)) return "en";
+  for (std::uint32_t cp : *codepoints) {
     if (cp < 0x0600) continue;
     if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xAC00 && cp <= 0xD7AF)) return "ko";
     arabic |= (cp >= 0x0600 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF);
@@ -250,68 +279,100 @@ const FontFace& FontLibrary::Face(FontScript script) const {
   return S->Chosen[index] < chain.size() ? chain[S->Chosen[index]] : none;
 }
 
+std::optional<std::vector<FontRun>> FontLibrary::Runs(std::string_view utf8, std::string_view language) {
+  return SplitIntoRuns(utf8, ScriptFor(language),
+                       [this](FontScript script, std::uint32_t cp) { return S->Provides(script, cp); });
+}
+
 GlyphCoverage FontLibrary::Coverage(std::string_view utf8, std::string_view language) {
   const auto codepoints = DecodeUtf8(utf8);
   if (!codepoints) return GlyphCoverage::InvalidText;
-  TTF_Font* font = S->Font(ScriptFor(language), 32);
-  if (!font) return GlyphCoverage::FontMissing;
-  int provided = 0;
+  if (!S->Settle(ScriptFor(language))) return GlyphCoverage::FontMissing;
+  const auto runs = Runs(utf8, language);
   int visible = 0;
-  for (std::uint32_t cp : *codepoints) {
-    if (IsInvisible(cp)) continue;
-    ++visible;
-    if (TTF_GlyphIsProvided32(font, cp)) ++provided;
+  int drawn = 0;
+  for (const FontRun& run : *runs) {
+    for (std::uint32_t cp : DecodeUtf8(run.Text).value_or(std::vector<std::uint32_t>{})) {
+      if (IsInvisibleCharacter(cp)) continue;
+      ++visible;
+      if (S->Provides(run.Script, cp)) ++drawn;
+    }
   }
-  if (visible == 0 || provided == 0) return GlyphCoverage::None;
-  return provided == visible ? GlyphCoverage::Complete : GlyphCoverage::Partial;
+  if (visible == 0 || drawn == 0) return GlyphCoverage::None;
+  return drawn == visible ? GlyphCoverage::Complete : GlyphCoverage::Partial;
 }
 
 RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view language, int sizePixels,
-                                      glm::vec4 colour) {
+                                      const TextStyle& style) {
   RasterisedText out;
   if (utf8.empty()) {
     out.Status = RasterStatus::EmptyText;
     return out;
   }
-  TTF_Font* font = S->Font(ScriptFor(language), std::clamp(sizePixels, MIN_SIZE, MAX_SIZE));
-  if (!font) {
+  const int size = std::clamp(sizePixels, MIN_SIZE, MAX_SIZE);
+  if (!S->Font(ScriptFor(language), size, style.Bold)) {
     out.Status = RasterStatus::FontMissing;
     return out;
   }
-  const glm::vec4 c = glm::clamp(colour, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
+  const auto runs = Runs(utf8, language);
+  if (!runs) return out;  // not UTF-8: SDL_ttf would draw it as garbage
+
+  const glm::vec4 c = glm::clamp(style.Colour, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f + 0.5f;
   const SDL_Color fg{static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b),
                      static_cast<Uint8>(c.a)};
-  const std::string text(utf8);  // SDL_ttf wants a terminated string
-  int width = 0;
-  int height = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0 || width <= 0) {
-    // SDL_ttf draws nothing for a line without width (only zero-width characters).
+  std::vector<RunPicture> pictures;
+  for (const FontRun& run : *runs) {
+    // A run whose fallback font is missing is drawn by the primary font, as boxes.
+    TTF_Font* font = S->Font(run.Script, size, style.Bold);
+    if (!font) font = S->Font(ScriptFor(language), size, style.Bold);
+    TTF_SetFontDirection(font, run.RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    int width = 0;
+    int height = 0;
+    // SDL_ttf draws nothing for a run without width (only zero-width characters).
+    if (TTF_SizeUTF8(font, run.Text.c_str(), &width, &height) != 0 || width <= 0) continue;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.Text.c_str(), fg);
+    if (!rendered) {
+      std::fprintf(stderr, "quorvel: text of %zu bytes could not be drawn in '%s': %s\n", run.Text.size(),
+                   Face(run.Script).Name.c_str(), TTF_GetError());
+      return out;
+    }
+    auto picture = ToRgba(rendered, TTF_FontAscent(font));
+    if (!picture) return out;
+    pictures.push_back(std::move(*picture));
+  }
+  if (pictures.empty()) {
     out.Status = RasterStatus::EmptyText;
     return out;
   }
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), fg);
-  if (!rendered) {
-    std::fprintf(stderr, "quorvel: text of %zu bytes could not be drawn in '%s': %s\n", utf8.size(),
-                 Face(ScriptFor(language)).Name.c_str(), TTF_GetError());
-    return out;
+
+  // The runs side by side on one baseline.
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  for (const RunPicture& p : pictures) {
+    width += p.Width;
+    ascent = std::max(ascent, p.Ascent);
+    descent = std::max(descent, p.Height - p.Ascent);
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(rendered);
-  if (!rgba) {
-    std::fprintf(stderr, "quorvel: text could not be converted to RGBA: %s\n", SDL_GetError());
-    return out;
+  const int height = ascent + descent;
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  int x = 0;
+  for (const RunPicture& p : pictures) {
+    const int top = ascent - p.Ascent;
+    for (int y = 0; y < p.Height; ++y) {
+      std::memcpy(line.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4,
+                  p.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width) * 4,
+                  static_cast<std::size_t>(p.Width) * 4);
+    }
+    x += p.Width;
   }
-  out.Width = rgba->w;
-  out.Height = rgba->h;
-  out.Rgba.resize(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < out.Height; ++y) {
-    std::memcpy(out.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(out.Width) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+
+  const int outline = std::clamp(style.OutlinePixels, 0, MAX_OUTLINE);
+  OutlinedPicture picture = AddOutline(line, width, height, outline, style.OutlineColour);
+  out.Padding = (picture.Width - width) / 2;
+  out.Width = picture.Width;
+  out.Height = picture.Height;
+  out.Rgba = std::move(picture.Rgba);
   out.Status = RasterStatus::Ready;
   return out;
 }

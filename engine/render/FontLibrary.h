@@ -1,40 +1,47 @@
 #pragma once
-// Fonts per script, through SDL2_ttf with HarfBuzz shaping. A language code picks the script; each
-// script has a chain of fonts, best first (its own font, other installed fonts that draw it, then
-// fonts that draw at least Latin, then whatever fontconfig draws sans-serif with), and uses the
-// first that opens: a font that is missing, unreadable or damaged is stood in for, said once, rather
-// than leaving the game without text. One font object per (script, pixel size), since shaping
-// script and direction belong to the font object. SDL_ttf has no fallback between fonts within a
-// text: a glyph the chosen font lacks draws as a box, so coverage can be checked before showing it.
+// Fonts per script, through SDL2_ttf with HarfBuzz shaping. A language code picks the primary script;
+// each script is drawn by one font file (and a bold one where the family has it), and one font object
+// per (script, pixel size, weight). Which file: each script has a chain of installed fonts, best first
+// (its own, others that draw it, fonts that draw Latin, then whatever fontconfig draws sans-serif
+// with), and the first that opens is used: a font that is missing, unreadable or damaged is stood in
+// for, said once, rather than leaving the game without text. SDL_ttf has no fallback between fonts,
+// so a line is split into runs (TextRuns.h): each character is drawn by the first script's font that
+// has it, the language's own first, and the runs are set side by side on one baseline. A character no
+// font has would draw as a box, so coverage can be checked before showing a text.
 #include <glm/vec4.hpp>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "engine/render/FontScript.h"
+#include "engine/render/TextRuns.h"
 
-enum class FontScript : std::uint8_t {
-  Latin,    // Noto Sans: Latin, Cyrillic, Greek, Vietnamese
-  Arabic,   // Noto Sans Arabic, shaped right to left
-  Thai,     // Noto Sans Thai
-  Cjk,      // Droid Sans Fallback: Chinese (simplified and traditional), Japanese
-  Korean,   // WenQuanYi Micro Hei: Hangul
-};
-inline constexpr int FONT_SCRIPT_COUNT = 5;
+namespace engine {
 
 struct FontFace {
   FontScript Script = FontScript::Latin;
-  std::string Name;  // family name, for reports
-  std::string Path;  // empty when the font is not installed
+  std::string Name;      // family name, for reports
+  std::string Path;      // empty when the font is not installed
+  std::string BoldPath;  // the family's bold file; empty when it has none (bold is then drawn thicker)
+};
+
+// How a line is drawn: its colour and weight, and an outline around the glyphs that keeps the text
+// readable over a busy or bright background.
+struct TextStyle {
+  glm::vec4 Colour{1.0f};
+  bool Bold = false;
+  int OutlinePixels = 0;  // 0 = none; clamped to 0..32
+  glm::vec4 OutlineColour{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 enum class GlyphCoverage : std::uint8_t {
   Complete,     // every character of the text has a glyph in the font
-  Partial,      // some characters would draw as boxes
+  Partial,      // some characters would draw as boxes: no font has them
   None,         // no character has a glyph (or the text is empty)
   FontMissing,  // the language's font is not installed
   InvalidText,  // the text is not valid UTF-8
@@ -42,11 +49,13 @@ enum class GlyphCoverage : std::uint8_t {
 
 enum class RasterStatus : std::uint8_t { Ready, EmptyText, FontMissing, Failed };
 
-// Pixels of one rasterised line, RGBA 8 bits per channel, rows from the top, not premultiplied.
+// Pixels of one rasterised line, RGBA 8 bits per channel, rows from the top, not premultiplied. An
+// outline widens the picture by Padding pixels on every side.
 struct RasterisedText {
   RasterStatus Status = RasterStatus::Failed;
   int Width = 0;
   int Height = 0;
+  int Padding = 0;
   std::vector<std::uint8_t> Rgba;
 };
 
@@ -72,16 +81,26 @@ class FontLibrary {
   // interface draw a translated text without being told its language. Malformed UTF-8 answers "en".
   static const char* LanguageForText(std::string_view utf8);
 
-  // The face that draws the script: the one that opened, or before the first text the first
+  // The face that draws the script: the one that opened, or before the script's first text the first
   // installed one of its chain.
   const FontFace& Face(FontScript script) const;
 
+  // Whether the fonts draw every character of the text, the language's font first and the others
+  // after it. FontMissing when no font of the language's chain opens.
   GlyphCoverage Coverage(std::string_view utf8, std::string_view language);
+  // The runs the text is drawn in, in screen order; none for malformed UTF-8. A font that is not
+  // installed has no glyphs.
+  std::optional<std::vector<FontRun>> Runs(std::string_view utf8, std::string_view language);
 
-  // One line of text at a pixel size (clamped to 4..512), in a colour.
-  RasterisedText Rasterise(std::string_view utf8, std::string_view language, int sizePixels, glm::vec4 colour);
+  // One line of text at a pixel size (clamped to 4..512).
+  RasterisedText Rasterise(std::string_view utf8, std::string_view language, int sizePixels, const TextStyle& style);
+  RasterisedText Rasterise(std::string_view utf8, std::string_view language, int sizePixels, glm::vec4 colour) {
+    TextStyle style;
+    style.Colour = colour;
+    return Rasterise(utf8, language, sizePixels, style);
+  }
 
-  // Font objects opened so far, one per (script, size) in use.
+  // Font objects opened so far, one per (script, size, weight) in use.
   int OpenFontCount() const;
 
  private:

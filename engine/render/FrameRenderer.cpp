@@ -245,6 +245,7 @@ struct FrameRenderer::State {
 
   FontLibrary FontLib;
   TextCache Texts{FontLib};
+  std::vector<DrawnText> Drawn;
 
   std::vector<MeshItem> Opaque, Transparent;
   std::vector<MeshInstanceData> InstanceData;
@@ -623,6 +624,7 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
 }
 
 void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
+  Drawn.clear();
   if (frame.Ui.empty()) return;
   std::vector<UiData> data;
   std::vector<GLuint> textures;
@@ -644,21 +646,28 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
     } else {
       const UiText& text = item.Text;
       // Drawn opaque and faded by the quad's colour, so every opacity shares one texture.
-      const glm::vec4 opaque{glm::vec3(text.Colour), 1.0f};
-      const TextLookup found = Texts.Find(text.Text, text.Language, text.SizePixels, opaque);
+      TextStyle style;
+      style.Colour = glm::vec4{glm::vec3(text.Colour), 1.0f};
+      style.Bold = text.Bold;
+      style.OutlinePixels = text.OutlinePixels;
+      style.OutlineColour = text.OutlineColour;
+      const TextLookup found = Texts.Find(text.Text, text.Language, text.SizePixels, style);
       if (found.Status != RasterStatus::Ready || !std::isfinite(text.Position.x) || !std::isfinite(text.Position.y)) {
         ++Stats.SkippedTexts;
         continue;
       }
       const glm::vec2 size{found.Size};
-      float x = text.Position.x;
-      if (text.Align == TextAlign::Centre) x -= 0.5f * size.x;
-      if (text.Align == TextAlign::Right) x -= size.x;
+      const float inner = size.x - 2.0f * static_cast<float>(found.Padding);
+      float x = text.Position.x - static_cast<float>(found.Padding);
+      if (text.Align == TextAlign::Centre) x -= 0.5f * inner;
+      if (text.Align == TextAlign::Right) x -= inner;
       // Whole pixels keep the glyphs as sharp as they were drawn.
-      const float y = text.Vertical == TextVerticalAlign::Middle ? text.Position.y - 0.5f * size.y : text.Position.y;
+      const float y = text.Vertical == TextVerticalAlign::Middle ? text.Position.y - 0.5f * size.y
+                                                                 : text.Position.y - static_cast<float>(found.Padding);
       const glm::vec4 rect{std::round(x), std::round(y), size};
       const float alpha = std::isfinite(text.Colour.a) ? std::clamp(text.Colour.a, 0.0f, 1.0f) : 1.0f;
       data.push_back({rect, glm::vec4(0, 0, 1, 1), glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f)});
+      Drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
       textures.push_back(found.Texture);
     }
   }
@@ -965,6 +974,7 @@ bool FrameRenderer::Screenshot(const std::string& path) const {
 FontLibrary& FrameRenderer::Fonts() { return S->FontLib; }
 
 TextCache& FrameRenderer::Texts() { return S->Texts; }
+const std::vector<DrawnText>& FrameRenderer::DrawnTexts() const { return S->Drawn; }
 
 void FrameRenderer::WaitIdle() { glFinish(); }
 

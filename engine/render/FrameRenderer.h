@@ -58,6 +58,13 @@ struct PixelImage {
   glm::u8vec4 At(int x, int y) const;
 };
 
+// Where a text of the frame's UI was drawn.
+struct DrawnText {
+  std::size_t Item = 0;    // its index in RenderFrame::Ui
+  glm::vec4 Rect{0.0f};    // x, y (top left, pixels from the top left of the picture), width, height
+  int Padding = 0;         // pixels of outline inside Rect on each side
+};
+
 class FrameRenderer;
 
 // How creating went: FrameRenderer is null exactly when Error says why.
@@ -103,6 +110,8 @@ class FrameRenderer {
 
   FontLibrary& Fonts();
   TextCache& Texts();
+  // The texts of the last Draw as they landed on the picture, in drawing order.
+  const std::vector<DrawnText>& DrawnTexts() const;
 
   // Waits until the GPU has finished every command so far (for measurements).
   void WaitIdle();

@@ -108,6 +108,11 @@ struct UiText {
   TextVerticalAlign Vertical = TextVerticalAlign::Top;
   // The alpha scales the drawn text without drawing it again: a text that fades keeps its one texture.
   glm::vec4 Colour{1.0f};
+  bool Bold = false;
+  // An outline of this many pixels around the glyphs (0 = none), drawn under them; Position places the
+  // text itself, the outline spreads around it.
+  int OutlinePixels = 0;
+  glm::vec4 OutlineColour{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // One screen-space item; converts from either kind, so `frame.Ui.push_back(quad)` reads naturally.

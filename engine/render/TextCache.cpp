@@ -14,6 +14,7 @@ namespace {
 struct Entry {
   GLuint Texture = 0;
   glm::ivec2 Size{0};
+  int Padding = 0;
   RasterStatus Status = RasterStatus::Failed;
   std::int64_t LastUsedFrame = 0;
 };
@@ -41,23 +42,30 @@ TextCache::~TextCache() {
   }
 }
 
-TextLookup TextCache::Find(const std::string& utf8, const std::string& language, int sizePixels, glm::vec4 colour) {
+TextLookup TextCache::Find(const std::string& utf8, const std::string& language, int sizePixels,
+                           const TextStyle& style) {
   std::string key = utf8;
   key.push_back('\0');
   key += std::to_string(static_cast<int>(FontLibrary::ScriptFor(language)));
   key.push_back(':');
   key += std::to_string(sizePixels);
   key.push_back(':');
-  key += std::to_string(PackColour(colour));
+  key += std::to_string(PackColour(style.Colour));
+  key.push_back(style.Bold ? 'b' : 'r');
+  if (style.OutlinePixels > 0) {
+    key += std::to_string(style.OutlinePixels);
+    key.push_back(':');
+    key += std::to_string(PackColour(style.OutlineColour));
+  }
 
   if (auto it = S->Entries.find(key); it != S->Entries.end()) {
     it->second.LastUsedFrame = S->Frame;
     ++S->Stats.Hits;
-    return TextLookup{it->second.Status, it->second.Texture, it->second.Size};
+    return TextLookup{it->second.Status, it->second.Texture, it->second.Size, it->second.Padding};
   }
 
   ++S->Stats.Rasterisations;
-  RasterisedText raster = S->Fonts->Rasterise(utf8, language, sizePixels, colour);
+  RasterisedText raster = S->Fonts->Rasterise(utf8, language, sizePixels, style);
   Entry entry;
   entry.Status = raster.Status;
   entry.LastUsedFrame = S->Frame;
@@ -72,11 +80,12 @@ TextLookup TextCache::Find(const std::string& utf8, const std::string& language,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     entry.Size = {raster.Width, raster.Height};
+    entry.Padding = raster.Padding;
   }
   // Failures are kept too, so a missing font is not retried every frame.
   S->Entries.emplace(std::move(key), entry);
   S->Stats.Entries = static_cast<int>(S->Entries.size());
-  return TextLookup{entry.Status, entry.Texture, entry.Size};
+  return TextLookup{entry.Status, entry.Texture, entry.Size, entry.Padding};
 }
 
 void TextCache::EndFrame() {

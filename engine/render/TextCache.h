@@ -1,5 +1,5 @@
 #pragma once
-// Rasterised texts kept as GPU textures, one per (string, font, size, colour), so a text that does not
+// Rasterised texts kept as GPU textures, one per (string, font, size, style), so a text that does not
 // change costs nothing per frame. An entry unused for EVICT_AFTER_FRAMES frames is released, so a
 // running counter does not pile up textures. Needs the GL context current, as the renderer does.
 #include "engine/render/FontLibrary.h"
@@ -23,7 +23,8 @@ struct TextCacheStats {
 struct TextLookup {
   RasterStatus Status = RasterStatus::Failed;  // Ready = Texture and Size are valid
   std::uint32_t Texture = 0;                   // GL texture name, owned by the cache
-  glm::ivec2 Size{0};                          // pixels
+  glm::ivec2 Size{0};                          // pixels, the outline included
+  int Padding = 0;                             // pixels of outline on each side of the text
 };
 
 class TextCache {
@@ -35,9 +36,14 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // The texture of a text; rasterised only when no entry has the same string, script, size and colour
+  // The texture of a text; rasterised only when no entry has the same string, script, size and style
   // (colours compare at 8 bits per channel).
-  TextLookup Find(const std::string& utf8, const std::string& language, int sizePixels, glm::vec4 colour);
+  TextLookup Find(const std::string& utf8, const std::string& language, int sizePixels, const TextStyle& style);
+  TextLookup Find(const std::string& utf8, const std::string& language, int sizePixels, glm::vec4 colour) {
+    TextStyle style;
+    style.Colour = colour;
+    return Find(utf8, language, sizePixels, style);
+  }
 
   // Advances the frame count and releases entries that have gone unused for too long.
   void EndFrame();

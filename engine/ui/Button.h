@@ -1,20 +1,41 @@
 #pragma once
 #include "engine/core/ActionEvent.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 
+// The tints a button lays over everything it holds (its own graphics and every graphic below it),
+// one per state. The defaults darken a pressed button and grey out, half see-through, one that
+// refuses input.
+struct ButtonColors {
+  Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("normalColor", normalColor);
+    v("pressedColor", pressedColor);
+    v("disabledColor", disabledColor);
+  }
+};
+
 // A control that is pressed and clicked. A click is a finger that goes down on the button and comes
-// up still over it; the click event then runs its bound calls and its listeners.
+// up still over it; the click event then runs its bound calls and its listeners. A button that
+// refuses input (not interactable, or under a canvas group that is not) is drawn disabled, is never
+// pressed, and a tap on it is a refused click: the event system reports it, and onClick stays quiet.
 class Button : public Behaviour {
  public:
   ActionEvent onClick;
   bool interactable = true;
+  ButtonColors colors;
 
   template <class V>
   void Fields(V& v) {
     v("onClick", onClick);
     v("interactable", interactable);
+    v("colors", colors);
   }
 
   bool IsInteractable() const { return interactable; }
@@ -23,7 +44,10 @@ class Button : public Behaviour {
   bool AcceptsInput() const;
   // True while a finger that went down on it is held (the renderer shows it pressed).
   bool IsPressed() const { return pressed; }
-  // What a click does; the event system calls it.
+  // The tint of its state: disabled while it refuses input, else pressed while held, else normal.
+  Color StateColor() const;
+  // What a tap on it does; the event system calls it. Accepting input: onClick runs, then the event
+  // system's ButtonClicked. Refusing: only the event system's ButtonRefused.
   void Click();
 
  private:

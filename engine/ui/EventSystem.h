@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -15,9 +16,15 @@ class GameObject;
 
 // Sends pointer input to the user interface, once per frame before Update: fits screen canvases to
 // the screen, presses the button under a finger that goes down and clicks it when the finger comes up
-// over it. Also answers whether a pointer is over the user interface.
+// over it. Also answers whether a pointer is over the user interface, and tells listeners of every
+// click and every refused tap, whichever button it was: one place for the feedback every button gives.
 class EventSystem : public EngineSystem {
  public:
+  // A button's click ran (after its own onClick).
+  Event<Button&> ButtonClicked;
+  // A finger tapped a button that refuses input; nothing else happened.
+  Event<Button&> ButtonRefused;
+
   int Order() const override { return -100; }
   void BeforeUpdate(Engine&) override;
 

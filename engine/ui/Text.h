@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// A line (or a few lines) of text. The font follows the language of the text's script; the renderer
-// shapes and caches it.
+// A line (or a few lines, split at '\n') of text. The font follows the language of the text's script,
+// and a character that font lacks is drawn by another; the renderer shapes and caches it.
 class Text : public Graphic {
  public:
   enum class Alignment { Left, Center, Right };
@@ -15,6 +15,13 @@ class Text : public Graphic {
   float fontSize = 48.0f;  // canvas units
   Alignment alignment = Alignment::Center;
   bool bold = false;
+  // An outline around the glyphs, under them, so the text reads over the battlefield or a bright bar.
+  // None while the width is 0 or the colour transparent.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float outlineWidth = 0.0f;  // canvas units
+  // The key of the game's own text this component shows, in the player's language; empty when its text
+  // is set some other way (by the scene, by code, or by its object's name).
+  std::string textKey;
 
   template <class V>
   void Fields(V& v) {
@@ -23,7 +30,12 @@ class Text : public Graphic {
     v("fontSize", fontSize);
     v("alignment", alignment);
     v("bold", bold);
+    v("outlineColor", outlineColor);
+    v("outlineWidth", outlineWidth);
+    v("textKey", textKey);
   }
+
+  bool HasOutline() const { return outlineWidth > 0.0f && outlineColor.a > 0.0f; }
 
   const std::string& GetText() const { return text; }
   void SetText(std::string value) { text = std::move(value); }

@@ -71,8 +71,21 @@ bool Button::AcceptsInput() const {
   return true;
 }
 
+Color Button::StateColor() const {
+  if (!AcceptsInput()) return colors.disabledColor;
+  return pressed ? colors.pressedColor : colors.normalColor;
+}
+
 void Button::Click() {
-  if (AcceptsInput()) onClick.Invoke();
+  EventSystem* events = Engine::Current().FindService<EventSystem>();
+  if (!AcceptsInput()) {
+    if (events) events->ButtonRefused.Invoke(*this);
+    return;
+  }
+  // A click may destroy the button's object: it stays until the end of the frame, but ask all the same.
+  const Ref<Button> self(this);
+  onClick.Invoke();
+  if (events && self) events->ButtonClicked.Invoke(*this);
 }
 
 // ---------------------------------------------------------------- Canvas
@@ -154,9 +167,10 @@ void EventSystem::BeforeUpdate(Engine& e) {
     Graphic* top = RaycastTop(t.position);
     Button* b = top ? top->gameObject()->GetComponentInParent<Button>() : nullptr;
     std::erase_if(presses, [&](const Press& p) { return p.fingerId == t.fingerId; });
-    if (b && b->AcceptsInput()) {
+    // A button that refuses input is held too, never shown pressed: its tap is a refused click.
+    if (b) {
       presses.push_back({t.fingerId, Ref<Button>(b)});
-      b->pressed = true;
+      b->pressed = b->AcceptsInput();
     }
   }
   for (const Touch& t : in.Touches()) {

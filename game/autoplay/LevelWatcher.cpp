@@ -12,6 +12,18 @@
 
 namespace quorvel {
 
+namespace {
+
+std::map<UnitType, int> UnitLevels() {
+  std::map<UnitType, int> levels;
+  if (UnitsProgressionManager::instance)
+    for (UnitType t : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL})
+      levels[t] = UnitsProgressionManager::instance->GetUnitLevel(t);
+  return levels;
+}
+
+}  // namespace
+
 double LevelWatcher::Elapsed() const { return phase == Phase::Idle ? 0.0 : engine::Time::NowPrecise() - startedAt; }
 
 void LevelWatcher::CountNewUnits() {
@@ -37,6 +49,9 @@ std::optional<LevelResult> LevelWatcher::Update() {
       if (!game->LevelEnd() && game->LevelManager() && UnitsManager::instance && shown(ui->panelLevelProgress)) {
         current = {};
         current.level = game->LevelManager()->CurrentLevelIndex();
+        if (InventoryManager::instance)
+          current.goldAtStart = InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD);
+        current.unitLevelsAtStart = UnitLevels();
         startedAt = engine::Time::NowPrecise();
         seen.clear();
         phase = Phase::Playing;
@@ -60,9 +75,7 @@ std::optional<LevelResult> LevelWatcher::Update() {
         phase = Phase::Idle;
         if (InventoryManager::instance)
           current.goldAfterClaim = InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD);
-        if (UnitsProgressionManager::instance)
-          for (UnitType t : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL})
-            current.unitLevels[t] = UnitsProgressionManager::instance->GetUnitLevel(t);
+        current.unitLevels = UnitLevels();
         return current;
       }
       break;

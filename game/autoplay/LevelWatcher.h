@@ -16,8 +16,10 @@ struct LevelResult {
   double gameSeconds = 0;
   std::map<UnitType, int> unitsDrawn;
   int computerUnits = 0;
+  int goldAtStart = 0;  // gold held when the level started, after what was bought before it
   int goldAfterClaim = 0;
-  std::map<UnitType, int> unitLevels;
+  std::map<UnitType, int> unitLevelsAtStart;  // the player's unit levels when the level started
+  std::map<UnitType, int> unitLevels;         // and after its result was claimed
 };
 
 // Follows the game frame by frame from the outside: a level starts when the game manager's level end

@@ -55,6 +55,7 @@ void GameManager::NextLevel() {
   if (EnergyManager::instance) EnergyManager::instance->Init();
   if (GameplayHolder) GameplayHolder->SetActive(true);
   levelEnd = false;
+  levelStarted = true;
   if (levelManager) levelManager->PlayLevel();
 }
 

@@ -43,6 +43,8 @@ class GameManager : public Singleton<GameManager> {
   quorvel::LevelManager* LevelManager() const;
   // True from the end of a level until the next one starts.
   bool LevelEnd() const { return levelEnd; }
+  // True from the start of a level until its end: false before the first level and between levels.
+  bool LevelRunning() const { return levelStarted && !levelEnd; }
 
   void Awake() override;
   void Start() override;
@@ -67,6 +69,7 @@ class GameManager : public Singleton<GameManager> {
   engine::Color neutralColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Ref<quorvel::LevelManager> levelManager;
   bool levelEnd = false;
+  bool levelStarted = false;  // a level has been started in this run
   uint64_t sdkHandler = 0;
   bool kitReadyAtCreation = false;
 };

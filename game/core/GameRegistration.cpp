@@ -114,6 +114,8 @@ void RegisterGameTypes() {
                                                     &NotificationManager::SendNotification);
   TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "CancelNotification",
                                                     &NotificationManager::CancelNotification);
+  TypeRegistry::RegisterMethod<NotificationManager>("NotificationManager", "CancelAllNotifications",
+                                                    &NotificationManager::CancelAllNotifications);
   TypeRegistry::RegisterMethod<NotificationManager, float>("NotificationManager", "RequestNotificationsConsent",
                                                            &NotificationManager::RequestNotificationsConsent);
   TypeRegistry::RegisterMethod<NotificationManager, int>("NotificationManager", "RegisterNotificationConsent",

@@ -177,6 +177,10 @@ std::string I18N::Get(std::string_view key) {
     const std::string* text = table->lang().Find(key);
     if (text && !text->empty()) return *text;
   }
+  return MissingTranslation(key);
+}
+
+std::string I18N::MissingTranslation(std::string_view key) {
   std::string missing = noTranslationText();
   missing += key;
   return missing;

@@ -41,8 +41,12 @@ public:
   // The current language's text for `key` (exact, case-sensitive). When the current language has no
   // table, the table has no such key or its text is empty, answers "Translation missing for " + key.
   static std::string Get(std::string_view key);
+  // "Translation missing for " followed by the key: the text of a key that has none.
+  static std::string MissingTranslation(std::string_view key);
   // Detects the language, then gives every text component of the active scene whose scene object is
-  // named after a key that key's text; inactive objects included, other texts left as they are.
+  // named after a key that key's text; inactive objects included, other texts left as they are. Then
+  // every text component of the loaded scenes that names one of the game's own texts (GameTexts) takes
+  // that text.
   static void TranslateAllText();
 
   // The code the device language maps to: the language's code, defaultLang for Unknown, none for a

@@ -7,7 +7,6 @@ namespace quorvel {
 
 // The game's moments that make a sound, by the names of the sound records.
 namespace GameSounds {
-inline constexpr const char* CARD_TAP = "card_tap";
 inline constexpr const char* UNIT_DRAWN = "unit_drawn";
 inline constexpr const char* STRIKE = "strike";
 inline constexpr const char* SHOT = "shot";
@@ -18,7 +17,9 @@ inline constexpr const char* WIN = "win_jingle";
 inline constexpr const char* LOSS = "loss_jingle";
 inline constexpr const char* CLAIM = "claim";
 inline constexpr const char* UPGRADE_BOUGHT = "upgrade_bought";
+// Every button and switch, whatever it does; a button that cannot be used now answers with a refusal.
 inline constexpr const char* BUTTON_CLICK = "button_click";
+inline constexpr const char* BUTTON_REFUSED = "button_refused";
 
 // Plays through the audio manager when there is one; silent otherwise.
 inline void Play(const char* name) {

@@ -6,7 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
-#include "game/i18n/I18N.h"
+#include "game/i18n/GameTexts.h"
 #include "game/ui/UIManager.h"
 
 namespace quorvel {
@@ -40,14 +40,12 @@ void NotificationManager::OnDestroy() {
 void NotificationManager::Init() {
   notificationTitle = "Quorvel";
   const int n = engine::Random::Range(1, MESSAGE_COUNT + 1);
-  // The language is detected once per run; a manager that starts before the game has asked would
-  // otherwise take the missing-translation text.
-  if (I18N::gameLang().empty()) I18N::CheckAndSetUserLanguage();
-  notificationText = I18N::Get("TextNotificationMessage" + std::to_string(n));
+  notificationText = GameTexts::Get("TextNotificationMessage" + std::to_string(n));
   if (PlayerPrefs::HasKey(NOTIFICATION_CONSENT_PPREF))
     notificationsConsent = PlayerPrefs::GetInt(NOTIFICATION_CONSENT_PPREF, 0) == 1;
   Platform::Notifications().RegisterChannel(
-      {channel_id, "Quorvel notification", "Quorvel notifications", engine::NotificationChannel::DEFAULT_IMPORTANCE});
+      {channel_id, GameTexts::Get("TextNotificationChannelName"), GameTexts::Get("TextNotificationChannelDescription"),
+       engine::NotificationChannel::DEFAULT_IMPORTANCE});
   CancelNotification();
   initialized = true;
 }
@@ -62,6 +60,8 @@ void NotificationManager::SendNotification() {
 }
 
 void NotificationManager::CancelNotification() { Platform::Notifications().Cancel(notificationId); }
+
+void NotificationManager::CancelAllNotifications() { Platform::Notifications().CancelAll(); }
 
 void NotificationManager::RequestNotificationsConsent(float delay) {
   if (!PlayerPrefs::HasKey(NOTIFICATION_CONSENT_PPREF)) {

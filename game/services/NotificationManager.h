@@ -12,7 +12,7 @@ namespace quorvel {
 // player's consent under "NOTIFICATION_CONSENT" (1 given, any other value declined, absent never
 // asked). The game initialises it before its first frame and sends the reminder whenever the game
 // goes to the background or ends; the consent switch of the settings panel stores the answer and
-// reloads it.
+// reloads it, and turned off it cancels what is pending.
 class NotificationManager : public Singleton<NotificationManager> {
  public:
   static constexpr const char* channel_id = "quorvel_notification_channel";
@@ -39,6 +39,9 @@ class NotificationManager : public Singleton<NotificationManager> {
   // With consent, replaces every notification of the game by one reminder a day from now.
   void SendNotification();
   void CancelNotification();
+  // Cancels every reminder of the game, pending or shown, whichever run scheduled it: the player
+  // turned reminders off.
+  void CancelAllNotifications();
   // Loads the stored consent and reaches the consent question `delay` seconds on: after the HUD
   // appears for a player never asked, at `delay` seconds of game time for one who declined.
   void RequestNotificationsConsent(float delay);

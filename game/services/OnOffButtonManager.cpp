@@ -56,6 +56,11 @@ void OnOffButtonManager::OnButtonClick() {
   else switchToON();
 }
 
+void OnOffButtonManager::ApplyStoredState() {
+  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1) eventActionOn.Invoke();
+  else eventActionOff.Invoke();
+}
+
 void OnOffButtonManager::switchToON() { SetState(true); }
 
 void OnOffButtonManager::switchToOFF() { SetState(false); }

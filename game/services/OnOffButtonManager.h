@@ -49,6 +49,10 @@ class OnOffButtonManager : public engine::Behaviour {
   void OnEnable() override;
   // Toggles the stored state, unless the knob is still on its way.
   void OnButtonClick();
+  // Fires the event of the stored state (on when it is 1) and nothing else: no knob, label, tint or
+  // store. The game calls it at launch for the switches whose choice must hold before their panel is
+  // ever opened (sound, vibration); the switch's own start-up still runs when the panel first opens.
+  void ApplyStoredState();
 
  private:
   void switchToON();

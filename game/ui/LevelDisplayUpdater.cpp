@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/i18n/GameTexts.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/LevelDecorationManager.h"
 
@@ -13,7 +14,7 @@ void LevelDisplayUpdater::UpdateLevelDisplay() {
     currentTierImage->SetSprite(theme->UISprite);
   if (LevelTheme* next = LevelDecorationManager::GetNextTheme(level); next && nextTierImage)
     nextTierImage->SetSprite(next->UISprite);
-  if (currentLevelText) currentLevelText->SetText("LEVEL " + std::to_string(level));
+  if (currentLevelText) currentLevelText->SetText(GameTexts::Format("TextLevel", std::to_string(level)));
   const int r = level % 9;
   const size_t index = r > 1 ? static_cast<size_t>(r - 1) : 0;
   if (slider) slider->SetValue(SliderSteps[index]);

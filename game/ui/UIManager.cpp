@@ -1,26 +1,54 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Haptics.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/core/SceneManager.h"
-#include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/progression/InventoryManager.h"
-#include "game/ui/OnboardingManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/UIGameManager.h"
 #include "game/services/GameSounds.h"
+#include "game/ui/OnboardingManager.h"
+#include "game/ui/UIGameManager.h"
 
 namespace quorvel {
 
-void UIManager::Awake() { SingletonRegister(this); }
+using engine::SetActive;
+
+void UIManager::Awake() {
+  SingletonRegister(this);
+  if (instance.Get() != this) return;
+  // Every button's click and refusal, wherever it is, sounds the same; the click comes after the
+  // button's own action, so turning the sound on is heard and turning it off is not.
+  engine::EventSystem& events = engine::Engine::Current().Service<engine::EventSystem>();
+  clickListener = events.ButtonClicked.AddListener([](engine::Button&) { GameSounds::Play(GameSounds::BUTTON_CLICK); });
+  refusalListener =
+      events.ButtonRefused.AddListener([](engine::Button&) { GameSounds::Play(GameSounds::BUTTON_REFUSED); });
+  focusListener =
+      engine::Application::FocusChanged().AddListener([this](bool focused) { SetActive(panelPaused, !focused); });
+}
 
 void UIManager::Start() {
+  // The stored sound and vibration choices hold from the first frame, whether or not the settings
+  // panel (inactive until opened) has ever started its switches.
+  for (const engine::Ref<OnOffButtonManager>& setting : switchesAppliedAtLaunch)
+    if (setting) setting->ApplyStoredState();
+  SetActive(panelPaused, !engine::Application::IsFocused());
   FadeOutBlackScreen();
   StartSequence(LateInit());
+}
+
+void UIManager::OnDestroy() {
+  if (engine::EventSystem* events = engine::Engine::Current().FindService<engine::EventSystem>()) {
+    if (clickListener) events->ButtonClicked.RemoveListener(clickListener);
+    if (refusalListener) events->ButtonRefused.RemoveListener(refusalListener);
+  }
+  if (focusListener) engine::Application::FocusChanged().RemoveListener(focusListener);
 }
 
 engine::Sequence UIManager::LateInit() {
@@ -30,8 +58,6 @@ engine::Sequence UIManager::LateInit() {
   if (OnboardingManager::instance && OnboardingManager::instance->HasLostOnce() && UIGameManager::instance)
     UIGameManager::instance->ShowUpgradeUnitsPanel();
 }
-
-using engine::SetActive;
 
 void UIManager::StartPlayLevel() {
   SetActive(panelLevelProgress, true);
@@ -91,7 +117,14 @@ void UIManager::OnButtonClaimClick(bool /*win*/, int goldReward) {
 
 void UIManager::OnButtonNextLevelClick() {
   engine::Platform::Haptic().Medium();
-  GameSounds::Play(GameSounds::BUTTON_CLICK);
+  if (GameManager::instance) GameManager::instance->NextLevel();
+}
+
+void UIManager::OnButtonRetryClick() {
+  if (!panelFailLevel || !panelFailLevel->activeSelf() || !buttonClaimFail) return;
+  // The claim button's own click, reward and all; the level index stayed put on the loss, so the
+  // next level is this one again.
+  buttonClaimFail->onClick.Invoke();
   if (GameManager::instance) GameManager::instance->NextLevel();
 }
 

@@ -1,19 +1,25 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
-#include "engine/ui/Button.h"
+#include "game/services/OnOffButtonManager.h"
 #include "game/ui/CustomAnimation.h"
 #include "game/ui/LevelDisplayUpdater.h"
 #include "game/ui/UIOnboardingManager.h"
 
 namespace quorvel {
 
-// The head-up display of the manager scene.
+// The head-up display of the manager scene. It also gives every button and switch of the game the
+// same click (and a button that cannot be used now a soft refusal), and veils the screen while the
+// game is in the background.
 class UIManager : public Singleton<UIManager> {
  public:
   engine::Ref<engine::GameObject> blackScreenFading;
@@ -38,6 +44,11 @@ class UIManager : public Singleton<UIManager> {
   engine::Ref<engine::GameObject> buttonNextLevel;
   engine::Ref<engine::Button> buttonClaimWin;
   engine::Ref<engine::Button> buttonClaimFail;
+  // Shown while the game is out of focus: "PAUSED" over a dimmed screen.
+  engine::Ref<engine::GameObject> panelPaused;
+  // The settings switches whose stored choice holds from launch, before the settings panel is ever
+  // opened: sound and vibration.
+  std::vector<engine::Ref<OnOffButtonManager>> switchesAppliedAtLaunch;
   CustomAnimation animator;
 
   template <class V>
@@ -65,6 +76,8 @@ class UIManager : public Singleton<UIManager> {
     v("buttonClaimWin", buttonClaimWin);
     v("buttonClaimFail", buttonClaimFail);
     v("UIOnboardingManager", uiOnboardingManager);
+    v("panelPaused", panelPaused);
+    v("switchesAppliedAtLaunch", switchesAppliedAtLaunch);
   }
 
   UIOnboardingManager* GetUIOnboardingManager() const { return uiOnboardingManager.Get(); }
@@ -77,12 +90,15 @@ class UIManager : public Singleton<UIManager> {
   void OnSDKInitialized_ShowPlayButton();
   void UpdateLevelText();
   void OnButtonShopClick();
-  void OnButtonRetryClick() {}
+  // While the fail screen is up: claims its reward as its claim button does, then plays the same
+  // level again.
+  void OnButtonRetryClick();
   void OnButtonNoAdsClick() {}
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // The counter of the resource shows the amount (gold in its short form); the battle panels refresh.
   void UpdateUiResource(ResourceType resourceType, int ammount);
@@ -112,6 +128,9 @@ class UIManager : public Singleton<UIManager> {
   void OpenResultScreen(bool win);
 
   engine::Ref<UIOnboardingManager> uiOnboardingManager;
+  engine::Event<engine::Button&>::ListenerId clickListener = 0;
+  engine::Event<engine::Button&>::ListenerId refusalListener = 0;
+  engine::Event<bool>::ListenerId focusListener = 0;
 };
 
 }  // namespace quorvel

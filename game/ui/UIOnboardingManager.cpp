@@ -1,8 +1,26 @@
 #include "game/ui/UIOnboardingManager.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIGameManager.h"
+#include "game/ui/UIUnitUpgrader.h"
+
 namespace quorvel {
 
 using engine::SetActive;
+
+namespace {
+
+bool Active(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
+
+// Seen or not, without touching the object's own activity, which belongs to the flows.
+void SetSeen(engine::GameObject* g, bool seen) {
+  if (!g) return;
+  if (auto* group = g->GetComponent<engine::CanvasGroup>()) group->alpha = seen ? 1.0f : 0.0f;
+}
+
+}  // namespace
 
 void UIOnboardingManager::SetChildrenActive(const engine::Ref<engine::Transform>& parent, bool active) {
   if (parent) engine::SetChildrenActive(*parent, active);
@@ -43,6 +61,37 @@ void UIOnboardingManager::HideAllOnboarding() {
   SetChildrenActive(GunnerSelector, false);
   SetActive(WallSelectorOnboardingHand, false);
   SetChildrenActive(WallSelector, false);
+}
+
+engine::GameObject* UIOnboardingManager::SeenHint() const {
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->LevelRunning()) {
+    for (const auto* panel : {&PanelUnitSelectorsOnboarding, &PanelDrawUnitsOnboarding, &PanelEnergyOnboarding})
+      if (Active(*panel)) return panel->Get();
+    return nullptr;
+  }
+  const UIGameManager* panels = UIGameManager::instance.Get();
+  if (panels && Active(panels->panelUpgradeUnits) && Active(PanelUnitUpgradeOnboarding))
+    return PanelUnitUpgradeOnboarding.Get();
+  return nullptr;
+}
+
+void UIOnboardingManager::LateUpdate() {
+  engine::GameObject* seen = SeenHint();
+  for (const auto* panel : {&PanelUnitSelectorsOnboarding, &PanelDrawUnitsOnboarding, &PanelEnergyOnboarding,
+                            &PanelUnitUpgradeOnboarding})
+    SetSeen(panel->Get(), panel->Get() == seen);
+  if (PanelOnboarding) {
+    SetSeen(PanelOnboarding.Get(), seen != nullptr);
+    // Behind the hint it goes with.
+    if (seen) PanelOnboarding->transform().SetPosition(seen->transform().Position());
+  }
+  bool pointed = false;
+  for (const UpgradeCardHand& h : UpgradeCardHands) {
+    const bool here = !pointed && h.card && h.card->UpgradeButton && h.card->UpgradeButton->IsInteractable();
+    SetActive(h.hand, here);
+    pointed = pointed || here;
+  }
 }
 
 }  // namespace quorvel

@@ -1,12 +1,37 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/core/GameTypes.h"
+#include "game/ui/UIUnitUpgrader.h"
 
 namespace quorvel {
 
-// The tutorial's overlays: shows and hides them, nothing more.
+// A pointing hand of the upgrade hint and the upgrade card it lies on.
+struct UpgradeCardHand {
+  engine::Ref<UIUnitUpgrader> card;
+  engine::Ref<engine::GameObject> hand;
+
+  template <class V>
+  void Fields(V& v) {
+    v("card", card);
+    v("hand", hand);
+  }
+};
+
+// The tutorial's overlays. The flows show and hide the panels (their objects' own activity); what
+// the player sees of them follows the moment of the game, so that at most one hint is readable at a
+// time and none is left over where it no longer fits:
+//   - while a level runs, the first of the shown level hints in the order of the first-level flow
+//     (choose a card, draw, energy);
+//   - between levels, with the upgrade panel up, the upgrade hint, its hand on the first card that
+//     can be bought (no hand when none can);
+//   - otherwise none.
+// A hint left shown by its flow is only hidden (its canvas group at opacity 0) and comes back when
+// its moment does; whatever belongs to a hint (its hands, the card highlights) lies inside its panel
+// so it is seen with it. The common overlay stands behind the hint seen, and only then.
 class UIOnboardingManager : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> PanelOnboarding;
@@ -20,6 +45,7 @@ class UIOnboardingManager : public engine::Behaviour {
   engine::Ref<engine::Transform> GunnerSelector;
   engine::Ref<engine::GameObject> WallSelectorOnboardingHand;
   engine::Ref<engine::Transform> WallSelector;
+  std::vector<UpgradeCardHand> UpgradeCardHands;
 
   template <class V>
   void Fields(V& v) {
@@ -34,6 +60,7 @@ class UIOnboardingManager : public engine::Behaviour {
     v("GunnerSelector", GunnerSelector);
     v("WallSelectorOnboardingHand", WallSelectorOnboardingHand);
     v("WallSelector", WallSelector);
+    v("UpgradeCardHands", UpgradeCardHands);
   }
 
   void ShowSelectorOnboarding(UnitType unitType);
@@ -41,6 +68,11 @@ class UIOnboardingManager : public engine::Behaviour {
   void ShowEnergyOnboarding() { Show(PanelEnergyOnboarding); }
   void ShowUpgradeOnboarding() { Show(PanelUnitUpgradeOnboarding); }
   void HideAllOnboarding();
+
+  // The hint the player sees now, or none; see the class comment.
+  engine::GameObject* SeenHint() const;
+  // Lays out what is seen after every update of the frame, so it is right when the frame is drawn.
+  void LateUpdate() override;
 
  private:
   // The common overlay, then the panel.

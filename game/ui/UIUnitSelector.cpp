@@ -47,7 +47,6 @@ void UIUnitSelector::OnClick() {
   if (UnitsManager::instance) UnitsManager::instance->SelectUnit(unitType, TEAM::PLAYER);
   if (UIGameManager::instance) UIGameManager::instance->Init();
   engine::Platform::Haptic().Medium();
-  GameSounds::Play(GameSounds::CARD_TAP);
   if (OnboardingManager* onboarding = OnboardingManager::instance.Get()) {
     if (unitType == UnitType::FIGHTER) onboarding->FighterSelected = true;
     if (unitType == UnitType::GUNNER) onboarding->GunnerSelected = true;

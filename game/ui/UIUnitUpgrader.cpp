@@ -6,6 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublisherKit.h"
+#include "game/i18n/GameTexts.h"
 #include "game/progression/GAEvents.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/UnitsProgressionManager.h"
@@ -23,7 +24,7 @@ void UIUnitUpgrader::Init() {
   for (size_t i = 0; i < TierSteps.size(); ++i)
     if (TierSteps[i]) TierSteps[i]->SetColor(static_cast<int>(i) < step ? COMPLETED_STEP_COLOR : UNCOMPLETED_STEP_COLOR);
   const int currentLevel = progression->GetUnitLevel(unitType);
-  if (LevelText) LevelText->SetText("LEVEL " + std::to_string(currentLevel));
+  if (LevelText) LevelText->SetText(GameTexts::Format("TextUnitLevel", std::to_string(currentLevel)));
   UnitLevel* stats = progression->GetUnitStats(unitType);
   if (UnitImage && UnitsManager::instance) UnitImage->SetSprite(UnitsManager::instance->FindUnitSprite(unitType));
   auto max = progression->MaxLevels().find(unitType);
@@ -37,7 +38,8 @@ void UIUnitUpgrader::Init() {
     UpgradeButton->onClick.AddListener([this, bound, currentLevel] { OnClick(bound, currentLevel); });
   }
   if (UpgradePriceText)
-    UpgradePriceText->SetText(belowMax && stats ? UIManager::FormatGoldString(stats->UpgradePrice, 1000, "K") : "MAX");
+    UpgradePriceText->SetText(belowMax && stats ? UIManager::FormatGoldString(stats->UpgradePrice, 1000, "K")
+                                                  : GameTexts::Get("TextMax"));
   look.ManageColors(progression->GetUnitTier(unitType));
 }
 

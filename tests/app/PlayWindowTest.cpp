@@ -41,6 +41,7 @@ struct Picture {
   int Width = 0;
   int Height = 0;
   double ShareOfCommonestColour = 1.0;  // colours compared at 4 bits per channel
+  int Commonest = -1;                   // that colour: red, green, blue at 4 bits each (0xRGB)
   int ChannelRange = 0;                 // the largest spread of any channel over the picture
   int PlayerColoured = 0;               // pixels close to the player's team colour
   int EnemyColoured = 0;                // pixels close to the computer's team colour
@@ -79,7 +80,11 @@ Picture Inspect(const std::filesystem::path& file) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   int commonest = 0;
-  for (const auto& [colour, count] : colours) commonest = std::max(commonest, count);
+  for (const auto& [colour, count] : colours)
+    if (count > commonest) {
+      commonest = count;
+      p.Commonest = colour;
+    }
   p.ShareOfCommonestColour = static_cast<double>(commonest) / (p.Width * p.Height);
   for (int c = 0; c < 3; ++c) p.ChannelRange = std::max(p.ChannelRange, hi[c] - lo[c]);
   return p;
@@ -148,6 +153,16 @@ TEST(PlayWindow, WithoutADisplayTheGamePlaysHeadless) {
   EXPECT_EQ(shot.Status, 1) << shot.Output;
   EXPECT_NE(shot.Output.find("no window for the screenshot"), std::string::npos) << shot.Output;
   EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+}
+
+TEST(PlayWindow, TheFirstFrameIsTheLoadingScreen) {
+  testing_support::TempDir dir;
+  const Outcome run = Shell(Game("SDL_VIDEODRIVER=offscreen", dir, "--screenshot " + (dir / "first.png").string()));
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  const Picture picture = Inspect(dir / "first.png");
+  // The loading screen's background, 0.12 0.1 0.2, fills most of it; the black cover is under it.
+  EXPECT_EQ(picture.Commonest, (31 >> 4) << 8 | (26 >> 4) << 4 | (51 >> 4)) << std::hex << picture.Commonest;
+  EXPECT_GT(picture.ShareOfCommonestColour, 0.5);
 }
 
 TEST(PlayWindow, ScreenshotFlagsAreCheckedBeforeAnythingStarts) {

@@ -14,9 +14,9 @@
 
 namespace {
 
-const char* const GAME_SOUNDS[] = {"card_tap",    "unit_drawn", "strike",      "shot",
-                                   "unit_death",  "bomb_moving", "explosion",  "win_jingle",
-                                   "loss_jingle", "claim",       "upgrade_bought", "button_click"};
+const char* const GAME_SOUNDS[] = {"unit_drawn",  "strike",    "shot",       "unit_death",
+                                   "bomb_moving", "explosion", "win_jingle", "loss_jingle",
+                                   "claim",       "upgrade_bought", "button_click", "button_refused"};
 
 struct WavHeader {
   int FormatTag = 0, Channels = 0, SampleRate = 0, Bits = 0;

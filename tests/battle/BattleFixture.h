@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -30,7 +31,8 @@ namespace battletest {
 
 // The test battle (assets/scenes/TestBattle.json) loaded headless: a 40 by 120 ground on
 // "SpawnArea" with its navigation mesh built, the camera, the managers, the drawing input, and the
-// bomb at the origin between the player's line at z = -18 and the computer's at z = 18. A scripted
+// bomb at the origin between the player's line (at negative z) and the computer's (at positive z), as
+// the bomb template places them. A scripted
 // finger draws through the engine's real input path; computer units come through CreateUnit as the
 // level runner makes them.
 class BattleFixture : public testing_support::EngineTest {
@@ -53,6 +55,19 @@ class BattleFixture : public testing_support::EngineTest {
     SetField(*spawner, "UnitsHolder", engine::Ref<engine::Transform>(&holder->transform()));
     Play(0);
     energy->Init();
+  }
+
+  // Game seconds for a side holding the bomb alone to slide it from its start to either line, with
+  // room for the walk there and a few seconds of fighting.
+  double SecondsToALine() const {
+    const float far = std::max(-LineZ("PlayerFinishLine"), LineZ("EnemyFinishLine"));
+    return 1.5 * far / bomb->MoveSpeed() + 10.0;
+  }
+  // The z of one of the bomb's finish lines.
+  static float LineZ(const std::string& line) {
+    engine::GameObject* found = engine::SceneManager::GetActiveScene().Find("BombField/" + line);
+    EXPECT_TRUE(found) << line;
+    return found ? found->transform().Position().z : 0.0f;
   }
 
   // Where the main camera sees a world point, in screen pixels.

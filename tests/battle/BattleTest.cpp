@@ -33,8 +33,8 @@ TEST_F(Battle, PlayerUnitsDrawnByAFingerPushTheBombToThePlayersLineAndWinOnce) {
   const size_t pulses = MediumPulses();
   ASSERT_EQ(pulses, drawn);
 
-  ASSERT_TRUE(PlayUntilTheLevelEnds(40));
-  EXPECT_LE(bomb->transform().Position().z, -18.0f);
+  ASSERT_TRUE(PlayUntilTheLevelEnds(SecondsToALine()));
+  EXPECT_LE(bomb->transform().Position().z, LineZ("PlayerFinishLine"));
   EXPECT_NEAR(bomb->CurrentProgress(), 0, 0.01);
   EXPECT_TRUE(game->LevelEnd());
   EXPECT_EQ(MediumPulses(), pulses + 1) << "the level ended once";
@@ -47,8 +47,8 @@ TEST_F(Battle, PlayerUnitsDrawnByAFingerPushTheBombToThePlayersLineAndWinOnce) {
 
 TEST_F(Battle, ComputerUnitsAlonePushTheBombToTheirLineAndThePlayerLosesOnce) {
   for (float x : {-2.0f, 0.0f, 2.0f}) ASSERT_TRUE(SpawnComputer(UnitType::FIGHTER, {x, 0, 14}));
-  ASSERT_TRUE(PlayUntilTheLevelEnds(40));
-  EXPECT_GE(bomb->transform().Position().z, 18.0f);
+  ASSERT_TRUE(PlayUntilTheLevelEnds(SecondsToALine()));
+  EXPECT_GE(bomb->transform().Position().z, LineZ("EnemyFinishLine"));
   EXPECT_NEAR(bomb->CurrentProgress(), 1, 0.01);
   EXPECT_TRUE(game->LevelEnd());
   EXPECT_EQ(MediumPulses(), 1u);

@@ -1,6 +1,5 @@
 // The real game booted headless from its own content, as app/main.cpp boots it: the first scene, the
-// battle scene beside it, and a player who presses the play button, taps a card and draws, through
-// the engine's input path (touches at screen pixels; a screen canvas's world space is screen pixels).
+// battle scene beside it, and a player who presses the play button, taps a card and draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +58,7 @@
 #include "game/units/PlayerUnitInstantiator.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitsManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/BootedGame.h"
 
 using namespace engine;
 using namespace quorvel;
@@ -117,73 +116,9 @@ bool MayBeAbsent(const std::string& field) {
   return field.find(":AudioManager.sounds[") != std::string::npos && field.ends_with("].mixerGroup");
 }
 
-// How a boot differs from a first start on a fast device.
-struct BootSetup {
-  std::optional<std::string> lang;
-  // The publisher's kit has started before the scenes arrive (a slow device: the scene loads take
-  // longer than the kit's start-up).
-  bool kitReadyFirst = false;
-  std::optional<int> storedLevel;  // the "LEVEL" a previous run stored
-};
-
-class GameBoot : public testing_support::EngineTest {
+class GameBoot : public testing_support::BootedGame {
  protected:
-  explicit GameBoot(const BootSetup& setup = {}) {
-    if (setup.storedLevel) {
-      std::unique_ptr<PrefStore> store = PrefStore::Open(data.Path());
-      store->SetInt("LEVEL", *setup.storedLevel);
-    }
-    if (setup.kitReadyFirst) Platform::Publisher().Advance(PublisherKit::DEFAULT_STARTUP_DELAY_SECONDS);
-    BootOptions options;
-    options.dataFolder = data.Path();
-    options.lang = setup.lang;
-    BootGame(options);
-  }
-  // The engine closes the preference database before its folder goes.
-  ~GameBoot() override { engine.reset(); }
-
-  static Scene& MainScene() { return *SceneManager::GetSceneByBuildIndex(0); }
-  static GameObject& Hud(const std::string& path) {
-    GameObject* g = MainScene().Find("HUD/" + path);
-    EXPECT_NE(g, nullptr) << path;
-    return *g;
-  }
-
-  // Where a user-interface object lies on the screen: its centre, in pixels.
-  static glm::vec2 OnScreen(const GameObject& g) { return glm::vec2(g.transform().Position()); }
-  // Where the main camera shows a point of the battlefield, in pixels.
-  static glm::vec2 OnScreen(glm::vec3 world) { return glm::vec2(Camera::Main()->WorldToScreenPoint(world)); }
-
-  // A finger down and up again at a screen point, one frame apart.
-  void Tap(glm::vec2 at) {
-    engine->GetInput().QueueTouch(0, TouchPhase::Began, at);
-    Frames(1);
-    engine->GetInput().QueueTouch(0, TouchPhase::Ended, at);
-    Frames(1);
-  }
-  void Tap(const GameObject& g) { Tap(OnScreen(g)); }
-
-  // A finger drawn across battlefield points, `framesPerPoint` frames on each, lifted at the end.
-  void Stroke(const std::vector<glm::vec3>& points, int framesPerPoint = 8) {
-    for (size_t i = 0; i < points.size(); ++i) {
-      engine->GetInput().QueueTouch(0, i == 0 ? TouchPhase::Began : TouchPhase::Moved, OnScreen(points[i]));
-      Frames(framesPerPoint);
-    }
-    engine->GetInput().QueueTouch(0, TouchPhase::Ended, OnScreen(points.back()));
-    Frames(1);
-  }
-
-  // Boots until the battle scene is the active scene and the play button has appeared, then until
-  // the loading screen has gone (it catches every finger while it shows).
-  void UntilPlayable() {
-    Seconds(2.2);
-    ASSERT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2);
-    ASSERT_TRUE(UIManager::instance && UIManager::instance->buttonNextLevel->activeSelf());
-    ASSERT_TRUE(LoadingScreenManager::instance && LoadingScreenManager::instance->Hidden());
-  }
-
-  // Presses the play button; the level starts in the frame of the release.
-  void PressPlay() { Tap(*UIManager::instance->buttonNextLevel); }
+  explicit GameBoot(testing_support::BootOptions options = {}) : BootedGame(std::move(options)) {}
 
   template <class T>
   void CollectAbsent(std::vector<std::string>& out) {
@@ -201,30 +136,26 @@ class GameBoot : public testing_support::EngineTest {
     std::erase_if(out, MayBeAbsent);
     return out;
   }
-
-  static int Gold() { return InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD); }
-
-  testing_support::TempDir data;
 };
 
 class FrenchGameBoot : public GameBoot {
  protected:
-  FrenchGameBoot() : GameBoot([] { BootSetup s; s.lang = "fr"; return s; }()) {}
+  FrenchGameBoot() : GameBoot([] { testing_support::BootOptions s; s.lang = "fr"; return s; }()) {}
 };
 
 class SlowStartGameBoot : public GameBoot {
  protected:
-  SlowStartGameBoot() : GameBoot([] { BootSetup s; s.kitReadyFirst = true; return s; }()) {}
+  SlowStartGameBoot() : GameBoot([] { testing_support::BootOptions s; s.kitReadyFirst = true; return s; }()) {}
 };
 
 // A returning player at level 8, the last of the first theme; level 9 is the first of the second.
 class LevelEightGameBoot : public GameBoot {
  protected:
-  LevelEightGameBoot() : GameBoot([] { BootSetup s; s.storedLevel = 8; return s; }()) {}
+  LevelEightGameBoot() : GameBoot([] { testing_support::BootOptions s; s.storedLevel = 8; return s; }()) {}
 };
 class LevelNineGameBoot : public GameBoot {
  protected:
-  LevelNineGameBoot() : GameBoot([] { BootSetup s; s.storedLevel = 9; return s; }()) {}
+  LevelNineGameBoot() : GameBoot([] { testing_support::BootOptions s; s.storedLevel = 9; return s; }()) {}
 };
 
 size_t Reports(AnalyticsEvent event) {
@@ -480,7 +411,10 @@ TEST_F(FrenchGameBoot, TextsNamedAfterTheirKeysSpeakTheDevicesLanguage) {
   Frames(3);
   EXPECT_EQ(Hud("ButtonNextLevel/TextNext").GetComponent<Text>()->GetText(), "Suivant");
   EXPECT_EQ(Hud("PanelSettings/TextSettings").GetComponent<Text>()->GetText(), "Paramètres");
-  EXPECT_EQ(Hud("PanelWinLevel/Card/ButtonClaimWin/TextClaim").GetComponent<Text>()->GetText(), "CLAIM") << "no key, no change";
+  // The game's own texts are named by the text's key field, not by its object's name.
+  EXPECT_EQ(Hud("PanelWinLevel/Card/ButtonClaimWin/TextClaim").GetComponent<Text>()->GetText(), "RÉCUPÉRER");
+  EXPECT_EQ(Hud("PanelFailLevel/Card/TextFail").GetComponent<Text>()->GetText(), "DÉFAITE");
+  EXPECT_EQ(Hud("TopBar/PanelGolds/TextGolds").GetComponent<Text>()->GetText(), "0") << "no key, no change";
 }
 
 TEST(GameBootRefusals, ABuildWithoutTheGamesScenesIsRefusedAtStartNamingTheFile) {

@@ -43,8 +43,7 @@ namespace {
 const std::vector<std::string> KEYS = {
     "TextNext",      "TextMessage",   "TextNoAds",     "TextSettings",           "TextSound",
     "TextVibration", "TextPrivacy",   "TextRestorePurchase",                     "TextWin",
-    "TextCategory1", "TextCategory2", "TextCategory3", "TextNotificationMessage1", "TextNotificationMessage2",
-    "TextNotificationMessage3",       "TextNotificationMessage4",
+    "TextCategory1", "TextCategory2", "TextCategory3",
 };
 
 const std::string& Text(const std::string& code, const std::string& key) {
@@ -88,7 +87,7 @@ TEST(LangTables, ThirtyLanguagesAreRegisteredInOrderWithTheirClasses) {
   }
 }
 
-TEST(LangTables, EveryTableHoldsTheSixteenKeysInOrderWithText) {
+TEST(LangTables, EveryTableHoldsExactlyItsTwelveKeysInOrderWithText) {
   for (const std::string& code : I18N::LangCodes()) {
     SCOPED_TRACE(code);
     std::vector<std::string> keys;
@@ -199,31 +198,6 @@ TEST(LangTables, TrickyTextsAreExact) {
       {"hu", "TextRestorePurchase", "Vásárlás visszaállítása"},
   };
   for (const Row& r : rows) EXPECT_EQ(Text(r.code, r.key), r.text) << r.code << " " << r.key;
-}
-
-TEST(LangTables, ReminderMessagesAreDistinctAndTranslated) {
-  const std::string english[] = {
-      "Your army is waiting! Come back and push the bomb.",
-      "The enemy is getting stronger. Time to upgrade your units!",
-      "A new battle is ready. Draw your troops and win!",
-      "Ready for another round? Your fighters miss you!",
-  };
-  for (int n = 0; n < 4; ++n)
-    EXPECT_EQ(Text("en", "TextNotificationMessage" + std::to_string(n + 1)), english[n]);
-
-  for (const std::string& code : I18N::LangCodes()) {
-    SCOPED_TRACE(code);
-    std::vector<std::string> messages;
-    for (int n = 1; n <= 4; ++n) messages.push_back(Text(code, "TextNotificationMessage" + std::to_string(n)));
-    for (std::size_t a = 0; a < messages.size(); ++a) {
-      for (std::size_t b = a + 1; b < messages.size(); ++b) EXPECT_NE(messages[a], messages[b]);
-      if (code != "en") {
-        EXPECT_NE(messages[a], english[a]);
-      }
-    }
-  }
-  EXPECT_EQ(Text("fr", "TextNotificationMessage1"), "Ton armée t'attend\u00A0! Reviens et pousse la bombe.");
-  EXPECT_EQ(Text("ja", "TextNotificationMessage2"), "敵はどんどん強くなっています。ユニットを強化しましょう！");
 }
 
 TEST(LangMap, KeepsTheFirstTextOfAKeyAndFindsOnlyExactKeys) {

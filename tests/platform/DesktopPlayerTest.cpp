@@ -11,6 +11,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/render/WindowedEngine.h"
 #include "tests/support/EngineFixture.h"
 
@@ -91,6 +95,62 @@ TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusC
   EXPECT_EQ(engine->GetClock().frameCount, frames + 2);
   EXPECT_TRUE(Application::IsFocused());
   EXPECT_FALSE(Input::GetMouseButton(0)) << "the press held when the focus went was let go";
+}
+
+TEST_F(DesktopPlayerTest, APausedWindowIsDrawnAgainUnsteppedSoTheGameCanSayItIsPaused) {
+  // A full-screen image that turns red when the focus goes, as the game's paused veil appears.
+  GameObject& canvas = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
+  canvas.AddComponent<Canvas>();
+  GameObject& veil = GameObject::Create("Veil", &canvas.transform(), std::make_unique<RectTransform>());
+  auto& rect = static_cast<RectTransform&>(veil.transform());
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  Image& image = veil.AddComponent<Image>();
+  image.color = {0, 0, 1, 1};
+  const auto listener = Application::FocusChanged().AddListener([&](bool focused) {
+    image.color = focused ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1};
+  });
+  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  auto centre = [&] {
+    const PixelImage picture = Gpu->ReadPixels();
+    const size_t at = (static_cast<size_t>(picture.Height / 2) * picture.Width + picture.Width / 2) * 4;
+    return glm::ivec3(picture.Rgba[at], picture.Rgba[at + 1], picture.Rgba[at + 2]);
+  };
+  EXPECT_EQ(centre(), glm::ivec3(0, 0, 255));
+  const uint64_t frames = engine->GetClock().frameCount;
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  std::thread closer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PushQuit();
+  });
+  EXPECT_EQ(Player->Run(*engine, FixedFrames(10)), RunEnd::WindowClosed);
+  closer.join();
+  EXPECT_EQ(engine->GetClock().frameCount, frames) << "still no frame stepped";
+  EXPECT_EQ(centre(), glm::ivec3(255, 0, 0)) << "but the window shows what the game drew for the lost focus";
+  Application::FocusChanged().RemoveListener(listener);
+  Application::SetFocused(true);
+}
+
+TEST(DesktopPlayerWindow, AWindowComesOnTheScreenWithItsFirstFrameDrawn) {
+  WindowSettings settings = test::OffscreenSettings(270, 480);
+  settings.Hidden = false;
+  DesktopOpening opening = DesktopPlayer::Open(settings);
+  ASSERT_TRUE(opening.Player) << opening.Error;
+  EngineOptions options;
+  options.hasScreen = true;
+  {
+    Engine engine(options);
+    opening.Player->Attach(engine);
+    EXPECT_FALSE(opening.Player->Window().Shown()) << "nothing to see while the game loads";
+    RunSettings one;
+    one.fixedFrameSeconds = 1.0 / 60.0;
+    one.maxFrames = 1;
+    ASSERT_EQ(opening.Player->Run(engine, one), RunEnd::FramesDone);
+    EXPECT_TRUE(opening.Player->Window().Shown());
+    EXPECT_FALSE(opening.Player->Renderer().ReadPixels().Rgba.empty());
+  }
 }
 
 TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {

@@ -44,7 +44,7 @@ class HostileInput : public ::testing::Test {
   bool PlayUntil(const std::function<bool()>& done, double seconds) {
     const double end = game->GetClock().time + seconds;
     while (game->GetClock().time < end) {
-      bot.Tick(Input());
+      bot->Tick(Input());
       game->Step(FRAME);
       if (auto result = watcher.Update()) last = result;
       if (done()) return true;
@@ -70,7 +70,7 @@ class HostileInput : public ::testing::Test {
 
   testing_support::TempDir data;
   std::unique_ptr<Engine> game;
-  AutoplayBot bot{{3, true}};
+  std::unique_ptr<AutoplayBot> bot = AutoplayBot::Make(BotProfile::Expert, {3, true});
   LevelWatcher watcher;
   std::optional<LevelResult> last;
 };

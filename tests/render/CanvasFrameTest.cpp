@@ -163,21 +163,33 @@ TEST_F(CanvasFrame, CanvasGroupsFadeTheirBranchAndInvisibleBranchesAreSkipped) {
   EXPECT_TRUE(Ui().empty());
 }
 
-TEST_F(CanvasFrame, ButtonImageDarkensWhilePressedAndGreysWhileRefusingInput) {
-  Image& image = AddImage("Play", {200, 100});
+TEST_F(CanvasFrame, AButtonTintsItsWholeBranchWithTheColourOfItsState) {
+  Image& image = AddImage("Card", {200, 100});
   Button& button = image.gameObject()->AddComponent<Button>();
-  EXPECT_EQ(Ui()[0].Quad.Colour, glm::vec4(1));
+  AddImage("Picture", {50, 50}, {}, image.gameObject()).color = {0, 1, 0, 1};
+  auto colours = [&] {
+    const std::vector<UiItem> ui = Ui();
+    return std::pair{ui.at(0).Quad.Colour, ui.at(1).Quad.Colour};
+  };
+  auto rgba = [](Color c) { return glm::vec4(c.r, c.g, c.b, c.a); };
+  EXPECT_EQ(colours(), std::pair(glm::vec4(1), glm::vec4(0, 1, 0, 1)));
 
   engine->GetInput().QueueTouch(0, TouchPhase::Began, {270, 480});
-  const glm::vec4 pressed = Ui()[0].Quad.Colour;
+  auto [card, picture] = colours();
   ASSERT_TRUE(button.IsPressed());
-  EXPECT_EQ(pressed, glm::vec4(glm::vec3(CanvasFrameBuilder::PRESSED_TINT), 1));
+  EXPECT_EQ(card, rgba(button.colors.pressedColor));
+  EXPECT_EQ(picture, glm::vec4(0, 1, 0, 1) * rgba(button.colors.pressedColor)) << "the picture on it darkens too";
   engine->GetInput().QueueTouch(0, TouchPhase::Ended, {270, 480});
-  EXPECT_EQ(Ui()[0].Quad.Colour, glm::vec4(1)) << "released";
+  EXPECT_EQ(colours().first, glm::vec4(1)) << "released";
 
+  button.colors.disabledColor = {0.4f, 0.4f, 0.4f, 1};
   button.SetInteractable(false);
-  EXPECT_EQ(Ui()[0].Quad.Colour,
-            glm::vec4(glm::vec3(CanvasFrameBuilder::REFUSING_TINT), CanvasFrameBuilder::REFUSING_ALPHA));
+  std::tie(card, picture) = colours();
+  EXPECT_EQ(card, glm::vec4(0.4f, 0.4f, 0.4f, 1));
+  EXPECT_EQ(picture, glm::vec4(0, 0.4f, 0, 1));
+  engine->GetInput().QueueTouch(0, TouchPhase::Began, {270, 480});
+  EXPECT_EQ(colours().first, glm::vec4(0.4f, 0.4f, 0.4f, 1)) << "a refusing button is never shown pressed";
+  EXPECT_FALSE(button.IsPressed());
 }
 
 TEST_F(CanvasFrame, CanvasesDrawBySortingOrderAndObjectsParentsFirst) {

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextCache.h"
@@ -49,12 +52,95 @@ TEST(FontLibrary, EachLanguageRendersWithItsFontAndEveryGlyphProvided) {
   }
 }
 
-TEST(FontLibrary, TheLatinFontLacksTheOtherScripts) {
+// A line is drawn in runs, each by the first font that has its characters, the language's own first;
+// the runs stand in screen order, left to right.
+TEST(FontLibrary, EachCharacterIsDrawnByTheFirstFontThatHasIt) {
+  struct Case {
+    const char* Text;
+    const char* Language;
+    std::vector<std::tuple<FontScript, std::string, bool>> Runs;  // script, text, right to left
+  };
+  const Case cases[] = {
+      {"สุดยอด!", "th", {{FontScript::Thai, "สุดยอด", false}, {FontScript::Latin, "!", false}}},
+      {"ด่าน 12", "th", {{FontScript::Thai, "ด่าน ", false}, {FontScript::Latin, "12", false}}},
+      {"レベル 5", "ja", {{FontScript::Cjk, "レベル ", false}, {FontScript::Latin, "5", false}}},
+      {"すごい！", "ja", {{FontScript::Cjk, "すごい！", false}}},
+      {"Play タップ", "en", {{FontScript::Latin, "Play ", false}, {FontScript::Cjk, "タップ", false}}},
+      {"레벨 3", "ko", {{FontScript::Korean, "레벨 3", false}}},
+      // A number inside Arabic reads left to right, on the left of the word before it.
+      {"المستوى 12", "ar", {{FontScript::Latin, "12", false}, {FontScript::Arabic, "المستوى ", true}}},
+      {"عظيم!", "ar", {{FontScript::Arabic, "عظيم!", true}}},
+      {"Level عظيم 2", "en",
+       {{FontScript::Latin, "Level ", false}, {FontScript::Arabic, "عظيم", true}, {FontScript::Latin, " 2", false}}},
+  };
   FontLibrary fonts;
-  for (const char* text : {"タップしてプレイ", "탭하여 플레이", "点击开始"}) {
-    EXPECT_EQ(fonts.Coverage(text, "en"), GlyphCoverage::None) << text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    const auto runs = fonts.Runs(c.Text, c.Language);
+    ASSERT_TRUE(runs);
+    std::vector<std::tuple<FontScript, std::string, bool>> got;
+    for (const FontRun& run : *runs) {
+      got.emplace_back(run.Script, run.Text, run.RightToLeft);
+      EXPECT_TRUE(run.Drawable) << run.Text;
+    }
+    EXPECT_EQ(got, c.Runs);
+    EXPECT_EQ(fonts.Coverage(c.Text, c.Language), GlyphCoverage::Complete);
   }
-  EXPECT_EQ(fonts.Coverage("Play タップ", "en"), GlyphCoverage::Partial);
+}
+
+TEST(FontLibrary, OnlyACharacterThatNoFontHasIsMissing) {
+  FontLibrary fonts;
+  // An Egyptian hieroglyph is in none of the interface's fonts.
+  EXPECT_EQ(fonts.Coverage("Play \U00013000", "en"), GlyphCoverage::Partial);
+  EXPECT_EQ(fonts.Coverage("\U00013000", "th"), GlyphCoverage::None);
+  const auto runs = fonts.Runs("Play \U00013000", "en");
+  ASSERT_TRUE(runs);
+  ASSERT_EQ(runs->size(), 1u);
+  EXPECT_FALSE(runs->front().Drawable);
+}
+
+TEST(FontLibrary, ThaisExclamationMarkDrawsLikeTheLatinOne) {
+  FontLibrary fonts;
+  const RasterisedText thai = fonts.Rasterise("!", "th", 40, {1, 1, 1, 1});
+  const RasterisedText latin = fonts.Rasterise("!", "en", 40, {1, 1, 1, 1});
+  ASSERT_EQ(thai.Status, RasterStatus::Ready);
+  EXPECT_EQ(thai.Width, latin.Width);
+  EXPECT_EQ(InkPixels(thai), InkPixels(latin)) << "not the Thai font's empty box";
+  // The word and its mark share one baseline: the line is as tall as the taller font needs.
+  const RasterisedText word = fonts.Rasterise("สุดยอด!", "th", 40, {1, 1, 1, 1});
+  const RasterisedText bare = fonts.Rasterise("สุดยอด", "th", 40, {1, 1, 1, 1});
+  EXPECT_GE(word.Width, bare.Width + latin.Width);
+  EXPECT_GE(InkPixels(word), InkPixels(bare) + InkPixels(latin) * 9 / 10);
+}
+
+TEST(FontLibrary, AnOutlineSurroundsTheGlyphsInItsColour) {
+  FontLibrary fonts;
+  TextStyle plain;
+  TextStyle outlined;
+  outlined.OutlinePixels = 3;
+  outlined.OutlineColour = {0, 0, 0, 1};
+  const RasterisedText a = fonts.Rasterise("I", "en", 48, plain);
+  const RasterisedText b = fonts.Rasterise("I", "en", 48, outlined);
+  ASSERT_EQ(b.Status, RasterStatus::Ready);
+  EXPECT_EQ(a.Padding, 0);
+  EXPECT_EQ(b.Padding, 3);
+  EXPECT_EQ(b.Width, a.Width + 6);
+  EXPECT_EQ(b.Height, a.Height + 6);
+  // Along the middle row: white inside the stroke, black just outside it, nothing further out.
+  const int y = b.Height / 2;
+  auto at = [&](int x) { return &b.Rgba[(static_cast<std::size_t>(y) * b.Width + x) * 4]; };
+  int first = -1, last = -1;
+  for (int x = 0; x < b.Width; ++x)
+    if (at(x)[3] > 200) (first < 0 ? first : last) = x, last = x;
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(at(first)[0], 0) << "the outline's edge is black";
+  EXPECT_EQ(at((first + last) / 2)[0], 255) << "the stroke is white";
+  EXPECT_GE(last - first + 1, 6 + 2) << "three pixels of outline on each side of the stroke";
+  EXPECT_EQ(at(0)[3], 0);
+  // A bold line is wider than a regular one.
+  TextStyle bold;
+  bold.Bold = true;
+  EXPECT_GT(fonts.Rasterise("Bold text", "en", 48, bold).Width, fonts.Rasterise("Bold text", "en", 48, plain).Width);
 }
 
 TEST(FontLibrary, ArabicRunsRightToLeft) {
@@ -84,7 +170,7 @@ TEST(FontLibrary, AFontThatDoesNotOpenIsStoodInForByTheNextOfItsChain) {
   auto& latin = chains[static_cast<std::size_t>(FontScript::Latin)];
   ASSERT_GE(latin.size(), 2u);
   const std::string standIn = latin[0].Name;
-  latin.insert(latin.begin(), FontFace{FontScript::Latin, "Broken Sans", (dir / "Broken.ttf").string()});
+  latin.insert(latin.begin(), FontFace{FontScript::Latin, "Broken Sans", (dir / "Broken.ttf").string(), {}});
   FontLibrary fonts(chains);
   EXPECT_EQ(fonts.Face(FontScript::Latin).Name, "Broken Sans") << "nothing is opened before the first text";
   testing::internal::CaptureStderr();
@@ -97,7 +183,7 @@ TEST(FontLibrary, AFontThatDoesNotOpenIsStoodInForByTheNextOfItsChain) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "said once: " << log;
 
   // With nothing in the chain that opens, texts of the script are not drawn, and that is said once.
-  FontLibrary none({{{{FontScript::Latin, "Broken Sans", (dir / "Broken.ttf").string()}}, {}, {}, {}, {}}});
+  FontLibrary none({{{{FontScript::Latin, "Broken Sans", (dir / "Broken.ttf").string(), {}}}, {}, {}, {}, {}}});
   testing::internal::CaptureStderr();
   EXPECT_EQ(none.Rasterise("Play", "en", 32, {1, 1, 1, 1}).Status, RasterStatus::FontMissing);
   EXPECT_EQ(none.Coverage("Play", "en"), GlyphCoverage::FontMissing);
@@ -184,6 +270,37 @@ TEST_F(TextRenderTest, AlignmentAnchorsTheLineAtItsPosition) {
       case TextAlign::Right: EXPECT_GT(leftInk, 100); EXPECT_EQ(rightInk, 0); break;
     }
   }
+}
+
+TEST_F(TextRenderTest, AnOutlineSpreadsAroundTheTextWithoutMovingIt) {
+  auto whiteColumns = [&](int outline) {
+    RenderFrame frame = Frame();
+    frame.Camera.ClearColour = {0, 0, 1, 1};
+    UiText text;
+    text.Text = "HH";
+    text.SizePixels = 30;
+    text.Position = {100, 100};
+    text.OutlinePixels = outline;
+    frame.Ui.push_back(text);
+    Gpu->Draw(frame);
+    const PixelImage image = Gpu->ReadPixels();
+    int first = WIDTH, last = -1, dark = 0;
+    for (int y = 90; y < 150; ++y)
+      for (int x = 0; x < WIDTH; ++x) {
+        const auto px = image.At(x, y);
+        if (px.r > 200 && px.b > 200) first = std::min(first, x), last = std::max(last, x);
+        dark += px.r < 30 && px.b < 30;
+      }
+    EXPECT_EQ(Gpu->DrawnTexts().size(), 1u);
+    return std::make_tuple(first, last, dark);
+  };
+  const auto [plainFirst, plainLast, plainDark] = whiteColumns(0);
+  const auto [first, last, dark] = whiteColumns(3);
+  EXPECT_NEAR(first, plainFirst, 1);
+  EXPECT_NEAR(last, plainLast, 1);
+  EXPECT_EQ(plainDark, 0);
+  EXPECT_GT(dark, 200) << "the black outline around the white glyphs";
+  EXPECT_EQ(Gpu->DrawnTexts()[0].Padding, 3);
 }
 
 TEST_F(TextRenderTest, UnusedTextsAreReleasedAfterAWhile) {

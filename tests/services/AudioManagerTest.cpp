@@ -18,9 +18,9 @@ using namespace quorvel;
 
 namespace {
 
-const char* const GAME_SOUNDS[] = {"card_tap",   "unit_drawn",  "strike",     "shot",
-                                   "unit_death", "bomb_moving", "explosion",  "win_jingle",
-                                   "loss_jingle", "claim",      "upgrade_bought", "button_click"};
+const char* const GAME_SOUNDS[] = {"unit_drawn",  "strike",    "shot",       "unit_death",
+                                   "bomb_moving", "explosion", "win_jingle", "loss_jingle",
+                                   "claim",       "upgrade_bought", "button_click", "button_refused"};
 
 // The game's assets on a loopback output, so that sources really play.
 class Audio : public testing_support::EngineTest {
@@ -101,7 +101,7 @@ TEST_F(Audio, SwitchIsReadFromTheStoreBeforeTheFirstFrameAndPlayIsSilentUntilThe
 }
 
 TEST_F(Audio, SpreadOfVolumeAndPitchStaysWithinItsBoundsOverManyPlays) {
-  AudioManager& m = WithSounds({Record("tap", Clip("card_tap"))});  // the defaults: 0.75 and 1, spread 0.1
+  AudioManager& m = WithSounds({Record("tap", Clip("button_click"))});  // the defaults: 0.75 and 1, spread 0.1
   Frames(1);
   float volumeLow = 1, volumeHigh = 0, pitchLow = 3, pitchHigh = 0;
   for (int i = 0; i < 2000; ++i) {

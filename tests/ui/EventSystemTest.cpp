@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -28,6 +31,15 @@ class Ui : public testing_support::EngineTest {
     b.AddComponent<Image>();
     button = &b.AddComponent<Button>();
     button->onClick.AddListener([this] { ++clicks; });
+    EventSystem& events = engine->Service<EventSystem>();
+    events.ButtonClicked.AddListener([this](Button& b) {
+      EXPECT_EQ(&b, button);
+      heard.push_back(clicks == 0 ? "click before onClick" : "click");
+    });
+    events.ButtonRefused.AddListener([this](Button& b) {
+      EXPECT_EQ(&b, button);
+      heard.push_back("refused");
+    });
     Frames(1);
   }
   void Touch(int id, TouchPhase phase, glm::vec2 p) { engine->GetInput().QueueTouch(id, phase, p); }
@@ -35,6 +47,7 @@ class Ui : public testing_support::EngineTest {
   Canvas* canvas;
   Button* button;
   int clicks = 0;
+  std::vector<std::string> heard;  // what the event system told of every button
 };
 
 }  // namespace
@@ -49,6 +62,7 @@ TEST_F(Ui, TapOnTheButtonClicksOnceWhenTheFingerComesUpOverIt) {
   Frames(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(button->IsPressed());
+  EXPECT_EQ(heard, std::vector<std::string>{"click"}) << "told once, after the button's own click";
 }
 
 TEST_F(Ui, FingerThatLeavesTheButtonBeforeLiftingDoesNotClick) {
@@ -69,28 +83,32 @@ TEST_F(Ui, TapWithinOneFrameStillClicks) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Ui, GroupsAndInteractableGateClicksAndPointerHits) {
+TEST_F(Ui, GroupsAndInteractableGateClicksAndARefusingButtonsTapIsToldAsRefused) {
   auto& group = canvas->gameObject()->AddComponent<CanvasGroup>();
   struct Case {
     bool interactable, groupInteractable, blocks;
     int clicks;
     bool over;
+    std::vector<std::string> heard;
   };
-  const Case cases[] = {{true, true, true, 1, true},
-                        {false, true, true, 0, true},
-                        {true, false, true, 0, true},
-                        {true, true, false, 0, false}};
+  const Case cases[] = {{true, true, true, 1, true, {"click"}},
+                        {false, true, true, 0, true, {"refused"}},
+                        {true, false, true, 0, true, {"refused"}},
+                        {true, true, false, 0, false, {}}};
   for (const Case& c : cases) {
     clicks = 0;
+    heard.clear();
     button->SetInteractable(c.interactable);
     group.interactable = c.groupInteractable;
     group.blocksRaycasts = c.blocks;
     Touch(0, TouchPhase::Began, {270, 480});
     Frames(1);
     EXPECT_EQ(EventSystem::IsPointerOverGameObject(0), c.over);
+    EXPECT_EQ(button->IsPressed(), c.clicks == 1) << "only a button that takes the tap looks pressed";
     Touch(0, TouchPhase::Ended, {270, 480});
     Frames(1);
     EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(heard, c.heard);
   }
 }
 

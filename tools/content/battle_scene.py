@@ -3,20 +3,25 @@ lines, the camera, the battle's managers, the drawing input, and the two end-of-
 their explosions.
 
 The field runs along z: the player's side at negative z, the computer's at positive z, the bomb at the
-origin between its lines at z = -18 and z = 18 (assets/Bomb/Bomb.json). The battleground is a 40 by 120
-plane carrying the navigation surface. Only the player's half is drawable: a collider on the
+origin between its two finish lines (assets/Bomb/Bomb.json). The battleground is a plane carrying the
+navigation surface; its size, the lines, the computer's spawn line, the spawn delays and the energy
+come from tools/balance/tuning.py. Only the player's half is drawable: a collider on the
 "SpawnArea" layer covers it, and a plain ground collider covers the computer's half, so a finger's ray
 stops there without drawing.
 """
-from scene_nodes import Instance, Node, asset
-from themes import THEMES, material_path
+import os
+import sys
 
-FIELD = (40, 120)  # width (x) by length (z)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "balance"))
+import tuning  # noqa: E402
+from scene_nodes import Instance, Node, asset  # noqa: E402
+from themes import THEMES, material_path  # noqa: E402
+
+FIELD = tuning.FIELD  # width (x) by length (z)
 PLANE = 10         # the built-in plane's edge
-AI_SPAWN_Z = 28
 FLIGHT_CLIP = "Bomb/Flights/BombFlight.clip"
-FLIGHT_START = 18  # the flights leave from the finish lines, and carry the bomb 80 along their own z
-BASE_Z = 62        # the explosions stand on the bases behind the field's ends
+FLIGHT_START = tuning.FINISH_LINE_Z  # the flights leave from the finish lines, and carry the bomb 80 along z
+BASE_Z = FIELD[1] // 2 + 2  # the explosions stand on the bases behind the field's ends
 
 UNIT_KINDS = ["Fighter", "Gunner", "Wall"]
 CARD_NAMES = ["fighter", "gunner", "wall"]
@@ -83,10 +88,10 @@ def build():
     gameplay = Node("Gameplay", active=False, children=[Node("UnitsHolder"), Node("Drawing")])
     holder = gameplay.child("UnitsHolder")
     gameplay.child("Drawing").components.append(
-        {"type": "PlayerUnitInstantiator", "DelayBetweenUnitSpawns": 0.1, "UnitsHolder": holder})
+        {"type": "PlayerUnitInstantiator", "DelayBetweenUnitSpawns": tuning.DRAW_DELAY, "UnitsHolder": holder})
     field = arena()
     bomb_field = Instance("BombField", "Bomb/Bomb.json")
-    ai_spawn = Node("AISpawn", position=[0, 0, AI_SPAWN_Z])
+    ai_spawn = Node("AISpawn", position=[0, 0, tuning.AI_SPAWN_Z])
     flights = Node("Flights", children=[flight("Ally", -FLIGHT_START, 0, "Bomb/Materials/BombPlayer.json"),
                                         flight("Enemy", FLIGHT_START, 180, "Bomb/Materials/BombEnemy.json")])
     ally_fx = Instance("AllyNuclearFX", "effects/Explosion.json", active=False, position=[0, 1, -BASE_Z])
@@ -100,7 +105,7 @@ def build():
         "type": "LevelDecorationManager", "navigationSurfaces": [field.child("Battleground")],
         "BaseFloors": field.child("BaseFloors").children, "Battleground": field.child("Battleground")}])
     runner = Node("LevelManager", components=[{
-        "type": "LevelManager", "DelayBetweenUnitSpawns": 0.3, "UnitsHolder": holder, "AISpawn": ai_spawn,
+        "type": "LevelManager", "DelayBetweenUnitSpawns": tuning.AI_UNIT_DELAY, "UnitsHolder": holder, "AISpawn": ai_spawn,
         "levelDecoration": decoration}])
     units = Node("UnitsManager", components=[{
         "type": "UnitsManager",
@@ -114,7 +119,8 @@ def build():
         "AllyAnimatedBomb": flights.find("AllyFlight/AllyAnimatedBomb"), "AllyNuclearFX": ally_fx,
         "cameraManager": camera, "levelDecoration": decoration}])
     roots = [
-        game, runner, decoration, units, Node("EnergyManager", components=[{"type": "EnergyManager"}]),
+        game, runner, decoration, units, Node("EnergyManager", components=[{
+            "type": "EnergyManager", "MaxEnergy": tuning.MAX_ENERGY, "LevelStartEnergy": tuning.LEVEL_START_ENERGY}]),
         camera, Node("Sun", rotation=[50, -30, 0], components=[{"type": "Light"}]),
         field, ai_spawn, bomb_field, gameplay, flights, ally_fx, enemy_fx,
     ]

@@ -64,7 +64,7 @@ def attach_level_progress(node):
 def level_display():
     """Between levels: "LEVEL n", this run's theme picture, the next run's, and the way between."""
     node = box("LevelDisplay", [1000, 520], (0, 330), active=False, children=[
-        label("CurrentLevelText", "LEVEL 1", 96, (0, 170), width=800, color=WHITE, bold=True),
+        label("CurrentLevelText", "LEVEL 1", 96, (0, 170), width=800, color=WHITE, bold=True, outline=True),
         box("CurrentTierImage", [220, 220], (-340, -70), components=[image(sprite("themes", "meadow"), catches=False)]),
         box("NextTierImage", [220, 220], (340, -70), components=[image(sprite("themes", "desert"), catches=False)]),
         slider("LevelSlider", [400, 36], (0, -70), fill_color=GOLD)])
@@ -94,7 +94,7 @@ def card_base(name, x, picture, children, picture_height=236):
 def selector_card(kind, unit_type, picture_name, x):
     card = card_base(kind + "Card", x, sprite("cards", picture_name + "1"), [
         icon("EnergyIcon", sprite("icons", "energy"), 54, (-40, -120)),
-        label("EnergyText", "0", 48, (30, -120), width=120, color=WHITE, bold=True),
+        label("EnergyText", "0", 48, (30, -120), width=120, color=WHITE, bold=True, outline=True),
         box("SelectedFrame", [CARD_SIZE[0] + 16, CARD_SIZE[1] + 16], active=False,
             components=[image(sprite("ui", "frame"), GOLD, catches=False)])])
     card.components.append(button())
@@ -106,18 +106,26 @@ def selector_card(kind, unit_type, picture_name, x):
     return card
 
 
+# An upgrade card that cannot be bought (gold short, or at the top level) is dimmed as a whole.
+UPGRADE_CARD_COLORS = {"normalColor": WHITE, "pressedColor": [0.78, 0.78, 0.78, 1],
+                       "disabledColor": [0.42, 0.42, 0.46, 1]}
+
+
 def upgrader_card(kind, unit_type, picture_name, x):
+    """The whole card is the button that buys the next level; its price strip is only a picture."""
     steps = box("TierSteps", [160, 36], (0, -62), children=[
         icon("Step%d" % i, sprite("ui", "disc"), 30, (-50 + 50 * (i - 1), 0)) for i in (1, 2, 3)])
-    upgrade = box("UpgradeButton", [250, 84], (0, -125), components=[image(sprite("ui", "button"), GREEN), button()],
-                  children=[icon("IconGold", sprite("icons", "gold"), 56, (-80, 0)),
-                            label("UpgradePriceText", "0", 44, (30, 0), width=170, color=WHITE, bold=True)])
+    price = box("Price", [250, 84], (0, -125), components=[image(sprite("ui", "button"), GREEN, catches=False)],
+                children=[icon("IconGold", sprite("icons", "gold"), 56, (-80, 0)),
+                          label("UpgradePriceText", "0", 44, (30, 0), width=170, color=WHITE, bold=True,
+                                outline=True)])
     card = card_base(kind + "Upgrade", x, sprite("cards", picture_name + "1"), [
-        label("LevelText", "LEVEL 1", 40, (0, 143), width=260, color=WHITE, bold=True), steps, upgrade],
+        label("LevelText", "LEVEL 1", 40, (0, 143), width=260, color=WHITE, bold=True, outline=True), steps, price],
         picture_height=148)
+    card.components.append(button(colors=UPGRADE_CARD_COLORS))
     fields = {"type": "UIUnitUpgrader", "UnitImage": card.child("UnitImage"),
               "TierSteps": [steps.child("Step%d" % i) for i in (1, 2, 3)], "LevelText": card.child("LevelText"),
-              "UpgradeButton": upgrade, "UpgradePriceText": upgrade.child("UpgradePriceText")}
+              "UpgradeButton": card, "UpgradePriceText": price.child("UpgradePriceText")}
     fields.update(card_look(card))
     fields["unitType"] = unit_type
     card.components.append(fields)
@@ -129,7 +137,7 @@ def battle_panels():
                  components=[image(sprite("ui", "bar"), INK)], children=[
                      box("Fill", [780, 40], components=[filled(GOLD)]),
                      icon("EnergyIcon", sprite("icons", "energy"), 84, (-420, 0)),
-                     label("EnergyText", "100/100", 40, width=300, color=WHITE, bold=True)])
+                     label("EnergyText", "100/100", 40, width=300, color=WHITE, bold=True, outline=True)])
     selection = box("PanelSelectUnits", [1080, 380], (0, 10), "bottom", active=False,
                     components=[image(sprite("ui", "panel"), PANEL)],
                     children=[selector_card(k, t, p, x) for (k, t, p), x in zip(UNIT_CARDS, CARD_X)])
@@ -147,39 +155,74 @@ def battle_panels():
 
 # ---------------------------------------------------------------- tutorial overlays
 
-def onboarding_overlays():
+# Where the hints stand, from the middle of the screen. While a level runs: above the energy bar, under
+# the player's finish line, where no control lies. Between levels: between the level display and the
+# play button. A hint is a plate of HINT_SIZE; the common overlay (its plate and title) is moved behind
+# whichever hint is seen.
+HINT_SIZE = [1000, 230]
+HINT_IN_LEVEL_AT = (0, -330)
+HINT_BETWEEN_LEVELS_AT = (0, -110)
+CARDS_Y = 10 + 380 / 2 - 960  # the cards' centre, from the middle of the screen
+ENERGY_BAR_Y = 410 + 64 / 2 - 960
+HAND = 130
+
+
+def hand_on(name, card_x, hint_at, active=False):
+    """A pointing hand whose fingertip rests on the unit's picture, the whole hand inside the card and
+    clear of its price (the fingertip is at (-19, 55) from the middle of the hand's picture)."""
+    at = (card_x + 60 - hint_at[0], CARDS_Y - 35 - hint_at[1])
+    return box(name, [HAND, HAND], at, active=active, components=[image(sprite("icons", "hand"), catches=False)])
+
+
+def hint(name, key, value, at, children=()):
+    """A hint: its text on the lower part of the plate (the title takes the upper part), and what it
+    points with. Seen or not is its canvas group's business (game/ui/UIOnboardingManager.h)."""
+    return box(name, HINT_SIZE, at, active=False, components=[seen_group()], children=[
+        label("Hint", value, 48, (0, -45), width=940, color=WHITE, bold=True, key=key, outline=True)] + list(children))
+
+
+def seen_group():
+    return {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}
+
+
+def onboarding_overlays(upgrade_cards):
     """Hands and hints over the real controls. A selector's children are its highlights: the tutorial
-    switches them all on and off, so they sit in a holder of their own, never on the card itself."""
-    hand = sprite("icons", "hand")
-    card_y = 10 + 380 / 2 - 960  # the cards' centre, from the middle of the screen
-
-    def hint(name, value, at, children=()):
-        return box(name, [1000, 200], at, active=False, children=[
-            label("Hint", value, 48, width=1000, color=WHITE, bold=True)] + list(children))
-
+    switches them all on and off, so they sit in a holder of their own, never on the card itself.
+    Everything a hint shows lies inside its panel, so it is seen with it; hints catch no finger."""
     overlay = box("Onboarding", stretch=True)
-    overlay.add(box("PanelOnboarding", [1000, 120], (0, 420), active=False, children=[
-        label("Title", "HOW TO PLAY", 64, width=900, color=GOLD, bold=True)]))
-    overlay.add(hint("PanelUnitSelectorsOnboarding", "Tap a card to choose your unit", (0, card_y + 330)))
+    overlay.add(box("PanelOnboarding", HINT_SIZE, HINT_IN_LEVEL_AT, active=False, components=[
+        image(sprite("ui", "panel"), [0.1, 0.08, 0.15, 0.8], catches=False), seen_group()], children=[
+        label("Title", "HOW TO PLAY", 64, (0, 52), width=900, color=GOLD, bold=True, key="TextHowToPlay",
+              outline=True)]))
+
+    selectors = hint("PanelUnitSelectorsOnboarding", "TextHintSelect", "Tap a card to choose your unit",
+                     HINT_IN_LEVEL_AT)
     for (kind, _, _), x in zip(UNIT_CARDS, CARD_X):
-        overlay.add(box(kind + "SelectorOnboardingHand", [130, 130], (x + 90, card_y + 120), active=False,
-                        components=[image(hand, catches=False)]))
-        overlay.add(box(kind + "Selector", CARD_SIZE, (x, card_y), children=[
-            box("Highlight", [CARD_SIZE[0] + 40, CARD_SIZE[1] + 40], active=False,
+        selectors.add(hand_on(kind + "SelectorOnboardingHand", x, HINT_IN_LEVEL_AT))
+        selectors.add(box(kind + "Selector", CARD_SIZE, (x, CARDS_Y - HINT_IN_LEVEL_AT[1]), children=[
+            box("Highlight", [CARD_SIZE[0] + 24, CARD_SIZE[1] + 24], active=False,
                 components=[image(sprite("ui", "frame"), WHITE, catches=False)])]))
-    overlay.add(hint("PanelDrawUnitsOnboarding", "Draw your units on your side", (0, -40), [
-        box("Hand", [150, 150], (120, -170), components=[image(hand, catches=False)])]))
-    overlay.add(hint("PanelEnergyOnboarding", "Units cost energy; it refills", (0, -300), [
-        box("Arrow", [110, 110], (0, -140), components=[image(sprite("icons", "energy"), catches=False)])]))
-    overlay.add(hint("PanelUnitUpgradeOnboarding", "Spend your gold to upgrade a unit", (0, card_y + 330), [
-        box("Hand", [130, 130], (CARD_X[0] + 90, -210), components=[image(hand, catches=False)])]))
+    overlay.add(selectors)
+    overlay.add(hint("PanelDrawUnitsOnboarding", "TextHintDraw", "Draw your units on your side", HINT_IN_LEVEL_AT, [
+        box("Hand", [150, 150], (150, 230), components=[image(sprite("icons", "hand"), catches=False)])]))
+    overlay.add(hint("PanelEnergyOnboarding", "TextHintEnergy", "Units cost energy; it refills", HINT_IN_LEVEL_AT, [
+        box("Highlight", [860, 100], (0, ENERGY_BAR_Y - HINT_IN_LEVEL_AT[1]),
+            components=[image(sprite("ui", "frame"), WHITE, catches=False)])]))
+    upgrade = hint("PanelUnitUpgradeOnboarding", "TextHintUpgrade", "Spend your gold to upgrade a unit",
+                   HINT_BETWEEN_LEVELS_AT)
+    for (kind, _, _), x in zip(UNIT_CARDS, CARD_X):
+        upgrade.add(hand_on(kind + "UpgradeHand", x, HINT_BETWEEN_LEVELS_AT))
+    overlay.add(upgrade)
+
     fields = {"type": "UIOnboardingManager"}
     for name in ("PanelOnboarding", "PanelUnitSelectorsOnboarding", "PanelUnitUpgradeOnboarding",
                  "PanelEnergyOnboarding", "PanelDrawUnitsOnboarding"):
         fields[name] = overlay.child(name)
     for kind, _, _ in UNIT_CARDS:
-        fields[kind + "SelectorOnboardingHand"] = overlay.child(kind + "SelectorOnboardingHand")
-        fields[kind + "Selector"] = overlay.child(kind + "Selector")
+        fields[kind + "SelectorOnboardingHand"] = selectors.child(kind + "SelectorOnboardingHand")
+        fields[kind + "Selector"] = selectors.child(kind + "Selector")
+    fields["UpgradeCardHands"] = [{"card": card, "hand": upgrade.child(kind + "UpgradeHand")}
+                                  for (kind, _, _), card in zip(UNIT_CARDS, upgrade_cards)]
     overlay.components.append(fields)
     return overlay
 
@@ -191,8 +234,8 @@ def switch(name, key, default, on_calls, off_calls, y):
     (engine order of its first three children). The knob's x is whole so a click is accepted."""
     node = box(name, [200, 90], (220, y), components=[image(sprite("ui", "bar")), button()], children=[
         box("Knob", [76, 76], (-54, 0), components=[image(sprite("ui", "disc"), WHITE, catches=False)]),
-        label("On", "ON", 34, (-30, 0), width=100, color=WHITE, bold=True),
-        label("Off", "OFF", 34, (30, 0), width=100, color=WHITE, bold=True)])
+        label("On", "ON", 34, (-30, 0), width=100, color=WHITE, bold=True, key="TextOn", outline=True),
+        label("Off", "OFF", 34, (30, 0), width=100, color=WHITE, bold=True, key="TextOff", outline=True)])
     node.components[1]["onClick"] = [call(node, "OnOffButtonManager", "OnButtonClick")]
     node.components.append({"type": "OnOffButtonManager", "playerPrefKey": key, "defaultValue": default,
                             "eventActionOn": on_calls, "eventActionOff": off_calls})
@@ -203,8 +246,12 @@ def settings_panel():
     notifications = "NotificationManager"
 
     def consent(answer):
-        return [call(notifications, "NotificationManager", "RegisterNotificationConsent", answer),
-                call(notifications, "NotificationManager", "RequestNotificationsConsent", 0.0)]
+        calls = [call(notifications, "NotificationManager", "RegisterNotificationConsent", answer),
+                 call(notifications, "NotificationManager", "RequestNotificationsConsent", 0.0)]
+        if not answer:
+            # Reminders off: nothing already scheduled may still come.
+            calls.append(call(notifications, "NotificationManager", "CancelAllNotifications"))
+        return calls
 
     return box("PanelSettings", [880, 1000], (0, 40), active=False, components=[image(sprite("ui", "panel"), PANEL)],
                children=[
@@ -216,27 +263,28 @@ def settings_panel():
                    switch("VibrationSwitch", "Vibration", 1, ui_manager_calls("SetHapticOn"),
                           ui_manager_calls("SetHapticOff"), 0),
                    icon("IconReminders", sprite("icons", "bell"), 80, (-330, -180)),
-                   label("TextReminders", "Reminders", 56, (-140, -180), width=300, color=WHITE),
+                   label("TextReminders", "Reminders", 56, (-140, -180), width=300, color=WHITE, key="TextReminders"),
                    switch("NotificationSwitch", "NOTIFICATION_CONSENT", 0, consent(1), consent(0), -180),
                    box("ButtonCloseSettings", [120, 120], (380, 440),
                        components=[image(sprite("icons", "close")), button(ui_manager_calls("OnButtonCloseSettings"))])])
 
 
-def result_screen(name, title, title_value, reward_name, claim_name, extra=()):
+def result_screen(name, title, title_value, reward_name, claim_name, extra=(), title_key=None):
     return box(name, stretch=True, active=False, components=[image(None, DIM)], children=[
         box("Card", [820, 900], (0, 80), components=[image(sprite("ui", "panel"), PANEL)], children=[
-            label(title, title_value, 110, (0, 300), width=760, color=GOLD, bold=True),
+            label(title, title_value, 110, (0, 300), width=760, color=GOLD, bold=True, key=title_key),
             icon("RewardIcon", sprite("icons", "gold"), 120, (-110, 60)),
             label(reward_name, "0", 96, (70, 60), width=300, color=WHITE, bold=True),
-            push_button(claim_name, [440, 160], (0, -220), "TextClaim", "CLAIM")] + list(extra))])
+            push_button(claim_name, [440, 160], (0, -190), "TextClaim", "CLAIM", key="TextClaim")] + list(extra))])
 
 
 # ---------------------------------------------------------------- loading screen and black cover
 
 def loading_screen():
-    node = Node("LoadingScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 10}], children=[
+    # Above the black cover: the first frame of the game shows the loading screen, not the cover.
+    node = Node("LoadingScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 30}], children=[
         box("Background", stretch=True, components=[image(None, [0.12, 0.1, 0.2, 1])]),
-        label("Title", "QUORVEL", 140, (0, 300), width=1000, color=GOLD, bold=True),
+        label("Title", "QUORVEL", 140, (0, 300), width=1000, color=GOLD, bold=True, key="TextGameName"),
         slider("LoadingBar", [760, 56], (0, -300), fill_color=GREEN),
         label("PercentageText", "0 %", 56, (0, -400), width=400, color=WHITE)])
     node.components.append({"type": "LoadingScreenManager", "slider": node.child("LoadingBar"),
@@ -253,27 +301,38 @@ def black_cover():
     return Node("BlackScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 20}], children=[cover])
 
 
+def paused_veil():
+    """Over everything but the mouse pointer while the game is out of focus."""
+    veil = box("PanelPaused", stretch=True, active=False, components=[image(None, DIM)], children=[
+        label("PausedText", "PAUSED", 120, width=900, color=WHITE, bold=True, key="TextPaused", outline=True)])
+    return Node("PausedVeil", rect={}, components=[{"type": "Canvas", "sortingOrder": 40}], children=[veil])
+
+
 BLACK_FADE = {"name": "BlackScreenFade", "length": 0.6, "tracks": [
     {"part": ".", "alpha": [{"time": 0, "value": 1}, {"time": 0.6, "value": 0}]}]}
 
 
 # ---------------------------------------------------------------- the HUD
 
-def hud(cover):
+def hud(cover, veil):
     play = push_button("ButtonNextLevel", [520, 170], (0, -380), "TextNext", "Next",
                        ui_manager_calls("OnButtonNextLevelClick"), active=False)
     settings_button = box("ButtonSetting", [130, 130], SETTINGS_BUTTON_AT,
                           components=[image(sprite("icons", "settings")), button(ui_manager_calls("OnButtonSettingsClick"))])
-    retry = push_button("ButtonRetry", [360, 110], (0, -400), "TextRetry", "RETRY",
-                        ui_manager_calls("OnButtonRetryClick"), color=RED, caption_size=48)
+    retry = push_button("ButtonRetry", [360, 110], (0, -355), "TextRetry", "RETRY",
+                        ui_manager_calls("OnButtonRetryClick"), color=RED, caption_size=48, key="TextRetry")
     win = result_screen("PanelWinLevel", "TextWin", "GREAT!", "TextCoinEarnedWin", "ButtonClaimWin")
-    fail = result_screen("PanelFailLevel", "TextFail", "DEFEATED", "TextCoinEarnedFail", "ButtonClaimFail", [retry])
+    fail = result_screen("PanelFailLevel", "TextFail", "DEFEATED", "TextCoinEarnedFail", "ButtonClaimFail", [retry],
+                         title_key="TextFail")
     progress = level_progress()
     attach_level_progress(progress)
+    panels = battle_panels()
+    upgrade_cards = [panels.find("PanelUpgradeUnits/" + k + "Upgrade") for k, _, _ in UNIT_CARDS]
+    settings = settings_panel()
     node = Node("HUD", rect={}, components=[{"type": "Canvas", "sortingOrder": 0}], children=[
         top_bar(), progress, level_display(), play,
-        label("TextMessage", "", 56, (0, 700), width=1000, color=WHITE, bold=True, active=False),
-        settings_button, battle_panels(), onboarding_overlays(), settings_panel(), win, fail])
+        label("TextMessage", "", 56, (0, 700), width=1000, color=WHITE, bold=True, active=False, outline=True),
+        settings_button, panels, onboarding_overlays(upgrade_cards), settings, win, fail])
     top = node.child("TopBar")
     node.components.append({
         "type": "UIManager",
@@ -296,14 +355,17 @@ def hud(cover):
         "buttonNextLevel": play,
         "buttonClaimWin": win.find("Card/ButtonClaimWin"),
         "buttonClaimFail": fail.find("Card/ButtonClaimFail"),
-        "UIOnboardingManager": node.child("Onboarding")})
+        "UIOnboardingManager": node.child("Onboarding"),
+        "panelPaused": veil,
+        "switchesAppliedAtLaunch": [settings.child("SoundSwitch"), settings.child("VibrationSwitch")]})
     return node
 
 
 def build():
     """The scene's root objects, and the clip files it names."""
     cover_canvas = black_cover()
-    hud_canvas = hud(cover_canvas.child("BlackScreenFading"))
+    veil_canvas = paused_veil()
+    hud_canvas = hud(cover_canvas.child("BlackScreenFading"), veil_canvas.child("PanelPaused"))
     roots = [
         Node("MainManager", components=[{"type": "MainManager", "defaultGameScene": "BATTLESCENE"}]),
         Node("ApplicationConfig", components=[{"type": "ApplicationConfig"}]),
@@ -321,5 +383,6 @@ def build():
         hud_canvas,
         loading_screen(),
         cover_canvas,
+        veil_canvas,
     ]
     return roots, {BLACK_FADE_CLIP: BLACK_FADE}

@@ -12,6 +12,9 @@ GREEN = [0.33, 0.78, 0.3, 1]
 RED = [0.86, 0.28, 0.24, 1]
 PLAYER_BLUE = [0, 0.3726, 1, 1]
 ENEMY_RED = [0.8941, 0.2862, 0.2078, 1]
+# The outline of texts over the battlefield, bright bars, cards and buttons: dark enough that white
+# and gold lettering stand well clear of it whatever lies behind.
+OUTLINE = [0.08, 0.06, 0.1, 1]
 
 # Where a rectangle is anchored in its parent: the anchor point, and the pivot that keeps the
 # rectangle inside the parent's edge there.
@@ -62,8 +65,15 @@ def filled(color, origin=0):
                  fillOrigin=origin)
 
 
-def text(value, size=48, color=None, bold=False, align=None):
-    """A label; labels never catch fingers."""
+def outline_width(size):
+    """Canvas units of outline for a font size: about a twelfth of it, never thinner than 3."""
+    return max(3, round(size / 12))
+
+
+def text(value, size=48, color=None, bold=False, align=None, key=None, outline=False):
+    """A label; labels never catch fingers. `key` names one of the game's own texts (tools/i18n), which
+    replaces `value` in the player's language; `outline` rings the glyphs for texts over the field,
+    bright bars, cards and buttons."""
     out = {"type": "Text", "text": value, "fontSize": size, "raycastTarget": False}
     if color:
         out["color"] = color
@@ -71,25 +81,38 @@ def text(value, size=48, color=None, bold=False, align=None):
         out["bold"] = True
     if align:
         out["alignment"] = align
+    if outline:
+        out["outlineColor"] = OUTLINE
+        out["outlineWidth"] = outline_width(size)
+    if key:
+        out["textKey"] = key
     return out
 
 
-def label(name, value, size=48, at=(0, 0), width=600, color=None, bold=False, anchor="centre", active=True):
-    return box(name, [width, size * 1.4], at, anchor, components=[text(value, size, color, bold)], active=active)
+def label(name, value, size=48, at=(0, 0), width=600, color=None, bold=False, anchor="centre", active=True, key=None,
+          outline=False):
+    return box(name, [width, size * 1.4], at, anchor, components=[text(value, size, color, bold, key=key, outline=outline)],
+               active=active)
 
 
 def icon(name, picture, size, at=(0, 0), color=None):
     return box(name, [size, size], at, components=[image(picture, color, catches=False)])
 
 
-def button(calls=()):
-    return {"type": "Button", "onClick": list(calls)}
+def button(calls=(), colors=None):
+    """A button; `colors` (normalColor, pressedColor, disabledColor) tint everything it holds by its state."""
+    out = {"type": "Button", "onClick": list(calls)}
+    if colors:
+        out["colors"] = colors
+    return out
 
 
-def push_button(name, size, at, caption_name, caption, calls=(), color=GREEN, active=True, caption_size=64):
-    """A button with a caption; the caption object is named after a translation key when it has one."""
+def push_button(name, size, at, caption_name, caption, calls=(), color=GREEN, active=True, caption_size=64, key=None):
+    """A button with an outlined caption; the caption object is named after a key of the localization
+    tables when it has one, or names one of the game's own texts by `key`."""
     return box(name, size, at, components=[image(sprite("ui", "button"), color), button(calls)],
-               children=[label(caption_name, caption, caption_size, width=size[0] - 40, color=WHITE, bold=True)],
+               children=[label(caption_name, caption, caption_size, width=size[0] - 40, color=WHITE, bold=True, key=key,
+                               outline=True)],
                active=active)
 
 

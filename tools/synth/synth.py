@@ -145,13 +145,6 @@ def normalise(samples):
 # The sounds. Each returns (samples, loops); a looping sound is built from whole cycles so its end
 # meets its start, and gets no edge fade.
 
-def card_tap(rng):
-    # A light wooden tick: a short band of noise and a quick high blip.
-    click = envelope(highpass(noise(0.07, rng), 1500.0), 0.001, 90.0)
-    blip = envelope(sweep(0.07, 1900.0, 1500.0), 0.001, 60.0)
-    return mix_into(click, blip, gain=0.8), False
-
-
 def unit_drawn(rng):
     # A round upward "bloop" as a unit appears under the finger.
     body = envelope(sweep(0.14, 260.0, 720.0, "sine", 0.6), 0.005, 28.0)
@@ -252,6 +245,15 @@ def button_click(rng):
     return mix_into(tick, snap, gain=0.5), False
 
 
+def button_refused(rng):
+    # A soft, low double "dud" for a button that cannot be used now: two muffled notes, the second lower.
+    out = silence(0.0)
+    for k, hz in enumerate((330.0, 247.0)):
+        note = envelope(sweep(0.09, hz, hz * 0.94, "triangle"), 0.004, 38.0)
+        mix_into(out, lowpass(note, 1200.0), start=0.085 * k, gain=1.0 - 0.2 * k)
+    return out, False
+
+
 def fade_out(samples, seconds):
     n = min(frames(seconds), len(samples))
     for i in range(n):
@@ -260,7 +262,6 @@ def fade_out(samples, seconds):
 
 
 SOUNDS = {
-    "card_tap": card_tap,
     "unit_drawn": unit_drawn,
     "strike": strike,
     "shot": shot,
@@ -272,6 +273,7 @@ SOUNDS = {
     "claim": claim,
     "upgrade_bought": upgrade_bought,
     "button_click": button_click,
+    "button_refused": button_refused,
 }
 
 

@@ -131,7 +131,8 @@ def energy_label():
         "children": [
             {"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
              "components": [{"type": "Text", "text": "+", "fontSize": 48, "bold": True,
-                             "color": [1, 0.85, 0.2, 1], "raycastTarget": False}]},
+                             "color": [1, 0.85, 0.2, 1], "raycastTarget": False,
+                             "outlineColor": [0.08, 0.06, 0.1, 1], "outlineWidth": 5}]},
         ],
     }
 

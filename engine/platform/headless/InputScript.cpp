@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/BoundedRead.h"
 
 namespace engine {
@@ -47,8 +48,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       return std::nullopt;
     };
     if (!std::isfinite(e.time) || e.time < 0) return fail("the time must be a finite number of seconds, 0 or more");
-    if (!(words >> verb)) return fail("expected down, move, up or key");
-    if (verb == "key") {
+    if (!(words >> verb)) return fail("expected down, move, up, key or focus");
+    if (verb == "focus") {
+      std::string state;
+      words >> state;
+      if (state != "on" && state != "off") return fail("expected focus on or focus off");
+      e.kind = Event::Focus;
+      e.focused = state == "on";
+    } else if (verb == "key") {
       std::string keyName;
       words >> keyName;
       auto k = KeyByName(keyName);
@@ -96,6 +103,7 @@ void InputScript::Feed(InputState& input, double time) {
         input.QueueKey(e.key, true);
         pressedKeys.push_back(e.key);
         break;
+      case Event::Focus: Application::SetFocused(e.focused); break;
     }
   }
 }

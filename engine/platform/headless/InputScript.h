@@ -18,16 +18,19 @@ namespace engine {
 //   0.60 move 0 280 500
 //   0.70 up 0 280 500
 //   1.00 key G              a key pressed and released
+//   2.00 focus off          the game goes to the background (Application::SetFocused(false)) ...
+//   3.00 focus on           ... and comes back; the platform's own pausing is not involved
 //
 // Events are queued into the input of the first frame whose clock reaches their time.
 class InputScript {
  public:
   struct Event {
     double time = 0.0;
-    enum Kind { Down, Move, Up, KeyPress } kind = Down;
+    enum Kind { Down, Move, Up, KeyPress, Focus } kind = Down;
     int finger = 0;
     glm::vec2 position{0.0f};
     Key key = Key::None;
+    bool focused = true;  // Focus: the new focus
   };
 
   // A script of a million events is about 30 MB; anything larger is refused unread.

@@ -25,16 +25,19 @@ constexpr int PAUSED_WAIT_MS = 50;
 }  // namespace
 
 DesktopOpening DesktopPlayer::Open(const WindowSettings& settings) {
-  WindowOpening opening = SdlWindow::Open(settings);
+  WindowSettings hidden = settings;
+  hidden.Hidden = true;
+  WindowOpening opening = SdlWindow::Open(hidden);
   if (!opening.Window) return {nullptr, opening.Error};
   FrameRendererCreation creation = FrameRenderer::Create();
   if (!creation.FrameRenderer) return {nullptr, creation.Error};
-  return {std::unique_ptr<DesktopPlayer>(new DesktopPlayer(std::move(opening.Window), std::move(creation.FrameRenderer))),
+  return {std::unique_ptr<DesktopPlayer>(
+              new DesktopPlayer(std::move(opening.Window), std::move(creation.FrameRenderer), !settings.Hidden)),
           {}};
 }
 
-DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<FrameRenderer> r)
-    : window(std::move(w)), renderer(std::move(r)) {}
+DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<FrameRenderer> r, bool showWithFirstFrame)
+    : window(std::move(w)), renderer(std::move(r)), showWithFirstFrame(showWithFirstFrame) {}
 
 DesktopPlayer::~DesktopPlayer() {
   // The renderer's GL objects go while the window's context is still there.
@@ -64,7 +67,10 @@ bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); [[fallthrough]];
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (paused) Redraw(engine);
+          break;
         default: break;
       }
     } else if (event.type == SDL_APP_DIDENTERBACKGROUND) {
@@ -77,12 +83,19 @@ bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
       input.ReleaseAll(engine.GetInput());
       Application::SetFocused(false);
       paused = pauseWhenUnfocused;
+      // No frame runs while paused: the game's answer to the lost focus is drawn once here.
+      if (paused) Redraw(engine);
     } else if (focusGained) {
       Application::SetFocused(true);
       paused = false;
     }
   }
   return open;
+}
+
+void DesktopPlayer::Redraw(Engine& engine) {
+  engine.Redraw();
+  window->SwapBuffers();
 }
 
 void DesktopPlayer::ApplyCursor(Engine& engine) {
@@ -120,6 +133,13 @@ RunEnd DesktopPlayer::Run(Engine& engine, const RunSettings& settings) {
     ApplyCursor(engine);
     window->SwapBuffers();
     ++frames;
+    if (showWithFirstFrame) {
+      // The first picture the player sees is this frame: shown, then drawn again into the now
+      // visible window rather than left to whatever the desktop paints first.
+      showWithFirstFrame = false;
+      window->Show();
+      Redraw(engine);
+    }
 
     if (settings.screenshotAt && engine.GetClock().time >= *settings.screenshotAt - 1e-9)
       return renderer->Screenshot(settings.screenshotPath) ? RunEnd::ScreenshotSaved : RunEnd::ScreenshotFailed;

@@ -47,6 +47,8 @@ class DesktopPlayer {
  public:
   // Opens the window (portrait 540x960 by default, resizable) and its renderer. Never throws: no
   // display, no GL ES 3 and a renderer that does not start come back in Error (also on stderr).
+  // Unless the settings ask for a hidden window, the window comes on the screen with its first frame
+  // drawn, so the player never sees it empty while the game loads.
   static DesktopOpening Open(const WindowSettings& settings = {});
   ~DesktopPlayer();
   DesktopPlayer(const DesktopPlayer&) = delete;
@@ -58,7 +60,8 @@ class DesktopPlayer {
   RunEnd Run(Engine& engine, const RunSettings& settings);
 
   // Takes every waiting window event: input to the engine, focus, size, closing. False once the window
-  // has been closed.
+  // has been closed. A paused game's window is drawn again, unstepped, when the focus goes (so the
+  // game can say it is paused) and whenever the desktop needs its picture back.
   bool PumpEvents(Engine& engine, bool pauseWhenUnfocused = true);
   // Out of focus, with pausing asked for.
   bool Paused() const { return paused; }
@@ -67,8 +70,10 @@ class DesktopPlayer {
   FrameRenderer& Renderer() { return *renderer; }
 
  private:
-  DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer);
+  DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer, bool showWithFirstFrame);
   void ApplyCursor(Engine& engine);
+  // Draws the scene as it stands and shows it, stepping nothing.
+  void Redraw(Engine& engine);
   // The game's screen is the window's drawable size in pixels.
   void FitScreen();
 
@@ -77,6 +82,7 @@ class DesktopPlayer {
   SdlInput input;
   bool paused = false;
   bool cursorShown = true;
+  bool showWithFirstFrame = false;
 };
 
 }  // namespace engine

@@ -108,6 +108,10 @@ glm::ivec2 SdlWindow::WindowSize() const {
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(S->Window); }
 
+void SdlWindow::Show() { SDL_ShowWindow(S->Window); }
+
+bool SdlWindow::Shown() const { return (SDL_GetWindowFlags(S->Window) & SDL_WINDOW_SHOWN) != 0; }
+
 bool SdlWindow::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 bool SdlWindow::PollRawEvent(SDL_Event& event) { return SDL_PollEvent(&event) == 1; }

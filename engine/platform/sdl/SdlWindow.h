@@ -49,6 +49,9 @@ class SdlWindow {
   glm::ivec2 WindowSize() const;
 
   void SwapBuffers();
+  // Puts a hidden window on the screen (nothing when it is shown already).
+  void Show();
+  bool Shown() const;
   // Answers whether the driver accepted the change; some drivers refuse to turn vsync on.
   bool SetVSync(bool on);
 

@@ -19,10 +19,6 @@ Arabic::Arabic() {
   map.Add("TextCategory1", "جلود");
   map.Add("TextCategory2", "قبعة");
   map.Add("TextCategory3", "ديكور");
-  map.Add("TextNotificationMessage1", "جيشك في انتظارك! عد وادفع القنبلة.");
-  map.Add("TextNotificationMessage2", "العدو يزداد قوة. حان وقت ترقية وحداتك!");
-  map.Add("TextNotificationMessage3", "معركة جديدة جاهزة. ارسم قواتك وانتصر!");
-  map.Add("TextNotificationMessage4", "مستعد لجولة أخرى؟ مقاتلوك يفتقدونك!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Bulgarian::Bulgarian() {
   map.Add("TextCategory1", "Кожи");
   map.Add("TextCategory2", "Шапка");
   map.Add("TextCategory3", "Декор");
-  map.Add("TextNotificationMessage1", "Армията ти те чака! Върни се и бутни бомбата.");
-  map.Add("TextNotificationMessage2", "Врагът става все по-силен. Време е да подобриш единиците си!");
-  map.Add("TextNotificationMessage3", "Нова битка те очаква. Нарисувай войските си и победи!");
-  map.Add("TextNotificationMessage4", "Готов ли си за още един рунд? Липсваш на бойците си!");
   SetLang(std::move(map));
 }
 

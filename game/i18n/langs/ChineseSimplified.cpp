@@ -19,10 +19,6 @@ ChineseSimplified::ChineseSimplified() {
   map.Add("TextCategory1", "皮肤");
   map.Add("TextCategory2", "帽子");
   map.Add("TextCategory3", "装饰风格");
-  map.Add("TextNotificationMessage1", "你的军队在等你！快回来推动炸弹吧。");
-  map.Add("TextNotificationMessage2", "敌人越来越强了。是时候升级你的部队了！");
-  map.Add("TextNotificationMessage3", "新的战斗已准备就绪。画出你的军队，赢得胜利！");
-  map.Add("TextNotificationMessage4", "准备好再来一局了吗？你的战士们想你了！");
   SetLang(std::move(map));
 }
 

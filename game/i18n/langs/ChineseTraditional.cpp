@@ -19,10 +19,6 @@ ChineseTraditional::ChineseTraditional() {
   map.Add("TextCategory1", "皮膚");
   map.Add("TextCategory2", "帽子");
   map.Add("TextCategory3", "裝飾風格");
-  map.Add("TextNotificationMessage1", "你的軍隊在等你！快回來推動炸彈吧。");
-  map.Add("TextNotificationMessage2", "敵人越來越強了。是時候升級你的部隊了！");
-  map.Add("TextNotificationMessage3", "新的戰鬥已準備就緒。畫出你的軍隊，贏得勝利！");
-  map.Add("TextNotificationMessage4", "準備好再來一局了嗎？你的戰士們想你了！");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Czech::Czech() {
   map.Add("TextCategory1", "Kůže");
   map.Add("TextCategory2", "Čepice");
   map.Add("TextCategory3", "Výzdoba");
-  map.Add("TextNotificationMessage1", "Tvoje armáda na tebe čeká! Vrať se a tlač bombu dál.");
-  map.Add("TextNotificationMessage2", "Nepřítel sílí. Je čas vylepšit své jednotky!");
-  map.Add("TextNotificationMessage3", "Nová bitva je připravena. Nakresli své vojáky a vyhraj!");
-  map.Add("TextNotificationMessage4", "Máš chuť na další kolo? Tvým bojovníkům se po tobě stýská!");
   SetLang(std::move(map));
 }
 

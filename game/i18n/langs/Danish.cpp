@@ -19,10 +19,6 @@ Danish::Danish() {
   map.Add("TextCategory1", "Skind");
   map.Add("TextCategory2", "Hat");
   map.Add("TextCategory3", "Indretning");
-  map.Add("TextNotificationMessage1", "Din hær venter! Kom tilbage og skub bomben.");
-  map.Add("TextNotificationMessage2", "Fjenden bliver stærkere. Tid til at opgradere dine enheder!");
-  map.Add("TextNotificationMessage3", "Et nyt slag er klar. Tegn dine tropper og vind!");
-  map.Add("TextNotificationMessage4", "Klar til en runde mere? Dine krigere savner dig!");
   SetLang(std::move(map));
 }
 

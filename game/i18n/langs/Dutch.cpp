@@ -19,10 +19,6 @@ Dutch::Dutch() {
   map.Add("TextCategory1", "Huiden");
   map.Add("TextCategory2", "Hoed");
   map.Add("TextCategory3", "Decor");
-  map.Add("TextNotificationMessage1", "Je leger wacht op je! Kom terug en duw de bom.");
-  map.Add("TextNotificationMessage2", "De vijand wordt sterker. Tijd om je eenheden te upgraden!");
-  map.Add("TextNotificationMessage3", "Een nieuwe strijd staat klaar. Teken je troepen en win!");
-  map.Add("TextNotificationMessage4", "Klaar voor nog een ronde? Je strijders missen je!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ English::English() {
   map.Add("TextCategory1", "Skins");
   map.Add("TextCategory2", "Hat");
   map.Add("TextCategory3", "Decor");
-  map.Add("TextNotificationMessage1", "Your army is waiting! Come back and push the bomb.");
-  map.Add("TextNotificationMessage2", "The enemy is getting stronger. Time to upgrade your units!");
-  map.Add("TextNotificationMessage3", "A new battle is ready. Draw your troops and win!");
-  map.Add("TextNotificationMessage4", "Ready for another round? Your fighters miss you!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Estonian::Estonian() {
   map.Add("TextCategory1", "Nahad");
   map.Add("TextCategory2", "Müts");
   map.Add("TextCategory3", "Sisustus");
-  map.Add("TextNotificationMessage1", "Sinu armee ootab! Tule tagasi ja lükka pomm edasi.");
-  map.Add("TextNotificationMessage2", "Vaenlane muutub tugevamaks. Aeg oma üksusi täiustada!");
-  map.Add("TextNotificationMessage3", "Uus lahing on valmis. Joonista oma väed ja võida!");
-  map.Add("TextNotificationMessage4", "Valmis uueks vooruks? Sinu võitlejad igatsevad sind!");
   SetLang(std::move(map));
 }
 

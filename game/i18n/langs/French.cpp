@@ -19,10 +19,6 @@ French::French() {
   map.Add("TextCategory1", "Skins");
   map.Add("TextCategory2", "Chapeau");
   map.Add("TextCategory3", "Décor");
-  map.Add("TextNotificationMessage1", "Ton armée t'attend\u00A0! Reviens et pousse la bombe.");
-  map.Add("TextNotificationMessage2", "L'ennemi devient plus fort. Il est temps d'améliorer tes unités\u00A0!");
-  map.Add("TextNotificationMessage3", "Une nouvelle bataille t'attend. Dessine tes troupes et gagne\u00A0!");
-  map.Add("TextNotificationMessage4", "Prêt pour une autre partie\u00A0? Tes combattants te réclament\u00A0!");
   SetLang(std::move(map));
 }
 

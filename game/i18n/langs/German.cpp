@@ -19,10 +19,6 @@ German::German() {
   map.Add("TextCategory1", "Skins");
   map.Add("TextCategory2", "Hut");
   map.Add("TextCategory3", "Dekor");
-  map.Add("TextNotificationMessage1", "Deine Armee wartet! Komm zurück und schieb die Bombe.");
-  map.Add("TextNotificationMessage2", "Der Feind wird stärker. Zeit, deine Einheiten aufzuwerten!");
-  map.Add("TextNotificationMessage3", "Eine neue Schlacht wartet. Zeichne deine Truppen und gewinne!");
-  map.Add("TextNotificationMessage4", "Bereit für eine weitere Runde? Deine Kämpfer vermissen dich!");
   SetLang(std::move(map));
 }
 

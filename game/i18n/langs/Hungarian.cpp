@@ -19,10 +19,6 @@ Hungarian::Hungarian() {
   map.Add("TextCategory1", "Bőrök");
   map.Add("TextCategory2", "Kalap");
   map.Add("TextCategory3", "Dekor");
-  map.Add("TextNotificationMessage1", "A sereged vár rád! Gyere vissza, és told a bombát.");
-  map.Add("TextNotificationMessage2", "Az ellenség egyre erősebb. Itt az ideje fejleszteni az egységeidet!");
-  map.Add("TextNotificationMessage3", "Új csata vár. Rajzold meg a csapataidat, és győzz!");
-  map.Add("TextNotificationMessage4", "Készen állsz egy újabb körre? Hiányzol a harcosaidnak!");
   SetLang(std::move(map));
 }
 

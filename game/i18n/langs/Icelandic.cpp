@@ -19,10 +19,6 @@ Icelandic::Icelandic() {
   map.Add("TextCategory1", "Skinn");
   map.Add("TextCategory2", "Húfa");
   map.Add("TextCategory3", "Innrétting");
-  map.Add("TextNotificationMessage1", "Herinn þinn bíður! Komdu aftur og ýttu sprengjunni.");
-  map.Add("TextNotificationMessage2", "Óvinurinn verður sterkari. Nú er kominn tími til að uppfæra einingarnar þínar!");
-  map.Add("TextNotificationMessage3", "Ný orrusta er tilbúin. Teiknaðu hermennina þína og sigraðu!");
-  map.Add("TextNotificationMessage4", "Til í aðra umferð? Bardagamennirnir þínir sakna þín!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Indonesian::Indonesian() {
   map.Add("TextCategory1", "Kulit");
   map.Add("TextCategory2", "Topi");
   map.Add("TextCategory3", "Dekorasi");
-  map.Add("TextNotificationMessage1", "Pasukanmu menunggu! Kembalilah dan dorong bomnya.");
-  map.Add("TextNotificationMessage2", "Musuh semakin kuat. Saatnya meningkatkan unitmu!");
-  map.Add("TextNotificationMessage3", "Pertempuran baru sudah siap. Gambar pasukanmu dan raih kemenangan!");
-  map.Add("TextNotificationMessage4", "Siap untuk ronde berikutnya? Para petarungmu merindukanmu!");
   SetLang(std::move(map));
 }
 

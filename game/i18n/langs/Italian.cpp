@@ -19,10 +19,6 @@ Italian::Italian() {
   map.Add("TextCategory1", "Pelli");
   map.Add("TextCategory2", "Cappello");
   map.Add("TextCategory3", "Decor");
-  map.Add("TextNotificationMessage1", "Il tuo esercito ti aspetta! Torna e spingi la bomba.");
-  map.Add("TextNotificationMessage2", "Il nemico sta diventando più forte. È ora di potenziare le tue unità!");
-  map.Add("TextNotificationMessage3", "Una nuova battaglia è pronta. Disegna le tue truppe e vinci!");
-  map.Add("TextNotificationMessage4", "Pronto per un altro round? I tuoi combattenti sentono la tua mancanza!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Japanese::Japanese() {
   map.Add("TextCategory1", "スキン");
   map.Add("TextCategory2", "帽子");
   map.Add("TextCategory3", "装飾");
-  map.Add("TextNotificationMessage1", "あなたの軍隊が待っています！戻って爆弾を押し進めましょう。");
-  map.Add("TextNotificationMessage2", "敵はどんどん強くなっています。ユニットを強化しましょう！");
-  map.Add("TextNotificationMessage3", "新しいバトルの準備ができました。部隊を描いて勝利をつかみましょう！");
-  map.Add("TextNotificationMessage4", "もう一戦しませんか？戦士たちがあなたを恋しがっています！");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Korean::Korean() {
   map.Add("TextCategory1", "스킨");
   map.Add("TextCategory2", "모자");
   map.Add("TextCategory3", "장식");
-  map.Add("TextNotificationMessage1", "당신의 군대가 기다리고 있어요! 돌아와서 폭탄을 밀어 주세요.");
-  map.Add("TextNotificationMessage2", "적이 점점 강해지고 있어요. 유닛을 업그레이드할 시간이에요!");
-  map.Add("TextNotificationMessage3", "새로운 전투가 준비되었어요. 부대를 그려서 승리하세요!");
-  map.Add("TextNotificationMessage4", "한 판 더 할까요? 전사들이 당신을 그리워하고 있어요!");
   SetLang(std::move(map));
 }
 

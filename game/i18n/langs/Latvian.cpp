@@ -19,10 +19,6 @@ Latvian::Latvian() {
   map.Add("TextCategory1", "Ādas");
   map.Add("TextCategory2", "Cepure");
   map.Add("TextCategory3", "Dekors");
-  map.Add("TextNotificationMessage1", "Tava armija gaida! Atgriezies un stum bumbu.");
-  map.Add("TextNotificationMessage2", "Ienaidnieks kļūst stiprāks. Laiks uzlabot savas vienības!");
-  map.Add("TextNotificationMessage3", "Jauna kauja ir gatava. Uzzīmē savu karaspēku un uzvari!");
-  map.Add("TextNotificationMessage4", "Gatavs vēl vienam raundam? Taviem cīnītājiem tevis pietrūkst!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Lithuanian::Lithuanian() {
   map.Add("TextCategory1", "Odos");
   map.Add("TextCategory2", "Kepurė");
   map.Add("TextCategory3", "Dekoras");
-  map.Add("TextNotificationMessage1", "Tavo armija laukia! Grįžk ir stumk bombą.");
-  map.Add("TextNotificationMessage2", "Priešas stiprėja. Laikas patobulinti savo dalinius!");
-  map.Add("TextNotificationMessage3", "Naujas mūšis paruoštas. Nupiešk savo karius ir laimėk!");
-  map.Add("TextNotificationMessage4", "Pasiruošęs dar vienam raundui? Tavo kovotojai tavęs pasiilgo!");
   SetLang(std::move(map));
 }
 

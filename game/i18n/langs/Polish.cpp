@@ -19,10 +19,6 @@ Polish::Polish() {
   map.Add("TextCategory1", "Skórki");
   map.Add("TextCategory2", "Kapelusz");
   map.Add("TextCategory3", "Dekoracje");
-  map.Add("TextNotificationMessage1", "Twoja armia czeka! Wróć i pchnij bombę.");
-  map.Add("TextNotificationMessage2", "Wróg rośnie w siłę. Czas ulepszyć swoje jednostki!");
-  map.Add("TextNotificationMessage3", "Nowa bitwa czeka. Narysuj swoje wojska i wygraj!");
-  map.Add("TextNotificationMessage4", "Gotowy na kolejną rundę? Twoi wojownicy tęsknią za tobą!");
   SetLang(std::move(map));
 }
 

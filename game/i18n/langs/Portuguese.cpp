@@ -19,10 +19,6 @@ Portuguese::Portuguese() {
   map.Add("TextCategory1", "Peles");
   map.Add("TextCategory2", "Chapéu");
   map.Add("TextCategory3", "Decoração");
-  map.Add("TextNotificationMessage1", "O teu exército está à tua espera! Volta e empurra a bomba.");
-  map.Add("TextNotificationMessage2", "O inimigo está a ficar mais forte. Está na hora de melhorar as tuas unidades!");
-  map.Add("TextNotificationMessage3", "Uma nova batalha está pronta. Desenha as tuas tropas e vence!");
-  map.Add("TextNotificationMessage4", "Pronto para mais uma ronda? Os teus lutadores têm saudades tuas!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Romanian::Romanian() {
   map.Add("TextCategory1", "Piei");
   map.Add("TextCategory2", "Pălărie");
   map.Add("TextCategory3", "Decor");
-  map.Add("TextNotificationMessage1", "Armata ta te așteaptă! Revino și împinge bomba.");
-  map.Add("TextNotificationMessage2", "Inamicul devine tot mai puternic. E timpul să-ți îmbunătățești unitățile!");
-  map.Add("TextNotificationMessage3", "O nouă bătălie te așteaptă. Desenează-ți trupele și câștigă!");
-  map.Add("TextNotificationMessage4", "Ești gata pentru încă o rundă? Luptătorilor tăi le este dor de tine!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Russian::Russian() {
   map.Add("TextCategory1", "Скины");
   map.Add("TextCategory2", "Шляпа");
   map.Add("TextCategory3", "Декор");
-  map.Add("TextNotificationMessage1", "Твоя армия ждёт! Возвращайся и толкай бомбу.");
-  map.Add("TextNotificationMessage2", "Враг становится сильнее. Пора улучшить свои отряды!");
-  map.Add("TextNotificationMessage3", "Новая битва готова. Нарисуй свои войска и победи!");
-  map.Add("TextNotificationMessage4", "Готов к новому раунду? Твои бойцы скучают по тебе!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Slovak::Slovak() {
   map.Add("TextCategory1", "Kože");
   map.Add("TextCategory2", "Klobúk");
   map.Add("TextCategory3", "Dekor");
-  map.Add("TextNotificationMessage1", "Tvoja armáda čaká! Vráť sa a tlač bombu ďalej.");
-  map.Add("TextNotificationMessage2", "Nepriateľ silnie. Je čas vylepšiť svoje jednotky!");
-  map.Add("TextNotificationMessage3", "Nová bitka je pripravená. Nakresli svojich vojakov a vyhraj!");
-  map.Add("TextNotificationMessage4", "Máš chuť na ďalšie kolo? Tvojim bojovníkom sa za tebou cnie!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Spanish::Spanish() {
   map.Add("TextCategory1", "Pieles");
   map.Add("TextCategory2", "Sombrero");
   map.Add("TextCategory3", "Decoración");
-  map.Add("TextNotificationMessage1", "¡Tu ejército te espera! Vuelve y empuja la bomba.");
-  map.Add("TextNotificationMessage2", "El enemigo se está haciendo más fuerte. ¡Es hora de mejorar tus unidades!");
-  map.Add("TextNotificationMessage3", "Una nueva batalla está lista. ¡Dibuja tus tropas y gana!");
-  map.Add("TextNotificationMessage4", "¿Listo para otra ronda? ¡Tus luchadores te echan de menos!");
   SetLang(std::move(map));
 }
 

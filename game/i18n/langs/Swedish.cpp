@@ -19,10 +19,6 @@ Swedish::Swedish() {
   map.Add("TextCategory1", "Skinn");
   map.Add("TextCategory2", "Hatt");
   map.Add("TextCategory3", "Dekor");
-  map.Add("TextNotificationMessage1", "Din armé väntar! Kom tillbaka och knuffa bomben.");
-  map.Add("TextNotificationMessage2", "Fienden blir starkare. Dags att uppgradera dina enheter!");
-  map.Add("TextNotificationMessage3", "En ny strid är redo. Rita dina trupper och vinn!");
-  map.Add("TextNotificationMessage4", "Redo för en runda till? Dina krigare saknar dig!");
   SetLang(std::move(map));
 }
 

@@ -19,10 +19,6 @@ Thai::Thai() {
   map.Add("TextCategory1", "สกิน");
   map.Add("TextCategory2", "หมวก");
   map.Add("TextCategory3", "การตกแต่ง");
-  map.Add("TextNotificationMessage1", "กองทัพของคุณกำลังรออยู่! กลับมาดันระเบิดกันเถอะ");
-  map.Add("TextNotificationMessage2", "ศัตรูแข็งแกร่งขึ้นเรื่อยๆ ถึงเวลาอัปเกรดยูนิตของคุณแล้ว!");
-  map.Add("TextNotificationMessage3", "การต่อสู้ครั้งใหม่พร้อมแล้ว วาดกองกำลังของคุณและคว้าชัยชนะ!");
-  map.Add("TextNotificationMessage4", "พร้อมสำหรับอีกรอบไหม? นักรบของคุณคิดถึงคุณนะ!");
   SetLang(std::move(map));
 }
 

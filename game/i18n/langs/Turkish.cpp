@@ -19,10 +19,6 @@ Turkish::Turkish() {
   map.Add("TextCategory1", "Dış görünümler");
   map.Add("TextCategory2", "Şapka");
   map.Add("TextCategory3", "Dekor");
-  map.Add("TextNotificationMessage1", "Ordun seni bekliyor! Geri dön ve bombayı it.");
-  map.Add("TextNotificationMessage2", "Düşman güçleniyor. Birliklerini geliştirme zamanı!");
-  map.Add("TextNotificationMessage3", "Yeni bir savaş hazır. Askerlerini çiz ve kazan!");
-  map.Add("TextNotificationMessage4", "Bir tur daha için hazır mısın? Savaşçıların seni özledi!");
   SetLang(std::move(map));
 }
 

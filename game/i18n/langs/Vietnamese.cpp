@@ -19,10 +19,6 @@ Vietnamese::Vietnamese() {
   map.Add("TextCategory1", "Da");
   map.Add("TextCategory2", "Mũ");
   map.Add("TextCategory3", "Trang trí");
-  map.Add("TextNotificationMessage1", "Quân đội của bạn đang chờ! Hãy quay lại và đẩy quả bom.");
-  map.Add("TextNotificationMessage2", "Kẻ thù đang mạnh lên. Đã đến lúc nâng cấp các đơn vị của bạn!");
-  map.Add("TextNotificationMessage3", "Một trận chiến mới đã sẵn sàng. Hãy vẽ quân của bạn và giành chiến thắng!");
-  map.Add("TextNotificationMessage4", "Sẵn sàng cho một vòng nữa chứ? Các chiến binh của bạn nhớ bạn đấy!");
   SetLang(std::move(map));
 }
 
