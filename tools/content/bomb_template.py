@@ -11,10 +11,10 @@ from scene_nodes import Node, asset, template  # noqa: E402
 PATH = "Bomb/Bomb.json"
 # The circle on the ground is a 100 by 100 canvas scaled to the range's diameter.
 CIRCLE_CANVAS = 100
-# The bomb's body, in world units across: about 40 pixels on a 540 x 960 screen, the largest thing on
-# the field, as the objective of every level should be. Only a look: the range and the killer zone
-# are the bomb's.
-BODY_SIZE = 2.6
+# The bomb's body, in world units across: 36 pixels or more on a 540 x 960 screen wherever it slides,
+# the largest thing on the field, as the objective of every level should be. Only a look: the range
+# and the killer zone are the bomb's.
+BODY_SIZE = 3.0
 
 
 def material(name):

@@ -30,6 +30,7 @@ MATERIAL_COLOURS = {
     # ...and until then this pale, see-through look.
     "EnemySpawning": dict(color=[1, 1, 1, 0.45], transparent=True),
     "Skin": dict(color=[0.96, 0.8, 0.64, 1]),
+    "PlayerLegs": dict(color=[0.1, 0.14, 0.3, 1]),
     "Steel": dict(color=[0.72, 0.74, 0.78, 1]),
     "Stone": dict(color=[0.55, 0.53, 0.5, 1]),
     # The wall's bricks in the player's colour, in two shades as laid bricks are, over a dark mortar;
@@ -76,9 +77,12 @@ def part(name, mesh, position, scale, material, rotation=None):
 
 
 def humanoid(body, tier):
-    """Body, head and the tier's trim: a belt from tier 0, shoulder pads from 1, a helmet from 2, a
-    crest at 3, so a stronger unit reads as one at a glance."""
+    """Legs, body, head and the tier's trim: a belt from tier 0, shoulder pads from 1, a helmet from 2,
+    a crest at 3, so a stronger unit reads as one at a glance."""
+    legs = mat("PlayerLegs") if body == mat("Player") else body
     parts = [
+        part("LegLeft", "Capsule", [-0.16, 0.24, 0], [0.22, 0.24, 0.24], legs),
+        part("LegRight", "Capsule", [0.16, 0.24, 0], [0.22, 0.24, 0.24], legs),
         part("Body", "Capsule", [0, 0.9, 0], [0.7, 0.55, 0.5], body),
         part("Head", "Sphere", [0, 1.75, 0], [0.42, 0.42, 0.42], body if body != mat("Player") else mat("Skin")),
         part("Belt", "Cylinder", [0, 0.75, 0], [0.74, 0.06, 0.54], mat("Tier%d" % tier) if body == mat("Player") else body),
