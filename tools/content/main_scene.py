@@ -274,7 +274,7 @@ def settings_panel():
 
     return box("PanelSettings", [880, 1000], (0, 40), active=False, components=[image(sprite("ui", "panel"), PANEL)],
                children=[
-                   label("TextSettings", "Settings", 80, (0, 390), width=700, color=WHITE, bold=True),
+                   label("TextSettings", "Settings", 80, (0, 390), width=600, color=WHITE, bold=True),
                    label("TextSound", "Sound", 56, (-170, 180), width=400, color=WHITE),
                    switch("SoundSwitch", "Sound", 1, ui_manager_calls("SetSoundOn"), ui_manager_calls("SetSoundOff"),
                           180),
@@ -293,7 +293,7 @@ def result_screen(name, title, title_value, reward_name, claim_name, extra=(), t
         box("Card", [820, 900], (0, 80), components=[image(sprite("ui", "panel"), PANEL)], children=[
             label(title, title_value, 110, (0, 300), width=760, color=GOLD, bold=True, key=title_key),
             icon("RewardIcon", sprite("icons", "gold"), 120, (-110, 60)),
-            label(reward_name, "0", 96, (70, 60), width=300, color=WHITE, bold=True),
+            label(reward_name, "0", 96, (90, 60), width=260, color=WHITE, bold=True),
             push_button(claim_name, [440, 160], (0, -190), "TextClaim", "CLAIM", key="TextClaim")] + list(extra))])
 
 
