@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvel {
@@ -31,6 +32,8 @@ const char* CommandLine::Usage() {
          "                        fixed 1/60 s frames as fast as they are drawn, so a shot comes out the same\n"
          "                        on every machine (needs a display, or SDL_VIDEODRIVER=offscreen)\n"
          "  --at SECONDS          the game time of the --screenshot frame (default 0: the first frame)\n"
+         "  --window WxH          play: open the window W by H (default 540x960); a window wider than\n"
+         "                        3:4 shows the portrait game centred with the sides filled\n"
          "  --seed S              seed the random numbers (default 1); sim: the first run's seed\n"
          "  --autoplay            play: the bot plays through the same touches a finger makes\n"
          "  --levels A-B          sim: play from level A until level B is won (default 1-10); balance: report\n"
@@ -167,6 +170,16 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         return std::nullopt;
       }
       c.screenshotAt = at;
+    } else if (a == "--window") {
+      auto v = value(i, a);
+      if (!v) return std::nullopt;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384) {
+        error = "--window needs WIDTHxHEIGHT, like 540x960";
+        return std::nullopt;
+      }
+      c.window = std::make_pair(w, h);
     } else if (a.rfind("--data-dir=", 0) == 0) {
       c.dataDir = a.substr(11);
     } else if (!a.empty() && a[0] == '-') {
@@ -181,6 +194,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   }
   if (c.screenshotAt && !c.screenshot) {
     error = "--at gives the time of a --screenshot";
+    return std::nullopt;
+  }
+  if (c.window && c.headless) {
+    error = "--window opens a window and cannot run --headless";
     return std::nullopt;
   }
   if (c.screenshot && c.headless) {
