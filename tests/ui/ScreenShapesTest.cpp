@@ -108,7 +108,9 @@ class ScreenShapes : public testing_support::BootedGame, public testing::WithPar
     }
     EXPECT_GE(shown.size(), 2u) << "nothing to compare";
     for (size_t i = 0; i < shown.size(); ++i) {
-      if (within) EXPECT_TRUE(Inside(shown[i], BoxOf(*within))) << Describe(shown[i]) << " outside " << within->name;
+      if (within) {
+        EXPECT_TRUE(Inside(shown[i], BoxOf(*within))) << Describe(shown[i]) << " outside " << within->name;
+      }
       for (size_t j = i + 1; j < shown.size(); ++j)
         EXPECT_FALSE(Overlap(shown[i], shown[j])) << Describe(shown[i]) << " on " << Describe(shown[j]);
     }
