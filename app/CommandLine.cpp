@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -90,6 +92,17 @@ const std::vector<Flag>& Flags() {
          if (errno || *end || v.empty() || !std::isfinite(at) || at < 0.0)
            return std::string("--at needs a number of seconds, 0 or more");
          c.screenshotAt = at;
+         return std::string();
+       }},
+      {"--window", "WxH",
+       "play: open the window W by H (default 540x960); a window wider than\n3:4 shows the portrait game centred "
+       "with the sides filled",
+       [](CommandLine& c, const std::string& v) {
+         int w = 0, h = 0;
+         char tail = 0;
+         if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
+           return std::string("--window needs WIDTHxHEIGHT, like 540x960");
+         c.window = std::make_pair(w, h);
          return std::string();
        }},
       {"--seed", "S", "seed the random numbers (default 1); sim: the first run's seed",
@@ -241,6 +254,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   }
   if (c.screenshotAt && !c.screenshot) {
     error = "--at gives the time of a --screenshot";
+    return std::nullopt;
+  }
+  if (c.window && c.headless) {
+    error = "--window opens a window and cannot run --headless";
     return std::nullopt;
   }
   if (c.screenshot && c.headless) {

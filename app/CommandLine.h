@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/autoplay/AutoplayBot.h"
 
@@ -20,6 +21,8 @@ struct CommandLine {
   std::optional<std::string> inputScript;
   std::optional<std::string> screenshot;  // PNG to save ...
   std::optional<double> screenshotAt;     // ... of the frame at this game time, in seconds
+  // play: the window's client size (width, height) in screen coordinates; none: the portrait default.
+  std::optional<std::pair<int, int>> window;
   unsigned long long seed = 1;
   bool help = false;
   // sim: the levels to play (first and last), runs, upgrades bought by the bot, one JSON line each.

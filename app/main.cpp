@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "Balance.h"
 #include "CommandLine.h"
@@ -138,7 +139,9 @@ int main(int argc, char** argv) {
   // The window outlives the engine that draws into it.
   std::unique_ptr<engine::DesktopPlayer> player;
   if (!cli->headless) {
-    engine::DesktopOpening opening = engine::DesktopPlayer::Open();
+    engine::WindowSettings window;
+    if (cli->window) std::tie(window.Width, window.Height) = *cli->window;
+    engine::DesktopOpening opening = engine::DesktopPlayer::Open(window);
     if (!opening.Player && cli->screenshot) {
       std::fprintf(stderr, "quorvel: no window for the screenshot: %s\n", opening.Error.c_str());
       return 1;

@@ -241,6 +241,9 @@ struct FrameRenderer::State {
 
   Target Scene, Final;
   Target* Shown = nullptr;  // the picture of the last frame
+  // Where the picture goes in the window; a window of size 0 is the picture's own size.
+  glm::ivec2 Window{0}, Offset{0};
+  glm::vec4 Fill{0.0f, 0.0f, 0.0f, 1.0f};
   FrameStats Stats;
 
   FontLibrary FontLib;
@@ -924,7 +927,13 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const glm::ivec2 at = s.Offset;
+  if (s.Window.x > size.x || s.Window.y > size.y) {
+    glViewport(0, 0, s.Window.x, s.Window.y);
+    glClearColor(s.Fill.r, s.Fill.g, s.Fill.b, s.Fill.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s.Texts.EndFrame();
@@ -953,8 +962,36 @@ PixelImage FrameRenderer::ReadPixels() const {
   return image;
 }
 
+void FrameRenderer::Present(glm::ivec2 window, glm::ivec2 offset, glm::vec4 fill) {
+  S->Window = glm::max(window, glm::ivec2(0));
+  S->Offset = glm::max(offset, glm::ivec2(0));
+  S->Fill = fill;
+}
+
+PixelImage FrameRenderer::ReadWindowPixels() const {
+  PixelImage picture = ReadPixels();
+  const State& s = *S;
+  if (picture.Rgba.empty() || (s.Window.x <= picture.Width && s.Window.y <= picture.Height)) return picture;
+  PixelImage window;
+  window.Width = std::max(s.Window.x, picture.Width);
+  window.Height = std::max(s.Window.y, picture.Height);
+  const glm::u8vec4 fill(glm::clamp(s.Fill, 0.0f, 1.0f) * 255.0f + 0.5f);
+  window.Rgba.resize(static_cast<std::size_t>(window.Width) * static_cast<std::size_t>(window.Height) * 4);
+  for (std::size_t i = 0; i < window.Rgba.size(); i += 4) std::memcpy(&window.Rgba[i], &fill, 4);
+  // Rows run from the top here, the offset from the bottom.
+  const int top = window.Height - s.Offset.y - picture.Height;
+  const std::size_t row = static_cast<std::size_t>(picture.Width) * 4;
+  for (int y = 0; y < picture.Height; ++y) {
+    const int to = top + y;
+    if (to < 0 || to >= window.Height || s.Offset.x + picture.Width > window.Width) continue;
+    std::memcpy(window.Rgba.data() + (static_cast<std::size_t>(to) * window.Width + s.Offset.x) * 4,
+                picture.Rgba.data() + static_cast<std::size_t>(y) * row, row);
+  }
+  return window;
+}
+
 bool FrameRenderer::Screenshot(const std::string& path) const {
-  PixelImage image = ReadPixels();
+  PixelImage image = ReadWindowPixels();
   if (image.Rgba.empty()) {
     std::fprintf(stderr, "quorvel: screenshot %s not written: nothing has been drawn yet\n", path.c_str());
     return false;

@@ -99,13 +99,20 @@ class FrameRenderer {
   glm::ivec2 TextureSize(TextureHandle texture) const;
 
   void Draw(const RenderFrame& frame);
+  // Where Draw puts the picture in the window: at `offset` pixels from the lower-left corner of a
+  // window of `window` pixels, the rest of the window painted `fill`. By default the picture is the
+  // window.
+  void Present(glm::ivec2 window, glm::ivec2 offset, glm::vec4 fill);
 
   // Counters of the last Draw.
   const FrameStats& Stats() const;
 
   // The last frame's picture, UI included (empty before the first Draw).
   PixelImage ReadPixels() const;
-  // Writes the last frame as PNG; false (reported with the path and reason) when it cannot.
+  // The window as the last Draw left it: the picture where Present puts it, the rest filled.
+  PixelImage ReadWindowPixels() const;
+  // Writes the window as the last Draw left it as PNG; false (reported with the path and reason)
+  // when it cannot.
   bool Screenshot(const std::string& path) const;
 
   FontLibrary& Fonts();

@@ -95,13 +95,19 @@ void Canvas::OnDisable() {
   if (EventSystem* es = Engine::Current().FindService<EventSystem>()) es->RemoveCanvas(*this);
 }
 
+float Canvas::ScaleFor(int width, int height) const {
+  const float byWidth = static_cast<float>(std::max(width, 1)) / std::max(referenceResolution.x, 1.0f);
+  const float byHeight = static_cast<float>(std::max(height, 1)) / std::max(referenceResolution.y, 1.0f);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  const float logW = std::log2(byWidth), logH = std::log2(byHeight);
+  return std::exp2(logW + (logH - logW) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
 void Canvas::FitToScreen(int width, int height) {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return;
   auto* root = dynamic_cast<RectTransform*>(&transform());
   if (!root || (width == fittedWidth && height == fittedHeight)) return;
-  const float logW = std::log2(static_cast<float>(width) / referenceResolution.x);
-  const float logH = std::log2(static_cast<float>(height) / referenceResolution.y);
-  scale = std::exp2(logW + (logH - logW) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+  scale = ScaleFor(width, height);
   root->pivot = {0.5f, 0.5f};
   root->sizeDelta = {width / scale, height / scale};
   root->SetLocalScale({scale, scale, 1.0f});

@@ -22,6 +22,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/OnOffButtonManager.h"
+#include "game/ui/CameraFraming.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/CanvasCameraRotator.h"
 #include "game/ui/LevelDisplayUpdater.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<Wall>("Wall");
   TypeRegistry::Register<InventoryManager>("InventoryManager");
   TypeRegistry::Register<CameraManager>("CameraManager");
+  TypeRegistry::Register<CameraFraming>("CameraFraming");
   TypeRegistry::Register<CanvasCameraRotator>("CanvasCameraRotator");
   TypeRegistry::Register<LoadingScreenManager>("LoadingScreenManager");
   TypeRegistry::Register<LevelTheme>("LevelTheme");

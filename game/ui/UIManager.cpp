@@ -1,5 +1,9 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -9,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/progression/InventoryManager.h"
 #include "game/services/AudioManager.h"
@@ -165,6 +170,31 @@ std::string UIManager::FormatGoldString(int realGold, int divider, const std::st
   std::string text = std::to_string(whole);
   if (tenth != 0) text += "." + std::to_string(tenth);
   return text + letter;
+}
+
+namespace {
+
+// The lowest and highest screen rows of an interface object's rectangle; none without one.
+std::optional<glm::vec2> RowsOf(const engine::GameObject* g) {
+  const auto* rect = g ? dynamic_cast<const engine::RectTransform*>(&g->transform()) : nullptr;
+  if (!rect) return std::nullopt;
+  glm::vec3 corners[4];
+  rect->WorldCorners(corners);
+  glm::vec2 rows(INFINITY, -INFINITY);
+  for (const glm::vec3& c : corners) rows = {std::min(rows.x, c.y), std::max(rows.y, c.y)};
+  return rows;
+}
+
+}  // namespace
+
+glm::vec2 UIManager::BattlefieldRows() const {
+  glm::vec2 rows(0.0f, static_cast<float>(engine::Screen::Height()));
+  for (const engine::GameObject* top : {panelLevelProgress.Get(), panelGolds.Get(), panelGems.Get()})
+    if (const auto r = RowsOf(top)) rows.y = std::min(rows.y, r->x);
+  if (const UIGameManager* panels = UIGameManager::instance.Get())
+    for (const engine::GameObject* bottom : {panels->energySliderObject.Get(), panels->panelSelectUnits.Get()})
+      if (const auto r = RowsOf(bottom)) rows.x = std::max(rows.x, r->y);
+  return rows;
 }
 
 void UIManager::DisplayMessage(const std::string& message) {

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -106,6 +108,11 @@ class UIManager : public Singleton<UIManager> {
   static std::string FormatGoldString(int gold);
   static std::string FormatGoldString(int realGold, int divider, const std::string& letter);
   void DisplayMessage(const std::string& message);
+  // The rows of the screen, in pixels from its bottom (lowest, highest), that the HUD leaves to the
+  // battlefield while a level runs: above the cards and the energy bar, below the counters and the
+  // bomb's progress bar (the settings button stands beside that bar, never lower). The whole screen
+  // where a panel is missing.
+  glm::vec2 BattlefieldRows() const;
   void OnButtonSettingsClick();
   void OnButtonCloseSettings();
   // Makes the full-screen black cover opaque at once.

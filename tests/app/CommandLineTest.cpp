@@ -50,6 +50,8 @@ TEST(CommandLine, MissingEmptyAndBorrowedValuesAreRefused) {
       {{"--dta-dir", "/tmp"}, "unknown option --dta-dir"},
       {{"play", "sim"}, "unknown command sim"},
       {{"--at", "2"}, "--at gives the time of a --screenshot"},
+      {{"--window", "540x0"}, "--window needs WIDTHxHEIGHT"},
+      {{"--window=640x480", "--headless"}, "--window opens a window and cannot run --headless"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -64,6 +64,27 @@ TEST_F(DesktopPlayerTest, ResizedWindowResizesTheScreenAndTheFrame) {
   EXPECT_EQ(Gpu->ReadPixels().Width, 300);
 }
 
+TEST_F(DesktopPlayerTest, ALandscapeWindowPlaysThePortraitGameInItsMiddleWithTheSidesFilled) {
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 720);
+  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  EXPECT_EQ(Screen::Width(), 540);
+  EXPECT_EQ(Screen::Height(), 720);
+  EXPECT_EQ(Player->Picture().Offset, glm::ivec2(370, 0));
+  EXPECT_EQ(Gpu->ReadPixels().Width, 540) << "the game's picture";
+
+  const PixelImage window = Gpu->ReadWindowPixels();
+  ASSERT_EQ(window.Width, 1280);
+  ASSERT_EQ(window.Height, 720);
+  const glm::vec4 fill = WindowSettings{}.SideFill;
+  const glm::u8vec4 filled(glm::round(fill * 255.0f));
+  const PixelImage picture = Gpu->ReadPixels();
+  for (int y : {0, 360, 719}) {
+    EXPECT_EQ(window.At(10, y), filled) << "left side, row " << y;
+    EXPECT_EQ(window.At(1270, y), filled) << "right side, row " << y;
+    EXPECT_EQ(window.At(370 + 270, y), picture.At(270, y)) << "the picture's middle, row " << y;
+  }
+}
+
 TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusComesBack) {
   SDL_Event press{};
   press.type = SDL_MOUSEBUTTONDOWN;

@@ -161,5 +161,49 @@ TEST_F(SdlInputTest, ReleasingAllLetsGoOfFingersButtonsAndKeys) {
   EXPECT_TRUE(input.Touches().empty());
 }
 
+// A landscape window of 1280 x 720 pixels (and screen coordinates) playing the portrait game in the
+// 540 x 720 middle of it.
+TEST_F(SdlInputTest, InAWindowWiderThanTheGameInputIsThePicturesOwnAndBesideItIsNoPress) {
+  const glm::ivec2 window{1280, 720};
+  const PicturePlacement picture = PicturePlacement::Fit(window, 0.75f);
+  ASSERT_EQ(picture.Offset, glm::ivec2(370, 0));
+  ASSERT_EQ(picture.Size, glm::ivec2(540, 720));
+  auto feed = [&](const SDL_Event& e) { return sdl.Feed(e, input, window, window, picture); };
+
+  EXPECT_TRUE(feed(MouseButton(true, 100, 300))) << "taken, as nothing of the game's";
+  EXPECT_TRUE(feed(Finger(SDL_FINGERDOWN, 5, 0.95f, 0.5f)));
+  Frame();
+  EXPECT_TRUE(input.Touches().empty());
+  EXPECT_FALSE(input.ButtonHeld(0));
+  feed(MouseButton(false, 100, 300));
+  feed(Finger(SDL_FINGERUP, 5, 0.95f, 0.5f));
+  Frame();
+
+  feed(MouseButton(true, 370 + 270, 720 - 100));
+  Frame();
+  ASSERT_EQ(input.Touches().size(), 1u);
+  EXPECT_EQ(input.Touches()[0].position, glm::vec2(270, 100));
+  // Held and dragged off the picture: the finger stays on its edge.
+  feed(MouseMotion(1200, 800));
+  Frame();
+  ASSERT_EQ(input.Touches().size(), 1u);
+  EXPECT_EQ(input.Touches()[0].position, glm::vec2(540, 0));
+}
+
+TEST(PicturePlacement, PortraitWindowsAreThePictureAndWiderOnesShowItAtThreeByFourInTheMiddle) {
+  struct Case {
+    glm::ivec2 window, offset, size;
+  };
+  for (const Case& c : {Case{{540, 960}, {0, 0}, {540, 960}}, Case{{1080, 2520}, {0, 0}, {1080, 2520}},
+                        Case{{1536, 2048}, {0, 0}, {1536, 2048}}, Case{{1280, 720}, {370, 0}, {540, 720}},
+                        Case{{800, 600}, {175, 0}, {450, 600}}, Case{{1000, 1000}, {125, 0}, {750, 1000}},
+                        Case{{0, 0}, {0, 0}, {1, 1}}}) {
+    const PicturePlacement p = PicturePlacement::Fit(c.window, 0.75f);
+    EXPECT_EQ(p.Offset, c.offset) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(p.Size, c.size) << c.window.x << "x" << c.window.y;
+  }
+  EXPECT_EQ(PicturePlacement::Fit({1280, 720}, 0.0f).Size, glm::ivec2(1280, 720)) << "no shape asked for";
+}
+
 }  // namespace
 }  // namespace engine

@@ -423,7 +423,7 @@ TEST_F(Clicks, EveryButtonAndSwitchClicksAndOneThatCannotBeUsedRefusesSoftly) {
     const char* path;
     bool heard;  // turning the sound off is the one click not heard
   };
-  const Case cases[] = {{"the settings button", "ButtonSetting", true},
+  const Case cases[] = {{"the settings button", "SettingsCorner/ButtonSetting", true},
                         {"vibration off", "PanelSettings/VibrationSwitch", true},
                         {"vibration on", "PanelSettings/VibrationSwitch", true},
                         {"sound off", "PanelSettings/SoundSwitch", false},

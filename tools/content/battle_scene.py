@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "balance"))
 import tuning  # noqa: E402
+import bomb_template  # noqa: E402
 from scene_nodes import Instance, Node, asset  # noqa: E402
 from themes import THEMES, material_path  # noqa: E402
 
@@ -22,6 +23,29 @@ PLANE = 10         # the built-in plane's edge
 FLIGHT_CLIP = "Bomb/Flights/BombFlight.clip"
 FLIGHT_START = tuning.FINISH_LINE_Z  # the flights leave from the finish lines, and carry the bomb 80 along z
 BASE_Z = FIELD[1] // 2 + 2  # the explosions stand on the bases behind the field's ends
+
+# The battle camera looks down the field from behind the player's side. Its field of view is fitted to
+# the screen (CameraFraming): the fight's corners below show between the HUD's top and bottom panels.
+# At this pitch and place the fit on a 540 x 960 screen leaves the fight as large as a framing of those
+# corners can, with the ground point the camera aims at (30 units ahead of it along z, less a bit) where
+# the end-of-level flight, which the camera trails by 30 units, stays in view.
+CAMERA_PITCH = 42
+CAMERA_AT = [0, 40.5, -51.5]
+# How far the fight reaches across the field: at the computer's spawn line its bunches stand up to 15
+# from the middle (tools/content/make_spawn_patterns.py), and a unit and its bar rise FIGHT_HEIGHT; the
+# player's side is framed a little narrower, where the view is closest, behind their finish line.
+FIGHT_FAR_HALF_WIDTH = 15.6
+FIGHT_NEAR_HALF_WIDTH = 13
+FIGHT_HEIGHT = 4.8
+FIGHT_NEAR_Z = -tuning.FINISH_LINE_Z - 1.5
+FIGHT_FAR_Z = tuning.AI_SPAWN_Z + 1
+
+
+def framed_points():
+    near = [[x, 0, FIGHT_NEAR_Z] for x in (-FIGHT_NEAR_HALF_WIDTH, FIGHT_NEAR_HALF_WIDTH)]
+    far = [[x, y, FIGHT_FAR_Z] for x in (-FIGHT_FAR_HALF_WIDTH, FIGHT_FAR_HALF_WIDTH) for y in (0, FIGHT_HEIGHT)]
+    return near + far
+
 
 UNIT_KINDS = ["Fighter", "Gunner", "Wall"]
 CARD_NAMES = ["fighter", "gunner", "wall"]
@@ -63,9 +87,9 @@ def flight(side, z, turn, body_material):
     bomb under it rises and falls on the clip while the clip carries it from 0 to 80 along z."""
     bomb = Node(side + "AnimatedBomb", active=False, components=[
         {"type": "Animation", "clip": asset(FLIGHT_CLIP), "playAutomatically": True}], children=[
-        Node("Body", scale=[1.6, 1.6, 1.6], components=[
+        Node("Body", scale=[bomb_template.BODY_SIZE] * 3, components=[
             {"type": "MeshRenderer", "mesh": "Sphere", "materials": [asset(body_material)]}]),
-        Node("Trail", position=[0, 0, -1.4], rotation=[-90, 0, 0], scale=[0.9, 1.4, 0.9], components=[
+        Node("Trail", position=[0, 0, -2.2], rotation=[-90, 0, 0], scale=[1.4, 2.2, 1.4], components=[
             {"type": "MeshRenderer", "mesh": "Cone", "materials": [asset("Bomb/Materials/Trail.json")],
              "castShadows": False}])])
     return Node(side + "Flight", position=[0, 0, z], rotation=[0, turn, 0] if turn else None, children=[bomb])
@@ -96,10 +120,11 @@ def build():
                                         flight("Enemy", FLIGHT_START, 180, "Bomb/Materials/BombEnemy.json")])
     ally_fx = Instance("AllyNuclearFX", "effects/Explosion.json", active=False, position=[0, 1, -BASE_Z])
     enemy_fx = Instance("EnemyNuclearFX", "effects/Explosion.json", active=False, position=[0, 1, BASE_Z])
-    camera = Node("Main Camera", position=[0, 54, -50], rotation=[54, 0, 0], components=[
+    camera = Node("Main Camera", position=CAMERA_AT, rotation=[CAMERA_PITCH, 0, 0], components=[
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 300,
          "backgroundColor": [0.45, 0.7, 0.9, 1]},
         {"type": "CameraManager"},
+        {"type": "CameraFraming", "FramedPoints": framed_points()},
         {"type": "MaskEffect", "mat": asset("effects/ScreenMask.json")}])
     decoration = Node("LevelDecorationManager", components=[{
         "type": "LevelDecorationManager", "navigationSurfaces": [field.child("Battleground")],

@@ -11,6 +11,10 @@ from scene_nodes import Node, asset, template  # noqa: E402
 PATH = "Bomb/Bomb.json"
 # The circle on the ground is a 100 by 100 canvas scaled to the range's diameter.
 CIRCLE_CANVAS = 100
+# The bomb's body, in world units across: 36 pixels or more on a 540 x 960 screen wherever it slides,
+# the largest thing on the field, as the objective of every level should be. Only a look: the range
+# and the killer zone are the bomb's.
+BODY_SIZE = 3.0
 
 
 def material(name):
@@ -25,7 +29,7 @@ def finish_line(name, z, look):
 
 def build():
     ground_scale = round(2 * tuning.BOMB_RANGE / CIRCLE_CANVAS, 4)
-    body = Node("Body", position=[0, 1.1, 0], scale=[1.6, 1.6, 1.6], components=[
+    body = Node("Body", position=[0, BODY_SIZE / 2 + 0.25, 0], scale=[BODY_SIZE] * 3, components=[
         {"type": "MeshRenderer", "mesh": "Sphere", "materials": [material("BombNeutral")]}], children=[
         Node("Fuse", position=[0, 0.55, 0], scale=[0.12, 0.25, 0.12], components=[
             {"type": "MeshRenderer", "mesh": "Cylinder", "materials": [material("BombNeutral")]}])])

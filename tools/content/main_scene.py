@@ -9,8 +9,8 @@ let fingers through, so the tutorial never blocks the card it points at or the f
 on.
 """
 from scene_nodes import Instance, Node, asset, call
-from ui_nodes import (DIM, ENEMY_RED, GOLD, GREEN, INK, PANEL, PLAYER_BLUE, RED, WHITE, box, button, filled, icon,
-                      image, label, push_button, slider, sprite, text)
+from ui_nodes import (CENTRE, DIM, ENEMY_RED, GOLD, GREEN, INK, PANEL, PLAYER_BLUE, RED, WHITE, box, button, filled,
+                      icon, image, label, push_button, screen_canvas, slider, sprite, text)
 
 UNIT_CARDS = [("Fighter", "FIGHTER", "fighter"), ("Gunner", "GUNNER", "gunner"), ("Wall", "WALL", "wall")]
 CARD_X = [-340, 0, 340]
@@ -18,8 +18,24 @@ CARD_SIZE = [300, 340]
 TIER_BACKGROUNDS = [sprite("ui", "card_tier%d" % t) for t in range(1, 5)]
 THEMES = ["Meadow", "Desert", "Snow"]
 
-# The settings button rests here and slides up to y 642 while the settings panel is open.
-SETTINGS_BUTTON_AT = (430, 532)
+# The layout is made on the 1080 x 1920 reference screen. The top of the screen holds the counters, the
+# settings button and, while a level runs, the bomb's progress bar; the bottom holds the cards and the
+# energy bar. Everything between them is the battlefield's, which the battle camera frames to fit
+# (game/ui/CameraFraming.h): these two edges, in canvas units from the top and from the bottom, are
+# what the HUD takes while a level runs.
+TOP_BAR_AT, TOP_BAR_HEIGHT = 20, 160
+COUNTER_SIZE = [300, 110]
+PROGRESS_AT, PROGRESS_SIZE = 175, [700, 110]
+PANEL_AT, PANEL_HEIGHT = 10, 380
+ENERGY_AT, ENERGY_SIZE = 410, [820, 64]
+
+# The settings button, in the top right corner beside the progress bar, rests at local y 532 in its
+# holder and slides up to 642 while the settings panel is open (game/ui/UIManager.cpp); the holder
+# sits so that its resting place is SETTINGS_REST below the top, and its raised one 110 higher.
+SETTINGS_SIZE = 130
+SETTINGS_FROM_RIGHT = 110
+SETTINGS_REST = 190
+SETTINGS_BUTTON_AT = (0, 532)
 BLACK_FADE_CLIP = "ui/BlackScreenFade.clip"
 
 
@@ -30,28 +46,30 @@ def ui_manager_calls(method, argument=None):
 # ---------------------------------------------------------------- top of the screen
 
 def top_bar():
+    """The counters, from the top left corner."""
     def counter(name, picture, x, value_name):
-        return box(name, [300, 110], (x, 0), components=[image(sprite("ui", "panel"), PANEL)], children=[
+        return box(name, COUNTER_SIZE, (x, 0), "left", components=[image(sprite("ui", "panel"), PANEL)], children=[
             icon("Icon", picture, 90, (-100, 0)),
             label(value_name, "0", 56, (40, 0), width=180, color=WHITE, bold=True)])
-    return box("TopBar", [1080, 160], (0, -20), "top", children=[
-        counter("PanelGolds", sprite("icons", "gold"), -340, "TextGolds"),
-        counter("PanelGems", sprite("icons", "gem"), 0, "TextGems")])
+    return box("TopBar", [0, TOP_BAR_HEIGHT], (0, -TOP_BAR_AT), "top", wide=True, children=[
+        counter("PanelGolds", sprite("icons", "gold"), 50, "TextGolds"),
+        counter("PanelGems", sprite("icons", "gem"), 390, "TextGems")])
 
 
 def level_progress():
     """The bar of the bomb's place between the finish lines: the player's colour fills from the left,
     the computer's from the right, and the bomb icon sits where they meet."""
-    holder = box("Holder", [760, 44], components=[image(sprite("ui", "bar"), INK, catches=False)], children=[
+    width, height = PROGRESS_SIZE
+    holder = box("Holder", [width - 150, 44], components=[image(sprite("ui", "bar"), INK, catches=False)], children=[
         box("PlayerProgress", stretch=True, components=[filled(PLAYER_BLUE, origin=0)]),
         box("EnemyProgress", stretch=True, components=[filled(ENEMY_RED, origin=1)]),
         box("BombImage", [84, 84], components=[image(sprite("ui", "disc"), INK, catches=False)], children=[
             icon("Spark", sprite("icons", "star"), 56, color=GOLD)])])
-    panel = box("PanelLevelProgress", [900, 120], active=False, children=[
-        icon("PlayerBase", sprite("ui", "disc"), 70, (-420, 0), PLAYER_BLUE),
-        icon("EnemyBase", sprite("ui", "disc"), 70, (420, 0), ENEMY_RED),
+    panel = box("PanelLevelProgress", PROGRESS_SIZE, active=False, children=[
+        icon("PlayerBase", sprite("ui", "disc"), 70, (35 - width / 2, 0), PLAYER_BLUE),
+        icon("EnemyBase", sprite("ui", "disc"), 70, (width / 2 - 35, 0), ENEMY_RED),
         holder])
-    return box("LevelProgress", [900, 120], (0, -230), "top", children=[panel])
+    return box("LevelProgress", PROGRESS_SIZE, (0, -PROGRESS_AT), "top", children=[panel])
 
 
 def attach_level_progress(node):
@@ -63,7 +81,7 @@ def attach_level_progress(node):
 
 def level_display():
     """Between levels: "LEVEL n", this run's theme picture, the next run's, and the way between."""
-    node = box("LevelDisplay", [1000, 520], (0, 330), active=False, children=[
+    node = box("LevelDisplay", [1000, 520], (0, -300), "top", active=False, children=[
         label("CurrentLevelText", "LEVEL 1", 96, (0, 170), width=800, color=WHITE, bold=True, outline=True),
         box("CurrentTierImage", [220, 220], (-340, -70), components=[image(sprite("themes", "meadow"), catches=False)]),
         box("NextTierImage", [220, 220], (340, -70), components=[image(sprite("themes", "desert"), catches=False)]),
@@ -133,15 +151,16 @@ def upgrader_card(kind, unit_type, picture_name, x):
 
 
 def battle_panels():
-    energy = box("EnergyBar", [820, 64], (0, 410), "bottom", active=False,
+    energy = box("EnergyBar", ENERGY_SIZE, (0, ENERGY_AT), "bottom", active=False,
                  components=[image(sprite("ui", "bar"), INK)], children=[
                      box("Fill", [780, 40], components=[filled(GOLD)]),
                      icon("EnergyIcon", sprite("icons", "energy"), 84, (-420, 0)),
                      label("EnergyText", "100/100", 40, width=300, color=WHITE, bold=True, outline=True)])
-    selection = box("PanelSelectUnits", [1080, 380], (0, 10), "bottom", active=False,
+    # The panels run the screen's whole width; the cards keep to its middle.
+    selection = box("PanelSelectUnits", [0, PANEL_HEIGHT], (0, PANEL_AT), "bottom", wide=True, active=False,
                     components=[image(sprite("ui", "panel"), PANEL)],
                     children=[selector_card(k, t, p, x) for (k, t, p), x in zip(UNIT_CARDS, CARD_X)])
-    upgrades = box("PanelUpgradeUnits", [1080, 380], (0, 10), "bottom", active=False,
+    upgrades = box("PanelUpgradeUnits", [0, PANEL_HEIGHT], (0, PANEL_AT), "bottom", wide=True, active=False,
                    components=[image(sprite("ui", "panel"), PANEL)],
                    children=[upgrader_card(k, t, p, x) for (k, t, p), x in zip(UNIT_CARDS, CARD_X)])
     node = box("BattlePanels", stretch=True, children=[energy, selection, upgrades])
@@ -155,15 +174,15 @@ def battle_panels():
 
 # ---------------------------------------------------------------- tutorial overlays
 
-# Where the hints stand, from the middle of the screen. While a level runs: above the energy bar, under
-# the player's finish line, where no control lies. Between levels: between the level display and the
-# play button. A hint is a plate of HINT_SIZE; the common overlay (its plate and title) is moved behind
-# whichever hint is seen.
+# Where the hints' middles stand, from the bottom of the screen, as the cards they point at do. While a
+# level runs: above the energy bar, over the player's own side. Between levels: between the play
+# button and the level display. A hint is a plate of HINT_SIZE; the common overlay (its plate and
+# title) is moved behind whichever hint is seen.
 HINT_SIZE = [1000, 230]
-HINT_IN_LEVEL_AT = (0, -330)
-HINT_BETWEEN_LEVELS_AT = (0, -110)
-CARDS_Y = 10 + 380 / 2 - 960  # the cards' centre, from the middle of the screen
-ENERGY_BAR_Y = 410 + 64 / 2 - 960
+HINT_IN_LEVEL_AT = (0, 630)
+HINT_BETWEEN_LEVELS_AT = (0, 850)
+CARDS_Y = PANEL_AT + PANEL_HEIGHT / 2  # the cards' middle, from the bottom of the screen
+ENERGY_BAR_Y = ENERGY_AT + ENERGY_SIZE[1] / 2
 HAND = 130
 
 
@@ -177,7 +196,7 @@ def hand_on(name, card_x, hint_at, active=False):
 def hint(name, key, value, at, children=()):
     """A hint: its text on the lower part of the plate (the title takes the upper part), and what it
     points with. Seen or not is its canvas group's business (game/ui/UIOnboardingManager.h)."""
-    return box(name, HINT_SIZE, at, active=False, components=[seen_group()], children=[
+    return box(name, HINT_SIZE, at, "bottom", pivot=CENTRE, active=False, components=[seen_group()], children=[
         label("Hint", value, 48, (0, -45), width=940, color=WHITE, bold=True, key=key, outline=True)] + list(children))
 
 
@@ -190,7 +209,7 @@ def onboarding_overlays(upgrade_cards):
     switches them all on and off, so they sit in a holder of their own, never on the card itself.
     Everything a hint shows lies inside its panel, so it is seen with it; hints catch no finger."""
     overlay = box("Onboarding", stretch=True)
-    overlay.add(box("PanelOnboarding", HINT_SIZE, HINT_IN_LEVEL_AT, active=False, components=[
+    overlay.add(box("PanelOnboarding", HINT_SIZE, HINT_IN_LEVEL_AT, "bottom", pivot=CENTRE, active=False, components=[
         image(sprite("ui", "panel"), [0.1, 0.08, 0.15, 0.8], catches=False), seen_group()], children=[
         label("Title", "HOW TO PLAY", 64, (0, 52), width=900, color=GOLD, bold=True, key="TextHowToPlay",
               outline=True)]))
@@ -255,7 +274,7 @@ def settings_panel():
 
     return box("PanelSettings", [880, 1000], (0, 40), active=False, components=[image(sprite("ui", "panel"), PANEL)],
                children=[
-                   label("TextSettings", "Settings", 80, (0, 390), width=700, color=WHITE, bold=True),
+                   label("TextSettings", "Settings", 80, (0, 390), width=600, color=WHITE, bold=True),
                    label("TextSound", "Sound", 56, (-170, 180), width=400, color=WHITE),
                    switch("SoundSwitch", "Sound", 1, ui_manager_calls("SetSoundOn"), ui_manager_calls("SetSoundOff"),
                           180),
@@ -274,7 +293,7 @@ def result_screen(name, title, title_value, reward_name, claim_name, extra=(), t
         box("Card", [820, 900], (0, 80), components=[image(sprite("ui", "panel"), PANEL)], children=[
             label(title, title_value, 110, (0, 300), width=760, color=GOLD, bold=True, key=title_key),
             icon("RewardIcon", sprite("icons", "gold"), 120, (-110, 60)),
-            label(reward_name, "0", 96, (70, 60), width=300, color=WHITE, bold=True),
+            label(reward_name, "0", 96, (90, 60), width=260, color=WHITE, bold=True),
             push_button(claim_name, [440, 160], (0, -190), "TextClaim", "CLAIM", key="TextClaim")] + list(extra))])
 
 
@@ -282,7 +301,7 @@ def result_screen(name, title, title_value, reward_name, claim_name, extra=(), t
 
 def loading_screen():
     # Above the black cover: the first frame of the game shows the loading screen, not the cover.
-    node = Node("LoadingScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 30}], children=[
+    node = screen_canvas("LoadingScreen", 30, children=[
         box("Background", stretch=True, components=[image(None, [0.12, 0.1, 0.2, 1])]),
         label("Title", "QUORVEL", 140, (0, 300), width=1000, color=GOLD, bold=True, key="TextGameName"),
         slider("LoadingBar", [760, 56], (0, -300), fill_color=GREEN),
@@ -298,14 +317,14 @@ def black_cover():
         image(None, [0, 0, 0, 1], catches=False),
         {"type": "CanvasGroup", "alpha": 1, "interactable": False, "blocksRaycasts": False},
         {"type": "Animation", "clip": asset(BLACK_FADE_CLIP)}])
-    return Node("BlackScreen", rect={}, components=[{"type": "Canvas", "sortingOrder": 20}], children=[cover])
+    return screen_canvas("BlackScreen", 20, children=[cover])
 
 
 def paused_veil():
     """Over everything but the mouse pointer while the game is out of focus."""
     veil = box("PanelPaused", stretch=True, active=False, components=[image(None, DIM)], children=[
         label("PausedText", "PAUSED", 120, width=900, color=WHITE, bold=True, key="TextPaused", outline=True)])
-    return Node("PausedVeil", rect={}, components=[{"type": "Canvas", "sortingOrder": 40}], children=[veil])
+    return screen_canvas("PausedVeil", 40, children=[veil])
 
 
 BLACK_FADE = {"name": "BlackScreenFade", "length": 0.6, "tracks": [
@@ -315,10 +334,13 @@ BLACK_FADE = {"name": "BlackScreenFade", "length": 0.6, "tracks": [
 # ---------------------------------------------------------------- the HUD
 
 def hud(cover, veil):
-    play = push_button("ButtonNextLevel", [520, 170], (0, -380), "TextNext", "Next",
-                       ui_manager_calls("OnButtonNextLevelClick"), active=False)
-    settings_button = box("ButtonSetting", [130, 130], SETTINGS_BUTTON_AT,
+    play = push_button("ButtonNextLevel", [520, 170], (0, 580), "TextNext", "Next",
+                       ui_manager_calls("OnButtonNextLevelClick"), active=False, anchor="bottom", pivot=CENTRE)
+    settings_button = box("ButtonSetting", [SETTINGS_SIZE, SETTINGS_SIZE], SETTINGS_BUTTON_AT,
                           components=[image(sprite("icons", "settings")), button(ui_manager_calls("OnButtonSettingsClick"))])
+    settings_holder = box("SettingsCorner", [SETTINGS_SIZE, SETTINGS_SIZE],
+                          (-SETTINGS_FROM_RIGHT, -SETTINGS_REST - SETTINGS_BUTTON_AT[1]), "top-right", pivot=CENTRE,
+                          children=[settings_button])
     retry = push_button("ButtonRetry", [360, 110], (0, -355), "TextRetry", "RETRY",
                         ui_manager_calls("OnButtonRetryClick"), color=RED, caption_size=48, key="TextRetry")
     win = result_screen("PanelWinLevel", "TextWin", "GREAT!", "TextCoinEarnedWin", "ButtonClaimWin")
@@ -329,10 +351,11 @@ def hud(cover, veil):
     panels = battle_panels()
     upgrade_cards = [panels.find("PanelUpgradeUnits/" + k + "Upgrade") for k, _, _ in UNIT_CARDS]
     settings = settings_panel()
-    node = Node("HUD", rect={}, components=[{"type": "Canvas", "sortingOrder": 0}], children=[
+    node = screen_canvas("HUD", 0, children=[
         top_bar(), progress, level_display(), play,
-        label("TextMessage", "", 56, (0, 700), width=1000, color=WHITE, bold=True, active=False, outline=True),
-        settings_button, panels, onboarding_overlays(upgrade_cards), settings, win, fail])
+        label("TextMessage", "", 56, (0, -400), width=1000, color=WHITE, bold=True, active=False, outline=True,
+              anchor="top", pivot=CENTRE),
+        settings_holder, panels, onboarding_overlays(upgrade_cards), settings, win, fail])
     top = node.child("TopBar")
     node.components.append({
         "type": "UIManager",

@@ -17,33 +17,52 @@ ENEMY_RED = [0.8941, 0.2862, 0.2078, 1]
 OUTLINE = [0.08, 0.06, 0.1, 1]
 
 # Where a rectangle is anchored in its parent: the anchor point, and the pivot that keeps the
-# rectangle inside the parent's edge there.
+# rectangle inside the parent's edge there. The screen canvases expand (engine/ui/Canvas.h): a screen
+# of another shape than 1080 x 1920 adds height (a taller phone) or width (a tablet), never takes any
+# away, so an element anchored to the edge or corner it belongs to stays whole and its distance to the
+# other elements only grows.
 ANCHORS = {
     "centre": ([0.5, 0.5], [0.5, 0.5]),
     "top": ([0.5, 1], [0.5, 1]),
     "bottom": ([0.5, 0], [0.5, 0]),
+    "left": ([0, 0.5], [0, 0.5]),
+    "top-right": ([1, 1], [1, 1]),
 }
+# Anchored along a whole edge: as wide as the parent, `size` giving the height.
+WIDE = {"top": ([0, 1], [1, 1], [0.5, 1]), "bottom": ([0, 0], [1, 0], [0.5, 0])}
+CENTRE = [0.5, 0.5]
 
 
 def sprite(folder, name):
     return asset("sprites/%s/%s.png" % (folder, name))
 
 
-def rect(size=None, anchor="centre", stretch=False):
+def rect(size=None, anchor="centre", stretch=False, pivot=None, wide=False):
+    """`pivot` CENTRE places the rectangle's middle at its position from the anchor."""
     if stretch:
         return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-    point, pivot = ANCHORS[anchor]
-    out = {"anchorMin": point, "anchorMax": point, "pivot": pivot}
+    if wide:
+        low, high, edge = WIDE[anchor]
+        return {"anchorMin": low, "anchorMax": high, "pivot": pivot or edge, "sizeDelta": [0, size[1]]}
+    point, edge = ANCHORS[anchor]
+    out = {"anchorMin": point, "anchorMax": point, "pivot": pivot or edge}
     if size is not None:
         out["sizeDelta"] = size
     return out
 
 
-def box(name, size=None, at=(0, 0), anchor="centre", stretch=False, components=(), children=(), active=True):
+def box(name, size=None, at=(0, 0), anchor="centre", stretch=False, components=(), children=(), active=True,
+        pivot=None, wide=False):
     """An interface object: a rectangle of `size` at `at` from its anchor in the parent."""
     position = None if stretch or tuple(at) == (0, 0) else [at[0], at[1], 0]
     return Node(name, components=components, children=children, active=active, position=position,
-                rect=rect(size, anchor, stretch))
+                rect=rect(size, anchor, stretch, pivot, wide))
+
+
+def screen_canvas(name, order, children=(), components=()):
+    """The root of a screen's interface, drawn in `order` among the others."""
+    return Node(name, rect={}, components=[{"type": "Canvas", "sortingOrder": order, "screenMatchMode": "Expand"}]
+                + list(components), children=children)
 
 
 def image(picture=None, color=None, catches=True, **extra):
@@ -90,9 +109,9 @@ def text(value, size=48, color=None, bold=False, align=None, key=None, outline=F
 
 
 def label(name, value, size=48, at=(0, 0), width=600, color=None, bold=False, anchor="centre", active=True, key=None,
-          outline=False):
+          outline=False, pivot=None):
     return box(name, [width, size * 1.4], at, anchor, components=[text(value, size, color, bold, key=key, outline=outline)],
-               active=active)
+               active=active, pivot=pivot)
 
 
 def icon(name, picture, size, at=(0, 0), color=None):
@@ -107,13 +126,14 @@ def button(calls=(), colors=None):
     return out
 
 
-def push_button(name, size, at, caption_name, caption, calls=(), color=GREEN, active=True, caption_size=64, key=None):
+def push_button(name, size, at, caption_name, caption, calls=(), color=GREEN, active=True, caption_size=64, key=None,
+                anchor="centre", pivot=None):
     """A button with an outlined caption; the caption object is named after a key of the localization
     tables when it has one, or names one of the game's own texts by `key`."""
-    return box(name, size, at, components=[image(sprite("ui", "button"), color), button(calls)],
+    return box(name, size, at, anchor, components=[image(sprite("ui", "button"), color), button(calls)],
                children=[label(caption_name, caption, caption_size, width=size[0] - 40, color=WHITE, bold=True, key=key,
                                outline=True)],
-               active=active)
+               active=active, pivot=pivot)
 
 
 def slider(name, size, at, value=0.0, fill_color=GOLD, track_color=INK, active=True):

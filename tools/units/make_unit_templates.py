@@ -2,7 +2,14 @@
 """Writes the unit templates (assets/Units/Templates/<Side><Kind>.json), the projectile template and
 the unit materials from one description, so the six templates keep the same shape: a unit object on
 the "Unit" layer with its collider and navigation agent, four tier objects with an animator each, a
-world-space health bar and, for the computer, the "+" energy label.
+world-space health bar and, for the computer, the "+" energy label. Both canvases turn to the camera
+(CanvasCameraRotator), so a bar stays a bar whichever way its unit faces.
+
+What a unit is (its collider, its agent, its statistics) is the unit's; how it looks is only its tier
+objects, drawn larger than the collider so that a unit reads at a glance on a phone: a fighter about
+40 pixels tall on a 540 x 960 screen. A wall is drawn to its collider's footprint, in bricks of its
+side's colour over a mortar that is not part of a tier object, so it keeps its mortar when a computer
+wall takes its one real material.
 Run from the repository root: python3 tools/units/make_unit_templates.py"""
 import json
 import os
@@ -23,12 +30,27 @@ MATERIAL_COLOURS = {
     # ...and until then this pale, see-through look.
     "EnemySpawning": dict(color=[1, 1, 1, 0.45], transparent=True),
     "Skin": dict(color=[0.96, 0.8, 0.64, 1]),
+    "PlayerLegs": dict(color=[0.1, 0.14, 0.3, 1]),
     "Steel": dict(color=[0.72, 0.74, 0.78, 1]),
     "Stone": dict(color=[0.55, 0.53, 0.5, 1]),
+    # The wall's bricks in the player's colour, in two shades as laid bricks are, over a dark mortar;
+    # a computer wall's mortar is a dark red under bricks that take its real material.
+    "PlayerBrick": dict(color=[0.16, 0.38, 0.9, 1]),
+    "PlayerBrickLight": dict(color=[0.3, 0.54, 1.0, 1]),
+    "PlayerMortar": dict(color=[0.07, 0.1, 0.22, 1]),
+    "EnemyMortar": dict(color=[0.25, 0.05, 0.05, 1]),
     "Projectile": dict(color=[1, 0.86, 0.3, 1], unlit=True, emission=0.8),
 }
 for tier, colour in enumerate(TIER_TRIM):
     MATERIAL_COLOURS["Tier%d" % tier] = dict(color=colour)
+
+# How much larger than life a walker's tier object is drawn, by tier: a stronger unit is a bigger one.
+TIER_SCALE = [1.9, 1.96, 2.02, 2.08]
+# Where a gunner's shots leave from, by tier, on the unit itself (x right, y up, z ahead).
+GUNNER_MUZZLE = [[0.35, 1.15, 0.85 + 0.05 * tier] for tier in range(4)]
+# Heights of the world-space canvases over a walker and over a wall.
+BAR_HEIGHT = {"walker": 4.6, "Wall": 3.5}
+LABEL_HEIGHT = {"walker": 5.6, "Wall": 4.5}
 
 # The statistics here are only the template's starting values: the level records overwrite them.
 KINDS = {
@@ -55,9 +77,12 @@ def part(name, mesh, position, scale, material, rotation=None):
 
 
 def humanoid(body, tier):
-    """Body, head and the tier's trim: a belt from tier 0, shoulder pads from 1, a helmet from 2, a
-    crest at 3, so a stronger unit reads as one at a glance."""
+    """Legs, body, head and the tier's trim: a belt from tier 0, shoulder pads from 1, a helmet from 2,
+    a crest at 3, so a stronger unit reads as one at a glance."""
+    legs = mat("PlayerLegs") if body == mat("Player") else body
     parts = [
+        part("LegLeft", "Capsule", [-0.16, 0.24, 0], [0.22, 0.24, 0.24], legs),
+        part("LegRight", "Capsule", [0.16, 0.24, 0], [0.22, 0.24, 0.24], legs),
         part("Body", "Capsule", [0, 0.9, 0], [0.7, 0.55, 0.5], body),
         part("Head", "Sphere", [0, 1.75, 0], [0.42, 0.42, 0.42], body if body != mat("Player") else mat("Skin")),
         part("Belt", "Cylinder", [0, 0.75, 0], [0.74, 0.06, 0.54], mat("Tier%d" % tier) if body == mat("Player") else body),
@@ -80,38 +105,91 @@ def tier_object(root, kind, side, tier):
     body = mat("Player") if player else mat("EnemySpawning")
     metal = mat("Steel") if player else body
     name = "Tier%d" % tier
+    scale = TIER_SCALE[tier]
     o = {"name": name, "active": tier == 0,
          "components": [{"type": "Animator", "controller": CONTROLLER}]}
     if kind == "Wall":
-        # Wider and taller with every tier; a coping of the tier's colour on top.
-        width, height = 2.2 + 0.2 * tier, 1.4 + 0.15 * tier
-        o["children"] = [
-            part("Blocks", "Cube", [0, height / 2, 0], [width, height, 0.6], mat("Stone") if player else body),
-            part("Coping", "Cube", [0, height + 0.06, 0], [width + 0.1, 0.12, 0.7],
-                 mat("Tier%d" % tier) if player else body),
-        ]
+        o["children"] = wall_courses(player, body, tier)
         return o
     children = humanoid(body, tier)
     if kind == "Fighter":
-        blade = part("Sword", "Cube", [0.45, 1.1, 0.45], [0.08, 0.08, 0.9 + 0.1 * tier], metal, rotation=[-20, 0, 0])
+        # A long bright blade held up and forward, with a crossguard: the fighter's mark at a glance.
+        length = 0.9 + 0.12 * tier
+        blade = part("Sword", "Cube", [0.45, 1.15, 0.2 + length / 2], [0.1, 0.1, length], metal, rotation=[-35, 0, 0])
         blade["children"] = [{"name": "Slash", "instance": "@effects/SlashFx.json", "position": [0, 0, 0.4]}]
         children.append(blade)
+        children.append(part("Guard", "Cube", [0.45, 1.15, 0.2], [0.34, 0.07, 0.07], metal, rotation=[-35, 0, 0]))
     else:
-        gun = part("Gun", "Cylinder", [0.35, 1.15, 0.45], [0.12, 0.35 + 0.05 * tier, 0.12], metal, rotation=[90, 0, 0])
-        children.append(gun)
-        # The muzzle sits at the barrel's end, outside the gun's scaled space.
-        children.append({"name": "Muzzle", "instance": "@effects/MuzzleFlash.json",
-                         "position": [0.35, 1.15, 0.85 + 0.05 * tier]})
+        # A thick gun held low at the hip, longer with every tier, and a pack on the back. Where a shot
+        # leaves is the gunner's, not its look's (it sets when a shot lands): the muzzle stays where it
+        # is on a unit drawn life-size, and the barrel is drawn to end there.
+        muzzle = [round(v / scale, 4) for v in GUNNER_MUZZLE[tier]]
+        barrel = 0.24 + 0.03 * tier
+        children.append(part("Gun", "Cylinder", [muzzle[0], muzzle[1], round(muzzle[2] - barrel, 4)],
+                             [0.11, barrel, 0.11], metal, rotation=[90, 0, 0]))
+        children.append(part("Stock", "Cube", [muzzle[0], round(muzzle[1] + 0.02, 4), round(muzzle[2] - 2 * barrel, 4)],
+                             [0.12, 0.18, 0.2], metal))
+        children.append(part("Pack", "Cube", [0, 1.1, -0.34], [0.46, 0.5, 0.22], mat("Tier%d" % tier) if player else body))
+        children.append({"name": "Muzzle", "instance": "@effects/MuzzleFlash.json", "position": muzzle})
     o["children"] = children
+    o["scale"] = [scale] * 3
     return o
+
+
+# The wall's face: WALL_ROWS courses of bricks, every other one set off by half a brick, with thin
+# joints where the mortar shows. It stands on the collider's footprint (2.8 by 0.7) drawn a little
+# larger, as the walkers beside it are.
+WALL_WIDTH, WALL_DEPTH = 3.4, 0.8
+WALL_ROWS, BRICKS_PER_ROW = 4, 4
+BRICK_HEIGHT, JOINT = 0.55, 0.07
+
+
+def wall_mortar(side):
+    """The mortar behind every tier's bricks, a child of the unit itself."""
+    height = WALL_ROWS * BRICK_HEIGHT
+    return part("Mortar", "Cube", [0, height / 2, 0], [WALL_WIDTH - 0.08, height, WALL_DEPTH - 0.1],
+                mat(side + "Mortar"))
+
+
+def wall_courses(player, body, tier):
+    """The bricks, then what each tier adds on top: a coping of the tier's colour from tier 1, merlons
+    from tier 2, taller merlons and a pennant at tier 3."""
+    parts = []
+    brick = WALL_WIDTH / BRICKS_PER_ROW
+    for row in range(WALL_ROWS):
+        y = (row + 0.5) * BRICK_HEIGHT
+        edges = [-WALL_WIDTH / 2 + i * brick for i in range(BRICKS_PER_ROW + 1)]
+        if row % 2:
+            edges = [edges[0]] + [e + brick / 2 for e in edges[:-1]] + [edges[-1]]
+        for i, (left, right) in enumerate(zip(edges, edges[1:])):
+            shade = "PlayerBrickLight" if (row + i) % 3 == 0 else "PlayerBrick"
+            parts.append(part("Brick%d%d" % (row + 1, i + 1), "Cube", [round((left + right) / 2, 4), round(y, 4), 0],
+                              [round(right - left - JOINT, 4), BRICK_HEIGHT - JOINT, WALL_DEPTH],
+                              mat(shade) if player else body))
+    top = WALL_ROWS * BRICK_HEIGHT
+    trim = mat("Tier%d" % tier) if player else body
+    if tier >= 1:
+        parts.append(part("Coping", "Cube", [0, round(top + 0.08, 4), 0], [WALL_WIDTH + 0.1, 0.16, WALL_DEPTH + 0.08], trim))
+        top += 0.16
+    if tier >= 2:
+        merlon = 0.4 + 0.16 * (tier - 2)
+        for i, x in enumerate((-0.42, 0, 0.42)):
+            parts.append(part("Merlon%d" % (i + 1), "Cube", [x * WALL_WIDTH, round(top + merlon / 2, 4), 0],
+                              [0.16 * WALL_WIDTH, round(merlon, 4), WALL_DEPTH], mat("PlayerBrick") if player else body))
+        top += merlon
+    if tier >= 3:
+        parts.append(part("Pole", "Cylinder", [0, round(top + 0.5, 4), 0], [0.08, 0.5, 0.08],
+                          mat("Steel") if player else body))
+        parts.append(part("Pennant", "Cube", [0.28, round(top + 0.8, 4), 0], [0.5, 0.32, 0.05], trim))
+    return parts
 
 
 def health_bar(root, side, height):
     player = side == "Player"
     return {
-        "name": "HealthBar", "active": player, "position": [0, height, 0], "scale": [0.01, 0.01, 0.01],
-        "rect": {"sizeDelta": [120, 16]},
-        "components": [{"type": "Canvas", "renderMode": "WorldSpace"}],
+        "name": "HealthBar", "active": player, "position": [0, height, 0], "scale": [0.016, 0.016, 0.016],
+        "rect": {"sizeDelta": [150, 22]},
+        "components": [{"type": "Canvas", "renderMode": "WorldSpace"}, {"type": "CanvasCameraRotator"}],
         "children": [
             {"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
              "components": [{"type": "Image", "color": [0.08, 0.08, 0.1, 0.8], "raycastTarget": False}]},
@@ -123,11 +201,11 @@ def health_bar(root, side, height):
     }
 
 
-def energy_label():
+def energy_label(height):
     return {
-        "name": "PlusEnergy", "active": False, "position": [0, 3.0, 0], "scale": [0.01, 0.01, 0.01],
+        "name": "PlusEnergy", "active": False, "position": [0, height, 0], "scale": [0.016, 0.016, 0.016],
         "rect": {"sizeDelta": [160, 60]},
-        "components": [{"type": "Canvas", "renderMode": "WorldSpace"}],
+        "components": [{"type": "Canvas", "renderMode": "WorldSpace"}, {"type": "CanvasCameraRotator"}],
         "children": [
             {"name": "Text", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
              "components": [{"type": "Text", "text": "+", "fontSize": 48, "bold": True,
@@ -166,9 +244,12 @@ def unit_template(kind, side):
                            "stoppingDistance": 0.1})
         components.append({"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.4, "height": 2.0})
     children = [tier_object(root, kind, side, t) for t in range(4)]
-    children.append(health_bar(root, side, 2.4 if kind != "Wall" else 2.3))
+    look = "Wall" if kind == "Wall" else "walker"
+    if kind == "Wall":
+        children.insert(0, wall_mortar(side))
+    children.append(health_bar(root, side, BAR_HEIGHT[look]))
     if side == "Enemy":
-        children.append(energy_label())
+        children.append(energy_label(LABEL_HEIGHT[look]))
     return {"type": "Template", "root": {"name": root, "layer": "Unit", "components": components,
                                          "children": children}}
 
@@ -176,7 +257,7 @@ def unit_template(kind, side):
 def projectile():
     return {"type": "Template", "root": {
         "name": "Projectile",
-        "children": [part("Slug", "Sphere", [0, 0, 0], [0.22, 0.22, 0.4], mat("Projectile"))]}}
+        "children": [part("Slug", "Sphere", [0, 0, 0], [0.36, 0.36, 0.7], mat("Projectile"))]}}
 
 
 def dumps(value, indent=""):

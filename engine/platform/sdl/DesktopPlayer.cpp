@@ -32,12 +32,20 @@ DesktopOpening DesktopPlayer::Open(const WindowSettings& settings) {
   FrameRendererCreation creation = FrameRenderer::Create();
   if (!creation.FrameRenderer) return {nullptr, creation.Error};
   return {std::unique_ptr<DesktopPlayer>(
-              new DesktopPlayer(std::move(opening.Window), std::move(creation.FrameRenderer), !settings.Hidden)),
+              new DesktopPlayer(std::move(opening.Window), std::move(creation.FrameRenderer), settings)),
           {}};
 }
 
-DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<FrameRenderer> r, bool showWithFirstFrame)
-    : window(std::move(w)), renderer(std::move(r)), showWithFirstFrame(showWithFirstFrame) {}
+DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<FrameRenderer> r,
+                             const WindowSettings& settings)
+    : window(std::move(w)),
+      renderer(std::move(r)),
+      widestAspect(settings.WidestAspect),
+      sideFill(settings.SideFill),
+      showWithFirstFrame(!settings.Hidden) {
+  picture = PicturePlacement::Fit(window->DrawableSize(), widestAspect);
+  renderer->Present(window->DrawableSize(), picture.Offset, sideFill);
+}
 
 DesktopPlayer::~DesktopPlayer() {
   // The renderer's GL objects go while the window's context is still there.
@@ -52,14 +60,16 @@ void DesktopPlayer::Attach(Engine& engine) {
 
 void DesktopPlayer::FitScreen() {
   const glm::ivec2 size = window->DrawableSize();
-  Screen::SetSize(size.x, size.y);
+  picture = PicturePlacement::Fit(size, widestAspect);
+  Screen::SetSize(picture.Size.x, picture.Size.y);
+  renderer->Present(size, picture.Offset, sideFill);
 }
 
 bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
   bool open = true;
   SDL_Event event;
   while (window->PollRawEvent(event)) {
-    if (input.Feed(event, engine.GetInput(), window->WindowSize(), window->DrawableSize())) continue;
+    if (input.Feed(event, engine.GetInput(), window->WindowSize(), window->DrawableSize(), picture)) continue;
     bool focusLost = false, focusGained = false;
     if (event.type == SDL_QUIT) {
       open = false;

@@ -67,19 +67,25 @@ class DesktopPlayer {
   bool Paused() const { return paused; }
 
   SdlWindow& Window() { return *window; }
+  // Where the game's picture lies in the window.
+  const PicturePlacement& Picture() const { return picture; }
   FrameRenderer& Renderer() { return *renderer; }
 
  private:
-  DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer, bool showWithFirstFrame);
+  DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer, const WindowSettings& settings);
   void ApplyCursor(Engine& engine);
   // Draws the scene as it stands and shows it, stepping nothing.
   void Redraw(Engine& engine);
-  // The game's screen is the window's drawable size in pixels.
+  // The game's screen is the window's drawable size in pixels, or the part of it that PicturePlacement
+  // gives a window too wide for the game.
   void FitScreen();
 
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<FrameRenderer> renderer;
   SdlInput input;
+  PicturePlacement picture;
+  float widestAspect = 0.0f;
+  glm::vec4 sideFill{0.0f};
   bool paused = false;
   bool cursorShown = true;
   bool showWithFirstFrame = false;

@@ -46,11 +46,21 @@ int SdlInput::FreeId() const {
 }
 
 bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 windowSize, glm::ivec2 pixelSize) {
+  PicturePlacement whole;
+  whole.Size = glm::max(pixelSize, glm::ivec2(1));
+  return Feed(event, input, windowSize, pixelSize, whole);
+}
+
+bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 windowSize, glm::ivec2 pixelSize,
+                    const PicturePlacement& picture) {
   const glm::vec2 pixels(pixelSize);
   const glm::vec2 perPoint = pixels / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
+  const glm::vec2 offset(picture.Offset);
   auto fromWindow = [&](int x, int y) {
-    return glm::vec2(static_cast<float>(x) * perPoint.x, pixels.y - static_cast<float>(y) * perPoint.y);
+    return glm::vec2(static_cast<float>(x) * perPoint.x, pixels.y - static_cast<float>(y) * perPoint.y) - offset;
   };
+  // A held finger or button that strays off the picture stays on its edge.
+  auto onPicture = [&](glm::vec2 p) { return glm::clamp(p, glm::vec2(0.0f), glm::vec2(picture.Size)); };
 
   switch (event.type) {
     case SDL_FINGERDOWN:
@@ -58,14 +68,15 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
     case SDL_FINGERUP: {
       const SDL_TouchFingerEvent& f = event.tfinger;
       if (f.touchId == SDL_MOUSE_TOUCHID) return false;
-      const glm::vec2 p(f.x * pixels.x, (1.0f - f.y) * pixels.y);
+      const glm::vec2 p = glm::vec2(f.x * pixels.x, (1.0f - f.y) * pixels.y) - offset;
       auto it = std::find_if(fingers.begin(), fingers.end(),
                              [&](const Finger& g) { return g.device == f.touchId && g.sdlId == f.fingerId; });
       if (event.type == SDL_FINGERDOWN) {
+        if (!picture.Contains(p)) return true;
         if (it == fingers.end()) it = fingers.insert(fingers.end(), Finger{f.touchId, f.fingerId, FreeId()});
         input.QueueTouch(it->id, TouchPhase::Began, p);
       } else if (it != fingers.end()) {
-        input.QueueTouch(it->id, event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p);
+        input.QueueTouch(it->id, event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, onPicture(p));
         if (event.type == SDL_FINGERUP) fingers.erase(it);
       }
       return true;
@@ -76,7 +87,9 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
       const int button = ButtonOf(event.button.button);
       if (button < 0) return false;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      const glm::vec2 p = fromWindow(event.button.x, event.button.y);
+      glm::vec2 p = fromWindow(event.button.x, event.button.y);
+      if (down && !picture.Contains(p)) return true;
+      if (!down) p = onPicture(p);
       input.QueueMouseMove(p);
       input.QueueMouseButton(button, down);
       if (button == 0 && down && mouseTouch < 0) {
@@ -92,7 +105,7 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
       const glm::vec2 p = fromWindow(event.motion.x, event.motion.y);
       input.QueueMouseMove(p);
-      if (mouseTouch >= 0) input.QueueTouch(mouseTouch, TouchPhase::Moved, p);
+      if (mouseTouch >= 0) input.QueueTouch(mouseTouch, TouchPhase::Moved, onPicture(p));
       return true;
     }
     case SDL_KEYDOWN:

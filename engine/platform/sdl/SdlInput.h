@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/platform/sdl/PicturePlacement.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -24,6 +26,11 @@ class SdlInput {
   // `windowSize` is the window in screen coordinates (mouse positions), `pixelSize` its drawable size
   // (the screen the game sees). Answers whether the event was input.
   bool Feed(const SDL_Event& event, InputState& input, glm::ivec2 windowSize, glm::ivec2 pixelSize);
+  // The same when the game's picture is only part of the window (`picture`, in drawable pixels):
+  // positions are the picture's own, a finger or button that goes down outside it is no press of the
+  // game's, and one held that strays outside stays at the picture's edge.
+  bool Feed(const SDL_Event& event, InputState& input, glm::ivec2 windowSize, glm::ivec2 pixelSize,
+            const PicturePlacement& picture);
   // Lets go of every finger and button (the window lost focus): nothing stays held.
   void ReleaseAll(InputState& input);
 

@@ -2,6 +2,7 @@
 // A desktop window with an OpenGL ES 3.0 context, through SDL2. The context is current on the thread
 // that opened the window for the window's whole life; the renderer needs it current while it exists.
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,10 @@ struct WindowSettings {
   // Client size in screen coordinates; the game is portrait 9:16.
   int Width = 540;
   int Height = 960;
+  // A window wider than this shape (width over height) shows the game at this shape, centred, with the
+  // sides painted in `SideFill` (PicturePlacement); 0 lets the picture take any shape.
+  float WidestAspect = 3.0f / 4.0f;
+  glm::vec4 SideFill{0.09f, 0.075f, 0.13f, 1.0f};
   bool Resizable = true;
   // A hidden window still has a working context and default framebuffer: tests and benchmarks use it.
   bool Hidden = false;
