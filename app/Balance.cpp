@@ -11,6 +11,7 @@
 #include "BalanceReport.h"
 #include "RunPool.h"
 #include "RunReport.h"
+#include "TemporaryFolder.h"
 #include "engine/core/Engine.h"
 #include "game/core/GameBoot.h"
 #include "game/levels/LevelManager.h"
@@ -69,15 +70,14 @@ std::vector<Job> Jobs(const CommandLine& cli) {
 // The child's side of the content job: boots the game and says every upgrade price, "P <type>
 // <from level> <price>", as the game itself loaded them.
 int SayContent(const RunPool::Say& say) {
-  char pattern[] = "/tmp/quorvel-balance-XXXXXX";
-  if (!mkdtemp(pattern)) return 3;
+  const TemporaryFolder pattern("quorvel-balance");
   int status = 0;
   {
     engine::EngineOptions options;
     options.deterministic = true;
     engine::Engine engine(options);
     BootOptions boot;
-    boot.dataFolder = pattern;
+    boot.dataFolder = pattern.Path();
     BootGame(boot);
     for (int i = 0; i < BOOT_FRAMES && !UnitsProgressionManager::instance; ++i) engine.Step(1.0 / 60.0);
     if (UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get()) {
@@ -90,8 +90,6 @@ int SayContent(const RunPool::Say& say) {
       status = 3;
     }
   }
-  std::error_code ec;
-  fs::remove_all(pattern, ec);
   return status;
 }
 

@@ -2,20 +2,21 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "game/autoplay/AutoplayBot.h"
 
 namespace quorvel {
 
-// What the command line asked for. Unknown commands and flags are refused with a message.
+// What the command line asked for. The arguments are read once, through one table of flags; unknown
+// commands and flags, missing or empty values, and a value that is itself a flag are refused with a
+// message.
 struct CommandLine {
   std::string command = "play";
   bool headless = false;
   std::optional<long> frames;
   std::optional<long> saves;
   std::optional<std::string> scene;
-  std::optional<std::string> dataDir;
+  std::optional<std::string> dataDir;  // never empty: an empty folder is refused, not taken as the default
   std::optional<std::string> lang;
   std::optional<std::string> inputScript;
   std::optional<std::string> screenshot;  // PNG to save ...
@@ -40,11 +41,11 @@ struct CommandLine {
   std::string out = "docs";
   // play: the bot plays instead of a finger.
   bool autoplay = false;
-  std::vector<std::string> raw;  // the arguments as given, for the data-folder rules
 
   // Parses argv; on a mistake answers none and sets `error`.
   static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);
-  static const char* Usage();
+  // The commands and every flag of the table, with what each does.
+  static std::string Usage();
 };
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,9 +50,14 @@ void RunPool::Run(int count, int parallel) const {
       int fds[2];
       if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a run");
       std::fflush(nullptr);  // a child must not write the parent's buffered output again
+      const pid_t parent = getpid();
       const pid_t pid = fork();
       if (pid < 0) throw std::runtime_error("cannot start a process for a run");
       if (pid == 0) {
+        // A run whose parent has gone would play on for nobody: it is ended with the parent (and
+        // so removes its temporary folder), also when the parent went before this line.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(4);
         close(fds[0]);
         for (const Child& c : running) close(c.fd);
         const int job = next;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "TemporaryFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -28,11 +29,9 @@ constexpr double MAX_LEVEL_SECONDS = 30 * 60;
 constexpr double MAX_IDLE_SECONDS = 120;
 constexpr UnitType TYPES[] = {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL};
 
-// A fresh folder for one run's preferences: empty, or a copy of the database given with --data-dir.
-fs::path RunFolder(const RunSpec& spec) {
-  std::string pattern = (fs::temp_directory_path() / "quorvel-sim-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  const fs::path folder = pattern;
+// Fills a fresh folder for one run's preferences: left empty, or given a copy of the database of
+// --data-dir.
+void FillRunFolder(const RunSpec& spec, const fs::path& folder) {
   if (spec.dataDir) {
     for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
       std::error_code ec;
@@ -40,7 +39,6 @@ fs::path RunFolder(const RunSpec& spec) {
         fs::copy_file(fs::path(*spec.dataDir) / name, folder / name, fs::copy_options::overwrite_existing, ec);
     }
   }
-  return folder;
 }
 
 std::string Problem(const char* format, int a, double b) {
@@ -52,7 +50,10 @@ std::string Problem(const char* format, int a, double b) {
 }  // namespace
 
 RunOutcome PlayRun(const RunSpec& spec, const std::function<void(const LevelResult&)>& onLevel) {
-  const fs::path folder = RunFolder(spec);
+  // Removed when the run ends, also when the process is interrupted or terminated.
+  const TemporaryFolder runFolder("quorvel-sim");
+  const fs::path& folder = runFolder.Path();
+  FillRunFolder(spec, folder);
   RunOutcome outcome;
   {
     engine::EngineOptions options;
@@ -100,8 +101,6 @@ RunOutcome PlayRun(const RunSpec& spec, const std::function<void(const LevelResu
       }
     }
   }
-  std::error_code ec;
-  fs::remove_all(folder, ec);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   outcome.peakMemoryMB = static_cast<double>(usage.ru_maxrss) / 1024.0;

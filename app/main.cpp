@@ -113,16 +113,16 @@ int main(int argc, char** argv) {
   std::string error;
   auto cli = quorvel::CommandLine::Parse(argc, argv, error);
   if (!cli) {
-    std::fprintf(stderr, "quorvel: %s\n\n%s", error.c_str(), quorvel::CommandLine::Usage());
+    std::fprintf(stderr, "quorvel: %s\n\n%s", error.c_str(), quorvel::CommandLine::Usage().c_str());
     return 2;
   }
   if (cli->help) {
-    std::fputs(quorvel::CommandLine::Usage(), stdout);
+    std::fputs(quorvel::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
   if (cli->command == "save-stress") {
     // Never the player's own preferences: the folder must be named.
-    if (!cli->dataDir || cli->dataDir->empty()) {
+    if (!cli->dataDir) {
       std::fprintf(stderr, "quorvel: save-stress needs --data-dir DIR\n");
       return 2;
     }
@@ -130,8 +130,9 @@ int main(int argc, char** argv) {
   }
   if (cli->command == "sim") return quorvel::RunSim(*cli);
   if (cli->command == "balance") return quorvel::RunBalance(*cli);
-  std::vector<std::string_view> args(cli->raw.begin(), cli->raw.end());
-  auto dataFolder = engine::DataFolder::Resolve(args);
+  std::optional<std::filesystem::path> named;
+  if (cli->dataDir) named = *cli->dataDir;
+  auto dataFolder = engine::DataFolder::Resolve(named);
   FrameFeed feed;
   if (!MakeFeed(*cli, feed)) return 2;
 
@@ -168,5 +169,9 @@ int main(int argc, char** argv) {
   } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "quorvel: refused content: %s\n", e.what());
     return 2;
+  } catch (const std::exception& e) {
+    // Whatever else stops the game is said in one line, never left to abort the process.
+    std::fprintf(stderr, "quorvel: stopped: %s\n", e.what());
+    return 1;
   }
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/BoundedRead.h"
 
 namespace engine::content_json {
 
@@ -57,15 +57,13 @@ std::string ReadOrRefuse(std::string_view text, const std::string& sourceName, c
 }
 
 std::optional<std::string> FileText(const std::string& path, const char* kind, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": (file): cannot be opened";
+  std::string why;
+  std::optional<std::string> text = ReadBoundedFile(path, CONTENT_FILE_CAP, why);
+  if (!text) {
+    error = path + ": (file): " + why;
     std::fprintf(stderr, "quorvel: %s refused: %s\n", kind, error.c_str());
-    return std::nullopt;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return text;
 }
 
 }  // namespace engine::content_json

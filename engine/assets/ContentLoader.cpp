@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <mutex>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "engine/assets/ObjectReader.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/BoundedRead.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 
@@ -485,11 +485,10 @@ std::filesystem::path AssetDatabase::Resolve(const std::string& path, const std:
 std::string AssetDatabase::ReadText(const std::string& path, const std::string& referrer,
                                     const std::string& field) const {
   const std::filesystem::path file = Resolve(path, referrer, field);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(referrer.empty() ? path : referrer, field, "cannot read \"" + path + "\"");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string why;
+  std::optional<std::string> text = ReadBoundedFile(file, CONTENT_FILE_CAP, why);
+  if (!text) throw ContentError(referrer.empty() ? path : referrer, field, "\"" + path + "\" " + why);
+  return std::move(*text);
 }
 
 GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& referrer, const std::string& field) {
@@ -619,13 +618,12 @@ struct ParsedScene {
 
 std::shared_ptr<const void> ParseScene(const std::filesystem::path& file, const std::string& path) {
   // Runs on a worker thread: reads and parses only; objects are built on the main thread.
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(path, "", "cannot read the scene file");
-  std::ostringstream s;
-  s << in.rdbuf();
+  std::string why;
+  const std::optional<std::string> text = ReadBoundedFile(file, CONTENT_FILE_CAP, why);
+  if (!text) throw ContentError(path, "", "the scene file " + why);
   auto parsed = std::make_shared<ParsedScene>();
   parsed->path = path;
-  parsed->document = ParseJson(s.str(), path);
+  parsed->document = ParseJson(*text, path);
   const json& d = parsed->document;
   if (!HasType(d, "Scene")) throw ContentError(path, "type", "expected \"type\": \"Scene\"");
   for (auto it = d.begin(); it != d.end(); ++it)

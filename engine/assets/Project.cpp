@@ -37,6 +37,8 @@ void LoadProjectSettings() {
     db.Resolve(s.get<std::string>(), "build.json", "scenes");
     scenes.push_back(s.get<std::string>());
   }
+  // The first scene is the one a game starts from: a build without scenes has nothing to start.
+  if (scenes.empty()) throw ContentError("build.json", "scenes", "names no scene; the first scene is where the game starts");
   SceneManager::SetBuildList(std::move(scenes));
 }
 

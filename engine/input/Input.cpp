@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 
@@ -30,6 +31,15 @@ bool InputState::BeganThisFrame(int fingerId) const {
   return std::find(began.begin(), began.end(), fingerId) != began.end();
 }
 
+void InputState::RefuseFinger(int fingerId) {
+  if (fingerRefused) return;
+  fingerRefused = true;
+  std::fprintf(stderr,
+               "quorvel: finger %d refused: %zu fingers are down already, the most the game follows; later "
+               "fingers past the most are refused without a word\n",
+               fingerId, MAX_TOUCHES);
+}
+
 void InputState::ApplyButton(int b, bool isDown) {
   if (b < 0 || b >= 3) return;
   if (isDown && !held[b]) down[b] = true;
@@ -55,12 +65,17 @@ void InputState::BeginFrame() {
         auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         if (e.phase == TouchPhase::Began) {
           if (it == touches.end()) {
+            if (touches.size() >= MAX_TOUCHES) {
+              // Its later moves and its lift find no finger and are passed over too.
+              RefuseFinger(e.id);
+              break;
+            }
             touches.push_back({e.id, e.position, glm::vec2(0.0f), TouchPhase::Began});
           } else {
             it->position = e.position;
             it->phase = TouchPhase::Began;
           }
-          began.push_back(e.id);
+          if (!BeganThisFrame(e.id)) began.push_back(e.id);
         } else if (it != touches.end()) {
           it->deltaPosition += e.position - it->position;
           it->position = e.position;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct Cursor {
 // take effect at the start of the next frame, in the order they were queued.
 class InputState {
  public:
+  // Fingers followed at once; a finger that comes down while this many are down is refused (reported
+  // once per run) and its moves and lift are passed over. Phones follow ten; twenty leaves room.
+  static constexpr std::size_t MAX_TOUCHES = 20;
+
   void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
   void QueueMouseButton(int button, bool down);
   void QueueMouseMove(glm::vec2 position);
@@ -83,10 +88,12 @@ class InputState {
     Key key = Key::None;
   };
   void ApplyButton(int b, bool isDown);
+  void RefuseFinger(int fingerId);
 
   std::vector<Event> queue;
   std::vector<Touch> touches;
-  std::vector<int> began;
+  std::vector<int> began;  // each finger once
+  bool fingerRefused = false;
   bool held[3] = {}, down[3] = {}, up[3] = {};
   glm::vec2 pointer{0.0f};
   bool keys[static_cast<int>(Key::Count)] = {};

@@ -1,9 +1,10 @@
 #include "engine/physics/LayerTable.h"
 
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/core/BoundedRead.h"
 
 namespace engine {
 namespace {
@@ -21,12 +22,10 @@ std::nullopt_t Refuse(std::string_view sourceName, std::string_view field, std::
 }  // namespace
 
 std::optional<LayerTable> LayerTable::Load(const std::filesystem::path& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Refuse(path.string(), "(file)", "cannot be opened", error);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return Refuse(path.string(), "(file)", "cannot be read", error);
-  return Parse(text.str(), path.string(), error);
+  std::string why;
+  const std::optional<std::string> text = ReadBoundedFile(path, CONTENT_FILE_CAP, why);
+  if (!text) return Refuse(path.string(), "(file)", why, error);
+  return Parse(*text, path.string(), error);
 }
 
 std::optional<LayerTable> LayerTable::Parse(std::string_view text, std::string_view sourceName,

@@ -19,30 +19,15 @@ std::optional<std::string> NonEmpty(const EnvironmentLookup& environment, std::s
 
 }  // namespace
 
-DataFolder::Choice DataFolder::Choose(std::span<const std::string_view> args, const EnvironmentLookup& environment) {
-  std::optional<std::filesystem::path> fromFlag;
-  const std::string withEquals = std::string(FLAG) + "=";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view value;
-    if (args[i] == FLAG) {
-      if (i + 1 >= args.size()) {
-        Report(FLAG, "given without a folder; ignored");
-        continue;
-      }
-      value = args[++i];
-    } else if (args[i].starts_with(withEquals)) {
-      value = args[i].substr(withEquals.size());
-    } else {
-      continue;
+DataFolder::Choice DataFolder::Choose(const std::optional<std::filesystem::path>& named,
+                                     const EnvironmentLookup& environment) {
+  if (named) {
+    // Never the player's own folder in place of one that was asked for: an empty name names none.
+    if (named->empty()) {
+      Report("--data-dir", "is empty; no folder is used");
+      return {};
     }
-    if (value.empty()) {
-      Report(FLAG, "given an empty folder; ignored");
-      continue;
-    }
-    fromFlag = std::filesystem::path(value);
-  }
-  if (fromFlag) {
-    return {*fromFlag, Source::CommandLine};
+    return {*named, Source::CommandLine};
   }
   if (const auto xdg = NonEmpty(environment, "XDG_DATA_HOME")) {
     const std::filesystem::path base(*xdg);
@@ -57,9 +42,9 @@ DataFolder::Choice DataFolder::Choose(std::span<const std::string_view> args, co
   return {};
 }
 
-std::optional<std::filesystem::path> DataFolder::Resolve(std::span<const std::string_view> args,
+std::optional<std::filesystem::path> DataFolder::Resolve(const std::optional<std::filesystem::path>& named,
                                                          const EnvironmentLookup& environment) {
-  const Choice choice = Choose(args, environment);
+  const Choice choice = Choose(named, environment);
   if (choice.source == Source::None) {
     Report("none", "no --data-dir, XDG_DATA_HOME or HOME to name one");
     return std::nullopt;

@@ -36,6 +36,9 @@ PrefStore& S() { return Engine::Current().Service<PreferenceService>().Store(); 
 
 bool PlayerPrefs::HasKey(std::string_view key) { return S().HasKey(key); }
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return S().GetInt(key, defaultValue); }
+int PlayerPrefs::GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) {
+  return S().GetIntInRange(key, defaultValue, minValue, maxValue);
+}
 void PlayerPrefs::SetInt(std::string_view key, int value) { S().SetInt(key, value); }
 void PlayerPrefs::DeleteKey(std::string_view key) { S().DeleteKey(key); }
 void PlayerPrefs::Save() { S().Save(); }

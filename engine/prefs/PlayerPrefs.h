@@ -29,6 +29,8 @@ class PreferenceService : public EngineSystem {
 struct PlayerPrefs {
   static bool HasKey(std::string_view key);
   static int GetInt(std::string_view key, int defaultValue = 0);
+  // A stored value outside [minValue, maxValue] reads as the nearest end, with a note in the log.
+  static int GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue);
   static void SetInt(std::string_view key, int value);
   static void DeleteKey(std::string_view key);
   // Commits every pending write before returning.

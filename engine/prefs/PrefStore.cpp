@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,10 +28,17 @@ constexpr int BUSY_TIMEOUT_MS = 200;
 constexpr std::size_t CHECK_LINES_SHOWN = 2;
 // Keys are short names; anything longer is a mistake that must not block every other write.
 constexpr std::size_t MAX_KEY_BYTES = 4096;
+// A save holds a few dozen keys; a damaged file is read for at most this many rows.
+constexpr std::size_t MAX_SALVAGED_ROWS = 100000;
+// The report of what a damaged file still held names this many keys, with their values.
+constexpr std::size_t SALVAGED_KEYS_SHOWN = 12;
 
 constexpr const char* CREATE_TABLE_SQL =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 constexpr const char* SELECT_SQL = "SELECT key, value FROM prefs";
+// Reads the table alone, past a damaged key index; a key found twice (an index that lost a row makes
+// the next write add a second one) keeps its later row.
+constexpr const char* SALVAGE_SQL = "SELECT key, value FROM prefs NOT INDEXED ORDER BY rowid";
 constexpr const char* UPSERT_SQL =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
@@ -44,9 +53,10 @@ struct StatementDeleter {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // How an operation on the database went. Unsound means the file itself is bad and must be moved
-// aside; Unavailable means the file may be fine but cannot be used now (permissions, locks, a full
-// disk), so it is left alone.
-enum class Outcome { Ok, Unsound, Unavailable };
+// aside; Unwritable means the file or its folder cannot be written (permissions, a read-only mount),
+// so what it holds is read without writing anything; Unavailable means the file may be fine but
+// cannot be used now (locks, a full disk), so it is left alone.
+enum class Outcome { Ok, Unsound, Unwritable, Unavailable };
 
 struct Status {
   Outcome outcome = Outcome::Ok;
@@ -56,12 +66,14 @@ struct Status {
 
   static Status FromCode(sqlite3* db, int rc, std::string_view during) {
     const int primary = rc & 0xff;
-    const bool unsound = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    const Outcome outcome = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::Unsound
+                            : primary == SQLITE_READONLY                         ? Outcome::Unwritable
+                                                                                 : Outcome::Unavailable;
     std::string reason(during);
     reason += ": ";
     reason += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     reason += " (code " + std::to_string(rc) + ")";
-    return {unsound ? Outcome::Unsound : Outcome::Unavailable, std::move(reason)};
+    return {outcome, std::move(reason)};
   }
 };
 
@@ -188,37 +200,69 @@ struct Connection {
   // file, and read as absent) rather than clamped: a clamped level or gold amount would look real.
   Status Load(ValueMap& values, const std::filesystem::path& reportPath) {
     values.clear();
+    Status status = ReadRows(select.get(), values, SIZE_MAX, &reportPath);
+    sqlite3_reset(select.get());
+    return status;
+  }
+
+  // Reads the rows that still read from a file found unsound, straight from the table: a damaged
+  // index, a broken rule or a header this store cannot write leave every row readable, a damaged
+  // page the rows before it. Nothing is written; refused rows are passed over without a report.
+  ValueMap Salvage() {
+    ValueMap rows;
+    if (db == nullptr) {
+      return rows;
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, SALVAGE_SQL, -1, &raw, nullptr) == SQLITE_OK) {
+      Statement statement(raw);
+      ReadRows(statement.get(), rows, MAX_SALVAGED_ROWS, nullptr);
+    } else {
+      sqlite3_finalize(raw);
+    }
+    return rows;
+  }
+
+  // Steps `statement` (key, value) into `values`, at most `maxRows` rows; refused rows are reported
+  // against `reportPath` when it is given.
+  Status ReadRows(sqlite3_stmt* statement, ValueMap& values, std::size_t maxRows,
+                  const std::filesystem::path* reportPath) {
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-      const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select.get(), 0));
-      const int keyBytes = sqlite3_column_bytes(select.get(), 0);
+    for (std::size_t rows = 0; rows < maxRows && (rc = sqlite3_step(statement)) == SQLITE_ROW; ++rows) {
+      const auto* keyText = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+      const int keyBytes = sqlite3_column_bytes(statement, 0);
       std::string key = keyText != nullptr ? std::string(keyText, static_cast<std::size_t>(keyBytes)) : "";
-      const int type = sqlite3_column_type(select.get(), 1);
+      const int type = sqlite3_column_type(statement, 1);
       if (type != SQLITE_INTEGER) {
         const char* kind = type == SQLITE_FLOAT ? "a real number"
                            : type == SQLITE_TEXT ? "text"
                            : type == SQLITE_BLOB ? "a blob"
                                                  : "null";
-        Report(reportPath, "key \"" + key + "\"",
-               std::string("holds ") + kind + ", not an integer; refused, the key reads as absent");
+        if (reportPath) {
+          Report(*reportPath, "key \"" + key + "\"",
+                 std::string("holds ") + kind + ", not an integer; refused, the key reads as absent");
+        }
         continue;
       }
-      const sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
+      const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
       if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        Report(reportPath, "key \"" + key + "\"",
-               "holds " + std::to_string(value) + ", outside 32-bit range; refused, the key reads as absent");
+        if (reportPath) {
+          Report(*reportPath, "key \"" + key + "\"",
+                 "holds " + std::to_string(value) + ", outside 32-bit range; refused, the key reads as absent");
+        }
         continue;
       }
       values.insert_or_assign(std::move(key), static_cast<int>(value));
     }
-    Status status = rc == SQLITE_DONE ? Status{} : Status::FromCode(db, rc, SELECT_SQL);
-    sqlite3_reset(select.get());
-    return status;
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? Status{} : Status::FromCode(db, rc, "reading the rows");
   }
 
   // Opens `target` (a file path) and proves it sound before anything is read from it.
   Status Open(const std::filesystem::path& target, ValueMap& values) {
     Close(false);
+    if (Status status = CheckEmptyFile(target); !status.Ok()) {
+      return status;
+    }
     const int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       Status status = Status::FromCode(db, rc, "open");
@@ -236,9 +280,12 @@ struct Connection {
     // SQLite opens a file read-only, without a word, when its header names a write format newer than
     // it knows (a damaged header, or another program's file). Every commit would then fail for the
     // whole run and no progress would be kept; a file that only lacks write permission is left alone.
-    if (sqlite3_db_readonly(db, "main") == 1 && access(target.c_str(), W_OK) == 0) {
-      return {Outcome::Unsound, "opens read-only although the file is writable (its header names a write format "
-                                "this store cannot write)"};
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      if (access(target.c_str(), W_OK) == 0) {
+        return {Outcome::Unsound, "opens read-only although the file is writable (its header names a write format "
+                                  "this store cannot write)"};
+      }
+      return {Outcome::Unwritable, "the file cannot be written"};
     }
     if (Status status = Exec("PRAGMA synchronous=FULL"); !status.Ok()) {
       return status;
@@ -265,6 +312,71 @@ struct Connection {
     }
     return {};
   }
+
+  // An empty file holds no save, and SQLite takes it as a new database without a word. When its log
+  // holds something, the log belongs to a file that is gone (SQLite would throw it away): the pair is
+  // kept aside. Otherwise the empty file is used, and said so.
+  static Status CheckEmptyFile(const std::filesystem::path& target) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(target, ec) || std::filesystem::file_size(target, ec) != 0 || ec) {
+      return {};
+    }
+    std::filesystem::path log = target;
+    log += "-wal";
+    const std::uintmax_t logBytes = std::filesystem::exists(log, ec) ? std::filesystem::file_size(log, ec) : 0;
+    if (!ec && logBytes > 0) {
+      return {Outcome::Unsound, "is empty (0 bytes) but its log holds " + std::to_string(logBytes) +
+                                    " bytes, which SQLite would throw away"};
+    }
+    Report(target, "database", "is empty (0 bytes): it holds no saved progress; starting afresh in it");
+    return {};
+  }
+
+  // Opens `target` for reading only, for a file or folder that cannot be written, and loads its rows.
+  // A database in WAL mode needs its shared-memory file, which an unwritable folder cannot hold when
+  // it is missing; it is then opened as immutable (no locks, no log: the file as it stands).
+  Status OpenReadOnly(const std::filesystem::path& target, ValueMap& values) {
+    Status status;
+    for (const bool immutable : {false, true}) {
+      Close(false);
+      const std::string name = immutable ? "file:" + UriPath(target) + "?immutable=1" : target.string();
+      const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc != SQLITE_OK) {
+        status = Status::FromCode(db, rc, "open for reading");
+        continue;
+      }
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+      status = IntegrityCheck();
+      if (status.Ok()) {
+        status = Prepare(SELECT_SQL, select);
+      }
+      if (status.Ok()) {
+        status = Load(values, target);
+      }
+      if (status.Ok() || status.outcome == Outcome::Unsound) {
+        break;
+      }
+    }
+    Close(false);
+    return status;
+  }
+
+  // `path` as the path of a file: URI, with the characters that URIs give a meaning escaped.
+  static std::string UriPath(const std::filesystem::path& path) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path.string()) {
+      if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+        out += '%';
+        out += HEX[c >> 4];
+        out += HEX[c & 15];
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return out;
+  }
 };
 
 }  // namespace
@@ -279,6 +391,8 @@ struct PrefStore::Impl {
   std::map<std::string, std::optional<int>, std::less<>> pending;
   // A failing commit is reported once, not every frame, until a commit succeeds again.
   bool commitFailureReported = false;
+  // (key, value) pairs already reported as out of range: the game reads some keys every frame.
+  std::set<std::pair<std::string, int>, std::less<>> rangeReported;
 
   void FallBackToMemory() {
     connection.Close(false);
@@ -316,38 +430,89 @@ struct PrefStore::Impl {
   }
 
   // Moves the bad file aside and reopens a fresh one in its place. On success the fresh database's
-  // (empty) contents are in `freshValues`; on failure the store has fallen back to memory.
-  // `state` says when the fault was found: "is not sound" at open, "went bad while in use" later.
-  bool ReplaceUnsoundFile(const std::string& reason, std::string_view state, ValueMap& freshValues) {
+  // contents are in `freshValues`, with the rows `salvaged` from the bad file (when given) pending for
+  // the next save; on failure the store has fallen back to memory, holding those rows. `state` says
+  // when the fault was found: "is not sound" at open, "went bad while in use" later.
+  bool ReplaceUnsoundFile(const std::string& reason, std::string_view state, ValueMap& freshValues,
+                          const ValueMap* salvaged = nullptr) {
     connection.Close(true);
     std::string error;
     const auto aside = PrefQuarantine::MoveAside(file, std::chrono::system_clock::now(), error);
     if (!aside) {
       Report(file, "database",
              std::string(state) + " (" + reason + ") and could not be moved aside (" + error +
-                 "); left untouched, preferences are kept in memory for this run");
+                 "); left untouched, preferences are kept in memory for this run" + Kept(salvaged));
       FallBackToMemory();
+      freshValues = salvaged ? *salvaged : ValueMap{};
       return false;
     }
     if (Status status = connection.Open(file, freshValues); !status.Ok()) {
       Report(file, "database",
              std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
                  ", but a fresh database cannot be opened (" + status.reason +
-                 "); preferences are kept in memory for this run");
+                 "); preferences are kept in memory for this run" + Kept(salvaged));
       FallBackToMemory();
+      freshValues = salvaged ? *salvaged : ValueMap{};
       return false;
     }
     Report(file, "database",
            std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
-               ", continuing with a fresh database");
+               ", continuing with a fresh database" + Kept(salvaged));
+    if (salvaged) {
+      for (const auto& [key, value] : *salvaged) {
+        freshValues.insert_or_assign(key, value);
+        pending.insert_or_assign(key, value);
+      }
+    }
     return true;
+  }
+
+  // What a damaged file still held, for its report: "; it keeps the 3 rows that still read:
+  // FIGHTER=3, Inventory_GOLD=1250, LEVEL=4". Nothing when no salvage was tried.
+  static std::string Kept(const ValueMap* salvaged) {
+    if (!salvaged) {
+      return "";
+    }
+    if (salvaged->empty()) {
+      return "; no row of it could be read";
+    }
+    std::string text = "; it keeps the " + std::to_string(salvaged->size()) + " row" +
+                       (salvaged->size() == 1 ? "" : "s") + " that still read:";
+    std::size_t shown = 0;
+    for (const auto& [key, value] : *salvaged) {
+      if (shown == SALVAGED_KEYS_SHOWN) {
+        text += " and " + std::to_string(salvaged->size() - shown) + " more";
+        break;
+      }
+      text += (shown++ == 0 ? " " : ", ") + key + "=" + std::to_string(value);
+    }
+    return text;
   }
 
   void OpenFile(const std::filesystem::path& target) {
     file = target;
     Status status = connection.Open(file, values);
     if (status.outcome == Outcome::Unsound) {
-      ReplaceUnsoundFile(status.reason, "is not sound", values);
+      // What still reads is kept: a file whose index alone is damaged holds the whole save.
+      const ValueMap salvaged = connection.Salvage();
+      ReplaceUnsoundFile(status.reason, "is not sound", values, &salvaged);
+      Save();
+      return;
+    }
+    if (status.outcome == Outcome::Unwritable) {
+      // A folder or file that cannot be written still holds the player's save: it is loaded, and the
+      // run goes on in memory.
+      if (Status read = connection.OpenReadOnly(file, values); read.Ok()) {
+        Report(file, "database",
+               "cannot be written (" + status.reason + "); the save is loaded, but progress made in this run will "
+               "not be kept");
+      } else {
+        Report(file, "database",
+               "cannot be written (" + status.reason + ") nor read (" + read.reason +
+                   "); preferences are kept in memory for this run");
+        values.clear();
+      }
+      FallBackToMemory();
       return;
     }
     if (!status.Ok()) {
@@ -423,6 +588,17 @@ std::optional<int> PrefStore::FindInt(std::string_view key) const {
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
+
+int PrefStore::GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const {
+  const int value = GetInt(key, defaultValue);
+  const int clamped = std::clamp(value, minValue, maxValue);
+  if (clamped != value && impl->rangeReported.emplace(std::string(key), value).second) {
+    Report(impl->file.empty() ? std::filesystem::path("(memory)") : impl->file, "key \"" + std::string(key) + "\"",
+           "holds " + std::to_string(value) + ", outside " + std::to_string(minValue) + ".." + std::to_string(maxValue) +
+               "; read as " + std::to_string(clamped));
+  }
+  return clamped;
+}
 
 void PrefStore::SetInt(std::string_view key, int value) {
   if (key.size() > MAX_KEY_BYTES) {

@@ -8,13 +8,16 @@
 // is pending.
 //
 // A database file that is not sound (not a database, truncated, scrambled, a damaged page, a failed
-// integrity check, a foreign table of the same name, a header that SQLite opens only read-only) is
-// never used and never overwritten: it is moved aside with its "-wal" and "-shm" files to
-// "prefs.sqlite.corrupt-<UTC timestamp>", reported once on stderr, and a fresh database takes its
-// place. A single row whose value is not a 32-bit integer
-// (written by another program) is refused rather than clamped: reported, left in the file, and read
-// as absent. When the folder cannot be written the store reports
-// it and keeps its values in memory for the run.
+// integrity check, a foreign table of the same name, a header that SQLite opens only read-only, an
+// empty file beside a log that holds a save) is never used and never overwritten: the rows of its
+// table that still read are taken first (a damaged index alone leaves all of them), then it is moved
+// aside with its "-wal" and "-shm" files to "prefs.sqlite.corrupt-<UTC timestamp>", and a fresh
+// database takes its place holding those rows; one line on stderr says so, with the rows kept. An
+// empty file (0 bytes) holds no save; it is used, and said so. A single row whose value is not a
+// 32-bit integer (written by another program) is refused rather than clamped: reported, left in the
+// file, and read as absent. When the file or its folder cannot be written the save in it is still
+// read; the store says that progress will not be kept and keeps its values in memory for the run,
+// as it does when the folder cannot be made at all.
 //
 // Main thread only.
 #include <filesystem>
@@ -50,6 +53,10 @@ class PrefStore {
   std::optional<int> FindInt(std::string_view key) const;
   // The value under `key`, or `defaultValue` when the key is absent.
   int GetInt(std::string_view key, int defaultValue) const;
+  // The same, brought into [minValue, maxValue] (which must hold `defaultValue`): a stored value outside
+  // it (a damaged or edited file) reads as the nearest end, reported once per key and value. The
+  // stored value is left as it is until the game writes the key.
+  int GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const;
   // Any key is accepted, including the empty one and keys holding quotes or SQL.
   void SetInt(std::string_view key, int value);
   // Removing an absent key does nothing.

@@ -20,23 +20,39 @@ namespace engine {
 
 namespace {
 
-struct FontSource {
+struct FontFamily {
   const char* Name;
   const char* Path;      // where Debian's package puts it
   const char* BoldPath;  // the bold file of the same family, or null
-  const char* ShapingScript;  // ISO 15924 tag for HarfBuzz, or null to let it guess
 };
 
-constexpr std::array<FontSource, FONT_SCRIPT_COUNT> SOURCES = {{
-    {"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-     "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", nullptr},
-    {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
-     "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf", "Arab"},
-    {"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
-     "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf", "Thai"},
-    {"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", nullptr, nullptr},
-    {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", nullptr, nullptr},
-}};
+constexpr FontFamily NOTO_SANS{"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                               "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
+constexpr FontFamily NOTO_ARABIC{"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"};
+constexpr FontFamily NOTO_THAI{"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+                               "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf"};
+constexpr FontFamily DROID_FALLBACK{"Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                    nullptr};
+constexpr FontFamily WENQUANYI{"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", nullptr};
+constexpr FontFamily DEJAVU_SANS{"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+
+// The fonts tried for each script, best first: its own font, then installed fonts that also draw it,
+// then fonts that at least draw Latin text (a menu in boxes beats a menu with no text at all).
+const std::array<std::vector<FontFamily>, FONT_SCRIPT_COUNT>& Families() {
+  static const std::array<std::vector<FontFamily>, FONT_SCRIPT_COUNT> families = {{
+      {NOTO_SANS, DEJAVU_SANS},
+      {NOTO_ARABIC, DEJAVU_SANS, NOTO_SANS},
+      {NOTO_THAI, NOTO_SANS, DEJAVU_SANS},
+      {DROID_FALLBACK, WENQUANYI, NOTO_SANS, DEJAVU_SANS},
+      {WENQUANYI, DROID_FALLBACK, NOTO_SANS, DEJAVU_SANS},
+  }};
+  return families;
+}
+
+// ISO 15924 tags for HarfBuzz by script, whatever font draws it, or null to let it guess.
+constexpr std::array<const char*, FONT_SCRIPT_COUNT> SHAPING_SCRIPTS = {nullptr, "Arab", "Thai", nullptr, nullptr};
 
 constexpr int MIN_SIZE = 4;
 constexpr int MAX_SIZE = 512;
@@ -70,6 +86,18 @@ std::string AskFontconfig(const char* family, const char* style) {
 std::string Locate(const char* path, const char* family, const char* style) {
   if (path && FileReadable(path)) return path;
   return AskFontconfig(family, style);
+}
+
+// The file fontconfig matches for a generic family ("sans-serif"): whatever the system draws text
+// with, the last font tried for every script.
+std::string FontconfigDefault() {
+  std::FILE* pipe = popen("fc-match -f '%{file}' 'sans-serif' 2>/dev/null", "r");
+  if (!pipe) return {};
+  std::array<char, 1024> line{};
+  std::string found;
+  if (std::fgets(line.data(), static_cast<int>(line.size()), pipe)) found = line.data();
+  pclose(pipe);
+  return FileReadable(found) ? found : std::string{};
 }
 
 // A run drawn by SDL_ttf, in straight-alpha RGBA, with where its baseline lies.
@@ -106,37 +134,65 @@ std::optional<RunPicture> ToRgba(SDL_Surface* rendered, int ascent) {
 }  // namespace
 
 struct FontLibrary::State {
-  std::array<FontFace, FONT_SCRIPT_COUNT> Faces;
-  std::array<bool, FONT_SCRIPT_COUNT> Reported{};
+  std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> Chains;
+  // The entry of each chain that draws the script: the first that opened, or the first installed one
+  // until the script is first needed.
+  std::array<std::size_t, FONT_SCRIPT_COUNT> Chosen{};
   std::map<std::tuple<int, int, bool>, TTF_Font*> Open;  // (script, size, bold), for drawing
   std::array<std::optional<TTF_Font*>, FONT_SCRIPT_COUNT> Probes;  // for glyph look-ups, opened once
   bool TtfReady = false;
 
-  TTF_Font* Font(FontScript script, int size, bool bold, bool report = true) {
-    const int index = static_cast<int>(script);
-    const FontFace& face = Faces[static_cast<std::size_t>(index)];
-    if (face.Path.empty()) {
-      if (report && !Reported[static_cast<std::size_t>(index)]) {
-        Reported[static_cast<std::size_t>(index)] = true;
-        std::fprintf(stderr, "quorvel: font '%s' is missing: not at %s and unknown to fontconfig\n",
-                     face.Name.c_str(), SOURCES[static_cast<std::size_t>(index)].Path);
+  // The face of the script: on the first need, its chain is walked until a face opens, which is kept as
+  // the script's probe, and a stand-in (or no face at all) is said once. Null when none opens.
+  const FontFace* Settle(FontScript script) {
+    const auto index = static_cast<std::size_t>(script);
+    std::optional<TTF_Font*>& probe = Probes[index];
+    if (!probe) {
+      probe = nullptr;
+      if (!TtfReady) return nullptr;
+      const std::vector<FontFace>& chain = Chains[index];
+      std::string failures;
+      for (std::size_t i = 0; i < chain.size() && !*probe; ++i) {
+        const FontFace& face = chain[i];
+        if (face.Path.empty()) {
+          failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' is not installed");
+          continue;
+        }
+        probe = TTF_OpenFontIndex(face.Path.c_str(), PROBE_SIZE, 0);
+        if (!*probe) {
+          failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' at " + face.Path + " does not open: " +
+                                                        TTF_GetError());
+          continue;
+        }
+        Chosen[index] = i;
+        if (!failures.empty())
+          std::fprintf(stderr, "quorvel: font %s; '%s' at %s draws instead\n", failures.c_str(), face.Name.c_str(),
+                       face.Path.c_str());
       }
-      return nullptr;
+      if (!*probe)
+        std::fprintf(stderr, "quorvel: no font for this script opens (%s); its texts are not drawn\n",
+                     failures.empty() ? "none is known" : failures.c_str());
     }
-    if (!TtfReady) return nullptr;
+    return *probe ? &Chains[index][Chosen[index]] : nullptr;
+  }
+
+  // The script's font at a size and weight; a chain without a font that opens has none (said once).
+  TTF_Font* Font(FontScript script, int size, bool bold) {
+    const FontFace* face = Settle(script);
+    if (!face) return nullptr;
+    const int index = static_cast<int>(script);
     const auto key = std::make_tuple(index, size, bold);
     if (auto it = Open.find(key); it != Open.end()) return it->second;
-    const bool ownBold = bold && !face.BoldPath.empty();
-    const std::string& path = ownBold ? face.BoldPath : face.Path;
+    const bool ownBold = bold && !face->BoldPath.empty();
+    const std::string& path = ownBold ? face->BoldPath : face->Path;
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
     if (!font) {
-      std::fprintf(stderr, "quorvel: font '%s' at %s does not open: %s\n", face.Name.c_str(), path.c_str(),
+      std::fprintf(stderr, "quorvel: font '%s' at %s does not open: %s\n", face->Name.c_str(), path.c_str(),
                    TTF_GetError());
       Open[key] = nullptr;
       return nullptr;
     }
-    const FontSource& source = SOURCES[static_cast<std::size_t>(index)];
-    if (source.ShapingScript) TTF_SetFontScriptName(font, source.ShapingScript);
+    if (const char* tag = SHAPING_SCRIPTS[static_cast<std::size_t>(index)]) TTF_SetFontScriptName(font, tag);
     // A family without a bold file is drawn thicker by SDL_ttf.
     if (bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     Open[key] = font;
@@ -144,26 +200,36 @@ struct FontLibrary::State {
   }
 
   bool Provides(FontScript script, std::uint32_t cp) {
-    std::optional<TTF_Font*>& probe = Probes[static_cast<std::size_t>(script)];
-    if (!probe) {
-      const FontFace& face = Faces[static_cast<std::size_t>(script)];
-      probe = TtfReady && !face.Path.empty() ? TTF_OpenFontIndex(face.Path.c_str(), PROBE_SIZE, 0) : nullptr;
-    }
-    return *probe && TTF_GlyphIsProvided32(*probe, cp);
+    return Settle(script) && TTF_GlyphIsProvided32(*Probes[static_cast<std::size_t>(script)], cp);
   }
 };
 
-FontLibrary::FontLibrary() : S(std::make_unique<State>()) {
+std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> FontLibrary::InstalledChains() {
+  std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains;
+  const std::string fallback = FontconfigDefault();
+  for (int i = 0; i < FONT_SCRIPT_COUNT; ++i) {
+    auto& chain = chains[static_cast<std::size_t>(i)];
+    for (const FontFamily& family : Families()[static_cast<std::size_t>(i)]) {
+      FontFace face{static_cast<FontScript>(i), family.Name, Locate(family.Path, family.Name, "Regular"), {}};
+      if (family.BoldPath) face.BoldPath = Locate(family.BoldPath, family.Name, "Bold");
+      chain.push_back(std::move(face));
+    }
+    if (!fallback.empty()) chain.push_back({static_cast<FontScript>(i), "sans-serif", fallback, {}});
+  }
+  return chains;
+}
+
+FontLibrary::FontLibrary() : FontLibrary(InstalledChains()) {}
+
+FontLibrary::FontLibrary(std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains) : S(std::make_unique<State>()) {
   // TTF_Init counts its callers, so several libraries may live at once.
   S->TtfReady = TTF_Init() == 0;
   if (!S->TtfReady) std::fprintf(stderr, "quorvel: SDL_ttf did not start: %s\n", TTF_GetError());
-  for (int i = 0; i < FONT_SCRIPT_COUNT; ++i) {
-    const FontSource& source = SOURCES[static_cast<std::size_t>(i)];
-    FontFace& face = S->Faces[static_cast<std::size_t>(i)];
-    face.Script = static_cast<FontScript>(i);
-    face.Name = source.Name;
-    face.Path = Locate(source.Path, source.Name, "Regular");
-    if (source.BoldPath) face.BoldPath = Locate(source.BoldPath, source.Name, "Bold");
+  S->Chains = std::move(chains);
+  for (std::size_t i = 0; i < S->Chains.size(); ++i) {
+    const auto& chain = S->Chains[i];
+    const auto installed = std::find_if(chain.begin(), chain.end(), [](const FontFace& f) { return !f.Path.empty(); });
+    S->Chosen[i] = installed == chain.end() ? 0 : static_cast<std::size_t>(installed - chain.begin());
   }
 }
 
@@ -207,7 +273,10 @@ const char* FontLibrary::LanguageForText(std::string_view utf8) {
 }
 
 const FontFace& FontLibrary::Face(FontScript script) const {
-  return S->Faces[static_cast<std::size_t>(script)];
+  static const FontFace none;
+  const auto index = static_cast<std::size_t>(script);
+  const auto& chain = S->Chains[index];
+  return S->Chosen[index] < chain.size() ? chain[S->Chosen[index]] : none;
 }
 
 std::optional<std::vector<FontRun>> FontLibrary::Runs(std::string_view utf8, std::string_view language) {
@@ -218,10 +287,7 @@ std::optional<std::vector<FontRun>> FontLibrary::Runs(std::string_view utf8, std
 GlyphCoverage FontLibrary::Coverage(std::string_view utf8, std::string_view language) {
   const auto codepoints = DecodeUtf8(utf8);
   if (!codepoints) return GlyphCoverage::InvalidText;
-  if (S->Faces[static_cast<std::size_t>(ScriptFor(language))].Path.empty()) {
-    S->Font(ScriptFor(language), PROBE_SIZE, false);  // reports the missing font once
-    return GlyphCoverage::FontMissing;
-  }
+  if (!S->Settle(ScriptFor(language))) return GlyphCoverage::FontMissing;
   const auto runs = Runs(utf8, language);
   int visible = 0;
   int drawn = 0;
@@ -257,7 +323,7 @@ RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view la
   std::vector<RunPicture> pictures;
   for (const FontRun& run : *runs) {
     // A run whose fallback font is missing is drawn by the primary font, as boxes.
-    TTF_Font* font = S->Font(run.Script, size, style.Bold, false);
+    TTF_Font* font = S->Font(run.Script, size, style.Bold);
     if (!font) font = S->Font(ScriptFor(language), size, style.Bold);
     TTF_SetFontDirection(font, run.RightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     int width = 0;

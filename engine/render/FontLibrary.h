@@ -1,12 +1,16 @@
 #pragma once
 // Fonts per script, through SDL2_ttf with HarfBuzz shaping. A language code picks the primary script;
-// each script has one font file (and a bold one where the family has it), and one font object per
-// (script, pixel size, weight). SDL_ttf has no fallback between fonts, so a line is split into runs
-// (TextRuns.h): each character is drawn by the first font that has it, the language's own first, and
-// the runs are set side by side on one baseline. A character no font has would draw as a box, so
-// coverage can be checked before showing a text.
+// each script is drawn by one font file (and a bold one where the family has it), and one font object
+// per (script, pixel size, weight). Which file: each script has a chain of installed fonts, best first
+// (its own, others that draw it, fonts that draw Latin, then whatever fontconfig draws sans-serif
+// with), and the first that opens is used: a font that is missing, unreadable or damaged is stood in
+// for, said once, rather than leaving the game without text. SDL_ttf has no fallback between fonts,
+// so a line is split into runs (TextRuns.h): each character is drawn by the first script's font that
+// has it, the language's own first, and the runs are set side by side on one baseline. A character no
+// font has would draw as a box, so coverage can be checked before showing a text.
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,9 +61,14 @@ struct RasterisedText {
 
 class FontLibrary {
  public:
-  // Finds the font files (fixed Debian paths, then fontconfig). Nothing is opened yet; a missing font
-  // is reported on stderr with its name and the paths tried, once, when first needed.
+  // Finds the font files (fixed Debian paths, then fontconfig). Nothing is opened yet; when a script's
+  // font is first needed, its chain is walked until a font opens, and a stand-in (or no font at all)
+  // is reported on stderr once, with what did not open and why.
   FontLibrary();
+  // The same with chains of its own (tests): for each script, the faces to try in order.
+  explicit FontLibrary(std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains);
+  // The chains of the fonts installed here, as the default constructor takes them.
+  static std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> InstalledChains();
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -72,10 +81,12 @@ class FontLibrary {
   // interface draw a translated text without being told its language. Malformed UTF-8 answers "en".
   static const char* LanguageForText(std::string_view utf8);
 
+  // The face that draws the script: the one that opened, or before the script's first text the first
+  // installed one of its chain.
   const FontFace& Face(FontScript script) const;
 
   // Whether the fonts draw every character of the text, the language's font first and the others
-  // after it. FontMissing when the language's own font is not installed.
+  // after it. FontMissing when no font of the language's chain opens.
   GlyphCoverage Coverage(std::string_view utf8, std::string_view language);
   // The runs the text is drawn in, in screen order; none for malformed UTF-8. A font that is not
   // installed has no glyphs.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/BoundedRead.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/Renderer.h"
@@ -56,11 +55,9 @@ const std::string* GpuResources::ShaderSource(std::string_view path) {
     std::optional<std::string> source;
     const ContentFile file = ResolveContentFile(path);
     if (file.Error.empty()) {
-      std::ifstream in(file.File, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      if (in) source = text.str();
-      else ReportRenderProblem("shader " + std::string(path) + ": cannot be read");
+      std::string why;
+      source = ReadBoundedFile(file.File, CONTENT_FILE_CAP, why);
+      if (!source) ReportRenderProblem("shader " + std::string(path) + ": " + why);
     } else {
       ReportRenderProblem("shader " + file.Error);
     }

@@ -59,6 +59,10 @@ struct ModelParser {
     const Json* parts = Optional(root, "parts");
     if (!parts) throw Refusal{"parts", "is missing"};
     if (!parts->is_array() || parts->empty()) throw Refusal{"parts", "must be a non-empty array"};
+    if (parts->size() > Model::MAX_PARTS) {
+      throw Refusal{"parts", "holds " + std::to_string(parts->size()) + " parts; a model has at most " +
+                                 std::to_string(Model::MAX_PARTS)};
+    }
     for (std::size_t i = 0; i < parts->size(); ++i) {
       model.ModelParts.push_back(ReadPart((*parts)[i], "parts[" + std::to_string(i) + "]", model));
     }

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +58,10 @@ struct ModelLoad;
 
 class Model {
  public:
+  // Every part of every unit is an instance drawn each frame, and a clip is bound part by part: a
+  // low-poly model needs a few dozen parts, and a file with more than this is refused.
+  static constexpr std::size_t MAX_PARTS = 256;
+
   // File format:
   //   { "name": "humanoid",
   //     "parts": [ { "name": "body", "primitive": "box", "position": [0, 1, 0], "rotation": [0, 0, 0],

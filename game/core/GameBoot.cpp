@@ -13,6 +13,7 @@
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameRegistration.h"
+#include "game/core/GameTypes.h"
 #include "game/i18n/I18N.h"
 
 namespace quorvel {
@@ -25,6 +26,14 @@ constexpr const char* POINTER_TEMPLATE = "ui/MouseCursor.json";
 void BootGame(const BootOptions& options) {
   RegisterGameTypes();
   engine::LoadProjectSettings();
+  // The main manager loads the battle scene by its build index and makes the last scene of the build
+  // active: a build without it would start into a menu whose level never comes.
+  const int battle = static_cast<int>(GameSceneType::BATTLESCENE);
+  if (const int scenes = engine::SceneManager::SceneCountInBuildSettings(); scenes != battle + 1)
+    throw engine::ContentError("build.json", "scenes",
+                               "names " + std::to_string(scenes) + " scene" + (scenes == 1 ? "" : "s") +
+                                   "; the game needs " + std::to_string(battle + 1) +
+                                   ", the battle scene last at index " + std::to_string(battle));
   engine::Application::SetDataFolder(options.dataFolder);
   engine::Engine::Current().Service<engine::PlatformServices>().language = engine::DeviceLanguage::Detect(options.lang);
   I18N::SetDeviceLanguageSource([] { return engine::Platform::DeviceLanguage(); });

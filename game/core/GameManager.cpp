@@ -24,13 +24,17 @@ quorvel::LevelManager* GameManager::LevelManager() const { return levelManager.G
 
 void GameManager::Awake() {
   SingletonRegister(this);
-  if (Platform::Publisher().IsInitialized()) return;
+  // A kit that started before this scene arrived (a slow start) has sent its signal already: the play
+  // button is shown before the first frame instead of waiting for a signal that never comes again.
+  kitReadyAtCreation = Platform::Publisher().IsInitialized();
+  if (kitReadyAtCreation) return;
   sdkHandler = Platform::Publisher().SubscribeInitialized([this] { OnSDKInitialized(); });
 }
 
 void GameManager::Start() {
   I18N::TranslateAllText();
   if (levelDecoration) levelDecoration->ManageFloorColors();
+  if (kitReadyAtCreation) OnSDKInitialized();
 }
 
 void GameManager::OnDisable() { Unsubscribe(); }

@@ -71,6 +71,7 @@ class GameManager : public Singleton<GameManager> {
   bool levelEnd = false;
   bool levelStarted = false;  // a level has been started in this run
   uint64_t sdkHandler = 0;
+  bool kitReadyAtCreation = false;
 };
 
 }  // namespace quorvel

@@ -4,7 +4,6 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Random.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ThemeManager.h"
@@ -44,7 +43,7 @@ void LevelDecorationManager::RemoveObstacles() {
 }
 
 void LevelDecorationManager::ManageFloorColors() {
-  if (LevelTheme* theme = GetTheme(engine::PlayerPrefs::GetInt("LEVEL", 1))) ManageFloorColors(*theme);
+  if (LevelTheme* theme = GetTheme(LevelManager::StoredLevel())) ManageFloorColors(*theme);
 }
 
 void LevelDecorationManager::ManageFloorColors(const LevelTheme& theme) {

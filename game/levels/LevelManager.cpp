@@ -1,5 +1,6 @@
 #include "game/levels/LevelManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
@@ -18,8 +19,10 @@ namespace quorvel {
 
 using engine::PlayerPrefs;
 
+int LevelManager::StoredLevel() { return PlayerPrefs::GetIntInRange(LEVEL_PPREF, 1, 1, MAX_LEVEL_INDEX); }
+
 void LevelManager::Awake() {
-  currentLevelIndex = PlayerPrefs::GetInt(LEVEL_PPREF, 1);
+  currentLevelIndex = StoredLevel();
   for (int n = 2; n <= 7; ++n) {
     const std::string folder = "Units/Patterns/" + std::to_string(n);
     UnitPatterns[n] = engine::Resources::LoadAll<engine::GameObject>(folder);
@@ -37,7 +40,7 @@ void LevelManager::PlayLevel() {
 }
 
 void LevelManager::CompleteLevel() {
-  ++currentLevelIndex;
+  currentLevelIndex = std::min(currentLevelIndex + 1, MAX_LEVEL_INDEX);
   PlayerPrefs::SetInt(LEVEL_PPREF, currentLevelIndex);
   PlayerPrefs::Save();
   if (levelDecoration) levelDecoration->RemoveObstacles();

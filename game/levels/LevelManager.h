@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,12 +41,18 @@ class LevelManager : public UnitInstantiator {
   };
 
   static constexpr int LEVELS_PER_TIER = 9;
+  // The highest level index kept: a win there replays it (the last row of the table) rather than
+  // count on past what an int holds.
+  static constexpr int MAX_LEVEL_INDEX = 999999;
   static const std::vector<Level>& Levels();
+  // The stored level to play next, from 1: the preference "LEVEL" (1 when absent), read into
+  // 1..MAX_LEVEL_INDEX. Every reader of the stored level reads it here.
+  static int StoredLevel();
 
   float DELAY_BEFORE_FIRST_SPAWN = 2;
   float MIN_DELAY_BETWEEN_BUNCH_OF_UNITS = 5;
   float MAX_DELAY_BETWEEN_BUNCH_OF_UNITS = 8;
-  const std::string LEVEL_PPREF = "LEVEL";
+  static constexpr std::string_view LEVEL_PPREF = "LEVEL";
   engine::Ref<engine::Transform> AISpawn;
   engine::Ref<LevelDecorationManager> levelDecoration;
   // Spawn patterns by bunch size: templates whose direct children are the spawn points.

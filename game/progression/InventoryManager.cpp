@@ -20,7 +20,8 @@ void InventoryManager::InitializeInventory() {
   resources = {};
   for (const engine::EnumEntry& e : engine::EnumTraits<ResourceType>::Entries()) {
     const auto type = static_cast<ResourceType>(e.value);
-    const int amount = PlayerPrefs::GetInt(GetResourcePPrefKey(type), 0);
+    // An amount is never negative: a stored one below 0 (a damaged or edited file) reads as 0.
+    const int amount = PlayerPrefs::GetIntInRange(GetResourcePPrefKey(type), 0, 0, INT_MAX);
     resources[type] = amount;
     if (UIManager::instance) UIManager::instance->UpdateUiResource(type, amount);
   }

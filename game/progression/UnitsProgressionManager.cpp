@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
 #include "engine/assets/Fields.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/levels/LevelManager.h"
 
 namespace quorvel {
 
@@ -12,18 +14,49 @@ using engine::PlayerPrefs;
 
 namespace {
 std::string KeyOf(UnitType type) { return std::string(engine::EnumName(type)); }
+
+// Where each type's records live (one file per level, named by the level) and the list they load into.
+struct RecordFolder {
+  UnitType type;
+  const char* folder;
+  std::vector<UnitLevel*> UnitsProgressionManager::*list;
+};
+constexpr RecordFolder RECORD_FOLDERS[] = {
+    {UnitType::FIGHTER, "Units/Fighter/Levels", &UnitsProgressionManager::FighterLevels},
+    {UnitType::GUNNER, "Units/Gunner/Levels", &UnitsProgressionManager::GunnerLevels},
+    {UnitType::WALL, "Units/Wall/Levels", &UnitsProgressionManager::WallLevels}};
 }  // namespace
 
 void UnitsProgressionManager::Awake() {
   SingletonRegister(this);
-  for (UnitType type : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL})
-    UnitLevels.try_emplace(type, PlayerPrefs::GetInt(KeyOf(type), 1));
-  auto append = [](std::vector<UnitLevel*>& list, const char* folder) {
-    for (UnitLevel* level : engine::Resources::LoadAll<UnitLevel>(folder)) list.push_back(level);
-  };
-  append(FighterLevels, "Units/Fighter/Levels");
-  append(GunnerLevels, "Units/Gunner/Levels");
-  append(WallLevels, "Units/Wall/Levels");
+  // A stored level outside 1..the type's maximum (a damaged or edited file) reads as the nearest end.
+  for (const RecordFolder& records : RECORD_FOLDERS)
+    UnitLevels.try_emplace(records.type,
+                           PlayerPrefs::GetIntInRange(KeyOf(records.type), 1, 1, maxLevels.at(records.type)));
+  for (const RecordFolder& records : RECORD_FOLDERS)
+    for (UnitLevel* level : engine::Resources::LoadAll<UnitLevel>(records.folder)) (this->*records.list).push_back(level);
+  RequireEveryRecord();
+}
+
+void UnitsProgressionManager::RequireEveryRecord() const {
+  // A gap would only show when a unit of that level is first made: the player's at the upgrade that
+  // reaches it (the card then shows MAX), the computer's in the middle of a level.
+  for (const RecordFolder& records : RECORD_FOLDERS) {
+    const UnitType type = records.type;
+    auto refuse = [&](int level, const std::string& why) {
+      throw engine::ContentError("Resources/" + std::string(records.folder) + "/" + std::to_string(level) + ".json",
+                                 "", "missing: " + why);
+    };
+    const int top = maxLevels.at(type);
+    for (int level = 1; level <= top; ++level)
+      if (!GetUnitStats(type, level))
+        refuse(level, "every level of " + KeyOf(type) + " from 1 to " + std::to_string(top) + " needs its record");
+    for (const LevelManager::Level& row : LevelManager::Levels())
+      for (const auto& [rowType, level] : row.unitLevels())
+        if (rowType == type && !GetUnitStats(type, level))
+          refuse(level, "level " + std::to_string(row.index()) + " of the level table gives the computer's " +
+                            KeyOf(type) + " level " + std::to_string(level));
+  }
 }
 
 int UnitsProgressionManager::GetUnitLevel(UnitType unitType) const {
@@ -40,16 +73,11 @@ int UnitsProgressionManager::GetUnitCurrentTierStep(UnitType unitType) const {
 }
 
 UnitLevel* UnitsProgressionManager::GetUnitStats(UnitType unitType, int level) const {
-  const std::vector<UnitLevel*>* list = nullptr;
-  switch (unitType) {
-    case UnitType::FIGHTER: list = &FighterLevels; break;
-    case UnitType::GUNNER: list = &GunnerLevels; break;
-    case UnitType::WALL: list = &WallLevels; break;
-    default: return nullptr;
-  }
   const std::string name = std::to_string(level);
-  for (UnitLevel* asset : *list)
-    if (asset->name == name) return asset;
+  for (const RecordFolder& records : RECORD_FOLDERS)
+    if (records.type == unitType)
+      for (UnitLevel* asset : this->*records.list)
+        if (asset->name == name) return asset;
   return nullptr;
 }
 

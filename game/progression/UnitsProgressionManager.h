@@ -35,6 +35,9 @@ class UnitsProgressionManager : public Singleton<UnitsProgressionManager> {
   template <class V>
   void Fields(V&) {}
 
+  // Reads the stored levels and loads the records; every level from 1 to the maximum of each type,
+  // and every level the level table gives the computer, must have its record, or ContentError names
+  // the missing file.
   void Awake() override;
 
   const std::map<UnitType, int>& MaxLevels() const { return maxLevels; }
@@ -48,6 +51,8 @@ class UnitsProgressionManager : public Singleton<UnitsProgressionManager> {
   void LevelUpUnit(UnitType unitType);
 
  private:
+  void RequireEveryRecord() const;
+
   std::map<UnitType, int> maxLevels = {{UnitType::FIGHTER, 15}, {UnitType::GUNNER, 15}, {UnitType::WALL, 15}};
 };
 

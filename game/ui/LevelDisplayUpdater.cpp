@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/i18n/GameTexts.h"
+#include "game/levels/LevelManager.h"
 #include "game/levels/LevelDecorationManager.h"
 
 namespace quorvel {
 
 void LevelDisplayUpdater::UpdateLevelDisplay() {
-  const int level = engine::PlayerPrefs::GetInt("LEVEL", 1);
+  const int level = LevelManager::StoredLevel();
   if (LevelTheme* theme = LevelDecorationManager::GetTheme(level); theme && currentTierImage)
     currentTierImage->SetSprite(theme->UISprite);
   if (LevelTheme* next = LevelDecorationManager::GetNextTheme(level); next && nextTierImage)
     nextTierImage->SetSprite(next->UISprite);
   if (currentLevelText) currentLevelText->SetText(GameTexts::Format("TextLevel", std::to_string(level)));
-  // A negative stored level counts like the first of a run.
   const int r = level % 9;
   const size_t index = r > 1 ? static_cast<size_t>(r - 1) : 0;
   if (slider) slider->SetValue(SliderSteps[index]);

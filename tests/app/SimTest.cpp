@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/EngineFixture.h"
 #include "tests/support/RunCommand.h"
 
 namespace {
@@ -60,4 +63,29 @@ TEST(Sim, BadLevelRangesAndProfilesAreRefused) {
         testing_support::RunCommand(std::string(QUORVEL_BINARY) + " sim " + bad + " 2>&1");
     EXPECT_EQ(code, 2) << bad << ": " << text;
   }
+}
+
+TEST(Sim, ItsRunFolderGoesWhenItIsStoppedAndAKilledRunsFolderAtTheNextRun) {
+  testing_support::TempDir temp;
+  const std::string dir = temp.Path().string();
+  const std::string env = "TMPDIR=" + dir + " ";
+  // Starts a long sim, waits until its run has made its folder, then sends `signal` to the process
+  // named by `whom` ("$p": the sim; "$run": the run's own process, named in its folder), and answers
+  // how the sim ended and what is left in the temporary folder once its processes are gone.
+  auto stopWith = [&](const std::string& signal, const std::string& whom) {
+    return testing_support::RunCommand(
+               env + QUORVEL_BINARY + " sim --levels 1-100 >/dev/null 2>&1 & p=$!; " +
+               "for i in $(seq 600); do ls " + dir + " | grep -q quorvel-sim && break; sleep 0.05; done; " +
+               "run=$(ls " + dir + " | sed -n 's/^quorvel-sim-\\([0-9]*\\)-.*/\\1/p'); " +
+               "kill -" + signal + " " + whom + "; wait $p; echo $?; " +
+               "for i in $(seq 100); do kill -0 $run 2>/dev/null || break; sleep 0.05; done; ls " + dir)
+        .first;
+  };
+  EXPECT_EQ(stopWith("TERM", "$p"), "143\n") << "ended by the signal, its run with it, nothing left";
+  EXPECT_EQ(stopWith("HUP", "$p"), "129\n");
+  EXPECT_EQ(stopWith("TERM", "$run"), "2\n") << "a run stopped on its own ends the sim without its report";
+  const std::string killed = stopWith("KILL", "$run");
+  EXPECT_NE(killed.find("quorvel-sim-"), std::string::npos) << "SIGKILL cannot be caught: " << killed;
+  testing_support::RunCommand(env + QUORVEL_BINARY + " sim --level 1 --no-upgrades >/dev/null 2>&1");
+  EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "the next run removes what the killed one left";
 }

@@ -55,11 +55,18 @@ TEST_F(BombZones, AWallEnteringTheKillerIsRemovedOnlyWhileItsSideLeadsAtTheBomb)
     ASSERT_TRUE(wall);
     Count(TEAM::PLAYER, c.players);
     Count(TEAM::AI, c.computers);
-    const int pool = energy->CurrentEnergy;
+    // A death would pay this bounty for a computer wall, and show the wall dead as it leaves.
+    SetField(*wall, "EnergyOnKill", 15);
+    energy->CurrentEnergy = 10;
+    std::vector<bool> deadWhenRemoved;
+    TestUnit& enemy = MakeUnit(c.wallSide == TEAM::PLAYER ? TEAM::AI : TEAM::PLAYER, UnitType::FIGHTER, {30, 0, 50});
+    units->AddUnit(&enemy);
+    enemy.OnUnitKilled_CheckTargetStatus.AddListener([&](Unit* gone) { deadWhenRemoved.push_back(gone->IsDead()); });
     IntoKiller(*wall);
     EXPECT_EQ(!wall, c.removed) << c.players << " against " << c.computers;
     EXPECT_EQ(units->ContainsUnit(wall.Get()), !c.removed);
-    EXPECT_EQ(energy->CurrentEnergy, pool) << "a removed wall does not die and pays nothing";
+    EXPECT_EQ(energy->CurrentEnergy, 10) << "a removed wall does not die and pays nothing";
+    EXPECT_EQ(deadWhenRemoved, std::vector<bool>(c.removed ? 1 : 0, false)) << "removed, not killed";
   }
 }
 

@@ -10,13 +10,18 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/Animation.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
@@ -113,7 +118,7 @@ bool MayBeAbsent(const std::string& field) {
 
 class GameBoot : public testing_support::BootedGame {
  protected:
-  explicit GameBoot(std::optional<std::string> lang = std::nullopt) : BootedGame({lang}) {}
+  explicit GameBoot(testing_support::BootOptions options = {}) : BootedGame(std::move(options)) {}
 
   template <class T>
   void CollectAbsent(std::vector<std::string>& out) {
@@ -135,8 +140,29 @@ class GameBoot : public testing_support::BootedGame {
 
 class FrenchGameBoot : public GameBoot {
  protected:
-  FrenchGameBoot() : GameBoot("fr") {}
+  FrenchGameBoot() : GameBoot([] { testing_support::BootOptions s; s.lang = "fr"; return s; }()) {}
 };
+
+class SlowStartGameBoot : public GameBoot {
+ protected:
+  SlowStartGameBoot() : GameBoot([] { testing_support::BootOptions s; s.kitReadyFirst = true; return s; }()) {}
+};
+
+// A returning player at level 8, the last of the first theme; level 9 is the first of the second.
+class LevelEightGameBoot : public GameBoot {
+ protected:
+  LevelEightGameBoot() : GameBoot([] { testing_support::BootOptions s; s.storedLevel = 8; return s; }()) {}
+};
+class LevelNineGameBoot : public GameBoot {
+ protected:
+  LevelNineGameBoot() : GameBoot([] { testing_support::BootOptions s; s.storedLevel = 9; return s; }()) {}
+};
+
+size_t Reports(AnalyticsEvent event) {
+  const auto reports = Platform::Publisher().Reports();
+  return static_cast<size_t>(std::count_if(reports.begin(), reports.end(),
+                                           [event](const AnalyticsReport& r) { return r.event == event; }));
+}
 
 }  // namespace
 
@@ -185,11 +211,54 @@ TEST_F(GameBoot, ThemesPaintTheFloorsInTheirOwnColours) {
       EXPECT_GT(glm::distance(rgb(themes[i]->BaseFloorMaterial), rgb(themes[j]->BaseFloorMaterial)), 0.2f)
           << themes[i]->path << " and " << themes[j]->path;
     }
-  // The stored level's theme is on the floors before the first frame ends.
+}
+
+namespace {
+// Whether every floor of the arena shows the theme's materials.
+bool FloorsShow(const LevelTheme& theme) {
+  const LevelDecorationManager& decoration = *LevelDecorationManager::instance;
+  bool shows = !decoration.BaseFloors.empty() &&
+               decoration.Battleground->FirstMaterial() == theme.BattlegroundFloorMaterial.Get();
+  for (const auto& floor : decoration.BaseFloors) shows = shows && floor->FirstMaterial() == theme.BaseFloorMaterial.Get();
+  return shows;
+}
+}  // namespace
+
+TEST_F(LevelNineGameBoot, TheStoredLevelsThemeIsOnTheFloorsBeforeTheFirstFrame) {
+  // The scene's own floors are the first theme's: only the painting before the first frame (nothing
+  // else paints until a level starts) shows the second.
+  Frames(3);
+  ASSERT_TRUE(LevelDecorationManager::instance);
+  const auto& themes = ThemeManager::instance->Themes;
+  ASSERT_EQ(themes.size(), 3u);
+  EXPECT_TRUE(FloorsShow(*themes[1]));
+  EXPECT_FALSE(FloorsShow(*themes[0]));
+}
+
+TEST_F(LevelEightGameBoot, EveryLevelEndPaintsTheFloorsOfTheStoredLevel) {
+  UntilPlayable();
+  GameManager& game = *GameManager::instance;
+  const auto& themes = ThemeManager::instance->Themes;
   LevelDecorationManager& decoration = *LevelDecorationManager::instance;
-  EXPECT_EQ(decoration.Battleground->FirstMaterial(), themes[0]->BattlegroundFloorMaterial.Get());
-  ASSERT_FALSE(decoration.BaseFloors.empty());
-  for (const auto& floor : decoration.BaseFloors) EXPECT_EQ(floor->FirstMaterial(), themes[0]->BaseFloorMaterial.Get());
+  PressPlay();
+  ASSERT_TRUE(FloorsShow(*themes[0]));
+  // A loss keeps level 8: its floors come back even over others.
+  decoration.Battleground->SetMaterials({themes[2]->BattlegroundFloorMaterial.Get()});
+  for (const auto& floor : decoration.BaseFloors) floor->SetMaterials({themes[2]->BaseFloorMaterial.Get()});
+  game.EndLevel(false);
+  Seconds(6);
+  ASSERT_TRUE(UIManager::instance->panelFailLevel->activeSelf());
+  EXPECT_TRUE(FloorsShow(*themes[0]));
+  Tap(*UIManager::instance->buttonClaimFail->gameObject());
+  Seconds(1);
+  // A win stores level 9: its theme is on the floors while the win screen is up.
+  PressPlay();
+  ASSERT_TRUE(FloorsShow(*themes[0]));
+  game.EndLevel(true);
+  Seconds(6);
+  ASSERT_TRUE(UIManager::instance->panelWinLevel->activeSelf());
+  EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 9);
+  EXPECT_TRUE(FloorsShow(*themes[1]));
 }
 
 TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
@@ -223,8 +292,10 @@ TEST_F(GameBoot, ThePublishersSignalShowsThePlayButtonAndTheCoversGoAway) {
   Frames(3);
   UIManager& ui = *UIManager::instance;
   EXPECT_FALSE(ui.buttonNextLevel->activeSelf());
+  EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 0u);
   Seconds(1);
   EXPECT_TRUE(ui.buttonNextLevel->activeSelf());
+  EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 1u) << "the signal reports the main menu once";
   EXPECT_TRUE(ui.levelTextUpdater->gameObject()->activeSelf());
   EXPECT_EQ(ui.levelTextUpdater->currentLevelText->GetText(), "LEVEL 1");
   EXPECT_FLOAT_EQ(ui.blackScreenFading->GetComponent<CanvasGroup>()->alpha, 0.0f);
@@ -296,6 +367,7 @@ TEST_F(GameBoot, AWinFliesTheBombPaysTheClaimAndALossAtTheNextLevelFliesTheOther
   ASSERT_TRUE(ui.panelWinLevel->activeSelf());
   EXPECT_EQ(ui.textCoinEarnedWin->GetText(), std::to_string(LevelManager::Levels()[0].winGold()));
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);
+  EXPECT_FALSE(LevelDecorationManager::instance->obstaclesInstance) << "a won level's obstacles go";
 
   Tap(*ui.buttonClaimWin->gameObject());
   EXPECT_EQ(Gold(), LevelManager::Levels()[0].winGold());
@@ -315,10 +387,24 @@ TEST_F(GameBoot, AWinFliesTheBombPaysTheClaimAndALossAtTheNextLevelFliesTheOther
   Seconds(3.6);
   ASSERT_TRUE(ui.panelFailLevel->activeSelf());
   EXPECT_TRUE(ui.buttonRetry->activeInHierarchy());
+  EXPECT_TRUE(LevelDecorationManager::instance->obstaclesInstance) << "a lost level's stay until the replay";
   Tap(*ui.buttonClaimFail->gameObject());
   EXPECT_FALSE(ui.panelFailLevel->activeSelf());
   EXPECT_TRUE(UIGameManager::instance->panelUpgradeUnits->activeSelf()) << "after a first loss with gold to spend";
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);
+}
+
+TEST_F(SlowStartGameBoot, AKitReadyBeforeTheBattleSceneArrivesShowsThePlayButtonAtOnce) {
+  ASSERT_TRUE(Platform::Publisher().IsInitialized());
+  Frames(3);
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_TRUE(UIManager::instance->buttonNextLevel->activeSelf()) << "no signal will come again";
+  EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 1u);
+  Seconds(3);
+  EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 1u);
+  PressPlay();
+  EXPECT_FALSE(GameManager::instance->LevelEnd());
+  EXPECT_FALSE(UIManager::instance->buttonNextLevel->activeSelf());
 }
 
 TEST_F(FrenchGameBoot, TextsNamedAfterTheirKeysSpeakTheDevicesLanguage) {
@@ -329,4 +415,33 @@ TEST_F(FrenchGameBoot, TextsNamedAfterTheirKeysSpeakTheDevicesLanguage) {
   EXPECT_EQ(Hud("PanelWinLevel/Card/ButtonClaimWin/TextClaim").GetComponent<Text>()->GetText(), "RÉCUPÉRER");
   EXPECT_EQ(Hud("PanelFailLevel/Card/TextFail").GetComponent<Text>()->GetText(), "DÉFAITE");
   EXPECT_EQ(Hud("TopBar/PanelGolds/TextGolds").GetComponent<Text>()->GetText(), "0") << "no key, no change";
+}
+
+TEST(GameBootRefusals, ABuildWithoutTheGamesScenesIsRefusedAtStartNamingTheFile) {
+  struct Case {
+    const char* build;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"scenes": []})", "names no scene"},
+      {R"({"scenes": ["scenes/Main.json"]})", "names 1 scene; the game needs 3, the battle scene last at index 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.build);
+    Engine engine(EngineOptions{});
+    testing_support::TempDir assets;
+    const std::filesystem::path real = engine.Service<AssetDatabase>().Resolve("layers.json");
+    std::filesystem::copy_file(real, assets / "layers.json");
+    testing_support::WriteFile(assets / "scenes/Main.json", R"({"type": "Scene", "objects": []})");
+    testing_support::WriteFile(assets / "build.json", c.build);
+    engine.Service<AssetDatabase>().SetRoot(assets.Path());
+    try {
+      BootGame({});
+      ADD_FAILURE() << "booted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file, "build.json");
+      EXPECT_EQ(e.field, "scenes");
+      EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+    }
+  }
 }

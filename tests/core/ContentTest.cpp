@@ -157,7 +157,7 @@ TEST_F(Content, BadContentNamesTheFileTheFieldAndTheReason) {
       {R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": "Nothing"}]}]})",
        "A.components[0].type: unknown component type \"Nothing\""},
       {R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": "TestHolder", "stats": "@stats/missing.json"}]}]})",
-       "cannot read \"stats/missing.json\""},
+       "\"stats/missing.json\" cannot be opened"},
       {R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": "TestHolder",
          "onPoke": [{"target": "A", "component": "TestHolder", "method": "Explode"}]}]}]})",
        "A:TestHolder.onPoke[0].method: TestHolder has no bindable method \"Explode\""},

@@ -23,37 +23,34 @@ EnvironmentLookup Variables(std::map<std::string, std::string> variables) {
 
 struct ChoiceCase {
   const char* name;
-  std::vector<std::string_view> args;
+  std::optional<std::filesystem::path> named;
   std::map<std::string, std::string> variables;
   std::filesystem::path expectedPath;
   Source expectedSource;
 };
 
-TEST(DataFolder, FlagBeatsXdgDataHomeWhichBeatsHome) {
+TEST(DataFolder, TheNamedFolderBeatsXdgDataHomeWhichBeatsHome) {
   const std::map<std::string, std::string> both = {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/ann"}};
   const ChoiceCase cases[] = {
-      {"flag wins", {"play", "--data-dir", "/tmp/q"}, both, "/tmp/q", Source::CommandLine},
-      {"flag with equals", {"--data-dir=/tmp/eq"}, both, "/tmp/eq", Source::CommandLine},
-      {"last flag wins", {"--data-dir", "/a", "--data-dir=/b"}, both, "/b", Source::CommandLine},
-      {"relative flag kept as given", {"--data-dir", "saves"}, both, "saves", Source::CommandLine},
-      {"flag without folder is skipped", {"--data-dir"}, both, "/xdg/quorvel", Source::XdgDataHome},
-      {"flag with empty folder is skipped", {"--data-dir="}, both, "/xdg/quorvel", Source::XdgDataHome},
-      {"xdg", {}, both, "/xdg/quorvel", Source::XdgDataHome},
-      {"empty xdg counts as unset", {}, {{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}},
+      {"named wins", "/tmp/q", both, "/tmp/q", Source::CommandLine},
+      {"relative name kept as given", "saves", both, "saves", Source::CommandLine},
+      {"an empty name names no folder, never the player's", "", both, "", Source::None},
+      {"xdg", std::nullopt, both, "/xdg/quorvel", Source::XdgDataHome},
+      {"empty xdg counts as unset", std::nullopt, {{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}},
        "/home/ann/.local/share/quorvel", Source::Home},
-      {"relative xdg is ignored", {}, {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/ann"}},
+      {"relative xdg is ignored", std::nullopt, {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/ann"}},
        "/home/ann/.local/share/quorvel", Source::Home},
-      {"home", {}, {{"HOME", "/home/ann"}}, "/home/ann/.local/share/quorvel", Source::Home},
-      {"nothing", {}, {}, "", Source::None},
+      {"home", std::nullopt, {{"HOME", "/home/ann"}}, "/home/ann/.local/share/quorvel", Source::Home},
+      {"nothing", std::nullopt, {}, "", Source::None},
   };
   testing::internal::CaptureStderr();
   for (const ChoiceCase& c : cases) {
-    const DataFolder::Choice choice = DataFolder::Choose(c.args, Variables(c.variables));
+    const DataFolder::Choice choice = DataFolder::Choose(c.named, Variables(c.variables));
     EXPECT_EQ(choice.path, c.expectedPath) << c.name;
     EXPECT_EQ(choice.source, c.expectedSource) << c.name;
   }
   const std::string messages = testing::internal::GetCapturedStderr();
-  EXPECT_NE(messages.find("--data-dir"), std::string::npos) << "skipped flags are reported";
+  EXPECT_NE(messages.find("--data-dir"), std::string::npos) << "an empty name is reported";
   EXPECT_NE(messages.find("XDG_DATA_HOME"), std::string::npos) << "a relative XDG_DATA_HOME is reported";
 }
 
@@ -69,9 +66,8 @@ TEST(DataFolder, ResolveAnswersNoneWhenTheFolderCannotBeMade) {
   quorvel_test::TempFolder temp;
   quorvel_test::WriteFile(temp / "file", "x");
   const std::string underFile = (temp / "file" / "sub").string();
-  const std::vector<std::string_view> args = {"--data-dir", underFile};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(DataFolder::Resolve(args, Variables({})), std::nullopt);
+  EXPECT_EQ(DataFolder::Resolve(std::filesystem::path(underFile), Variables({})), std::nullopt);
   EXPECT_EQ(DataFolder::Resolve({}, Variables({})), std::nullopt);
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_NE(messages.find(underFile), std::string::npos) << messages;

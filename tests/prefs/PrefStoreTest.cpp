@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -188,7 +189,7 @@ TEST_F(PrefStoreFile, KeysWithQuotesOrSqlRoundTrip) {
   EXPECT_FALSE(store->HasKey("nul")) << "a key is not cut at an embedded NUL";
 }
 
-TEST_F(PrefStoreFile, ZeroByteFileIsUsedAsAnEmptyDatabase) {
+TEST_F(PrefStoreFile, AnEmptyFileIsSaidAndUsedButNotWhenItsLogHoldsASave) {
   WriteFile(DbFile(), "");
   testing::internal::CaptureStderr();
   {
@@ -197,15 +198,64 @@ TEST_F(PrefStoreFile, ZeroByteFileIsUsedAsAnEmptyDatabase) {
     EXPECT_FALSE(store->HasKey("LEVEL"));
     store->SetInt("LEVEL", 2);
   }
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_TRUE(AsideFiles().empty());
+  const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find("is empty (0 bytes): it holds no saved progress"), std::string::npos) << messages;
+  EXPECT_TRUE(AsideFiles().empty()) << "nothing in it to keep";
   EXPECT_EQ(PrefStore::Open(folder.Path())->GetInt("LEVEL", 1), 2);
+
+  // An empty file beside a log with a save in it: SQLite would throw the log away; both are kept.
+  std::filesystem::remove(DbFile());
+  WriteFile(DbFile(), "");
+  WriteFile(folder / "prefs.sqlite-wal", "a log with frames in it");
+  testing::internal::CaptureStderr();
+  PrefStore::Open(folder.Path());
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(AsideFiles("-wal").size(), 1u);
+  EXPECT_EQ(ReadFile(AsideFiles("-wal")[0]), "a log with frames in it");
 }
 
-// Each way a file can be bad, and how to make it so from a sound database of many pages.
+TEST_F(PrefStoreFile, ASaveInAFolderThatCannotBeWrittenIsLoadedAndTheRunSaysItWillNotBeKept) {
+  {
+    auto store = PrefStore::Open(folder.Path());
+    store->SetInt("LEVEL", 7);
+    store->SetInt("Inventory_GOLD", 1250);
+  }
+  // The folder and the file are made read-only, and the store opened by a user who cannot write them
+  // (permissions do not stop root, so a root run drops to "nobody" in a child process first).
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+  std::filesystem::permissions(DbFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  const std::filesystem::path data = folder / "data";
+  std::filesystem::create_directory(data);
+  std::filesystem::rename(DbFile(), data / "prefs.sqlite");
+  std::filesystem::permissions(data, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                         std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  EXPECT_EXIT(
+      {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+        auto store = PrefStore::Open(data);
+        if (store->GetInt("LEVEL", 1) != 7 || store->GetInt("Inventory_GOLD", 0) != 1250) std::_Exit(4);
+        if (store->GetBacking() != PrefStore::Backing::Memory) std::_Exit(5);
+        store->SetInt("LEVEL", 8);
+        store->Save();
+        std::_Exit(store->GetInt("LEVEL", 1) == 8 ? 0 : 6);
+      },
+      ::testing::ExitedWithCode(0), "cannot be written .*the save is loaded, but progress made in this run will not be kept");
+  std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+}
+
+// How much of a damaged file's save still reads, and so comes back in the fresh store.
+enum class Kept { Nothing, Some, All };
+
+// Each way a file can be bad, how to make it so from a sound database of many pages, and what of
+// its rows still reads.
 struct Damage {
   const char* name;
   void (*apply)(const std::filesystem::path& file);
+  Kept kept;
 };
 
 void RandomBytes(const std::filesystem::path& file) {
@@ -298,13 +348,27 @@ TEST_P(PrefStoreBadFile, IsMovedAsideWithItsLogsAndAFreshStoreWorks) {
   WriteFile(folder / "prefs.sqlite-shm", "old index");
 
   testing::internal::CaptureStderr();
+  // The rows of the damaged file that still read (the large database holds key100000..key102999).
+  auto rowsKept = [](const PrefStore& store) {
+    int n = 0;
+    for (int i = 0; i < 3000; ++i) n += store.GetInt("key" + std::to_string(100000 + i), -1) == i;
+    return n;
+  };
   {
     auto store = PrefStore::Open(folder.Path());
     EXPECT_EQ(store->GetBacking(), PrefStore::Backing::File);
-    EXPECT_FALSE(store->HasKey("key100000"));
+    const int kept = rowsKept(*store);
+    switch (GetParam().kept) {
+      case Kept::Nothing: EXPECT_EQ(kept, 0); break;
+      case Kept::Some: EXPECT_GT(kept, 0); EXPECT_LT(kept, 3000); break;
+      // A damaged index leaves every row; the one whose key was damaged comes back under that key.
+      case Kept::All: EXPECT_GE(kept, 2999); break;
+    }
     store->SetInt("LEVEL", 9);
   }
   const std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find(GetParam().kept == Kept::Nothing ? "no row of it could be read" : "that still read:"),
+            std::string::npos) << messages;
 
   const auto aside = AsideFiles();
   ASSERT_EQ(aside.size(), 1u) << messages;
@@ -324,18 +388,21 @@ TEST_P(PrefStoreBadFile, IsMovedAsideWithItsLogsAndAFreshStoreWorks) {
   EXPECT_NE(messages.find(aside[0].string()), std::string::npos) << messages;
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(PrefStore::Open(folder.Path())->GetInt("LEVEL", 1), 9);
+  auto reopened = PrefStore::Open(folder.Path());
+  EXPECT_EQ(reopened->GetInt("LEVEL", 1), 9);
+  EXPECT_EQ(GetParam().kept == Kept::Nothing, rowsKept(*reopened) == 0) << "what was kept is in the fresh file";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the fresh file is sound";
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, PrefStoreBadFile,
-                         ::testing::Values(Damage{"RandomBytes", RandomBytes}, Damage{"Truncated", Truncate},
-                                           Damage{"ScrambledSchema", ScrambleSchema},
-                                           Damage{"DamagedPage", DamagePage},
-                                           Damage{"FailsQuickCheck", BreakConstraint},
-                                           Damage{"IndexDisagreesWithTable", IndexDisagreesWithTable},
-                                           Damage{"WriteFormatFromTheFuture", WriteFormatFromTheFuture},
-                                           Damage{"ForeignTable", ForeignTable}),
+                         ::testing::Values(Damage{"RandomBytes", RandomBytes, Kept::Nothing},
+                                           Damage{"Truncated", Truncate, Kept::Nothing},
+                                           Damage{"ScrambledSchema", ScrambleSchema, Kept::Nothing},
+                                           Damage{"DamagedPage", DamagePage, Kept::Some},
+                                           Damage{"FailsQuickCheck", BreakConstraint, Kept::All},
+                                           Damage{"IndexDisagreesWithTable", IndexDisagreesWithTable, Kept::All},
+                                           Damage{"WriteFormatFromTheFuture", WriteFormatFromTheFuture, Kept::All},
+                                           Damage{"ForeignTable", ForeignTable, Kept::Nothing}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefStoreFile, ForeignDatabaseIsQuarantinedByteForByte) {

@@ -125,3 +125,22 @@ TEST(GAEvents, UpgradeEventNamesTypeAndLevel) {
   EXPECT_EQ(GAEvents::UpgradeUnit("WALL", 5), "upgrade_WALL_5");
   EXPECT_EQ(GAEvents::UpgradeUnit("FIGHTER", 12), "upgrade_FIGHTER_12");
 }
+
+TEST_F(UnitsProgression, AMissingRecordIsNamedAtStart) {
+  // The game's own records, but for one level of one type.
+  testing_support::TempDir assets;
+  for (const char* type : {"Fighter", "Gunner", "Wall"}) {
+    const std::string folder = std::string("Resources/Units/") + type + "/Levels";
+    std::filesystem::create_directories(assets / folder);
+    std::filesystem::copy(engine->Service<AssetDatabase>().Resolve(folder), assets / folder);
+  }
+  std::filesystem::remove(assets / "Resources/Units/Gunner/Levels/7.json");
+  engine->Service<AssetDatabase>().SetRoot(assets.Path());
+  try {
+    Manager();
+    ADD_FAILURE() << "started without the gunner's seventh level";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file, "Resources/Units/Gunner/Levels/7.json");
+    EXPECT_NE(e.reason.find("GUNNER from 1 to 15"), std::string::npos) << e.reason;
+  }
+}

@@ -123,3 +123,18 @@ TEST_F(HostileInput, ATinyScreenAMinimisedWindowAndAThirtySecondFrame) {
   game->Step(30.0);  // the clock jumps
   TheGameGoesOn();
 }
+
+TEST_F(HostileInput, FourHundredThousandFingersInOneFrameAreCappedAndRefusedOnce) {
+  testing::internal::CaptureStderr();
+  for (int finger = 0; finger < 400000; ++finger)
+    Input().QueueTouch(finger, TouchPhase::Began, {30.0f + static_cast<float>(finger % 480), 300.0f});
+  Hold(0.5, [&](int) {
+    for (int finger = 0; finger < 400000; finger += 1000) Input().QueueTouch(finger, TouchPhase::Moved, {270, 320});
+  });
+  EXPECT_EQ(Input().Touches().size(), InputState::MAX_TOUCHES);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("finger 20 refused: 20 fingers are down already"), std::string::npos) << log;
+  EXPECT_EQ(log.find("down already", log.find("down already") + 1), std::string::npos) << "said once";
+  Input().QueueReleaseAll();
+  TheGameGoesOn();
+}

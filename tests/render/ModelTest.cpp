@@ -114,6 +114,22 @@ TEST(Model, MalformedModelIsRefusedWithPathAndField) {
   }
 }
 
+TEST(Model, AModelOfMorePartsThanTheCapIsRefusedUnread) {
+  auto model = [](std::size_t parts) {
+    std::string json = R"({"parts": [)";
+    for (std::size_t i = 0; i < parts; ++i)
+      json += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) + R"(", "primitive": "box", "material": "team"})";
+    return json + "]}";
+  };
+  EXPECT_TRUE(Model::Parse(model(Model::MAX_PARTS), "models/large.json").Model);
+  testing::internal::CaptureStderr();
+  const ModelLoad load = Model::Parse(model(100000), "models/huge.json");
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(load.Model);
+  EXPECT_EQ(load.Error, "models/huge.json: parts: holds 100000 parts; a model has at most " +
+                            std::to_string(Model::MAX_PARTS));
+}
+
 TEST(Model, MissingFileIsRefusedWithItsPath) {
   testing::internal::CaptureStderr();
   const ModelLoad load = Model::Load("/no/such/model.json");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextCache.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine {
 
@@ -159,6 +161,34 @@ TEST(FontLibrary, ArabicRunsRightToLeft) {
   }
   ASSERT_LT(topRow, raster.Height);
   EXPECT_GT(topColumn, raster.Width / 2) << "the tallest ink belongs to alef, which must be on the right";
+}
+
+TEST(FontLibrary, AFontThatDoesNotOpenIsStoodInForByTheNextOfItsChain) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "Broken.ttf", "not a font at all");
+  auto chains = FontLibrary::InstalledChains();
+  auto& latin = chains[static_cast<std::size_t>(FontScript::Latin)];
+  ASSERT_GE(latin.size(), 2u);
+  const std::string standIn = latin[0].Name;
+  latin.insert(latin.begin(), FontFace{FontScript::Latin, "Broken Sans", (dir / "Broken.ttf").string(), {}});
+  FontLibrary fonts(chains);
+  EXPECT_EQ(fonts.Face(FontScript::Latin).Name, "Broken Sans") << "nothing is opened before the first text";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fonts.Rasterise("Tap to play", "en", 32, {1, 1, 1, 1}).Status, RasterStatus::Ready);
+  EXPECT_EQ(fonts.Rasterise("Tap to play", "en", 40, {1, 1, 1, 1}).Status, RasterStatus::Ready);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fonts.Face(FontScript::Latin).Name, standIn);
+  EXPECT_NE(log.find("'Broken Sans' at " + (dir / "Broken.ttf").string() + " does not open"), std::string::npos) << log;
+  EXPECT_NE(log.find("'" + standIn + "' at "), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "said once: " << log;
+
+  // With nothing in the chain that opens, texts of the script are not drawn, and that is said once.
+  FontLibrary none({{{{FontScript::Latin, "Broken Sans", (dir / "Broken.ttf").string(), {}}}, {}, {}, {}, {}}});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(none.Rasterise("Play", "en", 32, {1, 1, 1, 1}).Status, RasterStatus::FontMissing);
+  EXPECT_EQ(none.Coverage("Play", "en"), GlyphCoverage::FontMissing);
+  const std::string missing = testing::internal::GetCapturedStderr();
+  EXPECT_NE(missing.find("no font for this script opens"), std::string::npos) << missing;
 }
 
 TEST(FontLibrary, LanguageCodesPickTheirScript) {

@@ -13,6 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameBoot.h"
 #include "game/progression/InventoryManager.h"
@@ -25,11 +28,18 @@ namespace testing_support {
 struct BootOptions {
   std::optional<std::string> lang;  // none: the device's
   bool loopbackSound = false;       // sound played into AudioSystem::Captured
+  // The publisher's kit has started before the scenes arrive (a slow device: the scene loads take
+  // longer than the kit's start-up).
+  bool kitReadyFirst = false;
+  std::optional<int> storedLevel = std::nullopt;  // the "LEVEL" a previous run stored before the first boot
 };
 
 class BootedGame : public EngineTest {
  protected:
-  explicit BootedGame(BootOptions o = {}) : options(std::move(o)) { Boot(); }
+  explicit BootedGame(BootOptions o = {}) : options(std::move(o)) {
+    if (options.storedLevel) engine::PrefStore::Open(data.Path())->SetInt("LEVEL", *options.storedLevel);
+    Boot();
+  }
   // The engine closes the preference database before its folder goes.
   ~BootedGame() override { engine.reset(); }
 
@@ -93,6 +103,8 @@ class BootedGame : public EngineTest {
     if (options.loopbackSound) {
       EXPECT_TRUE(engine->Service<engine::AudioSystem>().UseLoopback());
     }
+    if (options.kitReadyFirst)
+      engine::Platform::Publisher().Advance(engine::PublisherKit::DEFAULT_STARTUP_DELAY_SECONDS);
     quorvel::BootOptions boot;
     boot.dataFolder = data.Path();
     boot.lang = options.lang;

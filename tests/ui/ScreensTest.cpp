@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Platform.h"
+#include "engine/platform/PublisherKit.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -89,9 +91,12 @@ class Screens : public unittest::Battle {
 }  // namespace
 
 TEST_F(Screens, AWinShowsTheWonLevelsGoldThenAdvancesAndTheClaimCreditsItOnce) {
+  ui->StartPlayLevel();
+  EXPECT_TRUE(ui->panelLevelProgress->activeSelf());
   game->EndLevel(true);
   Seconds(4);
   EXPECT_TRUE(ui->panelWinLevel->activeSelf());
+  EXPECT_FALSE(ui->panelLevelProgress->activeSelf()) << "the result screen takes the progress bar away";
   EXPECT_EQ(ui->textCoinEarnedWin->GetText(), "50");
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);  // advanced after the screen read its reward
   ui->WinLevelDisplay();                           // opened twice: one listener all the same
@@ -125,6 +130,35 @@ TEST_F(Screens, TheGunnerCardChoosesTheGunnerAndEndsTheTutorialsFirstStep) {
   EXPECT_TRUE(onboarding->GunnerSelected);
 }
 
+TEST_F(Screens, CardsShowTheCurrentCostAndTierAndOnlyTheChosenOneIsFramed) {
+  // A fighter card beside the gunner's, each with a frame for the chosen type and a glow.
+  GameObject& fighterObject = GameObject::Create("FighterCard", &panels->transform());
+  UIUnitSelector& fighterCard = fighterObject.AddComponent<UIUnitSelector>();
+  fighterCard.unitType = UnitType::FIGHTER;
+  fighterObject.AddComponent<Button>();
+  fighterCard.energyText = &GameObject::Create("Cost", &fighterObject.transform()).AddComponent<Text>();
+  for (UIUnitSelector* card : {&fighterCard, selector}) {
+    card->SelectedFrame = &GameObject::Create("Frame", &card->transform());
+    card->look.GlowImage = &GameObject::Create("Glow", &card->transform()).AddComponent<Image>();
+  }
+  panels->unitSelectors = {&fighterCard, selector};
+  Frames(1);
+  progression->UnitLevels[UnitType::FIGHTER] = 5;  // tier 1, and a cost of its own
+  panels->Init();
+  EXPECT_EQ(fighterCard.energyText->GetText(), std::to_string(progression->GetUnitStats(UnitType::FIGHTER, 5)->EnergyCost));
+  EXPECT_EQ(fighterCard.look.GlowImage->color, UnitsProgressionManager::TIERS_GLOW_COLORS[1]);
+  EXPECT_EQ(selector->look.GlowImage->color, UnitsProgressionManager::TIERS_GLOW_COLORS[0]);
+  EXPECT_FALSE(fighterCard.SelectedFrame->activeSelf());
+  EXPECT_FALSE(selector->SelectedFrame->activeSelf());
+  // Tapping a card frames it, and only it; tapping the other moves the frame.
+  selector->button->onClick.Invoke();
+  EXPECT_TRUE(selector->SelectedFrame->activeSelf());
+  EXPECT_FALSE(fighterCard.SelectedFrame->activeSelf());
+  fighterCard.button->onClick.Invoke();
+  EXPECT_TRUE(fighterCard.SelectedFrame->activeSelf());
+  EXPECT_FALSE(selector->SelectedFrame->activeSelf());
+}
+
 TEST_F(Screens, UpgradeCardsBuyWithExactGoldAndShowMaxAtTheTop) {
   const int price = progression->GetUnitStats(UnitType::GUNNER)->UpgradePrice;
   inventory->GainResource(price - 1, ResourceType::GOLD);
@@ -137,6 +171,20 @@ TEST_F(Screens, UpgradeCardsBuyWithExactGoldAndShowMaxAtTheTop) {
   EXPECT_EQ(progression->GetUnitLevel(UnitType::GUNNER), 2);
   EXPECT_EQ(upgrader->LevelText->GetText(), "LEVEL 2");
   EXPECT_TRUE(onboarding->UpgradeOnboardingCompleted());
+  ASSERT_FALSE(Platform::Publisher().Reports().empty());
+  EXPECT_EQ(Platform::Publisher().Reports().back().event, AnalyticsEvent::Design);
+  EXPECT_EQ(Platform::Publisher().Reports().back().name, "upgrade_GUNNER_2") << "named after the level bought";
+
+  // Every price in its short form: thousands as K.
+  bool shortened = false;
+  for (int level = 1; level < 15; ++level) {
+    progression->UnitLevels[UnitType::GUNNER] = level;
+    upgrader->Init();
+    const int levelPrice = progression->GetUnitStats(UnitType::GUNNER)->UpgradePrice;
+    EXPECT_EQ(upgrader->UpgradePriceText->GetText(), UIManager::FormatGoldString(levelPrice, 1000, "K")) << level;
+    shortened = shortened || upgrader->UpgradePriceText->GetText() != std::to_string(levelPrice);
+  }
+  EXPECT_TRUE(shortened) << "some upgrade costs a thousand or more";
 
   struct Case {
     int level, steps;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
+#include "engine/render/ParticleSystem.h"
 #include "game/units/Fighter.h"
 #include "tests/units/BattleFixture.h"
 
@@ -39,30 +42,37 @@ TEST_F(FighterTest, AtTheBombItTakesOnlyEnemiesAtTheBombOrComingForIt) {
   EXPECT_EQ(guard.CurrentTarget(), &outsider);
 }
 
-TEST_F(FighterTest, AwayFromTheBombItTakesTheClosestEnemy) {
+TEST_F(FighterTest, AwayFromTheBombItTakesTheClosestEnemyAndStandsInThatFrame) {
   Unit& fighter = Player("Fighter", {0, 0, -20});
   Unit& wall = Enemy("Wall", {0, 0, -15});
   Enemy("Wall", {0, 0, -12});
-  UntilReady();
-  Frames(1);
+  Seconds(1.2);
+  ASSERT_FLOAT_EQ(Velocity(fighter), 3) << "on its way to the bomb";
+  for (int i = 0; i < 10 && !fighter.CurrentTarget(); ++i) Frames(1);
   EXPECT_EQ(fighter.CurrentTarget(), &wall);
+  EXPECT_FLOAT_EQ(Velocity(fighter), 0);
 }
 
 TEST_F(FighterTest, AStrikeLandsAfterItsDelayAtTheAttackRate) {
   Unit& wall = Enemy("Wall", {0, 0, -18});  // exactly at attack range: struck, not chased
   UntilReady();
   Unit& fighter = Player("Fighter", {0, 0, -20});
+  fighter.transform().LookAt({-5, 0, -20});  // it faces away to begin with
   ASSERT_FLOAT_EQ(fighter.attackRange, 2);
   fighter.attackDelay = 1;
   const int full = wall.Health();
+  engine::ParticleSystem& slash = *fighter.gameObject()->FindChild("Tier0/Sword/Slash")->GetComponentInChildren<engine::ParticleSystem>();
   Frames(1);  // it chooses the wall...
   ASSERT_EQ(fighter.CurrentTarget(), &wall);
   EXPECT_FLOAT_EQ(Velocity(fighter), 0);
-  Frames(1);  // ...and starts its first strike
+  Frames(1);  // ...and starts its first strike, facing the wall
+  EXPECT_NEAR(glm::dot(fighter.transform().Forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-4f);
   Seconds(0.28);
   EXPECT_EQ(wall.Health(), full);
+  EXPECT_FALSE(slash.isPlaying());
   Seconds(0.05);
   EXPECT_EQ(wall.Health(), full - fighter.damage);
+  EXPECT_TRUE(slash.isPlaying()) << "the slash shows as the strike lands";
   // One strike a second: the second lands a second after the first.
   Seconds(0.9);
   EXPECT_EQ(wall.Health(), full - fighter.damage);
@@ -90,4 +100,22 @@ TEST_F(FighterTest, APendingStrikeDiesWithItsTargetAndFollowsATargetChosenAgain)
     if (targetDies) EXPECT_EQ(fighter.CurrentTarget(), &next);
     else EXPECT_EQ(target.Health(), targetHealth - fighter.damage);
   }
+}
+
+TEST_F(FighterTest, APendingStrikeLandsOnTheTargetChosenAfterItBegan) {
+  Unit& fighter = Enemy("Fighter", {0, 0, 20});
+  UntilReady();
+  Unit& first = Player("Wall", {0, 0, 18.5f});
+  Frames(2);  // it chooses the wall, then starts its strike
+  ASSERT_EQ(fighter.CurrentTarget(), &first);
+  ASSERT_TRUE(AnimatorOf(fighter).GetTrigger("Attack") || AnimatorOf(fighter).IsInState("Attack"));
+  fighter.attackDelay = 5;  // no second strike
+  // A new player unit, closer: the fighter drops its target and chooses again before the strike lands.
+  Unit& second = Player("Wall", {0, 0, 21});
+  Frames(1);
+  ASSERT_EQ(fighter.CurrentTarget(), &second);
+  const int firstHealth = first.Health(), secondHealth = second.Health();
+  Seconds(0.4);
+  EXPECT_EQ(first.Health(), firstHealth) << "the strike does not land on the target it began with";
+  EXPECT_EQ(second.Health(), secondHealth - fighter.damage);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/physics/BoxCollider.h"
@@ -43,6 +45,23 @@ TEST_F(GunnerTest, AShotAtATargetWithinThreeQuartersOfAUnitLandsAtTheEndOfItsFra
   EXPECT_TRUE(gunner.Projectiles().empty());
 }
 
+TEST_F(GunnerTest, AShotAtATargetAUnitAwayFliesAFrameAndLandsAtTheEndOfTheNext) {
+  Gunner& gunner = Shooter();
+  // The wall a unit ahead of the muzzle, over the ground: one frame's half unit brings the shot within
+  // three quarters, and it lands a frame after that.
+  const glm::vec3 muzzle = gunner.CurrentProjectileSpawn()->Position();
+  Unit& wall = Enemy("Wall", {muzzle.x, 0, muzzle.z + 1.0f});
+  const int full = wall.Health();
+  for (int i = 0; i < 120 && !gunner.CurrentTarget(); ++i) Frames(1);  // until the wall is ready and chosen
+  ASSERT_EQ(gunner.CurrentTarget(), &wall);
+  Frames(1);  // it fires: the projectile moves half a unit by the end of this frame
+  ASSERT_EQ(gunner.Projectiles().size(), 1u);
+  EXPECT_EQ(wall.Health(), full);
+  Frames(1);
+  EXPECT_TRUE(gunner.Projectiles().empty());
+  EXPECT_EQ(wall.Health(), full - gunner.damage);
+}
+
 TEST_F(GunnerTest, AProjectileCoversHalfAUnitAFrameAndHitsOnArrival) {
   Unit& wall = ReadyWall({0, 0, -10});
   const int full = wall.Health();
@@ -54,11 +73,14 @@ TEST_F(GunnerTest, AProjectileCoversHalfAUnitAFrameAndHitsOnArrival) {
   glm::vec3 last = projectile->transform().Position();
   for (int frame = 0; frame < 10; ++frame) {
     Frames(1);
+    ASSERT_TRUE(projectile) << "arrived after " << frame << " frames";
     const glm::vec3 now = projectile->transform().Position();
     EXPECT_NEAR(glm::distance(last, now), 0.5f, 1e-4f) << frame;
     EXPECT_GT(now.z, last.z);
     last = now;
   }
+  // It flies at the wall's height plus one unit, where shots aim.
+  EXPECT_NEAR(last.y, 1.0f, std::abs(gunner.CurrentProjectileSpawn()->Position().y - 1.0f) + 0.01f);
   EXPECT_EQ(wall.Health(), full);
   Seconds(0.3);
   EXPECT_FALSE(projectile);
@@ -121,6 +143,7 @@ TEST_F(GunnerTest, TheSpawnAreaBlocksTheLineOfFireAndTheGunnerClosesIn) {
       {"a spawn-area block between", {0, 1, -15}, {4, 3, 1}, "SpawnArea", false},
       {"a block of another layer", {0, 1, -15}, {4, 3, 1}, "Default", true},
       {"spawn-area ground under both", {0, -0.5f, -15}, {20, 1, 20}, "SpawnArea", true},
+      {"a low spawn-area kerb under the line of fire", {0, 0.3f, -15}, {4, 0.6f, 1}, "SpawnArea", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,4 +161,25 @@ TEST_F(GunnerTest, TheSpawnAreaBlocksTheLineOfFireAndTheGunnerClosesIn) {
     engine::Destroy(&block);
     Frames(1);
   }
+}
+
+TEST_F(GunnerTest, AProjectileLandsOnTheTargetOfTheMomentItArrives) {
+  Gunner& gunner = Spawn<Gunner>("EnemyGunner", TEAM::AI, {0, 0, 20}, 1);
+  UntilReady();
+  gunner.attackRange = 15;
+  Unit& first = Player("Wall", {0, 0, 10});
+  Frames(2);  // it chooses the wall, then fires
+  ASSERT_EQ(gunner.CurrentTarget(), &first);
+  ASSERT_EQ(gunner.Projectiles().size(), 1u);
+  gunner.attackDelay = 5;  // no second shot
+  // A new player unit, closer, while the projectile flies: the gunner chooses again and the
+  // projectile turns to the new target.
+  Unit& second = Player("Wall", {6, 0, 20});
+  Frames(1);
+  ASSERT_EQ(gunner.CurrentTarget(), &second);
+  const int firstHealth = first.Health(), secondHealth = second.Health();
+  Seconds(1);
+  EXPECT_TRUE(gunner.Projectiles().empty());
+  EXPECT_EQ(first.Health(), firstHealth) << "the damage does not go to the target it was fired at";
+  EXPECT_EQ(second.Health(), secondHealth - gunner.damage);
 }

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer.h"
@@ -36,17 +38,24 @@ TEST_F(UnitLife, DamageEqualToHealthKillsAndMoreLeavesZero) {
     bool dead;
   };
   const Case cases[] = {{100, 99, 1, false}, {100, 100, 0, true}, {100, 250, 0, true}, {1, 1, 0, true}};
+  // The attacker hears of the kill from the blow itself, once.
+  Unit& attacker = Enemy("Fighter", {0, 0, 20});
+  int kills = 0;
+  attacker.OnTargetKilled.AddListener([&] { ++kills; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);
+    kills = 0;
     Unit& unit = Player("Fighter", {0, 0, -20});
     SetField(unit, "Health", c.health);
-    unit.TakeDamage(nullptr, c.damage);
+    unit.TakeDamage(&attacker, c.damage);
     EXPECT_EQ(unit.Health(), c.left);
     EXPECT_EQ(unit.IsDead(), c.dead);
     EXPECT_EQ(units->ContainsUnit(&unit), !c.dead);
+    EXPECT_EQ(kills, c.dead ? 1 : 0);
     if (c.dead) {
-      unit.TakeDamage(nullptr, 5);  // a dead unit takes no further damage
+      unit.TakeDamage(&attacker, 5);  // a dead unit takes no further damage, nor dies again
       EXPECT_EQ(unit.Health(), 0);
+      EXPECT_EQ(kills, 1);
     }
   }
 }
@@ -85,6 +94,14 @@ TEST_F(UnitLife, AWallGoesAtOnceAndOtherUnitsLieOneAndAHalfSeconds) {
   EXPECT_TRUE(animator.GetTrigger("Death") || animator.CurrentStateName().starts_with("Death"));
   const int index = animator.GetInteger("DeathAnimationIndex");
   EXPECT_TRUE(index >= 1 && index <= 3) << index;
+  // The three death animations are drawn alike, and nothing else.
+  std::set<int> drawn;
+  for (int i = 0; i < 40; ++i) {
+    Unit& other = Player("Fighter", {3, 0, -14});
+    other.Die();
+    drawn.insert(AnimatorOf(other).GetInteger("DeathAnimationIndex"));
+  }
+  EXPECT_EQ(drawn, (std::set<int>{1, 2, 3}));
   Frames(1);
   EXPECT_FALSE(wallObject);
   EXPECT_TRUE(animator.CurrentStateName().starts_with("Death"));
@@ -92,6 +109,19 @@ TEST_F(UnitLife, AWallGoesAtOnceAndOtherUnitsLieOneAndAHalfSeconds) {
   EXPECT_TRUE(fighterObject);
   Seconds(0.1);
   EXPECT_FALSE(fighterObject);
+}
+
+TEST_F(UnitLife, ADeadUnitNoLongerFights) {
+  Unit& fighter = Enemy("Fighter", {0, 0, 10});
+  UntilReady();
+  Unit& wall = Player("Wall", {0, 0, 10 - fighter.attackRange / 2});
+  Frames(2);  // it chooses the wall and strikes
+  ASSERT_EQ(fighter.CurrentTarget(), &wall);
+  fighter.attackDelay = 0;
+  fighter.Die();
+  const int health = wall.Health();
+  Seconds(1.4);
+  EXPECT_EQ(wall.Health(), health);
 }
 
 TEST_F(UnitLife, TheTierObjectFollowsTheLevel) {
@@ -137,9 +167,14 @@ TEST_F(UnitLife, TheHealthBarShowsTheShareOfHealthAndHidesAtZero) {
     Frames(1);
     EXPECT_TRUE(BarShown(unit));
     EXPECT_FLOAT_EQ(Bar(unit).FillAmount(), 1.0f);
-    unit.TakeDamage(nullptr, unit.Health() / 2);
+    const int full = unit.Health();
+    unit.TakeDamage(nullptr, full / 2);
     Frames(1);
     EXPECT_FLOAT_EQ(Bar(unit).FillAmount(), 0.5f);
+    unit.TakeDamage(nullptr, unit.Health() - 1);
+    Frames(1);
+    EXPECT_TRUE(BarShown(unit)) << "one point left still shows";
+    EXPECT_FLOAT_EQ(Bar(unit).FillAmount(), 1.0f / static_cast<float>(full));
   }
   Unit& dying = Player("Fighter", {5, 0, -10});
   dying.TakeDamage(nullptr, dying.Health());

@@ -6,6 +6,7 @@
 
 using namespace quorvel;
 using unittest::Battle;
+using unittest::SetField;
 
 namespace {
 
@@ -42,6 +43,52 @@ TEST_F(Movement, WithoutATargetAFighterWalksToTheBombAndStopsNearerThanThree) {
   EXPECT_NEAR(ToBomb(fighter), stopped, 0.01f);
 }
 
+TEST_F(Movement, AUnitWithoutATargetSetsOffForTheBombOnlyFromFartherThanFourAndAHalf) {
+  Ground();
+  struct Case {
+    float distance;
+    bool walks;
+  };
+  for (Case c : {Case{5.0f, true}, Case{4.0f, false}, Case{2.9f, false}}) {
+    SCOPED_TRACE(c.distance);
+    units->RemoveAllUnits();
+    Frames(1);
+    Unit& fighter = Player("Fighter", {0, 0, -c.distance});
+    AnimatorOf(fighter).SetBool("Attack", true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Velocity(fighter), c.walks ? 3 : 0);
+    EXPECT_EQ(fighter.GetComponent<engine::NavMeshAgent>()->hasPath(), c.walks);
+    EXPECT_FALSE(AnimatorOf(fighter).GetBool("Attack")) << "no target: no attack";
+  }
+}
+
+TEST_F(Movement, AChaserStopsAtAttackRangeInsteadOfWalkingIntoItsTarget) {
+  Ground();
+  Unit& fighter = Enemy("Fighter", {0, 0, 10});
+  UntilReady();
+  Unit& wall = Player("Wall", {0, 0, 10 - 3 * fighter.attackRange});
+  SetField(wall, "Health", 1000000);
+  Seconds(3);
+  ASSERT_EQ(fighter.CurrentTarget(), &wall);
+  EXPECT_LT(wall.Health(), 1000000) << "it reached the wall and struck";
+  const float apart = glm::distance(fighter.transform().Position(), wall.transform().Position());
+  EXPECT_GT(apart, 0.5f * fighter.attackRange);
+  EXPECT_LE(apart, fighter.attackRange + 0.1f);
+}
+
+TEST_F(Movement, AChaserThatLosesItsTargetStopsWhereItIs) {
+  Ground();
+  Unit& fighter = Player("Fighter", {0, 0, -30});
+  Unit& wall = Enemy("Wall", {0, 0, -30 + fighter.detectionRange - 1});
+  UntilReady();
+  Frames(30);  // it chooses the wall and is on its way
+  engine::NavMeshAgent& agent = *fighter.GetComponent<engine::NavMeshAgent>();
+  ASSERT_EQ(fighter.CurrentTarget(), &wall);
+  ASSERT_GT(agent.remainingDistance(), 2.0f);
+  units->RemoveUnit(&wall);
+  EXPECT_LT(agent.remainingDistance(), 0.1f) << "its walk ends where it stands";
+}
+
 struct PathCase {
   const char* name;
   bool ground;          // walkable ground from z = -40 to -10, where the gunner stands
@@ -59,6 +106,7 @@ TEST_P(GunnerPath, AGunnerWithoutATargetHeadsForTheBombOnlyAlongACompletePath) {
   if (c.islandUnderBomb) Ground({0, 0, 0}, 10, 10);
   Unit& gunner = Player("Gunner", {0, 0, -20});
   engine::NavMeshAgent& agent = *gunner.GetComponent<engine::NavMeshAgent>();
+  AnimatorOf(gunner).SetFloat("Velocity", 3);  // without a complete path it stands, whatever it did before
   Frames(3);
   EXPECT_FLOAT_EQ(Velocity(gunner), c.walks ? 3 : 0);
   EXPECT_EQ(agent.hasPath(), c.walks);

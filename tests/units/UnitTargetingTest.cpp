@@ -85,6 +85,32 @@ TEST_F(Targeting, ATargetIsKeptWhenACloserEnemyWalksUpAndWhenItWalksOutOfRange) 
   EXPECT_EQ(chooser.CurrentTarget(), &far);
 }
 
+TEST_F(Targeting, ATargetBeyondDetectionRangeIsKeptButNotFollowed) {
+  Ground();
+  for (const char* kind : {"Fighter", "Gunner"}) {
+    SCOPED_TRACE(kind);
+    units->RemoveAllUnits();
+    Frames(1);
+    Unit& chaser = Player(kind, {0, 0, -30});
+    chaser.attackRange = 2;  // it closes in on anything farther
+    const float seen = chaser.detectionRange - 1;
+    Unit& target = Enemy("Wall", {0, 0, -30 + seen});
+    UntilReady();
+    Frames(3);  // it chooses the wall and sets off towards it
+    ASSERT_EQ(chaser.CurrentTarget(), &target);
+    ASSERT_FLOAT_EQ(Velocity(chaser), 3);
+    const float goal = target.transform().Position().z;
+    const int health = target.Health();
+    target.transform().SetPosition({0, 0, goal + chaser.detectionRange + 10});
+    // It keeps the target and its last walk, to where the target was, and no further.
+    Seconds(seen / chaser.GetComponent<engine::NavMeshAgent>()->speed + 2);
+    EXPECT_EQ(chaser.CurrentTarget(), &target);
+    EXPECT_LT(chaser.transform().Position().z, goal + 0.5f);
+    EXPECT_FLOAT_EQ(Velocity(chaser), 3) << "its last animation value stays";
+    EXPECT_EQ(target.Health(), health) << "nothing reaches a target out of sight";
+  }
+}
+
 TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
   enum class Event { TargetRemoved, TargetKilledByTheUnit, NewEnemyCreated };
   for (Event event : {Event::TargetRemoved, Event::TargetKilledByTheUnit, Event::NewEnemyCreated}) {
@@ -95,11 +121,14 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     Unit& other = Enemy("Wall", {0, 0, -12});
     UntilReady();
     Unit& chooser = Chooser({0, 0, -20});
+    chooser.attackRange = 1;  // it closes in on its target
     // A unit of the same side aiming at another enemy keeps its target through the first two.
     Unit& bystander = Chooser({0, 0, -11});
-    Frames(1);
+    Frames(2);
     ASSERT_EQ(chooser.CurrentTarget(), &target);
     ASSERT_EQ(bystander.CurrentTarget(), &other);
+    ASSERT_FLOAT_EQ(Velocity(chooser), 3);
+    AnimatorOf(chooser).SetTrigger("Attack");  // as a strike would have left it
     switch (event) {
       case Event::TargetRemoved: units->RemoveUnit(&target); break;
       case Event::TargetKilledByTheUnit: target.TakeDamage(&chooser, target.Health()); break;
@@ -107,6 +136,9 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     }
     EXPECT_EQ(chooser.CurrentTarget(), nullptr);
     EXPECT_EQ(bystander.CurrentTarget() == nullptr, event == Event::NewEnemyCreated);
+    // Losing its target stops it at once; a new enemy only makes it choose again.
+    EXPECT_FLOAT_EQ(Velocity(chooser), event == Event::NewEnemyCreated ? 3 : 0);
+    EXPECT_EQ(AnimatorOf(chooser).GetTrigger("Attack"), event == Event::NewEnemyCreated);
     Frames(1);
     // It chooses again on its next frame.
     EXPECT_EQ(chooser.CurrentTarget(), event == Event::NewEnemyCreated ? &target : &other);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/BoundedRead.h"
 
 namespace engine {
 namespace {
@@ -80,21 +80,19 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot read the input script";
+  std::string why;
+  const std::optional<std::string> text = ReadBoundedFile(file, MAX_BYTES, why);
+  if (!text) {
+    error = file.string() + ": input script refused: " + why;
     return std::nullopt;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  return Parse(s.str(), file.string(), error);
+  return Parse(*text, file.string(), error);
 }
 
 void InputScript::Feed(InputState& input, double time) {
-  if (keyPending) {
-    input.QueueKey(pendingKey, false);
-    keyPending = false;
-  }
+  // Every key pressed in the last fed frame is released now, however many came in that frame.
+  for (Key key : pressedKeys) input.QueueKey(key, false);
+  pressedKeys.clear();
   while (next < events.size() && events[next].time <= time + 1e-9) {
     const Event& e = events[next++];
     switch (e.kind) {
@@ -103,8 +101,7 @@ void InputScript::Feed(InputState& input, double time) {
       case Event::Up: input.QueueTouch(e.finger, TouchPhase::Ended, e.position); break;
       case Event::KeyPress:
         input.QueueKey(e.key, true);
-        keyPending = true;
-        pendingKey = e.key;
+        pressedKeys.push_back(e.key);
         break;
       case Event::Focus: Application::SetFocused(e.focused); break;
     }

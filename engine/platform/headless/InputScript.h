@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +33,13 @@ class InputScript {
     bool focused = true;  // Focus: the new focus
   };
 
+  // A script of a million events is about 30 MB; anything larger is refused unread.
+  static constexpr std::size_t MAX_BYTES = 32u << 20;
+
   // Refuses a malformed script with the line and the reason in `error`.
   static std::optional<InputScript> Parse(const std::string& text, const std::string& name, std::string& error);
+  // Reads a regular file of at most MAX_BYTES; a directory, a FIFO, a device or a larger file is
+  // refused with the reason in `error`, never read.
   static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
   // Queues the events due by `time` (call before stepping the frame that reaches it).
@@ -44,8 +50,8 @@ class InputScript {
 
  private:
   size_t next = 0;
-  bool keyPending = false;
-  Key pendingKey = Key::None;
+  // Keys pressed in the last fed frame, released at the next Feed: a press lasts one frame.
+  std::vector<Key> pressedKeys;
 };
 
 }  // namespace engine
