@@ -41,6 +41,9 @@ shot() {
 seed battle LEVEL=8 HASLOSTONCE=1 UPGRADE_COMPLETED=1 FIGHTER=6 GUNNER=9 WALL=10
 seed between LEVEL=4 HASLOSTONCE=1 UPGRADE_COMPLETED=1 Inventory_GOLD=250
 seed win LEVEL=2 HASLOSTONCE=1 UPGRADE_COMPLETED=1 FIGHTER=15
+seed first
+# Gold for the wall's and the fighter's next level (10 and 40), not the gunner's (100).
+seed upgrades LEVEL=2 HASLOSTONCE=1 UPGRADE_COMPLETED=1 Inventory_GOLD=45 FIGHTER=2 GUNNER=3
 
 shot battle-540x960-ten-a-side.png 540x960 19 battle battle-540x960.txt &
 shot battle-1080x2340.png 1080x2340 19 battle battle-1080x2340.txt &
@@ -55,6 +58,13 @@ wait
 for lang in ja ar th ru de; do
   shot "fail-$lang.png" 540x960 70 between next.txt --lang "$lang" &
 done
+wait
+# A new player's first minutes.
+shot first-loss-between-levels.png 540x960 73 first first-loss.txt --lang en &
+shot upgrade-cards-affordable-and-not.png 540x960 2.5 upgrades "" --lang en &
+shot fail-screen.png 540x960 70 between next.txt --lang en &
+shot settings-panel.png 540x960 3.2 between settings.txt --lang en &
+shot paused-veil.png 540x960 3 between paused.txt --lang en &
 wait
 shot menu.png 540x960 2.5 between "" --lang en &
 shot battle.png 540x960 19 battle battle-540x960.txt --lang en &
