@@ -1,10 +1,12 @@
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavTileBuilder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <glm/trigonometric.hpp>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 using engine::NavGeometry;
@@ -36,13 +38,13 @@ NavGeometry BattleField(engine::NavPartition partition = engine::NavPartition::W
     return geometry;
 }
 
+// A build from scratch, the arena never seen before: Recast from the ground's triangles to the tile.
 void BM_NavRebuildBattleField(benchmark::State& state)
 {
     const auto partition = static_cast<engine::NavPartition>(state.range(0));
     const NavGeometry geometry = BattleField(partition);
-    NavMesh mesh;
     for (auto _ : state)
-        benchmark::DoNotOptimize(mesh.Build(geometry));
+        benchmark::DoNotOptimize(engine::NavTileBuilder::Build(geometry));
     state.SetLabel(partition == engine::NavPartition::Watershed  ? "watershed"
                    : partition == engine::NavPartition::Monotone ? "monotone"
                                                                   : "layers");
@@ -52,6 +54,29 @@ BENCHMARK(BM_NavRebuildBattleField)
     ->Arg(static_cast<int>(engine::NavPartition::Monotone))
     ->Arg(static_cast<int>(engine::NavPartition::Layers))
     ->Unit(benchmark::kMillisecond);
+
+// A new obstacle layout on an arena whose floor was built before: only the carving and what follows.
+void BM_NavBuildLayoutOnKeptFloor(benchmark::State& state)
+{
+    const NavGeometry geometry = BattleField();
+    std::unique_ptr<engine::NavTileBuild> stopped;
+    const std::shared_ptr<const engine::NavGroundField> ground = engine::NavTileBuilder::Ground(geometry, stopped);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::NavTileBuilder::FromGround(geometry, *ground));
+}
+BENCHMARK(BM_NavBuildLayoutOnKeptFloor)->Unit(benchmark::kMillisecond);
+
+// A layout that comes back: the mesh takes a copy of the tile it kept.
+void BM_NavBuildLayoutSeenBefore(benchmark::State& state)
+{
+    const NavGeometry geometry = BattleField();
+    NavMesh mesh;
+    mesh.Build(geometry);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mesh.Build(geometry));
+    state.counters["fresh_builds"] = static_cast<double>(mesh.FreshBuilds());
+}
+BENCHMARK(BM_NavBuildLayoutSeenBefore)->Unit(benchmark::kMillisecond);
 
 // Two armies of 100 walk at each other and through each other, turning round at the ends.
 void BM_NavCrowdUpdate(benchmark::State& state)

@@ -1,14 +1,17 @@
 // The navigation components on a battle-sized arena: one frame of 200 walking units through the
-// navigation system, against NavMesh::Update alone for the same agents in the same run (the
-// ratio is what to watch), and a full rebuild of the arena's surface with its obstacles.
+// navigation system, against DetourCrowd's own update of the same agents inside that frame (the
+// ratio is what to watch), and a rebuild of the arena's surface for a new obstacle layout.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
@@ -39,6 +42,10 @@ NavMeshSurface& Arena()
     GameObject& ground = GameObject::Create("Ground", &arena.transform());
     ground.transform().SetLocalScale(glm::vec3(ARENA_WIDTH / 10.0f, 1.0f, ARENA_LENGTH / 10.0f));
     ground.AddComponent<MeshRenderer>().mesh = "Plane";
+    // The floor the drawing finger's rays meet, as in the battle scene.
+    const int spawnArea = LayerMask::NameToLayer("SpawnArea");
+    ground.SetLayer(spawnArea < 0 ? 0 : spawnArea);
+    ground.AddComponent<MeshCollider>();
 
     struct Block {
         glm::vec3 Centre;
@@ -107,12 +114,9 @@ void BM_NavSystemAdvance(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         system.Advance(engine);
-        const auto advanced = Clock::now();
-        system.Mesh().Update(static_cast<float>(FRAME));
-        const auto updated = Clock::now();
-        const double advance = std::chrono::duration<double>(advanced - start).count();
+        const double advance = std::chrono::duration<double>(Clock::now() - start).count();
         advanceSeconds += advance;
-        updateSeconds += std::chrono::duration<double>(updated - advanced).count();
+        updateSeconds += system.Mesh().LastCrowdSeconds();
         state.SetIterationTime(advance);
         TurnRound(agents);
     }
@@ -123,8 +127,23 @@ void BM_NavSystemAdvance(benchmark::State& state)
 BENCHMARK(BM_NavSystemAdvance)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole battle step as the units need it: 200 walking agents with a capsule each on the "Unit"
-// layer, the bomb's two trigger zones in the middle, and 60 ray casts (the drawing finger and the
-// gunners' lines of fire). Reported against the crowd update alone for the same agents.
+// layer, the bomb's two trigger zones in the middle, and 60 ray casts from the camera onto the
+// ground (the drawing finger and the gunners' lines of fire), all inside the frame. Reported against
+// DetourCrowd's own update of the same agents inside the same step. No unit logic: the real game's
+// step is GameBattleStep.
+class RayCaster : public Behaviour {
+public:
+    int Hits = 0;
+    void Update() override
+    {
+        const glm::vec3 camera(0, 38, -62);
+        for (int i = 0; i < 60; ++i) {
+            const glm::vec3 ground(-18.0f + 0.6f * static_cast<float>(i), 0, -40.0f + 1.3f * static_cast<float>(i));
+            Hits += Physics::Raycast(camera, ground - camera, INFINITY, LayerMask::GetMask("Unit", "SpawnArea")) ? 1 : 0;
+        }
+    }
+};
+
 void BM_BattleStepAgainstCrowd(benchmark::State& state)
 {
     Engine engine;
@@ -143,44 +162,44 @@ void BM_BattleStepAgainstCrowd(benchmark::State& state)
         zone.radius = radius;
         zone.isTrigger = true;
     }
+    RayCaster& rays = GameObject::Create("Rays").AddComponent<RayCaster>();
     NavigationSystem& system = engine.Service<NavigationSystem>();
     for (int frame = 0; frame < 120; ++frame) {
         engine.Step(FRAME);
         TurnRound(agents);
     }
+    rays.Hits = 0;
     using Clock = std::chrono::steady_clock;
     double stepSeconds = 0.0;
     double updateSeconds = 0.0;
-    int hits = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         engine.Step(FRAME);
-        for (int i = 0; i < 60; ++i) {
-            const float x = -18.0f + 0.6f * static_cast<float>(i);
-            hits += Physics::Raycast(glm::vec3(x, 20, -40 + i), glm::vec3(0, -1, 0.3f), INFINITY,
-                                     LayerMask::GetMask("Unit")) ? 1 : 0;
-        }
-        const auto stepped = Clock::now();
-        system.Mesh().Update(static_cast<float>(FRAME));
-        const auto updated = Clock::now();
-        const double step = std::chrono::duration<double>(stepped - start).count();
+        const double step = std::chrono::duration<double>(Clock::now() - start).count();
         stepSeconds += step;
-        updateSeconds += std::chrono::duration<double>(updated - stepped).count();
+        updateSeconds += system.Mesh().LastCrowdSeconds();
         state.SetIterationTime(step);
         TurnRound(agents);
     }
-    state.counters["ray_hits_per_frame"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+    state.counters["ray_hits_per_frame"] = benchmark::Counter(rays.Hits, benchmark::Counter::kAvgIterations);
     state.counters["crowd_update_us"] = benchmark::Counter(updateSeconds * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["step_per_crowd_update"] = updateSeconds > 0.0 ? stepSeconds / updateSeconds : 0.0;
 }
 BENCHMARK(BM_BattleStepAgainstCrowd)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The arena's surface built again with one block moved each time: a layout never seen before (on the
+// floor the mesh keeps), as a level start with a new layout is.
 void BM_NavSurfaceRebuild(benchmark::State& state)
 {
     Engine engine;
     NavMeshSurface& surface = Arena();
-    for (auto _ : state)
+    Transform& moved = SceneManager::GetActiveScene().Find("Layout/Block")->transform();
+    float x = -10.0f;
+    for (auto _ : state) {
+        x += 0.01f;
+        moved.SetPosition(glm::vec3(x, 1, -20));
         benchmark::DoNotOptimize(surface.BuildNavMesh());
+    }
 }
 BENCHMARK(BM_NavSurfaceRebuild)->Unit(benchmark::kMillisecond);
 

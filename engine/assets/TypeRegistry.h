@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -52,7 +53,11 @@ class TypeRegistry {
     TypeInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
-    info.create = [] { return std::make_unique<T>(); };
+    info.create = [] {
+      auto made = std::make_unique<T>();
+      if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::NoteHooks(*made);
+      return made;
+    };
     info.read = [](Object& o, FieldReader& r) { static_cast<T&>(o).Fields(r); };
     info.copy = &CopyFields<T>;
     if constexpr (requires(const T& t, ContentCheck& c) { t.CheckFields(c); })

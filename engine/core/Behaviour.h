@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 
@@ -67,16 +68,34 @@ class Behaviour : public Component {
 
   ~Behaviour() override;
 
+  // Whether behaviours of type T have an Update or a LateUpdate of their own. Most behaviours
+  // (renderers, graphics, agents, colliders) have neither: the engine leaves them out of those
+  // passes instead of calling an empty function for each of them every frame.
+  template <class T>
+  static constexpr bool HasOwnUpdate = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+  template <class T>
+  static constexpr bool HasOwnLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+  // Records T's hooks on a behaviour made as a T, before it joins its object. Behaviours made
+  // without it (through AddComponent of a made component) get every pass.
+  template <class T>
+  static void NoteHooks(T& behaviour) {
+    behaviour.runsUpdate = HasOwnUpdate<T>;
+    behaviour.runsLateUpdate = HasOwnLateUpdate<T>;
+  }
+
  private:
   friend class Engine;
   friend class SequenceScheduler;
+  bool runsUpdate = true;
+  bool runsLateUpdate = true;
   bool isEnabled = true;
   bool awoken = false;
   bool started = false;
   bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
   bool startQueued = false;
   uint32_t firstSequence = 0;  // head of this behaviour's list in the scheduler
-  uint32_t registryIndex = UINT32_MAX;  // place in the engine's list of behaviours
+  // Places in the engine's lists of behaviours: all of them, those with an Update, with a LateUpdate.
+  uint32_t registryIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 
 }  // namespace engine

@@ -141,9 +141,10 @@ void Engine::RunStart() {
 }
 
 void Engine::RunUpdate(bool late) {
-  const size_t count = behaviours.size();
+  const std::vector<Behaviour*>& list = behaviours[late ? LATE_UPDATING : UPDATING];
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours[i];
+    Behaviour* b = list[i];
     if (!b || !b->started || !b->isEnabled) continue;
     GameObject* g = b->gameObject();
     if (!g->activeInHierarchy() || g->IsDestroyPending()) continue;
@@ -166,8 +167,12 @@ void Engine::ActivationChanged(Behaviour& b) {
   if (!g || !g->scene()) return;
   if (g->activeInHierarchy() && !b.awoken) {
     b.awoken = true;
-    b.registryIndex = static_cast<uint32_t>(behaviours.size());
-    behaviours.push_back(&b);
+    const bool inList[LIST_COUNT] = {true, b.runsUpdate, b.runsLateUpdate};
+    for (int l = 0; l < LIST_COUNT; ++l) {
+      if (!inList[l]) continue;
+      b.registryIndex[l] = static_cast<uint32_t>(behaviours[l].size());
+      behaviours[l].push_back(&b);
+    }
     b.Awake();
   }
   const bool shouldRun = b.awoken && b.isEnabled && g->activeInHierarchy() && !g->IsDestroyPending();
@@ -186,15 +191,19 @@ void Engine::ActivationChanged(Behaviour& b) {
 }
 
 void Engine::BehaviourFreed(Behaviour& b) {
-  if (b.registryIndex < behaviours.size() && behaviours[b.registryIndex] == &b) behaviours[b.registryIndex] = nullptr;
-  b.registryIndex = UINT32_MAX;
+  for (int l = 0; l < LIST_COUNT; ++l) {
+    const uint32_t at = b.registryIndex[l];
+    if (at < behaviours[l].size() && behaviours[l][at] == &b) behaviours[l][at] = nullptr;
+    b.registryIndex[l] = UINT32_MAX;
+  }
   if (b.startQueued)
     for (Behaviour*& q : startQueue)
       if (q == &b) q = nullptr;
 }
 
 size_t Engine::BehaviourCount() const {
-  return static_cast<size_t>(std::count_if(behaviours.begin(), behaviours.end(), [](Behaviour* b) { return b; }));
+  const std::vector<Behaviour*>& all = behaviours[ALL];
+  return static_cast<size_t>(std::count_if(all.begin(), all.end(), [](Behaviour* b) { return b; }));
 }
 
 void Engine::MarkDestroyed(GameObject& object) {
@@ -209,11 +218,13 @@ void Engine::Destroy(GameObject& object) {
   destroyQueue.push_back(Ref<GameObject>(object));
 }
 
-void Engine::FreeObject(GameObject& object) {
+void Engine::FreeObject(GameObject& object, RemovalLists& lists) {
   // Every behaviour below is disabled and told of its destruction before anything is freed, so that
   // OnDestroy can still reach its children and neighbours.
-  std::vector<Behaviour*> dying;
-  std::vector<GameObject*> stack{&object};
+  std::vector<Behaviour*>& dying = lists.dying;
+  std::vector<GameObject*>& stack = lists.tree;
+  dying.clear();
+  stack.assign(1, &object);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -247,15 +258,26 @@ void Engine::FreeObject(GameObject& object) {
 }
 
 void Engine::RemoveDestroyed() {
+  // The engine's own lists serve the removal at the end of each frame, so that freeing objects
+  // allocates nothing for it; a removal started from inside a handler of another (a scene unloaded
+  // in OnDestroy) works on lists of its own.
+  RemovalLists nested;
+  RemovalLists& lists = removing ? nested : removal;
+  const bool outer = !removing;
+  removing = true;
+  // Objects destroyed by OnDestroy handlers join destroyQueue meanwhile and go in the next batch.
   while (!destroyQueue.empty()) {
-    std::vector<Ref<GameObject>> batch;
-    batch.swap(destroyQueue);
-    for (const Ref<GameObject>& r : batch)
-      if (GameObject* g = r.Get()) FreeObject(*g);
+    lists.batch.swap(destroyQueue);
+    for (const Ref<GameObject>& r : lists.batch)
+      if (GameObject* g = r.Get()) FreeObject(*g, lists);
+    lists.batch.clear();
   }
-  if (std::find(behaviours.begin(), behaviours.end(), nullptr) != behaviours.end()) {
-    std::erase(behaviours, nullptr);
-    for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->registryIndex = static_cast<uint32_t>(i);
+  if (outer) removing = false;
+  for (int l = 0; l < LIST_COUNT; ++l) {
+    std::vector<Behaviour*>& list = behaviours[l];
+    if (std::find(list.begin(), list.end(), nullptr) == list.end()) continue;
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->registryIndex[l] = static_cast<uint32_t>(i);
   }
 }
 

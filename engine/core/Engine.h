@@ -88,6 +88,7 @@ class Engine {
   size_t BehaviourCount() const;
 
  private:
+  struct RemovalLists;
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
   template <class F>
   void ForSystems(F&& f);
@@ -95,7 +96,7 @@ class Engine {
   void RunUpdate(bool late);
   void EnsureAwake(GameObject& object);
   void MarkDestroyed(GameObject& object);
-  void FreeObject(GameObject& object);
+  void FreeObject(GameObject& object, RemovalLists& lists);
 
   EngineOptions options;
   ApplicationState app;
@@ -106,9 +107,20 @@ class Engine {
   std::unique_ptr<SceneManagerState> scenes;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> services;
   std::vector<EngineSystem*> systems;  // in Order(), then creation order
-  std::vector<Behaviour*> behaviours;  // creation order; null where freed, compacted at frame end
+  // Awoken behaviours in creation order: all of them, those with an Update, those with a LateUpdate
+  // (Behaviour::registryIndex numbers the same lists). Null where freed, compacted at frame end.
+  enum BehaviourList { ALL, UPDATING, LATE_UPDATING, LIST_COUNT };
+  std::vector<Behaviour*> behaviours[LIST_COUNT];
   std::vector<Behaviour*> startQueue;
   std::vector<Ref<GameObject>> destroyQueue;
+  // Removal's working lists: the batch being freed, the behaviours dying in one tree, the tree's walk.
+  struct RemovalLists {
+    std::vector<Ref<GameObject>> batch;
+    std::vector<Behaviour*> dying;
+    std::vector<GameObject*> tree;
+  };
+  RemovalLists removal;
+  bool removing = false;
   Phase phase = Phase::Idle;
   Engine* previous = nullptr;
   bool shuttingDown = false;

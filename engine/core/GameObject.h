@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -49,7 +50,9 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::NoteHooks(*made);
+    return static_cast<T&>(AddComponent(std::move(made)));
   }
   Component& AddComponent(std::unique_ptr<Component> component);
 

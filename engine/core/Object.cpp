@@ -4,18 +4,23 @@
 #include <vector>
 
 namespace engine {
-namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;  // generation 0 is never given out, so a default Ref never matches
-  uint32_t nextFree = 0;
-};
-
-struct ObjectTable {
+class ObjectTable {
+ public:
+  using Slot = Object::SlotEntry;
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   uint32_t freeHead = 0;
   uint32_t live = 0;
+
+  ObjectTable() { Publish(); }
+  ~ObjectTable() {
+    Object::slots = nullptr;
+    Object::slotCount = 0;
+  }
+  void Publish() {
+    Object::slots = slots.data();
+    Object::slotCount = static_cast<uint32_t>(slots.size());
+  }
 
   uint32_t Acquire(Object* object, uint32_t& generation) {
     uint32_t index;
@@ -25,6 +30,7 @@ struct ObjectTable {
     } else {
       index = static_cast<uint32_t>(slots.size());
       slots.push_back(Slot{});
+      Publish();
     }
     slots[index].object = object;
     generation = slots[index].generation;
@@ -42,6 +48,8 @@ struct ObjectTable {
   }
 };
 
+namespace {
+
 ObjectTable& Table() {
   static ObjectTable table;
   return table;
@@ -54,13 +62,6 @@ Object::Object() { slot = Table().Acquire(this, generation); }
 Object::Object(const Object&) : Object() {}
 
 Object::~Object() { Table().Release(slot); }
-
-Object* Object::Lookup(uint32_t slot, uint32_t generation) {
-  ObjectTable& t = Table();
-  if (slot == 0 || slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[slot];
-  return s.generation == generation ? s.object : nullptr;
-}
 
 uint32_t Object::LiveCount() { return Table().live; }
 

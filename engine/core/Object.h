@@ -23,7 +23,12 @@ class Object {
   bool IsDestroyPending() const { return destroyPending; }
 
   // The live object in a slot, or null when the generation does not match (destroyed, or never set).
-  static Object* Lookup(uint32_t slot, uint32_t generation);
+  // Inline: every Ref is resolved through it, thousands of times a battle frame.
+  static Object* Lookup(uint32_t slot, uint32_t generation) {
+    if (slot >= slotCount) return nullptr;  // slot 0 is never given out
+    const SlotEntry& s = slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+  }
   // Number of live objects; used by leak checks in tests and benchmarks.
   static uint32_t LiveCount();
 
@@ -33,6 +38,17 @@ class Object {
   bool destroyPending = false;
 
  private:
+  friend class ObjectTable;
+  struct SlotEntry {
+    Object* object = nullptr;
+    uint32_t generation = 1;  // generation 0 is never given out, so a default Ref never matches
+    uint32_t nextFree = 0;
+  };
+  // The table's slots as Lookup reads them: set by the table whenever it grows. Constant-initialised
+  // (empty) before any object exists.
+  static inline const SlotEntry* slots = nullptr;
+  static inline uint32_t slotCount = 0;
+
   uint32_t slot = 0;
   uint32_t generation = 0;
 };

@@ -50,11 +50,19 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
                       glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     world = parent ? parent->LocalToWorldMatrix() * local : local;
     worldStale = false;
+    inverseStale = true;
   }
   return world;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+  const glm::mat4& m = LocalToWorldMatrix();
+  if (inverseStale) {
+    inverseWorld = glm::inverse(m);
+    inverseStale = false;
+  }
+  return inverseWorld;
+}
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
 

@@ -38,7 +38,7 @@ class Transform : public Component {
   void SetPositionAndRotation(glm::vec3 p, glm::quat q);
 
   const glm::mat4& LocalToWorldMatrix() const;
-  glm::mat4 WorldToLocalMatrix() const;
+  const glm::mat4& WorldToLocalMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
   glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
   glm::vec3 TransformDirection(glm::vec3 localDirection) const;
@@ -86,7 +86,9 @@ class Transform : public Component {
   glm::vec3 localScale{1.0f};
   Transform* parent = nullptr;
   mutable glm::mat4 world{1.0f};
+  mutable glm::mat4 inverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
   mutable bool worldStale = true;
+  mutable bool inverseStale = true;
   uint64_t changeStamp = 0;
 };
 

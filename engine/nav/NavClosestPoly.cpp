@@ -18,6 +18,11 @@ namespace {
 
 // Keeps the search box well inside the single tile's grid cell, whatever radius is asked.
 constexpr float MAX_SEARCH_RADIUS = 4.0f * NAV_WORLD_LIMIT;
+// Nearly every point asked about (a unit's feet, the bomb, a finger on the ground) lies on the
+// mesh or just off it, while callers ask within up to ten units. The search looks this far first
+// and widens to the radius asked only when it finds nothing so close: a box a few polygons across
+// instead of a fifth of the arena. The answer is the same either way (see Find).
+constexpr float NEAR_SEARCH_RADIUS = 1.0f;
 
 // Detour's own nearest-polygon search ranks a point above a polygon by its height over it
 // minus the climb height, and searches a box; we want the plain distance inside a sphere.
@@ -67,12 +72,26 @@ bool IsUsableNavPoint(glm::vec3 p)
 std::optional<NavPolyPoint> NavClosestPoly::Find(const dtNavMeshQuery& query, const dtQueryFilter& filter,
                                                  glm::vec3 centre, float maxDistance, std::uint64_t areaMask)
 {
+    const auto search = [&](float radius) -> std::optional<std::optional<NavPolyPoint>> {
+        ClosestPolyQuery closest(query, centre, radius, areaMask);
+        const float halfExtents[3] = {radius, radius, radius};
+        if (dtStatusFailed(query.queryPolygons(&centre.x, halfExtents, &filter, &closest)))
+            return std::nullopt;
+        return closest.Best;
+    };
     const float radius = std::min(maxDistance, MAX_SEARCH_RADIUS);
-    ClosestPolyQuery search(query, centre, radius, areaMask);
-    const float halfExtents[3] = {radius, radius, radius};
-    if (dtStatusFailed(query.queryPolygons(&centre.x, halfExtents, &filter, &search)))
-        return std::nullopt;
-    return search.Best;
+    // A point found within the near radius is the answer of the full search too: every polygon
+    // as close or closer has a point in the near box, and the near box meets those polygons in
+    // the same order as the full box does, so the same one wins a tie.
+    if (radius > NEAR_SEARCH_RADIUS) {
+        const auto near = search(NEAR_SEARCH_RADIUS);
+        if (!near)
+            return std::nullopt;
+        if (*near)
+            return *near;
+    }
+    const auto found = search(radius);
+    return found ? *found : std::nullopt;
 }
 
 } // namespace engine

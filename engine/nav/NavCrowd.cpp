@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -334,12 +335,15 @@ std::optional<float> NavCrowd::RemainingDistance(NavAgentId id) const
     return total + glm::distance(from, end);
 }
 
-void NavCrowd::Update(float dt)
+double NavCrowd::Update(float dt)
 {
     if (!Crowd || LiveCount == 0)
-        return;
+        return 0.0;
+    const auto start = std::chrono::steady_clock::now();
     Crowd->update(dt, nullptr);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     CheckArrivals();
+    return seconds;
 }
 
 void NavCrowd::CheckArrivals()

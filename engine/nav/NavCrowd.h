@@ -49,7 +49,8 @@ public:
     std::optional<glm::vec3> Velocity(NavAgentId id) const;
     std::optional<float> RemainingDistance(NavAgentId id) const;
 
-    void Update(float dt);
+    // Answers the wall-clock seconds DetourCrowd's own update took.
+    double Update(float dt);
     // Call after the mesh's tile was replaced: every polygon reference the agents held is gone.
     void PlaceAgainAfterRebuild();
 

@@ -3,6 +3,7 @@
 #include "engine/nav/NavClosestPoly.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavTileBuilder.h"
+#include "engine/nav/NavTileCache.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -63,6 +64,9 @@ struct NavMesh::Impl {
     dtTileRef Tile = 0;
     std::shared_ptr<NavBuildOperation> Pending;
     std::vector<Worker> Workers;
+    // Workers store into it; they are joined before it goes.
+    NavTileCache Tiles;
+    double CrowdSeconds = 0.0;
 
     bool Ready() const { return Mesh && Query; }
     bool Swap(NavTileBuild& build);
@@ -151,7 +155,7 @@ bool NavMesh::Build(const NavGeometry& geometry)
     }
     if (!Self->Ready())
         return false;
-    const std::unique_ptr<NavTileBuild> build = NavTileBuilder::Build(geometry);
+    const std::unique_ptr<NavTileBuild> build = Self->Tiles.Build(geometry);
     if (build->Outcome == NavBuildOutcome::Refused)
         return false;
     return Self->Swap(*build);
@@ -164,19 +168,26 @@ std::shared_ptr<NavBuildOperation> NavMesh::UpdateAsync(NavGeometry geometry)
         Self->Pending->Supersede();
     std::shared_ptr<NavBuildOperation> operation(new NavBuildOperation());
     Self->Pending = operation;
+    // An arena seen before needs no worker: its tile is ready at once.
+    if (std::unique_ptr<NavTileBuild> kept = Self->Tiles.Find(geometry)) {
+        operation->Finish(std::move(kept));
+        return operation;
+    }
     auto finished = std::make_shared<std::atomic<bool>>(false);
     auto input = std::make_shared<const NavGeometry>(std::move(geometry));
+    NavTileCache* tiles = &Self->Tiles;
+    const auto build = [tiles, input] { return tiles->BuildFresh(*input); };
     // Room first: once the thread runs, storing it must not fail.
     Self->Workers.reserve(Self->Workers.size() + 1);
     try {
-        std::thread thread([operation, finished, input] {
-            operation->Finish(NavTileBuilder::Build(*input));
+        std::thread thread([operation, finished, build] {
+            operation->Finish(build());
             finished->store(true, std::memory_order_release);
         });
         Self->Workers.push_back(Impl::Worker{std::move(thread), finished});
     } catch (const std::system_error& error) {
         std::cerr << "nav: no worker thread (" << error.what() << "); building on the main thread\n";
-        operation->Finish(NavTileBuilder::Build(*input));
+        operation->Finish(build());
     }
     return operation;
 }
@@ -206,6 +217,9 @@ bool NavMesh::ApplyPendingUpdate()
     return swapped;
 }
 
+std::uint64_t NavMesh::ReusedBuilds() const { return Self->Tiles.Hits(); }
+std::uint64_t NavMesh::FreshBuilds() const { return Self->Tiles.Misses(); }
+
 std::optional<glm::vec3> NavMesh::SampleClosest(glm::vec3 point, float maxDistance, std::uint64_t areaMask) const
 {
     if (Self->Tile == 0 || !IsUsableNavPoint(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f)
@@ -219,20 +233,28 @@ std::optional<glm::vec3> NavMesh::SampleClosest(glm::vec3 point, float maxDistan
 NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const
 {
     NavPath path;
+    path.Status = CalculatePath(from, to, path.Corners);
+    return path;
+}
+
+NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& path) const
+{
+    path.clear();
+    constexpr NavPathStatus invalid = NavPathStatus::Invalid;
     if (Self->Tile == 0 || !IsUsableNavPoint(from) || !IsUsableNavPoint(to))
-        return path;
+        return invalid;
     const dtNavMeshQuery& query = *Self->Query;
     const auto start = NavClosestPoly::Find(query, Self->Filter, from, PATH_START_SNAP_DISTANCE, NAV_ALL_AREAS);
     const auto end = NavClosestPoly::Find(query, Self->Filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS);
     if (!start || !end)
-        return path;
+        return invalid;
 
     dtPolyRef polys[MAX_PATH_POLYS];
     int polyCount = 0;
     const dtStatus found = query.findPath(start->Ref, end->Ref, &start->Point.x, &end->Point.x, &Self->Filter, polys,
                                           &polyCount, MAX_PATH_POLYS);
     if (dtStatusFailed(found) || polyCount == 0)
-        return path;
+        return invalid;
 
     // Unreachable ends come back as a path to the nearest polygon, flagged partial.
     const bool reachesEndPoly = polys[polyCount - 1] == end->Ref;
@@ -240,7 +262,7 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const
     if (!reachesEndPoly) {
         float closest[3];
         if (dtStatusFailed(query.closestPointOnPoly(polys[polyCount - 1], &end->Point.x, closest, nullptr)))
-            return path;
+            return invalid;
         last = glm::vec3(closest[0], closest[1], closest[2]);
     }
 
@@ -249,21 +271,20 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const
     if (dtStatusFailed(query.findStraightPath(&start->Point.x, &last.x, polys, polyCount, corners, nullptr, nullptr,
                                               &cornerCount, MAX_PATH_CORNERS))
         || cornerCount == 0)
-        return path;
-    path.Corners.reserve(static_cast<std::size_t>(cornerCount));
+        return invalid;
+    path.reserve(static_cast<std::size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i)
-        path.Corners.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+        path.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
 
     // An end inside an obstacle or off the edge snaps to the nearest edge: that is not the
     // requested end either. A floor within an agent height under the end counts as the end.
     const dtMeshTile* tile = Self->Mesh->getTileByRef(Self->Tile);
     const float heightTolerance = tile && tile->header ? tile->header->walkableHeight : 0.0f;
-    const glm::vec3 miss = path.Corners.back() - to;
+    const glm::vec3 miss = path.back() - to;
     const bool reachesEnd = miss.x * miss.x + miss.z * miss.z <= PATH_END_TOLERANCE * PATH_END_TOLERANCE
         && std::abs(miss.y) <= heightTolerance;
     const bool complete = !dtStatusDetail(found, DT_PARTIAL_RESULT) && reachesEndPoly && reachesEnd;
-    path.Status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
-    return path;
+    return complete ? NavPathStatus::Complete : NavPathStatus::Partial;
 }
 
 NavAgentId NavMesh::AddAgent(glm::vec3 position, const NavAgentParams& params)
@@ -316,9 +337,12 @@ bool NavMesh::Update(float dt)
     const float total = std::min(dt, MAX_UPDATE);
     const int steps = static_cast<int>(std::ceil(total / MAX_SUBSTEP));
     const float step = total / static_cast<float>(steps);
+    Self->CrowdSeconds = 0.0;
     for (int i = 0; i < steps; ++i)
-        Self->Crowd->Update(step);
+        Self->CrowdSeconds += Self->Crowd->Update(step);
     return true;
 }
+
+double NavMesh::LastCrowdSeconds() const { return Self->CrowdSeconds; }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +54,10 @@ public:
     // the mesh (IsOnNavMesh false) when there is none; agents that had a destination replan
     // towards it.
     bool ApplyPendingUpdate();
+    // Builds (Build and UpdateAsync) answered by a tile kept from an earlier build of exactly the
+    // same geometry, and builds that ran Recast. Arenas that come back are built once.
+    std::uint64_t ReusedBuilds() const;
+    std::uint64_t FreshBuilds() const;
 
     // The closest mesh point within the sphere of radius `maxDistance` around `point`, on
     // polygons whose area is in `areaMask`; none if there is no such point, the point is
@@ -63,6 +68,9 @@ public:
     // A path over all areas. The start must lie within PATH_START_SNAP_DISTANCE of the mesh
     // and the end within PATH_END_SNAP_DISTANCE, else the path is Invalid.
     NavPath CalculatePath(glm::vec3 from, glm::vec3 to) const;
+    // The same into `corners` (replaced; its room is kept, so a path asked for every frame
+    // allocates nothing once it has grown), answering the status.
+    NavPathStatus CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) const;
     static constexpr float PATH_START_SNAP_DISTANCE = 2.0f;
     static constexpr float PATH_END_SNAP_DISTANCE = 10.0f;
 
@@ -122,6 +130,9 @@ public:
     bool Update(float dt);
     static constexpr float MAX_SUBSTEP = 0.1f;
     static constexpr float MAX_UPDATE = 2.0f;
+    // Wall-clock seconds the last Update spent in the crowd's own update (DetourCrowd's steering
+    // and moving of every agent), for measuring what the rest of a frame costs beside it.
+    double LastCrowdSeconds() const;
 
 private:
     struct Impl;

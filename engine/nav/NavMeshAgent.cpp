@@ -79,9 +79,7 @@ bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) const
     NavMesh* mesh = WorldMesh(id);
     if (!mesh || !mesh->IsOnNavMesh(id))
         return false;
-    NavPath found = mesh->CalculatePath(*mesh->Position(id), target);
-    path.status = StatusOf(found.Status);
-    path.corners = std::move(found.Corners);
+    path.status = StatusOf(mesh->CalculatePath(*mesh->Position(id), target, path.corners));
     return path.status != NavMeshPathStatus::PathInvalid;
 }
 

@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -10,9 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -218,16 +221,70 @@ std::vector<float> Footprint(const NavObstacle& obstacle, float& minY, float& ma
     return flat;
 }
 
+// A deep copy, made with Recast's allocator so that its own free releases it; null when out of memory.
+std::unique_ptr<rcCompactHeightfield, CompactDeleter> CopyOf(const rcCompactHeightfield& from)
+{
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> copy(rcAllocCompactHeightfield());
+    if (!copy)
+        return nullptr;
+    const auto duplicate = [](const auto* source, std::size_t count, auto*& target) {
+        using T = std::remove_const_t<std::remove_pointer_t<decltype(source)>>;
+        if (!source)
+            return true;
+        target = static_cast<T*>(rcAlloc(sizeof(T) * count, RC_ALLOC_PERM));
+        if (!target)
+            return false;
+        std::memcpy(target, source, sizeof(T) * count);
+        return true;
+    };
+    rcCompactHeightfield& c = *copy;
+    c.width = from.width;
+    c.height = from.height;
+    c.spanCount = from.spanCount;
+    c.walkableHeight = from.walkableHeight;
+    c.walkableClimb = from.walkableClimb;
+    c.borderSize = from.borderSize;
+    c.maxDistance = from.maxDistance;
+    c.maxRegions = from.maxRegions;
+    rcVcopy(c.bmin, from.bmin);
+    rcVcopy(c.bmax, from.bmax);
+    c.cs = from.cs;
+    c.ch = from.ch;
+    const auto cells = static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height);
+    const auto spans = static_cast<std::size_t>(from.spanCount);
+    if (!duplicate(from.cells, cells, c.cells) || !duplicate(from.spans, spans, c.spans)
+        || !duplicate(from.dist, spans, c.dist) || !duplicate(from.areas, spans, c.areas))
+        return nullptr;
+    return copy;
+}
+
 } // namespace
+
+struct NavGroundField {
+    rcConfig Config{};
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> Field;
+};
 
 std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry)
 {
+    std::unique_ptr<NavTileBuild> stopped;
+    const std::shared_ptr<const NavGroundField> ground = Ground(geometry, stopped);
+    return ground ? FromGround(geometry, *ground) : std::move(stopped);
+}
+
+std::shared_ptr<const NavGroundField> NavTileBuilder::Ground(const NavGeometry& geometry,
+                                                              std::unique_ptr<NavTileBuild>& stopped)
+{
     const NavBuildSettings& s = geometry.Settings;
     std::string reason;
-    if (const std::string field = CheckSettings(s, reason); !field.empty())
-        return Refuse(geometry, field, reason);
-    if (geometry.TriangleCount() == 0)
-        return Outcome(NavBuildOutcome::Empty);
+    if (const std::string field = CheckSettings(s, reason); !field.empty()) {
+        stopped = Refuse(geometry, field, reason);
+        return nullptr;
+    }
+    if (geometry.TriangleCount() == 0) {
+        stopped = Outcome(NavBuildOutcome::Empty);
+        return nullptr;
+    }
 
     const auto vertices = geometry.Vertices();
     const auto indices = geometry.Indices();
@@ -239,13 +296,16 @@ std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry)
     }
     const double cellsX = (static_cast<double>(hi.x) - lo.x) / s.CellSize + 0.5;
     const double cellsZ = (static_cast<double>(hi.z) - lo.z) / s.CellSize + 0.5;
-    if (cellsX * cellsZ > static_cast<double>(NAV_MAX_GRID_CELLS))
-        return Refuse(geometry, "vertices",
-                      "the geometry spans " + std::to_string(static_cast<long long>(cellsX)) + " x "
-                          + std::to_string(static_cast<long long>(cellsZ)) + " cells, more than "
-                          + std::to_string(NAV_MAX_GRID_CELLS) + "; raise Settings.CellSize or split the surface");
+    if (cellsX * cellsZ > static_cast<double>(NAV_MAX_GRID_CELLS)) {
+        stopped = Refuse(geometry, "vertices",
+                         "the geometry spans " + std::to_string(static_cast<long long>(cellsX)) + " x "
+                             + std::to_string(static_cast<long long>(cellsZ)) + " cells, more than "
+                             + std::to_string(NAV_MAX_GRID_CELLS) + "; raise Settings.CellSize or split the surface");
+        return nullptr;
+    }
 
-    rcConfig cfg{};
+    auto ground = std::make_shared<NavGroundField>();
+    rcConfig& cfg = ground->Config;
     cfg.cs = s.CellSize;
     cfg.ch = s.CellHeight;
     cfg.walkableSlopeAngle = s.AgentMaxSlope;
@@ -266,28 +326,47 @@ std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry)
     cfg.bmax[1] = hi.y;
     cfg.bmax[2] = hi.z;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width < 1 || cfg.height < 1)
-        return Outcome(NavBuildOutcome::Empty);
+    if (cfg.width < 1 || cfg.height < 1) {
+        stopped = Outcome(NavBuildOutcome::Empty);
+        return nullptr;
+    }
 
     BuildLog log;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&log, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return LibraryFailed(geometry, "heightfield", log);
+    if (!solid || !rcCreateHeightfield(&log, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        stopped = LibraryFailed(geometry, "heightfield", log);
+        return nullptr;
+    }
 
     const std::vector<unsigned char> areas = MarkWalkable(geometry);
     if (!rcRasterizeTriangles(&log, reinterpret_cast<const float*>(vertices.data()), static_cast<int>(vertices.size()),
                               reinterpret_cast<const int*>(indices.data()), areas.data(),
-                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
-        return LibraryFailed(geometry, "rasterisation", log);
+                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
+        stopped = LibraryFailed(geometry, "rasterisation", log);
+        return nullptr;
+    }
 
     rcFilterLowHangingWalkableObstacles(&log, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&log, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&log, cfg.walkableHeight, *solid);
 
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&log, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
+    ground->Field.reset(rcAllocCompactHeightfield());
+    if (!ground->Field
+        || !rcBuildCompactHeightfield(&log, cfg.walkableHeight, cfg.walkableClimb, *solid, *ground->Field)) {
+        stopped = LibraryFailed(geometry, "compact heightfield", log);
+        return nullptr;
+    }
+    return ground;
+}
+
+std::unique_ptr<NavTileBuild> NavTileBuilder::FromGround(const NavGeometry& geometry, const NavGroundField& ground)
+{
+    const NavBuildSettings& s = geometry.Settings;
+    const rcConfig& cfg = ground.Config;
+    BuildLog log;
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact = CopyOf(*ground.Field);
+    if (!compact)
         return LibraryFailed(geometry, "compact heightfield", log);
-    solid.reset();
 
     // Obstacles are marked before erosion so that erosion grows each hole by the agent radius.
     for (const NavObstacle& obstacle : geometry.Obstacles()) {

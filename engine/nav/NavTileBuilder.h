@@ -34,10 +34,23 @@ inline constexpr int NAV_MAX_TILE_POLYS = 1 << 16;
 // memory of a build at a few tens of megabytes.
 inline constexpr long long NAV_MAX_GRID_CELLS = 1LL << 22;
 
+// The part of a build that the ground alone decides (settings, triangles and their areas): the
+// floor rasterised into voxels and filtered, before any obstacle carves it. Immutable once made,
+// so builds on other threads may share it.
+struct NavGroundField;
+
 class NavTileBuilder {
 public:
     // Safe to call from any thread; touches nothing but its argument.
     static std::unique_ptr<NavTileBuild> Build(const NavGeometry& geometry);
+
+    // The same build in two steps, so that the obstacle layouts of one arena share the first.
+    // Ground rasterises the geometry's ground; it answers null, with the outcome in `stopped`,
+    // when the geometry is refused or holds nothing to walk on. FromGround carves the obstacles
+    // into a copy of the ground and makes the tile; `ground` must come from a geometry with the
+    // same settings, triangles and areas. Both are safe to call from any thread.
+    static std::shared_ptr<const NavGroundField> Ground(const NavGeometry& geometry, std::unique_ptr<NavTileBuild>& stopped);
+    static std::unique_ptr<NavTileBuild> FromGround(const NavGeometry& geometry, const NavGroundField& ground);
 };
 
 } // namespace engine

@@ -6,11 +6,12 @@
 namespace engine {
 namespace {
 
-// The running engine's physics, brought up to date for a query; null without an engine.
-PhysicsSystem* QuerySystem() {
+// The running engine's physics, brought up to date for a query of the given layers; null without an
+// engine.
+PhysicsSystem* QuerySystem(LayerMask layers = ALL_LAYERS) {
   if (!Engine::HasCurrent()) return nullptr;
   PhysicsSystem& system = Engine::Current().Service<PhysicsSystem>();
-  system.SyncTransforms();
+  system.SyncTransforms(layers);
   return &system;
 }
 
@@ -32,7 +33,7 @@ RaycastHit ToHit(const RayHit& h) {
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
                       QueryTriggerInteraction triggers) {
   hit = {};
-  PhysicsSystem* system = QuerySystem();
+  PhysicsSystem* system = QuerySystem(layerMask);
   if (!system) return false;
   const std::optional<RayHit> found = system->World().Raycast(origin, direction, maxDistance, layerMask, triggers);
   if (!found) return false;
@@ -42,7 +43,7 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
 
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask layerMask,
                       QueryTriggerInteraction triggers) {
-  PhysicsSystem* system = QuerySystem();
+  PhysicsSystem* system = QuerySystem(layerMask);
   return system && system->World().Raycast(origin, direction, maxDistance, layerMask, triggers).has_value();
 }
 
@@ -58,7 +59,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, Qu
 std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             LayerMask layerMask, QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits;
-  PhysicsSystem* system = QuerySystem();
+  PhysicsSystem* system = QuerySystem(layerMask);
   if (!system) return hits;
   for (const RayHit& h : system->World().RaycastAll(origin, direction, maxDistance, layerMask, triggers))
     hits.push_back(ToHit(h));

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -101,6 +102,7 @@ void PhysicsSystem::Add(Collider& c) {
   c.syncedLayer = desc.Layer;
   c.systemIndex = static_cast<std::uint32_t>(colliders.size());
   colliders.push_back(&c);
+  colliderLayers.push_back(desc.Layer);
 }
 
 void PhysicsSystem::Remove(Collider& c, bool dispatch) {
@@ -113,16 +115,20 @@ void PhysicsSystem::Remove(Collider& c, bool dispatch) {
   c.id = {};
   Collider* last = colliders.back();
   colliders[c.systemIndex] = last;
+  colliderLayers[c.systemIndex] = colliderLayers.back();
   last->systemIndex = c.systemIndex;
   colliders.pop_back();
+  colliderLayers.pop_back();
   c.systemIndex = UINT32_MAX;
   if (dispatch) DispatchTriggerEvents();
 }
 
 void PhysicsSystem::Forget(Collider& c) {
   Remove(c, false);
-  for (const TriggerEvent& e : world.TakeTriggerEvents()) pending.push_back(e);
-  std::erase_if(pending, [&c](const TriggerEvent& e) { return e.TriggerUser == &c || e.OtherUser == &c; });
+  world.TakeTriggerEvents(pending);
+  pending.erase(std::remove_if(pending.begin() + static_cast<std::ptrdiff_t>(pendingHead), pending.end(),
+                               [&c](const TriggerEvent& e) { return e.TriggerUser == &c || e.OtherUser == &c; }),
+                pending.end());
 }
 
 void PhysicsSystem::RebuildChangedShapes() {
@@ -138,53 +144,59 @@ void PhysicsSystem::RebuildChangedShapes() {
   }
 }
 
-void PhysicsSystem::SyncTransforms() {
+void PhysicsSystem::SyncTransforms(LayerMask layers) {
   // Joining takes the pose as it is now, so it is not counted as a change.
   while (!joining.empty()) {
-    std::vector<Collider*> batch;
-    batch.swap(joining);
-    for (Collider* c : batch) {
+    joiningBatch.swap(joining);
+    for (Collider* c : joiningBatch) {
       c->joining = false;
       Add(*c);
     }
+    joiningBatch.clear();
   }
-  const std::uint64_t transformChanges = Transform::ChangeCount();
-  if (transformChanges != syncedTransformChanges) {
-    syncedTransformChanges = transformChanges;
-    for (Collider* c : colliders) {
-      const Transform& t = *c->syncedTransform;
-      if (t.ChangeStamp() <= c->syncedStamp) continue;
-      c->syncedStamp = transformChanges;
-      const glm::mat4& m = t.LocalToWorldMatrix();
-      if (m != c->syncedMatrix) {
-        c->syncedMatrix = m;
-        world.SetPose(c->id, PoseOf(t));
-      }
-    }
-  }
+  // Layers first: they say which colliders a partial sync covers.
   const std::uint64_t layerChanges = GameObject::LayerChangeCount();
   if (layerChanges != syncedLayerChanges) {
     syncedLayerChanges = layerChanges;
-    for (Collider* c : colliders) {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+      Collider* c = colliders[i];
       const int layer = c->gameObject()->Layer();
       if (layer != c->syncedLayer) {
         c->syncedLayer = layer;
+        colliderLayers[i] = layer;
         world.SetLayer(c->id, layer);
       }
+    }
+  }
+  const std::uint64_t transformChanges = Transform::ChangeCount();
+  if (transformChanges == syncedTransformChanges) return;
+  const bool all = layers == ALL_LAYERS;
+  if (all) syncedTransformChanges = transformChanges;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    if (!all && (layers & LayerBit(colliderLayers[i])) == 0) continue;
+    Collider* c = colliders[i];
+    const Transform& t = *c->syncedTransform;
+    if (t.ChangeStamp() <= c->syncedStamp) continue;
+    c->syncedStamp = transformChanges;
+    const glm::mat4& m = t.LocalToWorldMatrix();
+    if (m != c->syncedMatrix) {
+      c->syncedMatrix = m;
+      world.SetPose(c->id, PoseOf(t));
     }
   }
 }
 
 void PhysicsSystem::DispatchTriggerEvents() {
-  for (const TriggerEvent& e : world.TakeTriggerEvents()) pending.push_back(e);
+  world.TakeTriggerEvents(pending);
   if (dispatching) return;  // the dispatch under way delivers them
   dispatching = true;
-  while (!pending.empty()) {
-    const TriggerEvent e = pending.front();
-    pending.pop_front();
+  while (pendingHead < pending.size()) {
+    const TriggerEvent e = pending[pendingHead++];
     Deliver(e);
-    for (const TriggerEvent& later : world.TakeTriggerEvents()) pending.push_back(later);
+    world.TakeTriggerEvents(pending);
   }
+  pending.clear();
+  pendingHead = 0;
   dispatching = false;
 }
 
@@ -203,7 +215,8 @@ void PhysicsSystem::Deliver(const TriggerEvent& e) {
 void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, TriggerEventType type) {
   if (!object || object->IsDestroyPending() || !object->activeInHierarchy()) return;
   // Handlers may add components to the object: call the behaviours it has now, each while it lives.
-  std::vector<Ref<Behaviour>> listeners;
+  // Dispatch is never re-entered (see DispatchTriggerEvents), so one list serves every call.
+  listeners.clear();
   for (const auto& component : object->Components())
     if (auto* b = dynamic_cast<Behaviour*>(component.get()); b && b->enabled()) listeners.emplace_back(b);
   for (const Ref<Behaviour>& listener : listeners) {

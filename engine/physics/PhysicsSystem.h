@@ -17,20 +17,19 @@
 // destroy objects, activate or deactivate them and enable or disable colliders.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 class GameObject;
-template <class T>
-class Ref;
 
 class PhysicsSystem : public EngineSystem {
  public:
@@ -45,7 +44,9 @@ class PhysicsSystem : public EngineSystem {
 
   // Lets enabled colliders join, and gives the world the pose and layer of every collider whose
   // transform or layer changed since the last call; nearly free when nothing changed anywhere.
-  void SyncTransforms();
+  // With a mask, only colliders of those layers get their poses (a ray sees no others), and the
+  // rest wait for the next full sync.
+  void SyncTransforms(LayerMask layers = ALL_LAYERS);
   // Dispatches every queued trigger event (see the top of this file).
   void DispatchTriggerEvents();
 
@@ -72,8 +73,15 @@ class PhysicsSystem : public EngineSystem {
 
   PhysicsWorld world;
   std::vector<Collider*> colliders;  // in the world; each knows its index
+  std::vector<int> colliderLayers;   // the synced layer of each of them, side by side
   std::vector<Collider*> joining;    // enabled since the last sync
-  std::deque<TriggerEvent> pending;  // taken from the world, not yet delivered
+  // Taken from the world; those from pendingHead on are not yet delivered. Cleared, keeping its
+  // room, when a dispatch has delivered them all.
+  std::vector<TriggerEvent> pending;
+  std::size_t pendingHead = 0;
+  // Working lists kept between frames: the colliders joining in one sync, the listeners of one call.
+  std::vector<Collider*> joiningBatch;
+  std::vector<Ref<Behaviour>> listeners;
   bool dispatching = false;
   std::uint64_t syncedTransformChanges = UINT64_MAX;
   std::uint64_t syncedLayerChanges = UINT64_MAX;

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -11,6 +12,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include "engine/physics/ShapeOverlap.h"
 
 // Why it is built this way:
 // - A btCollisionWorld without dynamics: every collider is a static collision object whose
@@ -21,9 +24,13 @@
 // - The layer is the broadphase filter group (one bit) and every object accepts every query
 //   group, so a query's mask alone decides; triggers are marked "no contact response" and a ray
 //   callback drops them unless asked.
-// - Trigger contents come from contactTest each UpdateTriggers(), kept when the contact distance is
-//   zero or less (contactTest also reports near misses within the contact threshold), and are
-//   kept sorted per trigger so a step is a merge of two sorted lists.
+// - Trigger contents come from an overlap test of our own (ShapeOverlap.h) on the candidates the
+//   broadphase finds around each trigger, each UpdateTriggers(). Bullet's contact test would also
+//   work out how deep overlapping shapes go (GJK, then EPA), which a trigger never reads and which
+//   cost most of a battle frame. Shapes are read back from Bullet's own (the box margin that rounds
+//   its edges, the capsule's half height), so both agree on what touches: a contact distance of
+//   zero or less. Contents are kept sorted per trigger so a step is a merge of two sorted lists, in
+//   buffers the world keeps, so a step allocates nothing once they have grown.
 // - The centre offset and the scale are folded into the object's transform and the shape's size
 //   rather than a compound shape: one shape per collider keeps queries on Bullet's direct paths.
 //   A primitive is rebuilt when its scale changes; a mesh only rescales its wrapper.
@@ -38,6 +45,8 @@ namespace {
 constexpr float BOX_MARGIN = 0.04f;
 // Rays asked to be unlimited stop this far past the farthest corner of everything in the world.
 constexpr float UNLIMITED_RAY_SLACK = 1.0f;
+// A ray whose layers hold at most this many colliders tests them one by one.
+constexpr std::size_t DIRECT_RAY_LIMIT = 8;
 
 btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
 glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -140,6 +149,9 @@ struct PhysicsWorld::Impl {
     bool PoseRefusalReported = false;
     // Triggers: the colliders touching it at the last UpdateTriggers(), sorted.
     std::vector<ColliderId> Inside;
+    // Triggers: for each mesh it touched, the triangle it touched last. A trigger resting on the
+    // ground touches the same triangle frame after frame, so that one is tried first.
+    std::vector<std::pair<ColliderId, int>> TriangleHints;
   };
 
   btDefaultCollisionConfiguration Configuration;
@@ -153,6 +165,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> TriggerSlots;  // live triggers, sorted
   std::vector<std::uint32_t> DirtySlots;    // may repeat or name dead slots; AabbDirty decides
   std::vector<TriggerEvent> Events;
+  // UpdateTriggers' scratch: the candidates around one trigger, and those touching it.
+  std::vector<std::uint32_t> Candidates;
+  // The colliders in the world on each layer, by slot, so that a ray whose mask holds few of them
+  // tests those alone instead of walking the broadphase among all the others (the units).
+  std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
+  std::vector<std::uint32_t> RayCandidates;
+  std::vector<ColliderId> Touching;
   std::size_t LiveCount = 0;
   std::size_t InWorldCount = 0;
 
@@ -206,12 +225,29 @@ struct PhysicsWorld::Impl {
                              btBroadphaseProxy::AllFilter);
     slot.AabbDirty = false;
     ++InWorldCount;
+    InLayer[static_cast<std::size_t>(slot.Layer)].push_back(index);
   }
 
   void RemoveFromWorld(std::uint32_t index) {
     World.removeCollisionObject(Slots[index].Object.get());
     Slots[index].AabbDirty = false;
     --InWorldCount;
+    std::erase(InLayer[static_cast<std::size_t>(Slots[index].Layer)], index);
+  }
+
+  // The colliders in the world on the mask's layers, by slot, when there are at most DIRECT_RAY_LIMIT
+  // of them; false (and `into` left unfilled) when there are more.
+  bool FewInLayers(LayerMask mask, std::vector<std::uint32_t>& into) const {
+    std::size_t count = 0;
+    for (int layer = 0; layer < LAYER_COUNT; ++layer)
+      if (mask & LayerBit(layer)) count += InLayer[static_cast<std::size_t>(layer)].size();
+    if (count > DIRECT_RAY_LIMIT) return false;
+    into.clear();
+    for (int layer = 0; layer < LAYER_COUNT; ++layer)
+      if (mask & LayerBit(layer))
+        into.insert(into.end(), InLayer[static_cast<std::size_t>(layer)].begin(), InLayer[static_cast<std::size_t>(layer)].end());
+    std::sort(into.begin(), into.end());
+    return true;
   }
 
   void SyncAabbs() {
@@ -355,7 +391,9 @@ struct PhysicsWorld::Impl {
     TriggerInteraction Triggers;
     bool All;
     // Bullet declares needsCollision const; the capsule hits it finds are recorded all the same.
-    mutable std::vector<RawRayHit> Hits;  // the closest only, unless All
+    mutable std::vector<RawRayHit> Hits;  // All: every hit
+    mutable RawRayHit Best;               // otherwise: the closest, when HasBest
+    mutable bool HasBest = false;
     mutable float Closest = 1.0f;
 
     RayCollector(const Impl& world, glm::vec3 origin, glm::vec3 direction, float length, LayerMask mask,
@@ -370,8 +408,11 @@ struct PhysicsWorld::Impl {
     void Record(const RawRayHit& hit) const {
       if (All) {
         Hits.push_back(hit);
-      } else if (Hits.empty() || hit.Fraction < Closest) {
-        Hits.assign(1, hit);
+      } else if (!HasBest || hit.Fraction < Closest ||
+                 (hit.Fraction == Closest && hit.Object->getUserIndex() < Best.Object->getUserIndex())) {
+        // At the same distance the lower slot wins, whatever order the colliders were met in.
+        Best = hit;
+        HasBest = true;
         Closest = hit.Fraction;
       }
     }
@@ -403,24 +444,122 @@ struct PhysicsWorld::Impl {
       return m_closestHitFraction;
     }
   };
+
+  // The collider's shape as the overlap test takes it, in world space. Not for meshes.
+  OverlapShape ConvexShapeOf(const Slot& slot) const {
+    const btTransform& world = slot.Object->getWorldTransform();
+    const glm::vec3 origin = ToGlm(world.getOrigin());
+    const btMatrix3x3& basis = world.getBasis();
+    switch (slot.Shape) {
+      case ColliderShape::Sphere:
+        return OverlapShape::Sphere(origin, static_cast<const btSphereShape&>(*slot.CollisionShape).getRadius());
+      case ColliderShape::Capsule: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(*slot.CollisionShape);
+        const glm::vec3 half = ToGlm(basis.getColumn(1)) * capsule.getHalfHeight();
+        return OverlapShape::Capsule(origin - half, origin + half, capsule.getRadius());
+      }
+      case ColliderShape::TriangleMesh:
+        break;
+      case ColliderShape::Box: {
+        const auto& box = static_cast<const btBoxShape&>(*slot.CollisionShape);
+        const glm::mat3 axes(ToGlm(basis.getColumn(0)), ToGlm(basis.getColumn(1)), ToGlm(basis.getColumn(2)));
+        return OverlapShape::Box(origin, axes, ToGlm(box.getHalfExtentsWithoutMargin()), box.getMargin());
+      }
+    }
+    return {};
+  }
+
+  // Hands each triangle of a mesh near a box of interest to the overlap test, until one touches.
+  struct TriangleToucher : btTriangleCallback {
+    const OverlapShape* Probe = nullptr;
+    const btTransform* World = nullptr;
+    int Touching = -1;  // the triangle found touching
+    void processTriangle(btVector3* corners, int, int triangle) override {
+      if (Touching >= 0) return;
+      const btTransform& w = *World;
+      if (Overlaps(*Probe, OverlapShape::Triangle(ToGlm(w * corners[0]), ToGlm(w * corners[1]), ToGlm(w * corners[2]))))
+        Touching = triangle;
+    }
+  };
+
+  // Whether triangle `triangle` of a mesh collider touches `probe`; placed as the mesh's
+  // triangle walk places it.
+  bool TriangleTouches(const Slot& mesh, int triangle, const OverlapShape& probe) const {
+    const MeshData& data = *mesh.Mesh;
+    const btTransform& w = mesh.Object->getWorldTransform();
+    const btVector3 scaling = ToBt(mesh.AppliedShapeScale);
+    glm::vec3 corners[3];
+    for (int k = 0; k < 3; ++k)
+      corners[k] = ToGlm(w * (ToBt(data.Vertices[static_cast<std::size_t>(data.Indices[3 * triangle + k])]) * scaling));
+    return Overlaps(probe, OverlapShape::Triangle(corners[0], corners[1], corners[2]));
+  }
+
+  // Whether a mesh collider has a triangle touching the trigger's `probe`, whose world bounds are
+  // given; the trigger's hint for that mesh is tried first and kept up to date.
+  bool MeshTouches(Slot& trigger, std::uint32_t meshIndex, const OverlapShape& probe, const btVector3& boundsMin,
+                   const btVector3& boundsMax) {
+    const Slot& mesh = Slots[meshIndex];
+    const ColliderId meshId = IdOf(meshIndex);
+    auto hint = std::find_if(trigger.TriangleHints.begin(), trigger.TriangleHints.end(),
+                             [&](const auto& h) { return h.first == meshId; });
+    if (hint != trigger.TriangleHints.end() && TriangleTouches(mesh, hint->second, probe)) return true;
+
+    const btTransform& world = mesh.Object->getWorldTransform();
+    const btTransform toLocal = world.inverse();
+    // The probe's bounds in the mesh's own (scaled) frame: the box around its eight turned corners.
+    btVector3 localMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 localMax = -localMin;
+    for (int n = 0; n < 8; ++n) {
+      const btVector3 corner((n & 1) ? boundsMax.x() : boundsMin.x(), (n & 2) ? boundsMax.y() : boundsMin.y(),
+                             (n & 4) ? boundsMax.z() : boundsMin.z());
+      const btVector3 local = toLocal * corner;
+      localMin.setMin(local);
+      localMax.setMax(local);
+    }
+    TriangleToucher toucher;
+    toucher.Probe = &probe;
+    toucher.World = &world;
+    static_cast<const btConcaveShape&>(*mesh.CollisionShape).processAllTriangles(&toucher, localMin, localMax);
+    if (toucher.Touching < 0) return false;
+    if (hint != trigger.TriangleHints.end()) hint->second = toucher.Touching;
+    else trigger.TriangleHints.emplace_back(meshId, toucher.Touching);
+    return true;
+  }
+
+  // Collects the slot numbers of the enabled colliders whose bounds meet the given box.
+  struct CandidateCollector : btBroadphaseAabbCallback {
+    std::vector<std::uint32_t>* Into = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      Into->push_back(static_cast<std::uint32_t>(object->getUserIndex()));
+      return true;
+    }
+  };
+
+  // Fills Touching with the ids of the colliders touching the trigger, sorted.
+  void FindTouching(std::uint32_t triggerIndex) {
+    Slot& trigger = Slots[triggerIndex];
+    btVector3 boundsMin, boundsMax;
+    trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
+    Candidates.clear();
+    CandidateCollector collector;
+    collector.Into = &Candidates;
+    Broadphase.aabbTest(boundsMin, boundsMax, collector);
+    std::sort(Candidates.begin(), Candidates.end());
+    const OverlapShape probe = ConvexShapeOf(trigger);
+    Touching.clear();
+    for (std::uint32_t index : Candidates) {
+      if (index == triggerIndex) continue;
+      const Slot& other = Slots[index];
+      const bool touches = other.Shape == ColliderShape::TriangleMesh
+                               ? MeshTouches(trigger, index, probe, boundsMin, boundsMax)
+                               : Overlaps(probe, ConvexShapeOf(other));
+      if (touches) Touching.push_back(IdOf(index));
+    }
+  }
 };
 
 namespace {
-
-// Collects the slot numbers of everything touching one collision object.
-struct TouchingCollector : btCollisionWorld::ContactResultCallback {
-  const btCollisionObject* Self = nullptr;
-  std::vector<std::uint32_t>* Touching = nullptr;
-
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
-                           const btCollisionObjectWrapper* second, int, int) override {
-    if (point.getDistance() > 0.0f) return 0.0f;
-    const btCollisionObject* other =
-        first->getCollisionObject() == Self ? second->getCollisionObject() : first->getCollisionObject();
-    Touching->push_back(static_cast<std::uint32_t>(other->getUserIndex()));
-    return 0.0f;
-  }
-};
 
 void ReportRefusedDesc(std::string_view field, std::string_view reason) {
   std::cerr << "physics: AddCollider refused: field '" << field << "': " << reason << '\n';
@@ -640,12 +779,15 @@ bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
 }
 
 bool PhysicsWorld::SetLayer(ColliderId id, int layer) {
-  Impl::Slot* slot = Pimpl->Find(id);
+  Impl& impl = *Pimpl;
+  Impl::Slot* slot = impl.Find(id);
   if (!slot || layer < 0 || layer >= LAYER_COUNT) return false;
-  slot->Layer = layer;
   if (slot->Enabled) {
+    std::erase(impl.InLayer[static_cast<std::size_t>(slot->Layer)], id.Index);
+    impl.InLayer[static_cast<std::size_t>(layer)].push_back(id.Index);
     slot->Object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerBit(layer));
   }
+  slot->Layer = layer;
   return true;
 }
 
@@ -676,9 +818,21 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
   if (!length) return std::nullopt;
 
   Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, false);
-  impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
-  if (callback.Hits.empty()) return std::nullopt;
-  return impl.MakeHit(callback.Hits.front(), origin, *unit, *length);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + *unit * *length);
+  if (impl.FewInLayers(layerMask, impl.RayCandidates)) {
+    // What the broadphase walk would do for each collider it met, for the few that can be hit.
+    const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
+    for (std::uint32_t index : impl.RayCandidates) {
+      btCollisionObject* object = impl.Slots[index].Object.get();
+      if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+      btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(), object->getWorldTransform(),
+                                      callback);
+    }
+  } else {
+    impl.World.rayTest(from, to, callback);
+  }
+  if (!callback.HasBest) return std::nullopt;
+  return impl.MakeHit(callback.Best, origin, *unit, *length);
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -710,21 +864,11 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
 void PhysicsWorld::UpdateTriggers() {
   Impl& impl = *Pimpl;
   impl.SyncAabbs();
-  std::vector<std::uint32_t> touching;
-  std::vector<ColliderId> now;
   for (std::uint32_t triggerIndex : impl.TriggerSlots) {
     Impl::Slot& trigger = impl.Slots[triggerIndex];
     if (!trigger.Enabled) continue;
-    touching.clear();
-    TouchingCollector collector;
-    collector.Self = trigger.Object.get();
-    collector.Touching = &touching;
-    impl.World.contactTest(trigger.Object.get(), collector);
-
-    std::sort(touching.begin(), touching.end());
-    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
-    now.clear();
-    for (std::uint32_t index : touching) now.push_back(impl.IdOf(index));
+    impl.FindTouching(triggerIndex);
+    const std::vector<ColliderId>& now = impl.Touching;
 
     const ColliderId triggerId = impl.IdOf(triggerIndex);
     for (ColliderId before : trigger.Inside) {
@@ -739,7 +883,7 @@ void PhysicsWorld::UpdateTriggers() {
             {TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
       }
     }
-    std::swap(trigger.Inside, now);
+    trigger.Inside.assign(now.begin(), now.end());
   }
 }
 
@@ -751,6 +895,11 @@ std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents() {
   std::vector<TriggerEvent> events;
   events.swap(Pimpl->Events);
   return events;
+}
+
+void PhysicsWorld::TakeTriggerEvents(std::vector<TriggerEvent>& into) {
+  into.insert(into.end(), Pimpl->Events.begin(), Pimpl->Events.end());
+  Pimpl->Events.clear();
 }
 
 }  // namespace engine

@@ -94,6 +94,8 @@ class PhysicsWorld {
   // Moves the queue out and leaves it empty: the caller walks its own copy while handlers change the
   // world, and the events those changes queue wait for the next take.
   std::vector<TriggerEvent> TakeTriggerEvents();
+  // The same, appended to `into`: both lists keep their room, so a frame's take allocates nothing.
+  void TakeTriggerEvents(std::vector<TriggerEvent>& into);
 
  private:
   struct Impl;

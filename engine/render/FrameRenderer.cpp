@@ -3,6 +3,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/ShadowFrustum.h"
+#include "engine/render/SpriteAtlas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <optional>
 #include <unordered_map>
 
@@ -38,6 +41,8 @@ struct Vertex {
   glm::vec2 Uv;
 };
 
+constexpr std::uint32_t NO_MESH = ~0u;
+
 struct MeshSlot {
   GLuint Vao = 0;
   GLuint Vbo = 0;
@@ -45,6 +50,8 @@ struct MeshSlot {
   GLsizei IndexCount = 0;
   std::uint32_t Generation = 0;
   bool Live = false;
+  std::uint32_t Coarser = NO_MESH;  // drawn instead at CoarserBelow pixels of round radius or less
+  float CoarserBelow = 0.0f;
 };
 
 struct TextureSlot {
@@ -71,7 +78,11 @@ struct UiData {
   glm::vec4 UvRect;
   glm::vec4 Colour;
   glm::vec4 Fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount, z = radial start (turns), w = +1 clockwise
+  glm::vec4 Source{0.0f};  // x = 1: from the text atlas (texture unit 1), else from unit 0
 };
+
+// What a UI instance draws from on texture unit 0; text-atlas instances draw with any of them.
+constexpr GLuint ANY_TEXTURE = ~0u;
 
 struct Program {
   GLuint Id = 0;
@@ -197,6 +208,35 @@ void UploadStream(GLuint buffer, const void* data, std::size_t bytes) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
 }
 
+// Reduced on a driver that rasterises on the processor, unless QUORVEL_RENDER_QUALITY says "full" (or
+// "reduced" for any driver).
+RenderQuality ChosenQuality() {
+  if (const char* asked = std::getenv("QUORVEL_RENDER_QUALITY")) {
+    if (std::string_view(asked) == "full") return RenderQuality::Full;
+    if (std::string_view(asked) == "reduced") return RenderQuality::Reduced;
+    std::fprintf(stderr, "quorvel: QUORVEL_RENDER_QUALITY=%s is neither full nor reduced; ignored\n", asked);
+  }
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = name ? name : "";
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(software) != std::string_view::npos) return RenderQuality::Reduced;
+  return RenderQuality::Full;
+}
+
+// A shadow map with about one texel for each pixel the shadow box's middle covers on the screen.
+int FittedShadowMapSize(const RenderFrame& frame, glm::ivec2 picture) {
+  constexpr int fittedMax = ShadowSettings::FITTED_MAX;
+  const ShadowFrustum unit = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, 1);
+  const glm::vec3 middle = 0.5f * (frame.Shadows.BoxMin + frame.Shadows.BoxMax);
+  const float w = (frame.Camera.Projection * frame.Camera.View * glm::vec4(middle, 1.0f)).w;
+  if (!unit.Valid || !(w > 1e-6f)) return fittedMax;
+  const float pixelsPerUnit = std::abs(frame.Camera.Projection[1][1]) * 0.5f * static_cast<float>(picture.y) / w;
+  const float texels = unit.TexelWorldSize * pixelsPerUnit;  // the box's extent seen from the light, in pixels
+  int edge = ShadowSettings::FITTED_MIN;
+  while (edge < fittedMax && static_cast<float>(edge) < texels) edge *= 2;
+  return edge;
+}
+
 struct MeshItem {
   std::uint32_t Mesh;
   GLuint Texture;
@@ -230,7 +270,10 @@ struct FrameRenderer::State {
   std::vector<std::uint32_t> FreeTextures;
   GLuint White = 0;
 
-  Program MeshProgram, DepthProgram, BillboardProgram, UiProgram;
+  // Mesh programs by [textured][shadowed].
+  Program MeshPrograms[2][2];
+  Program DepthProgram, BillboardProgram, UiProgram;
+  RenderQuality Quality = RenderQuality::Full;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
   std::unordered_map<std::string, Program> FullscreenPrograms;
 
@@ -249,6 +292,9 @@ struct FrameRenderer::State {
   FontLibrary FontLib;
   TextCache Texts{FontLib};
   std::vector<DrawnText> Drawn;
+  std::unique_ptr<SpriteAtlas> Sprites;
+  std::vector<UiData> UiInstances;
+  std::vector<GLuint> UiTextures;  // texture unit 0 of each instance, or ANY_TEXTURE
 
   std::vector<MeshItem> Opaque, Transparent;
   std::vector<MeshInstanceData> InstanceData;
@@ -266,7 +312,8 @@ struct FrameRenderer::State {
     for (auto& [source, program] : FullscreenPrograms) {
       if (program.Id) glDeleteProgram(program.Id);
     }
-    for (Program* p : {&MeshProgram, &DepthProgram, &BillboardProgram, &UiProgram}) {
+    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[1][0], &MeshPrograms[1][1],
+                       &DepthProgram, &BillboardProgram, &UiProgram}) {
       if (p->Id) glDeleteProgram(p->Id);
     }
     glDeleteTextures(1, &White);
@@ -485,25 +532,28 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
 
 void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum) {
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
-  glUseProgram(MeshProgram.Id);
-  glUniformMatrix4fv(MeshProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(MeshProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(frustum.ViewProjection));
-  glUniform1i(MeshProgram.Uniform("uShadowEnabled"), frustum.Valid ? 1 : 0);
-  glUniform1f(MeshProgram.Uniform("uNormalOffset"), frustum.TexelWorldSize * SHADOW_NORMAL_OFFSET_TEXELS);
   const float texel = ShadowSize > 0 ? 1.0f / static_cast<float>(ShadowSize) : 0.0f;
-  glUniform2f(MeshProgram.Uniform("uShadowTexel"), texel, texel);
-  glUniform1f(MeshProgram.Uniform("uShadowSpread"),
-              std::isfinite(frame.Shadows.SoftnessTexels) ? std::clamp(frame.Shadows.SoftnessTexels, 0.0f, 8.0f) / 1.5f
-                                                          : 1.0f);
+  const float spread = std::isfinite(frame.Shadows.SoftnessTexels)
+                           ? std::clamp(frame.Shadows.SoftnessTexels, 0.0f, 8.0f) / 1.5f
+                           : 1.0f;
   glm::vec3 toLight = -frame.Light.Direction;
   toLight = Finite(toLight) && glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
-  glUniform3fv(MeshProgram.Uniform("uToLight"), 1, glm::value_ptr(toLight));
   const glm::vec3 lightColour = frame.Light.Colour * frame.Light.Intensity;
-  glUniform3fv(MeshProgram.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
-  glUniform3fv(MeshProgram.Uniform("uAmbient"), 1, glm::value_ptr(frame.Light.Ambient));
-  glUniform1i(MeshProgram.Uniform("uTexture"), 0);
-  glUniform1i(MeshProgram.Uniform("uShadowMap"), 1);
+  const int shadowed = frustum.Valid ? 1 : 0;
+  for (int textured = 0; textured < 2; ++textured) {
+    Program& program = MeshPrograms[textured][shadowed];
+    glUseProgram(program.Id);
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
+    glUniform1f(program.Uniform("uNormalOffset"), frustum.TexelWorldSize * SHADOW_NORMAL_OFFSET_TEXELS);
+    glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
+    glUniform1f(program.Uniform("uShadowSpread"), spread);
+    glUniform3fv(program.Uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(program.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(frame.Light.Ambient));
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUniform1i(program.Uniform("uShadowMap"), 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, frustum.Valid ? ShadowMap : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -514,6 +564,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
       std::size_t end = i + 1;
       while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
       const MeshSlot& mesh = Meshes[items[i].Mesh];
+      glUseProgram(MeshPrograms[items[i].Texture != White ? 1 : 0][shadowed].Id);
       glBindVertexArray(mesh.Vao);
       BindMeshInstances(firstInstance + i);
       glBindTexture(GL_TEXTURE_2D, items[i].Texture);
@@ -629,10 +680,10 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
 void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
   Drawn.clear();
   if (frame.Ui.empty()) return;
-  std::vector<UiData> data;
-  std::vector<GLuint> textures;
-  data.reserve(frame.Ui.size());
-  textures.reserve(frame.Ui.size());
+  std::vector<UiData>& data = UiInstances;
+  std::vector<GLuint>& textures = UiTextures;
+  data.clear();
+  textures.clear();
   for (const UiItem& item : frame.Ui) {
     if (item.Type == UiItem::Kind::Quad) {
       const UiQuad* quad = &item.Quad;
@@ -644,8 +695,23 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
       const float amount = std::isfinite(quad->FillAmount) ? std::clamp(quad->FillAmount, 0.0f, 1.0f) : 0.0f;
       const float mode = quad->Fill == UiFill::Horizontal ? 1.0f : quad->Fill == UiFill::Radial360 ? 2.0f : 0.0f;
       const float start = std::isfinite(quad->FillStart) ? quad->FillStart - std::floor(quad->FillStart) : 0.0f;
-      data.push_back({rect, quad->UvRect, quad->Colour, glm::vec4(mode, amount, start, quad->FillClockwise ? 1.0f : -1.0f)});
-      textures.push_back(ResolveTexture(quad->Texture));
+      // Images come from the sprite atlas when they fit there, plain colour from its white block; the
+      // quad's own uv rectangle is mapped into the image's place.
+      glm::vec4 uv = quad->UvRect;
+      GLuint texture = ResolveTexture(quad->Texture);
+      if (texture == White) {
+        uv = Sprites->White();
+        texture = Sprites->Texture();
+      } else if (const TextureSlot* slot = LiveTexture(quad->Texture)) {
+        const std::uint64_t key = (std::uint64_t{quad->Texture.Index} << 32) | quad->Texture.Generation;
+        if (const std::optional<glm::vec4> place = Sprites->Place(key, slot->Texture, slot->Size)) {
+          const glm::vec2 origin(place->x, place->y), span(place->z - place->x, place->w - place->y);
+          uv = glm::vec4(origin + glm::vec2(uv.x, uv.y) * span, origin + glm::vec2(uv.z, uv.w) * span);
+          texture = Sprites->Texture();
+        }
+      }
+      data.push_back({rect, uv, quad->Colour, glm::vec4(mode, amount, start, quad->FillClockwise ? 1.0f : -1.0f)});
+      textures.push_back(texture);
     } else {
       const UiText& text = item.Text;
       // Drawn opaque and faded by the quad's colour, so every opacity shares one texture.
@@ -669,12 +735,13 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
                                                                  : text.Position.y - static_cast<float>(found.Padding);
       const glm::vec4 rect{std::round(x), std::round(y), size};
       const float alpha = std::isfinite(text.Colour.a) ? std::clamp(text.Colour.a, 0.0f, 1.0f) : 1.0f;
-      data.push_back({rect, glm::vec4(0, 0, 1, 1), glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f)});
+      data.push_back({rect, found.Uv, glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f), glm::vec4(found.InAtlas ? 1.0f : 0.0f)});
       Drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
-      textures.push_back(found.Texture);
+      textures.push_back(found.InAtlas ? ANY_TEXTURE : found.Texture);
     }
   }
   if (data.empty()) return;
+  Sprites->Finish();
   UploadStream(UiVbo, data.data(), data.size() * sizeof(UiData));
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.Fbo);
@@ -686,16 +753,27 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
   glUseProgram(UiProgram.Id);
   glUniform2f(UiProgram.Uniform("uScreenSize"), static_cast<float>(target.Size.x), static_cast<float>(target.Size.y));
   glUniform1i(UiProgram.Uniform("uTexture"), 0);
+  glUniform1i(UiProgram.Uniform("uTexts"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, Texts.AtlasTexture() ? Texts.AtlasTexture() : White);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(QuadVao);
   const auto stride = static_cast<GLsizei>(sizeof(UiData));
+  // One draw for each run of instances that agree on texture unit 0: with images and texts in the
+  // atlases, a whole screen of canvases is one run, drawn in order.
   std::size_t i = 0;
   while (i < data.size()) {
+    GLuint texture = textures[i];
     std::size_t end = i + 1;
-    while (end < data.size() && textures[end] == textures[i]) ++end;
+    for (; end < data.size(); ++end) {
+      if (textures[end] == ANY_TEXTURE) continue;
+      if (texture == ANY_TEXTURE) texture = textures[end];
+      else if (textures[end] != texture) break;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(UiData));
-    for (GLuint a = 0; a < 4; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
-    glBindTexture(GL_TEXTURE_2D, textures[i]);
+    for (GLuint a = 0; a < 5; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
+    glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? White : texture);
     const auto count = static_cast<GLsizei>(end - i);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     ++Stats.Ui.DrawCalls;
@@ -717,15 +795,24 @@ FrameRendererCreation FrameRenderer::Create() {
   IMG_Init(IMG_INIT_PNG);
   auto renderer = std::unique_ptr<FrameRenderer>(new FrameRenderer());
   State& s = *renderer->S;
+  s.Quality = ChosenQuality();
 
   struct Source {
     Program* Target;
-    const char* Vertex;
+    std::string Vertex;
     std::string Fragment;
     const char* Name;
   };
+  using shaders::MeshVariant;
   const Source sources[] = {
-      {&s.MeshProgram, shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, "mesh"},
+      {&s.MeshPrograms[0][0], MeshVariant(shaders::MESH_VERTEX, false, false),
+       MeshVariant(shaders::MESH_FRAGMENT, false, false), "mesh"},
+      {&s.MeshPrograms[0][1], MeshVariant(shaders::MESH_VERTEX, false, true),
+       MeshVariant(shaders::MESH_FRAGMENT, false, true), "shadowed mesh"},
+      {&s.MeshPrograms[1][0], MeshVariant(shaders::MESH_VERTEX, true, false),
+       MeshVariant(shaders::MESH_FRAGMENT, true, false), "textured mesh"},
+      {&s.MeshPrograms[1][1], MeshVariant(shaders::MESH_VERTEX, true, true),
+       MeshVariant(shaders::MESH_FRAGMENT, true, true), "textured shadowed mesh"},
       {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
       {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
       {&s.UiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},
@@ -746,9 +833,18 @@ FrameRendererCreation FrameRenderer::Create() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  s.Sprites = std::make_unique<SpriteAtlas>();
 
   for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
     s.StoreMesh(MeshBuilder::Primitive(static_cast<PrimitiveKind>(kind)), static_cast<std::uint32_t>(kind));
+  }
+  for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
+    MeshHandle finer = BuiltInMesh(static_cast<PrimitiveKind>(kind));
+    for (const CoarserMesh& level : MeshBuilder::CoarserMeshes(static_cast<PrimitiveKind>(kind))) {
+      const MeshHandle coarser = s.StoreMesh(level.Mesh, std::nullopt);
+      renderer->SetCoarserMesh(finer, coarser, level.MaxPixelRadius);
+      finer = coarser;
+    }
   }
 
   const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -812,10 +908,20 @@ void FrameRenderer::ReleaseMesh(MeshHandle mesh) {
   glDeleteBuffers(1, &slot.Ibo);
   slot.Vao = slot.Vbo = slot.Ibo = 0;
   slot.Live = false;
+  slot.Coarser = NO_MESH;
+  for (MeshSlot& other : S->Meshes)
+    if (other.Coarser == mesh.Index) other.Coarser = NO_MESH;
   S->FreeMeshes.push_back(mesh.Index);
 }
 
 bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != nullptr; }
+
+void FrameRenderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixelRadius) {
+  if (!S->LiveMesh(mesh) || !S->LiveMesh(coarser) || mesh == coarser || !(belowPixelRadius > 0.0f)) return;
+  MeshSlot& slot = S->Meshes[mesh.Index];
+  slot.Coarser = coarser.Index;
+  slot.CoarserBelow = belowPixelRadius;
+}
 
 TextureHandle FrameRenderer::LoadTexture(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -856,6 +962,7 @@ TextureHandle FrameRenderer::UploadTexture(int width, int height, std::span<cons
 
 void FrameRenderer::ReleaseTexture(TextureHandle texture) {
   if (!S->LiveTexture(texture)) return;
+  S->Sprites->Forget((std::uint64_t{texture.Index} << 32) | texture.Generation);
   TextureSlot& slot = S->Textures[texture.Index];
   glDeleteTextures(1, &slot.Texture);
   slot.Texture = 0;
@@ -872,6 +979,17 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   State& s = *S;
   s.Stats = {};
   const glm::ivec2 size = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
+  const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
+
+  ShadowFrustum frustum;
+  if (frame.Shadows.Enabled && s.Quality == RenderQuality::Full) {
+    s.ShadowSize = std::clamp(frame.Shadows.MapSize > 0 ? frame.Shadows.MapSize : FittedShadowMapSize(frame, size),
+                              MIN_SHADOW_MAP, MAX_SHADOW_MAP);
+    frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.ShadowSize);
+  }
+  // Pixels per world unit at a view depth w: the projection's vertical scale over half the picture.
+  const float pixelsPerUnit = std::abs(frame.Camera.Projection[1][1]) * 0.5f * static_cast<float>(size.y);
+  const float texelsPerUnit = frustum.Valid && frustum.TexelWorldSize > 0.0f ? 1.0f / frustum.TexelWorldSize : 0.0f;
 
   s.Opaque.clear();
   s.Transparent.clear();
@@ -883,8 +1001,22 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     }
     const SurfaceLook& m = instance.Material;
     const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
-    MeshItem item{instance.Mesh.Index, s.ResolveTexture(m.Texture), m.CastsShadow && !transparent,
-                  (frame.Camera.View * instance.Model[3]).z,
+    const bool casts = m.CastsShadow && !transparent;
+    std::uint32_t meshIndex = instance.Mesh.Index;
+    if (mesh->Coarser != NO_MESH) {
+      // The finer of what the screen and the shadow map need. Shadow outlines are softened over three
+      // texels, so a stray of a texel does not show there: the map asks half as much.
+      const glm::mat4& model = instance.Model;
+      const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                             glm::length(glm::vec3(model[2]))});
+      const float w = (viewProjection * model[3]).w;
+      float seen = w > 1e-6f ? radius * pixelsPerUnit / w : INFINITY;
+      if (casts) seen = std::max(seen, 0.5f * radius * texelsPerUnit);
+      while (s.Meshes[meshIndex].Coarser != NO_MESH && seen <= s.Meshes[meshIndex].CoarserBelow)
+        meshIndex = s.Meshes[meshIndex].Coarser;
+      if (meshIndex != instance.Mesh.Index) ++s.Stats.CoarserInstances;
+    }
+    MeshItem item{meshIndex, s.ResolveTexture(m.Texture), casts, (frame.Camera.View * instance.Model[3]).z,
                   {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
     (transparent ? s.Transparent : s.Opaque).push_back(item);
   }
@@ -901,12 +1033,12 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   for (const MeshItem& item : s.Transparent) s.InstanceData.push_back(item.Data);
   UploadStream(s.MeshInstanceVbo, s.InstanceData.data(), s.InstanceData.size() * sizeof(MeshInstanceData));
 
-  ShadowFrustum frustum;
   const bool anyCaster = std::any_of(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& i) { return i.Casts; });
-  if (frame.Shadows.Enabled && anyCaster) {
-    s.ShadowSize = std::clamp(frame.Shadows.MapSize, MIN_SHADOW_MAP, MAX_SHADOW_MAP);
-    frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.ShadowSize);
-    if (frustum.Valid) s.DrawShadows(frustum);
+  if (frustum.Valid && anyCaster) {
+    s.DrawShadows(frustum);
+    s.Stats.ShadowMapSize = s.ShadowSize;
+  } else {
+    frustum = {};
   }
 
   s.Scene.Ensure(size, true);
@@ -940,6 +1072,9 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 }
 
 const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
+
+RenderQuality FrameRenderer::Quality() const { return S->Quality; }
+void FrameRenderer::SetQuality(RenderQuality quality) { S->Quality = quality; }
 
 PixelImage FrameRenderer::ReadPixels() const {
   PixelImage image;

@@ -40,6 +40,8 @@ struct FrameStats {
   PassStats ImagePass;
   PassStats Ui;
   int MeshInstances = 0;     // drawn, opaque and transparent
+  int CoarserInstances = 0;  // of them, drawn with a coarser mesh of their shape (small on the screen)
+  int ShadowMapSize = 0;     // edge in texels; 0 without shadows
   int SkippedInstances = 0;  // stale or empty mesh handle, or a matrix that is not finite
   int StaleTextures = 0;     // texture handles no longer live, drawn as plain colour
   int SkippedTexts = 0;      // UI texts with a missing font or nothing to draw
@@ -65,6 +67,12 @@ struct DrawnText {
   int Padding = 0;         // pixels of outline inside Rect on each side
 };
 
+// Full draws everything the frame names. Reduced leaves the shadows out, the one cost a processor
+// rasterising the picture cannot carry at the game's frame rate (they are a third to a half of such a
+// frame): it is chosen on such drivers (Mesa's llvmpipe, ...), and QUORVEL_RENDER_QUALITY=full or
+// reduced overrides the choice.
+enum class RenderQuality { Full, Reduced };
+
 class FrameRenderer;
 
 // How creating went: FrameRenderer is null exactly when Error says why.
@@ -88,6 +96,11 @@ class FrameRenderer {
   // Releasing a built-in mesh or a stale handle does nothing.
   void ReleaseMesh(MeshHandle mesh);
   bool IsLive(MeshHandle mesh) const;
+  // Instances of `mesh` whose round radius (half the longest axis of their model) covers at most
+  // `belowPixelRadius` pixels on the screen, and texels of the shadow map when they cast, are drawn
+  // with `coarser` instead: a simpler mesh of the same shape that looks the same at that size. The
+  // built-in round shapes come with theirs (MeshBuilder::CoarserMeshes).
+  void SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixelRadius);
 
   // A PNG (or any format SDL_image reads). A missing or unreadable file is reported with its path and
   // the handle is none.
@@ -106,6 +119,9 @@ class FrameRenderer {
 
   // Counters of the last Draw.
   const FrameStats& Stats() const;
+
+  RenderQuality Quality() const;
+  void SetQuality(RenderQuality quality);
 
   // The last frame's picture, UI included (empty before the first Draw).
   PixelImage ReadPixels() const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/Renderer.h"
 
@@ -14,8 +15,18 @@ MeshHandle GpuResources::ShapeMesh(std::string_view name) {
   for (const auto& [shape, handle] : shapes)
     if (shape == name) return handle;
   MeshHandle handle;
-  if (const MeshData* mesh = MeshRenderer::BuiltInMesh(name)) handle = gpu.UploadMesh(*mesh, name);
-  else ReportRenderProblem("mesh renderer shape \"" + std::string(name) + "\" is not a built-in shape; not drawn");
+  if (const MeshData* mesh = MeshRenderer::BuiltInMesh(name)) {
+    handle = gpu.UploadMesh(*mesh, name);
+    // Round shapes far away are drawn with fewer sides: the same outline to half a pixel.
+    MeshHandle finer = handle;
+    for (const CoarserMesh& level : MeshBuilder::CoarserMeshes(name)) {
+      const MeshHandle coarser = gpu.UploadMesh(level.Mesh, name);
+      gpu.SetCoarserMesh(finer, coarser, level.MaxPixelRadius);
+      finer = coarser;
+    }
+  } else {
+    ReportRenderProblem("mesh renderer shape \"" + std::string(name) + "\" is not a built-in shape; not drawn");
+  }
   shapes.emplace_back(std::string(name), handle);
   return handle;
 }

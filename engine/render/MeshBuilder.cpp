@@ -77,34 +77,97 @@ void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
 
 }  // namespace
 
-MeshData MeshBuilder::Primitive(PrimitiveKind kind) {
+namespace {
+
+// Rings of a sphere for its segments around: ten for the full sixteen, in proportion below.
+int SphereRings(int segments) { return std::max(3, (segments * 10 + 8) / MeshBuilder::ROUND_SEGMENTS); }
+
+// A round primitive with `segments` around; none for the others.
+std::optional<MeshData> RoundPrimitive(PrimitiveKind kind, int segments) {
   switch (kind) {
-    case PrimitiveKind::Box: return Box();
-    case PrimitiveKind::Sphere: return Sphere();
-    case PrimitiveKind::Cylinder: return Cylinder();
-    case PrimitiveKind::Capsule: return Capsule();
-    case PrimitiveKind::Cone: return Cone();
-    case PrimitiveKind::Quad: return Quad();
-    case PrimitiveKind::Disc: return Disc();
-    case PrimitiveKind::Ring: return Ring(0.45f, 0.5f);
+    case PrimitiveKind::Sphere: return MeshBuilder::Sphere(segments, SphereRings(segments));
+    case PrimitiveKind::Cylinder: return MeshBuilder::Cylinder(segments);
+    case PrimitiveKind::Capsule: return MeshBuilder::Capsule(segments, std::max(2, segments / 2));
+    case PrimitiveKind::Cone: return MeshBuilder::Cone(segments);
+    default: return std::nullopt;
   }
-  return Box();
 }
 
-std::optional<MeshData> MeshBuilder::ForMeshRenderer(std::string_view name) {
-  if (name == "Cube") return Box();
-  if (name == "Sphere") return Sphere();
-  if (name == "Capsule") return Capsule();
-  if (name == "Cone") return Cone();
-  if (name == "Disc") return Disc();
-  if (name == "Ring") return Ring(0.45f, 0.5f);
-  if (name == "Plane") return Plane(10.0f, 10.0f);
+// A renderer's round shape with `segments` around; none for the others.
+std::optional<MeshData> RoundRendererShape(std::string_view name, int segments) {
+  if (name == "Sphere") return RoundPrimitive(PrimitiveKind::Sphere, segments);
+  if (name == "Capsule") return RoundPrimitive(PrimitiveKind::Capsule, segments);
+  if (name == "Cone") return RoundPrimitive(PrimitiveKind::Cone, segments);
   if (name == "Cylinder") {
     // A renderer's cylinder stands two units tall, as tall as its capsule.
-    MeshData mesh = Cylinder();
+    MeshData mesh = MeshBuilder::Cylinder(segments);
     for (glm::vec3& p : mesh.Positions) p.y *= 2.0f;
     return mesh;
   }
+  return std::nullopt;
+}
+
+// How far, as a share of its radius, a round shape of `segments` around (and `rings` over each half
+// turn of latitude; none for straight sides) strays inside the true shape at most: a facet's middle
+// sits that deep, cos(half a step around) times cos(half a step over) from the centre.
+float Stray(int segments, int ringsPerHalfTurn) {
+  const float around = std::cos(glm::pi<float>() / static_cast<float>(segments));
+  const float over = ringsPerHalfTurn > 0 ? std::cos(0.5f * glm::pi<float>() / static_cast<float>(ringsPerHalfTurn)) : 1.0f;
+  return 1.0f - around * over;
+}
+
+// The coarser levels of a round shape, each with the radius at which it strays half a pixel.
+template <class Make, class StrayOf>
+std::vector<CoarserMesh> Coarser(Make make, StrayOf stray) {
+  std::vector<CoarserMesh> levels;
+  for (int segments : {10, 6}) {
+    std::optional<MeshData> mesh = make(segments);
+    if (!mesh) break;
+    levels.push_back({std::move(*mesh), 0.5f / stray(segments)});
+  }
+  return levels;
+}
+
+// The stray of a primitive's mesh of `segments` around, as RoundPrimitive makes it.
+float PrimitiveStray(PrimitiveKind kind, int segments) {
+  switch (kind) {
+    case PrimitiveKind::Sphere: return Stray(segments, SphereRings(segments));
+    case PrimitiveKind::Capsule: return Stray(segments, 2 * std::max(2, segments / 2));
+    default: return Stray(segments, 0);
+  }
+}
+
+}  // namespace
+
+MeshData MeshBuilder::Primitive(PrimitiveKind kind) {
+  if (std::optional<MeshData> round = RoundPrimitive(kind, ROUND_SEGMENTS)) return std::move(*round);
+  switch (kind) {
+    case PrimitiveKind::Quad: return Quad();
+    case PrimitiveKind::Disc: return Disc();
+    case PrimitiveKind::Ring: return Ring(0.45f, 0.5f);
+    default: return Box();
+  }
+}
+
+std::vector<CoarserMesh> MeshBuilder::CoarserMeshes(PrimitiveKind kind) {
+  return Coarser([kind](int segments) { return RoundPrimitive(kind, segments); },
+                 [kind](int segments) { return PrimitiveStray(kind, segments); });
+}
+
+std::vector<CoarserMesh> MeshBuilder::CoarserMeshes(std::string_view rendererName) {
+  const PrimitiveKind kind = rendererName == "Sphere"    ? PrimitiveKind::Sphere
+                             : rendererName == "Capsule" ? PrimitiveKind::Capsule
+                                                         : PrimitiveKind::Cylinder;
+  return Coarser([rendererName](int segments) { return RoundRendererShape(rendererName, segments); },
+                 [kind](int segments) { return PrimitiveStray(kind, segments); });
+}
+
+std::optional<MeshData> MeshBuilder::ForMeshRenderer(std::string_view name) {
+  if (std::optional<MeshData> round = RoundRendererShape(name, ROUND_SEGMENTS)) return round;
+  if (name == "Cube") return Box();
+  if (name == "Disc") return Disc();
+  if (name == "Ring") return Ring(0.45f, 0.5f);
+  if (name == "Plane") return Plane(10.0f, 10.0f);
   if (name == "Quad") {
     // Upright in x-y, facing -z: the flat quad turned a quarter about x.
     MeshData mesh = Quad();

@@ -3,11 +3,20 @@
 // counts below 3 are raised to 3.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderHandles.h"
 
 namespace engine {
+
+// A coarser mesh of a round shape, and the largest radius (in pixels on the screen, or texels of a
+// shadow map) at which it still draws like the full shape: no facet strays more than half a pixel
+// inside the round one, so the difference cannot be seen.
+struct CoarserMesh {
+  MeshData Mesh;
+  float MaxPixelRadius = 0.0f;
+};
 
 class MeshBuilder {
  public:
@@ -15,6 +24,12 @@ class MeshBuilder {
   // The shape a MeshRenderer draws for its built-in mesh name ("Cube", "Plane", ...; see Renderer.h),
   // sized and facing as MeshRenderer::LocalBounds tells; none for a name that is not built in.
   static std::optional<MeshData> ForMeshRenderer(std::string_view name);
+  // The coarser meshes of a round shape (sphere, cylinder, capsule, cone), finer first; none for the
+  // flat and square ones.
+  static std::vector<CoarserMesh> CoarserMeshes(PrimitiveKind kind);
+  static std::vector<CoarserMesh> CoarserMeshes(std::string_view rendererName);
+  // The segments around of the full round shapes.
+  static constexpr int ROUND_SEGMENTS = 16;
 
   static MeshData Box();
   static MeshData Sphere(int segments = 16, int rings = 10);

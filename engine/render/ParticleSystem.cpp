@@ -12,7 +12,15 @@ namespace engine {
 
 void ParticleSystem::OnEnable() {
   Engine::Current().Service<ParticleEffects>().Add(*this);
+  // Room for the particles now, as the effect's object comes into the world, so that the effect's
+  // first play in the middle of a battle allocates nothing.
+  ReservePool();
   if (playOnAwake) Play();
+}
+
+void ParticleSystem::ReservePool() {
+  const auto capacity = static_cast<size_t>(std::clamp(maxParticles, 0, MAX_POOL));
+  if (pool.size() != capacity) pool.assign(capacity, Particle{});
 }
 
 void ParticleSystem::OnDisable() {
@@ -22,8 +30,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
-  const auto capacity = static_cast<size_t>(std::clamp(maxParticles, 0, MAX_POOL));
-  if (pool.size() != capacity) pool.assign(capacity, Particle{});
+  ReservePool();
   count = 0;
   emitting = true;
   burstDue = true;

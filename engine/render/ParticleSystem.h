@@ -89,6 +89,8 @@ class ParticleSystem : public Behaviour {
 
  private:
   void Emit(int n, RandomGenerator& random);
+  // Sizes the particle pool to maxParticles (clamped), when it is not that size already.
+  void ReservePool();
   std::vector<Particle> pool;
   int count = 0;
   bool emitting = false;

@@ -40,8 +40,12 @@ struct ShadowSettings {
   // The battlefield is about 40 x 100 metres with units a few metres tall.
   glm::vec3 BoxMin{-20.0f, -1.0f, -50.0f};
   glm::vec3 BoxMax{20.0f, 6.0f, 50.0f};
-  // Shadow map edge in texels; larger is sharper and costlier. Clamped to 256..4096.
-  int MapSize = 2048;
+  // Shadow map edge in texels; larger is sharper and costlier. Clamped to 256..4096. 0 fits it to the
+  // picture: about one texel for each pixel the box's middle covers on the screen (a power of two,
+  // FITTED_MIN..FITTED_MAX), so a small window does not pay for a phone's sharpness.
+  int MapSize = 0;
+  static constexpr int FITTED_MIN = 512;
+  static constexpr int FITTED_MAX = 2048;
   // Radius of the soft edge in shadow-map texels (percentage-closer filtering over a square of taps).
   float SoftnessTexels = 1.5f;
 };

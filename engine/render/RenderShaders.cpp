@@ -2,7 +2,12 @@
 
 namespace engine::shaders {
 
-const char* const MESH_VERTEX = R"(#version 300 es
+std::string MeshVariant(const char* body, bool textured, bool shadowed) {
+  return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + "\n#define SHADOWED " +
+         (shadowed ? "1" : "0") + "\n" + body;
+}
+
+const char* const MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,13 +37,17 @@ void main() {
   vUv = aUv;
   vColour = aColour;
   vEmission = aEmission;
+#if SHADOWED
   // Looking the shadow up a little off the surface keeps flat ground free of acne.
   vLightPosition = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
+#else
+  vLightPosition = vec4(0.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const MESH_FRAGMENT = R"(#version 300 es
+const char* const MESH_FRAGMENT = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
@@ -48,7 +57,6 @@ in vec4 vEmission;
 in vec4 vLightPosition;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform bool uShadowEnabled;
 uniform vec2 uShadowTexel;
 uniform float uShadowSpread;
 uniform vec3 uToLight;
@@ -56,21 +64,34 @@ uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 out vec4 FragColour;
 float Lit() {
-  if (!uShadowEnabled) return 1.0;
+#if SHADOWED
   vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  // Each tap is itself a bilinear 2x2 comparison; nine of them make the soft edge.
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      vec2 offset = vec2(float(x), float(y)) * uShadowTexel * uShadowSpread;
-      sum += texture(uShadowMap, vec3(p.xy + offset, p.z));
-    }
-  }
+  // Each tap is itself a bilinear 2x2 comparison; nine of them make the soft edge. The four corners
+  // go first: where they agree (fully lit or fully shadowed, most of the ground) the taps between
+  // them read the same texels and would agree too.
+  vec2 d = uShadowTexel * uShadowSpread;
+  float corners = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+  if (corners == 0.0 || corners == 4.0) return corners * 0.25;
+  float sum = corners + texture(uShadowMap, p) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.0, -d.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.0, d.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, 0.0), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(d.x, 0.0), p.z));
   return sum / 9.0;
+#else
+  return 1.0;
+#endif
 }
 void main() {
+#if TEXTURED
   vec4 base = vColour * texture(uTexture, vUv);
+#else
+  vec4 base = vColour;
+#endif
   vec3 colour;
   if (vEmission.w > 0.5) {
     colour = base.rgb + vEmission.rgb;
@@ -135,17 +156,20 @@ layout(location = 3) in vec4 aRect;
 layout(location = 4) in vec4 aUvRect;
 layout(location = 5) in vec4 aColour;
 layout(location = 6) in vec4 aFill;
+layout(location = 7) in vec4 aSource;
 uniform vec2 uScreenSize;
 out vec2 vLocal;
 out vec2 vUv;
 out vec4 vColour;
 flat out vec4 vFill;
+flat out float vFromTexts;
 void main() {
   vec2 pixel = aRect.xy + aCorner * aRect.zw;
   vLocal = aCorner;
   vUv = mix(aUvRect.xy, aUvRect.zw, aCorner);
   vColour = aColour;
   vFill = aFill;
+  vFromTexts = aSource.x;
   gl_Position = vec4(pixel.x / uScreenSize.x * 2.0 - 1.0, 1.0 - pixel.y / uScreenSize.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -156,7 +180,9 @@ in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColour;
 flat in vec4 vFill;
-uniform sampler2D uTexture;
+flat in float vFromTexts;
+uniform sampler2D uTexture;  // the sprite atlas, or an image's own texture
+uniform sampler2D uTexts;    // the text atlas
 out vec4 FragColour;
 void main() {
   if (vFill.x > 0.5 && vFill.x < 1.5 && vLocal.x > vFill.y) discard;
@@ -168,7 +194,7 @@ void main() {
     float along = fract((turns - vFill.z) * vFill.w);
     if (along > vFill.y) discard;
   }
-  FragColour = vColour * texture(uTexture, vUv);
+  FragColour = vColour * (vFromTexts > 0.5 ? texture(uTexts, vUv) : texture(uTexture, vUv));
 }
 )";
 

@@ -2,10 +2,16 @@
 // The renderer's own GLSL ES 3.00 sources. Attribute locations are shared by every mesh VAO:
 // 0 position, 1 normal, 2 uv, 3..6 model matrix columns, 7 colour, 8 emission (w = unlit).
 // Quad-based passes use 0 for the corner and 3.. for their per-instance data.
+#include <string>
+
 namespace engine::shaders {
 
+// The mesh shaders come in variants, compiled apart so that none pays at every pixel for what it does
+// not draw: with or without a texture, with or without shadows.
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;
+// A mesh shader body (either of the two above) as the source of one variant.
+std::string MeshVariant(const char* body, bool textured, bool shadowed);
 extern const char* const DEPTH_VERTEX;
 extern const char* const DEPTH_FRAGMENT;
 extern const char* const BILLBOARD_VERTEX;

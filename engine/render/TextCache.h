@@ -1,7 +1,10 @@
 #pragma once
-// Rasterised texts kept as GPU textures, one per (string, font, size, style), so a text that does not
-// change costs nothing per frame. An entry unused for EVICT_AFTER_FRAMES frames is released, so a
-// running counter does not pile up textures. Needs the GL context current, as the renderer does.
+// Rasterised texts kept on the GPU, one per (string, font, size, style), so a text that does not
+// change costs nothing per frame. They share one texture, the text atlas (ATLAS_SIZE pixels square),
+// so that the texts of a canvas draw in one call with its images; a text that finds no room there,
+// even after texts unused in this frame have made way, gets a texture of its own. An entry unused
+// for EVICT_AFTER_FRAMES frames is released, so a running counter does not pile up texts. Needs the
+// GL context current, as the renderer does.
 #include "engine/render/FontLibrary.h"
 
 #include <glm/vec2.hpp>
@@ -21,15 +24,18 @@ struct TextCacheStats {
 };
 
 struct TextLookup {
-  RasterStatus Status = RasterStatus::Failed;  // Ready = Texture and Size are valid
+  RasterStatus Status = RasterStatus::Failed;  // Ready = Texture, Uv and Size are valid
   std::uint32_t Texture = 0;                   // GL texture name, owned by the cache
+  glm::vec4 Uv{0.0f, 0.0f, 1.0f, 1.0f};        // u0, v0, u1, v1 of the text in Texture, v down
   glm::ivec2 Size{0};                          // pixels, the outline included
   int Padding = 0;                             // pixels of outline on each side of the text
+  bool InAtlas = false;                        // Texture is the text atlas
 };
 
 class TextCache {
  public:
   static constexpr int EVICT_AFTER_FRAMES = 120;
+  static constexpr int ATLAS_SIZE = 1024;
 
   explicit TextCache(FontLibrary& fonts);
   ~TextCache();
@@ -47,6 +53,8 @@ class TextCache {
 
   // Advances the frame count and releases entries that have gone unused for too long.
   void EndFrame();
+  // The text atlas's GL texture (0 before the first text).
+  std::uint32_t AtlasTexture() const;
 
   const TextCacheStats& Stats() const;
 

@@ -44,6 +44,7 @@ class EventSystem : public EngineSystem {
   };
   std::vector<Canvas*> canvases;
   std::vector<Press> presses;
+  mutable std::vector<Canvas*> raycastOrder;  // RaycastTop's working list
 };
 
 }  // namespace engine

@@ -136,11 +136,17 @@ void CollectHits(const GameObject& g, glm::vec2 p, Graphic*& top) {
 }  // namespace
 
 Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
-  // Later canvases by sorting order draw on top; within a canvas, later objects draw on top.
-  std::vector<Canvas*> order;
-  for (Canvas* c : canvases)
-    if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay && c->IsActiveAndEnabled()) order.push_back(c);
-  std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Later canvases by sorting order draw on top; within a canvas, later objects draw on top. A few
+  // canvases, sorted in place (keeping their order where the sorting orders tie) in a list kept
+  // between calls: this runs for every touch of every frame.
+  std::vector<Canvas*>& order = raycastOrder;
+  order.clear();
+  for (Canvas* c : canvases) {
+    if (c->renderMode != Canvas::RenderMode::ScreenSpaceOverlay || !c->IsActiveAndEnabled()) continue;
+    auto at = order.end();
+    while (at != order.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+    order.insert(at, c);
+  }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Graphic* top = nullptr;
     CollectHits(*(*it)->gameObject(), p, top);

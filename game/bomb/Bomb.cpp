@@ -47,7 +47,7 @@ void Bomb::Update() {
 }
 
 void Bomb::ReachFinishLine(bool win) {
-  unitsInRange.clear();
+  ClearRange();
   if (GameManager::instance) GameManager::instance->EndLevel(win);
   reachedFinishLine = true;
 }
@@ -91,6 +91,7 @@ void Bomb::SetBodyMaterial(const engine::Ref<engine::Material>& material) {
 void Bomb::TriggerIn(Unit* unit) {
   if (!unit || unit->IsDead() || IsUnitNearBomb(unit)) return;
   unitsInRange.push_back(unit);
+  unit->rangeOf = this;
 }
 
 void Bomb::TriggerOut(Unit* unit) {
@@ -98,12 +99,22 @@ void Bomb::TriggerOut(Unit* unit) {
 }
 
 void Bomb::RemoveUnit(Unit* unit) {
-  if (unit) std::erase(unitsInRange, engine::Ref<Unit>(unit));
+  if (!unit) return;
+  std::erase(unitsInRange, engine::Ref<Unit>(unit));
+  if (unit->rangeOf == this) unit->rangeOf = nullptr;
 }
+
+void Bomb::ClearRange() {
+  for (const engine::Ref<Unit>& ref : unitsInRange)
+    if (Unit* unit = ref.Get(); unit && unit->rangeOf == this) unit->rangeOf = nullptr;
+  unitsInRange.clear();
+}
+
+void Bomb::OnDestroy() { ClearRange(); }
 
 void Bomb::Reinit() {
   transform().SetPosition(INITIAL_POSITION);
-  unitsInRange.clear();
+  ClearRange();
   if (BombObject) BombObject->SetActive(true);
   SetBodyMaterial(NeutralMaterial);
   reachedFinishLine = false;
@@ -120,8 +131,6 @@ std::optional<TEAM> Bomb::GetCurrentlyWinningTeam() const {
   return std::nullopt;
 }
 
-bool Bomb::IsUnitNearBomb(const Unit* unit) const {
-  return unit && std::find(unitsInRange.begin(), unitsInRange.end(), unit) != unitsInRange.end();
-}
+bool Bomb::IsUnitNearBomb(const Unit* unit) const { return unit && unit->rangeOf == this; }
 
 }  // namespace quorvel

@@ -39,6 +39,7 @@ class Bomb : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   void TriggerIn(Unit* unit);
   void TriggerOut(Unit* unit);
@@ -46,6 +47,8 @@ class Bomb : public engine::Behaviour {
   void Reinit();
   void HideBomb();
   std::optional<TEAM> GetCurrentlyWinningTeam() const;
+  // Whether the unit is in UnitsInRange(). Asked for every pair of units each frame, so each unit in
+  // range carries a mark of the bomb's instead of the list being searched.
   bool IsUnitNearBomb(const Unit* unit) const;
 
   const engine::Color HaloEnemyColor{1, 0, 0, 1};
@@ -58,6 +61,8 @@ class Bomb : public engine::Behaviour {
     int ai = 0;
   };
   SideCounts CountSides() const;
+  // Empties UnitsInRange(), taking the mark off every unit in it.
+  void ClearRange();
   void ReachFinishLine(bool win);
   void Move();
   void SetColors(engine::Color circle, engine::Color halo);

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/ParticleSystem.h"
-#include "engine/assets/Instantiate.h"
+#include "engine/assets/ObjectPool.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
@@ -56,8 +56,15 @@ void Gunner::SpecificInit() {
 }
 
 void Gunner::DestroyProjectiles() {
-  for (const engine::Ref<engine::GameObject>& projectile : projectiles) engine::Destroy(projectile);
+  for (const engine::Ref<engine::GameObject>& projectile : projectiles) DropProjectile(projectile.Get());
   projectiles.clear();
+}
+
+// Shots are many and short: their objects go back to the engine's pool, to be the next shots.
+void Gunner::DropProjectile(engine::GameObject* projectile) {
+  if (!projectile) return;
+  if (ProjectileTemplate) engine::Engine::Current().Service<engine::ObjectPool>().Give(*ProjectileTemplate, *projectile);
+  else engine::Destroy(projectile);
 }
 
 bool Gunner::LineOfFireBlocked(const Unit& target, float distance) const {
@@ -71,9 +78,8 @@ void Gunner::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
     if (ChooseTarget([](Unit*) { return true; })) return;
-    engine::NavMeshPath path;
-    const bool found = navigationAgent && bomb && navigationAgent->CalculatePath(bomb->transform().Position(), path);
-    if (!found || path.status != engine::NavMeshPathStatus::PathComplete) {
+    const bool found = navigationAgent && bomb && navigationAgent->CalculatePath(bomb->transform().Position(), pathToBomb);
+    if (!found || pathToBomb.status != engine::NavMeshPathStatus::PathComplete) {
       SetVelocity(0);
       return;
     }
@@ -92,7 +98,7 @@ engine::Sequence Gunner::Shoot() {
   // Without a muzzle or a projectile to copy there is nothing to fire.
   if (!currentProjectileSpawn || !ProjectileTemplate) co_return;
   engine::ParticleSystem* flash = currentProjectileSpawn->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
-  const engine::Ref<engine::GameObject> projectile = engine::Instantiate(
+  const engine::Ref<engine::GameObject> projectile = engine::Engine::Current().Service<engine::ObjectPool>().Take(
       *ProjectileTemplate, currentProjectileSpawn->Position(), ProjectileTemplate->transform().Rotation());
   projectiles.push_back(projectile);
   if (flash) flash->Play();
@@ -111,7 +117,7 @@ engine::Sequence Gunner::Shoot() {
   }
   co_await engine::EndOfFrame();
   std::erase(projectiles, projectile);
-  engine::Destroy(projectile);
+  DropProjectile(projectile.Get());
   // The damage goes to the target of this moment; a projectile whose target vanished just goes.
   if (Unit* target = CurrentTarget()) target->TakeDamage(this, damage);
 }

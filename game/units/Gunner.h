@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/nav/NavMeshPath.h"
 #include "engine/sequence/Sequence.h"
 #include "game/units/Unit.h"
 
@@ -13,7 +14,8 @@ namespace quorvel {
 // target over several frames and deal the damage on arrival. Without a target it heads for the bomb
 // only when the navigation mesh offers a complete path there.
 //
-// The gunner owns its projectiles in flight: they go on arrival, when its target dies, and with it.
+// The gunner owns its projectiles in flight: they go on arrival, when its target dies, and with it
+// (back to the engine's object pool, inactive, to fly again as later shots).
 class Gunner : public Unit {
  public:
   // Muzzles, one under each tier object; the one active when the unit is initialised fires.
@@ -43,10 +45,12 @@ class Gunner : public Unit {
  private:
   engine::Sequence Shoot();
   void DestroyProjectiles();
+  void DropProjectile(engine::GameObject* projectile);
   bool LineOfFireBlocked(const Unit& target, float distance) const;
 
   engine::Ref<engine::Transform> currentProjectileSpawn;
   std::vector<engine::Ref<engine::GameObject>> projectiles;
+  engine::NavMeshPath pathToBomb;  // asked for every frame without a target: its room is kept
 };
 
 }  // namespace quorvel

@@ -115,6 +115,7 @@ class Unit : public engine::Behaviour {
   engine::Ref<Bomb> bomb;
 
  private:
+  friend class Bomb;
   engine::Sequence InitializationEnding();
   void SetupRealMaterial();
   void ApplyUnitLevelStats(const UnitLevel& unitLevel);
@@ -132,6 +133,7 @@ class Unit : public engine::Behaviour {
   bool initialized = false;
   bool isDead = false;
   float deathTime = 0;
+  const Bomb* rangeOf = nullptr;  // the bomb whose UnitsInRange() holds this unit (Bomb keeps it)
 };
 
 }  // namespace quorvel

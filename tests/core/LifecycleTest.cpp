@@ -164,3 +164,35 @@ TEST_F(Lifecycle, InstantiateRemapsReferencesInsideTheTemplate) {
   EXPECT_EQ(copy.transform().Position(), glm::vec3(1, 2, 3));
   EXPECT_EQ(copied->tag, "r");
 }
+
+namespace {
+
+// A kind whose Update comes from its base, and kinds with only one of the two passes.
+class Inherits : public Recorder {};
+class OnlyLate : public Behaviour {
+ public:
+  void Start() override { journal.push_back("late.Start"); }
+  void LateUpdate() override { journal.push_back("late.LateUpdate"); }
+};
+class Neither : public Behaviour {
+ public:
+  void Start() override { journal.push_back("neither.Start"); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, OnlyBehavioursWithAnUpdateOrLateUpdateOfTheirOwnAreCalledInThosePasses) {
+  static_assert(Behaviour::HasOwnUpdate<Inherits> && Behaviour::HasOwnLateUpdate<Inherits>);
+  static_assert(!Behaviour::HasOwnUpdate<OnlyLate> && Behaviour::HasOwnLateUpdate<OnlyLate>);
+  static_assert(!Behaviour::HasOwnUpdate<Neither> && !Behaviour::HasOwnLateUpdate<Neither>);
+  GameObject::Create("a").AddComponent<Neither>();
+  GameObject::Create("b").AddComponent<OnlyLate>();
+  GameObject::Create("c").AddComponent<Inherits>().tag = "inherits";
+  Frames(2);
+  // Each pass keeps the order of creation among those it calls.
+  const std::vector<std::string> expected = {
+      "r.Awake",         "r.OnEnable",      "neither.Start",       "late.Start",      "inherits.Start",
+      "inherits.Update", "late.LateUpdate", "inherits.LateUpdate", "inherits.Update", "late.LateUpdate",
+      "inherits.LateUpdate"};
+  EXPECT_EQ(journal, expected);
+}

@@ -185,3 +185,37 @@ TEST(NavMeshUpdate, OperationOutlivesItsMesh)
     EXPECT_TRUE(operation->IsDone());
     EXPECT_EQ(operation->State(), NavBuildState::Superseded);
 }
+
+TEST(NavMeshUpdate, ArenaThatComesBackIsBuiltOnceAndGivesTheSameMesh)
+{
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(navtest::Field(70)));
+    const auto walled = mesh.UpdateAsync(FieldWithWall());
+    ASSERT_TRUE(mesh.WaitForPendingUpdate());
+    ASSERT_TRUE(mesh.ApplyPendingUpdate());
+    const glm::vec3 from(20, 0, 5), to(20, 0, 65);
+    const std::vector<glm::vec3> aroundTheWall = mesh.CalculatePath(from, to).Corners;
+    EXPECT_EQ(mesh.FreshBuilds(), 2u);
+    EXPECT_EQ(mesh.ReusedBuilds(), 0u);
+
+    // Each layout seen before is ready at once, with no build to wait for.
+    for (int round = 1; round <= 2; ++round) {
+        const auto open = mesh.UpdateAsync(navtest::Field(70));
+        EXPECT_EQ(open->State(), NavBuildState::Ready);
+        ASSERT_TRUE(mesh.ApplyPendingUpdate());
+        EXPECT_TRUE(IsWalkable(mesh, glm::vec3(WALL_CENTRE.x, 0, WALL_CENTRE.z)));
+        const auto wallAgain = mesh.UpdateAsync(FieldWithWall());
+        EXPECT_EQ(wallAgain->State(), NavBuildState::Ready);
+        ASSERT_TRUE(mesh.ApplyPendingUpdate());
+        EXPECT_FALSE(IsWalkable(mesh, WALL_CENTRE));
+        EXPECT_EQ(mesh.CalculatePath(from, to).Corners, aroundTheWall);
+        EXPECT_EQ(mesh.ReusedBuilds(), 2u * round);
+    }
+    EXPECT_EQ(mesh.FreshBuilds(), 2u);
+
+    // A layout that differs at all is built.
+    NavGeometry moved = navtest::Field(70);
+    moved.AddObstacle(NavObstacle::Box(WALL_CENTRE + glm::vec3(0.01f, 0, 0), WALL_HALF));
+    ASSERT_TRUE(mesh.Build(moved));
+    EXPECT_EQ(mesh.FreshBuilds(), 3u);
+}

@@ -109,6 +109,33 @@ TEST_F(ColliderRaycast, RaysSeeWhatMovedEarlierInTheSameFrame) {
   EXPECT_EQ(hit.gameObject.Get(), &wide);
 }
 
+TEST_F(ColliderRaycast, ARayOfSomeLayersLeavesTheOthersToBeSyncedByTheNextQuery) {
+  GameObject& ground = GameObject::Create("Ground");
+  ground.SetLayer(LayerMask::NameToLayer("SpawnArea"));
+  ground.AddComponent<BoxCollider>();
+  GameObject& unit = GameObject::Create("Unit");
+  unit.SetLayer(LayerMask::NameToLayer("Unit"));
+  unit.AddComponent<BoxCollider>();
+  Frames(1);
+
+  // Both move; a cast that sees only the spawn area moves only the ground into place...
+  ground.transform().SetPosition({3, 0, 0});
+  unit.transform().SetPosition({-3, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({3, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("SpawnArea")));
+  const PhysicsWorld& world = engine->Service<PhysicsSystem>().World();
+  EXPECT_TRUE(world.Raycast({0, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("Unit")))
+      << "the world still holds the unit where it was: nothing has asked for it yet";
+  // ...and any later query sees the unit where it is too.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-3, 10, 0}, DOWN, hit));
+  EXPECT_EQ(hit.gameObject.Get(), &unit);
+  ground.transform().SetPosition({6, 0, 0});
+  unit.transform().SetPosition({-6, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({-6, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("Unit")));
+  EXPECT_TRUE(Physics::Raycast({6, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("SpawnArea")));
+  EXPECT_FALSE(Physics::Raycast({3, 10, 0}, DOWN));
+}
+
 TEST_F(ColliderRaycast, CollidersOutOfPlayAreNotHit) {
   GameObject& box = GameObject::Create("Box");
   auto& collider = box.AddComponent<BoxCollider>();

@@ -319,3 +319,41 @@ TEST(PhysicsRaycast, RaycastAllReportsAMeshCrossedTwiceOnce) {
   EXPECT_EQ(hits[0].Collider, mesh);
   EXPECT_NEAR(hits[0].Distance, 8.0f, 1e-4f);
 }
+
+// A ray whose layers hold few colliders tests them one by one; one whose layers hold many walks the
+// broadphase. Both must answer what walking the broadphase answers: the first of RaycastAll.
+TEST(RayPaths, FewAndManyCollidersOnTheRaysLayersGiveTheBroadphaseAnswer) {
+  PhysicsWorld world;
+  Ground ground;
+  ColliderDesc floor = ColliderDesc::TriangleMesh(ground.Vertices, ground.Indices);
+  floor.Layer = SPAWN_AREA;
+  world.AddCollider(floor);
+  for (int i = 0; i < 3; ++i)
+    world.AddCollider(Placed(ColliderDesc::Box({1, 1, 1}), ColliderPose({-6.0f + 6.0f * i, 1, 3})));
+  ColliderDesc block = Placed(ColliderDesc::Box({2, 1, 1}), ColliderPose({0, 1, -4}));
+  block.Layer = SPAWN_AREA;
+  world.AddCollider(block);
+  for (int i = 0; i < 60; ++i) {
+    ColliderDesc unit = Placed(ColliderDesc::Capsule(0.4f, 2), ColliderPose({-9.0f + 0.3f * i, 0, -8.0f + 0.27f * i}),
+                               glm::vec3(0, 1, 0));
+    unit.Layer = UNIT;
+    world.AddCollider(unit);
+  }
+  const LayerMask masks[] = {LayerBit(SPAWN_AREA), LayerBit(0), LayerBit(UNIT), LayerBit(UNIT) | LayerBit(SPAWN_AREA),
+                             ALL_LAYERS};
+  int hits = 0;
+  for (const LayerMask mask : masks)
+    for (int r = 0; r < 40; ++r) {
+      // Off the boxes' faces: a ray exactly along a face may or may not graze it either way.
+      const glm::vec3 origin(-10.013f + 0.5f * r, 6.0f, -12.0f);
+      const glm::vec3 direction(0.1f * static_cast<float>(r % 7) - 0.3f, -0.5f, 1.0f);
+      const std::optional<RayHit> hit = world.Raycast(origin, direction, 40.0f, mask);
+      const std::vector<RayHit> all = world.RaycastAll(origin, direction, 40.0f, mask);
+      ASSERT_EQ(hit.has_value(), !all.empty()) << r;
+      if (!hit) continue;
+      ++hits;
+      EXPECT_EQ(hit->Collider, all.front().Collider) << r;
+      EXPECT_FLOAT_EQ(hit->Distance, all.front().Distance) << r;
+    }
+  EXPECT_GT(hits, 100);
+}

@@ -156,8 +156,12 @@ TEST_F(ModelRenderTest, HundredUnitsOfOneModelCostOneDrawCallPerPrimitiveKind) {
     (i < 50 ? *humanoid.Model : mixed).AppendInstances(world, {}, team, frame.Meshes);
   }
   Gpu->Draw(frame);
-  // Boxes (the humanoid), capsules, spheres and cones: colour differences are per instance.
-  EXPECT_EQ(Gpu->Stats().Opaque.DrawCalls, 4);
+  // Boxes (the humanoid), capsules, spheres and cones: colour differences are per instance. The eyes,
+  // a few pixels across, are drawn with coarser spheres, which look the same at that size: a call
+  // more for each coarser level they use (there are two).
+  EXPECT_GE(Gpu->Stats().Opaque.DrawCalls, 4 + 1);
+  EXPECT_LE(Gpu->Stats().Opaque.DrawCalls, 4 + 2);
+  EXPECT_EQ(Gpu->Stats().CoarserInstances, 50);
   EXPECT_EQ(Gpu->Stats().MeshInstances, 50 * 10 + 50 * 4);
 }
 

@@ -19,6 +19,8 @@ class RenderFixture : public ::testing::Test {
     ASSERT_TRUE(opening.Player) << opening.Error;
     Player = std::move(opening.Player);
     Gpu = &Player->Renderer();
+    // The software driver the tests run on would be given the reduced quality: test everything.
+    Gpu->SetQuality(RenderQuality::Full);
   }
 
   void TearDown() override { Player.reset(); }

@@ -118,6 +118,39 @@ TEST_F(RendererOutputTest, TexturedQuadUsesItsUvRect) {
   EXPECT_GT(p.b, 245);
 }
 
+TEST_F(RendererOutputTest, ImagesPlainQuadsAndTextsOfTheScreenDrawInOneCallInTheirOrder) {
+  const std::uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  const TextureHandle redTexture = Gpu->UploadTexture(1, 1, red, "red");
+  const TextureHandle blueTexture = Gpu->UploadTexture(1, 1, blue, "blue");
+  RenderFrame frame = BlackFrame();
+  // Each overlaps the one before: red, then blue, plain green, a text, red again on top.
+  frame.Ui.push_back(Textured({10, 10}, {60, 60}, redTexture));
+  frame.Ui.push_back(Textured({40, 10}, {60, 60}, blueTexture));
+  frame.Ui.push_back(Quad({70, 10}, {60, 60}, {0, 1, 0, 1}));
+  UiText text;
+  text.Text = "HH";
+  text.SizePixels = 40;
+  text.Position = {100, 20};
+  frame.Ui.push_back(text);
+  frame.Ui.push_back(Textured({160, 10}, {30, 30}, redTexture));
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 1) << "images and texts share the atlases";
+  const PixelImage image = Gpu->ReadPixels();
+  EXPECT_EQ(image.At(25, 40), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_EQ(image.At(55, 40), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(image.At(85, 60), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(image.At(175, 25), glm::u8vec4(255, 0, 0, 255));
+
+  // An image too large for the atlas draws from its own texture, in its turn.
+  const int side = 600;
+  std::vector<std::uint8_t> white(static_cast<std::size_t>(side) * side * 4, 255);
+  const TextureHandle large = Gpu->UploadTexture(side, side, white, "large");
+  frame.Ui.insert(frame.Ui.begin() + 2, Textured({20, 20}, {30, 30}, large));
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 3);
+  EXPECT_EQ(Gpu->ReadPixels().At(30, 30), glm::u8vec4(255, 255, 255, 255)) << "over the red, under nothing";
+}
+
 TEST_F(RendererOutputTest, BillboardsFaceTheCameraInOneCall) {
   RenderFrame frame = BlackFrame();
   for (int i = 0; i < 50; ++i) {

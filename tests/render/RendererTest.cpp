@@ -3,6 +3,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -73,6 +75,23 @@ TEST_F(RendererTest, ShadowDarkensTheGroundBesideTheBox) {
       << "lit ground is left alone";
 }
 
+TEST_F(RendererTest, ReducedQualityDrawsNoShadows) {
+  RenderFrame frame = RedBoxOnGround(Frame());
+  const glm::ivec2 shadowed = PixelOf(frame, {1.1f, 0, 0.0f});
+  frame.Shadows.Enabled = false;
+  Gpu->Draw(frame);
+  const PixelImage unshadowed = Gpu->ReadPixels();
+  frame.Shadows.Enabled = true;
+  Gpu->SetQuality(RenderQuality::Reduced);
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().Shadow.DrawCalls, 0);
+  EXPECT_EQ(Gpu->Stats().ShadowMapSize, 0);
+  EXPECT_EQ(Gpu->ReadPixels().At(shadowed.x, shadowed.y), unshadowed.At(shadowed.x, shadowed.y));
+  Gpu->SetQuality(RenderQuality::Full);
+  Gpu->Draw(frame);
+  EXPECT_GT(Gpu->Stats().ShadowMapSize, 0);
+}
+
 TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {
   RenderFrame frame = Frame();
   frame.Shadows.Enabled = false;
@@ -90,6 +109,42 @@ TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {
   Gpu->Draw(frame);
   EXPECT_EQ(Gpu->Stats().Opaque.DrawCalls, 1);
   EXPECT_EQ(Gpu->Stats().Shadow.DrawCalls, 1);
+}
+
+TEST_F(RendererTest, SmallRoundShapesAreDrawnCoarserAndLookTheSame) {
+  // Spheres from a few pixels to a hundred across, each drawn once with the built-in sphere (coarser
+  // where it is small) and once with an uploaded copy of the full sphere, which has no coarser meshes.
+  const MeshHandle full = Gpu->UploadMesh(MeshBuilder::Sphere(), "full sphere");
+  ASSERT_TRUE(full);
+  int coarser = 0;
+  for (float diameter : {0.05f, 0.08f, 0.15f, 0.22f, 0.3f, 0.6f, 1.2f, 2.5f}) {
+    PixelImage images[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      RenderFrame frame = Frame();
+      frame.Camera.ClearColour = {0, 0, 0, 1};
+      frame.Shadows.Enabled = false;
+      MeshInstance sphere = Instance(PrimitiveKind::Sphere, At({0, 0.5f, 0}, glm::vec3(diameter)), {1, 1, 1, 1});
+      sphere.Material.Unlit = true;
+      if (pass == 1) sphere.Mesh = full;
+      frame.Meshes.push_back(sphere);
+      Gpu->Draw(frame);
+      if (pass == 0) coarser += Gpu->Stats().CoarserInstances;
+      images[pass] = Gpu->ReadPixels();
+    }
+    // The outline may move by half a pixel: only some pixels of the rim may change.
+    int covered = 0, differ = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+      for (int x = 0; x < WIDTH; ++x) {
+        const bool a = images[0].At(x, y).r > 127, b = images[1].At(x, y).r > 127;
+        covered += b;
+        differ += a != b;
+      }
+    SCOPED_TRACE(diameter);
+    EXPECT_GT(covered, 0);
+    const double rim = 2.0 * std::sqrt(3.14159 * covered);
+    EXPECT_LE(differ, 2 + rim / 3);
+  }
+  EXPECT_GE(coarser, 3) << "the smaller spheres were drawn coarser";
 }
 
 TEST_F(RendererTest, DifferentMeshesAndTexturesSplitIntoOneCallEach) {

@@ -303,6 +303,33 @@ TEST_F(TextRenderTest, AnOutlineSpreadsAroundTheTextWithoutMovingIt) {
   EXPECT_EQ(Gpu->DrawnTexts()[0].Padding, 3);
 }
 
+TEST_F(TextRenderTest, TextsMakeWayInTheAtlasForNewOnesAndThoseThatNeverFitHaveTexturesOfTheirOwn) {
+  // A running counter: every frame shows new numbers; the atlas fills, and texts unused this frame
+  // make way for them, long before they would have been released.
+  for (int value = 0; value < 400; ++value) {
+    RenderFrame frame = Frame();
+    for (int line = 0; line < 6; ++line) {
+      UiText text;
+      text.Text = std::to_string(value * 6 + line) + " gold";
+      text.SizePixels = 48;
+      text.Position = {10, 10.0f + 50.0f * static_cast<float>(line)};
+      frame.Ui.push_back(text);
+    }
+    Gpu->Draw(frame);
+    ASSERT_EQ(Gpu->Stats().SkippedTexts, 0) << value;
+    ASSERT_EQ(Gpu->Stats().Ui.DrawCalls, 1) << value;
+  }
+  EXPECT_GT(Gpu->Texts().Stats().Evictions, 0);
+
+  RenderFrame frame = Frame();
+  UiText wide;
+  wide.Text = std::string(120, 'W');
+  wide.SizePixels = 40;
+  frame.Ui.push_back(wide);
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().SkippedTexts, 0) << "wider than the atlas, drawn from a texture of its own";
+}
+
 TEST_F(TextRenderTest, UnusedTextsAreReleasedAfterAWhile) {
   RenderFrame frame = Frame();
   UiText text;

@@ -16,6 +16,11 @@ using unittest::Battle;
 
 namespace {
 
+// A projectile that has gone: back in the object pool (inactive) or destroyed.
+bool OutOfTheWorld(const engine::Ref<engine::GameObject>& projectile) {
+  return !projectile || !projectile->activeInHierarchy();
+}
+
 class GunnerTest : public Battle {
  protected:
   // A player gunner at z = -20 facing +z, aiming at computer walls that are ready already.
@@ -83,7 +88,7 @@ TEST_F(GunnerTest, AProjectileCoversHalfAUnitAFrameAndHitsOnArrival) {
   EXPECT_NEAR(last.y, 1.0f, std::abs(gunner.CurrentProjectileSpawn()->Position().y - 1.0f) + 0.01f);
   EXPECT_EQ(wall.Health(), full);
   Seconds(0.3);
-  EXPECT_FALSE(projectile);
+  EXPECT_TRUE(OutOfTheWorld(projectile));
   EXPECT_TRUE(gunner.Projectiles().empty());
   EXPECT_EQ(wall.Health(), full - gunner.damage);
 }
@@ -101,8 +106,8 @@ TEST_F(GunnerTest, ProjectilesInFlightGoWithTheirTargetAndDealNothing) {
   const std::vector<engine::Ref<engine::GameObject>> inFlight = gunner.Projectiles();
   target.Die();
   EXPECT_TRUE(gunner.Projectiles().empty());
+  for (const auto& p : inFlight) EXPECT_TRUE(OutOfTheWorld(p));
   Seconds(0.15);  // too soon for a new shot to arrive from 11 units away
-  for (const auto& p : inFlight) EXPECT_FALSE(p);
   EXPECT_EQ(gunner.CurrentTarget(), &next);
   EXPECT_EQ(next.Health(), nextHealth);
 }
@@ -115,7 +120,23 @@ TEST_F(GunnerTest, ADestroyedGunnerTakesItsProjectilesWithIt) {
   engine::Ref<engine::GameObject> projectile = gunner.Projectiles()[0];
   engine::Destroy(gunner.gameObject());
   Frames(1);
-  EXPECT_FALSE(projectile);
+  EXPECT_TRUE(OutOfTheWorld(projectile));
+}
+
+TEST_F(GunnerTest, TheNextShotFliesOnTheObjectOfOneThatHasArrived) {
+  ReadyWall({0, 0, -10});
+  Gunner& gunner = Shooter();
+  gunner.attackDelay = 0.6f;  // a shot arrives (about 0.3 s of flight) before the next is fired
+  Frames(2);
+  ASSERT_EQ(gunner.Projectiles().size(), 1u);
+  const engine::Ref<engine::GameObject> first = gunner.Projectiles()[0];
+  for (int frame = 0; frame < 60 && !gunner.Projectiles().empty(); ++frame) Frames(1);
+  ASSERT_TRUE(gunner.Projectiles().empty());
+  EXPECT_TRUE(OutOfTheWorld(first));
+  for (int frame = 0; frame < 60 && gunner.Projectiles().empty(); ++frame) Frames(1);
+  ASSERT_EQ(gunner.Projectiles().size(), 1u);
+  EXPECT_EQ(gunner.Projectiles()[0], first);
+  EXPECT_TRUE(first->activeInHierarchy());
 }
 
 TEST_F(GunnerTest, ItFiresFromTheMuzzleOfItsTier) {

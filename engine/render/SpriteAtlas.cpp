@@ -1,0 +1,100 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/render/AtlasTexture.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Copies a rectangle of the read framebuffer's picture to one of the draw framebuffer's, stretched.
+void Blit(glm::ivec4 from, glm::ivec4 to) {
+  glBlitFramebuffer(from.x, from.y, from.x + from.z, from.y + from.w, to.x, to.y, to.x + to.z, to.y + to.w,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() {
+  texture = CreateAtlasTexture(PAGE, true);
+  glGenFramebuffers(1, &atlasFbo);
+  glGenFramebuffers(1, &sourceFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  // The white block: one room of the alignment's size, its middle sampled.
+  if (const std::optional<glm::ivec4> room = packer.Allocate(glm::ivec2(PADDING))) {
+    const std::vector<std::uint8_t> whitePixels(static_cast<std::size_t>(room->z) * room->w * 4, 255);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, room->x, room->y, room->z, room->w, GL_RGBA, GL_UNSIGNED_BYTE,
+                    whitePixels.data());
+    const glm::vec2 centre = (glm::vec2(room->x, room->y) + 0.5f * glm::vec2(room->z, room->w)) / float(PAGE);
+    white = glm::vec4(centre, centre);
+    mipsStale = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+SpriteAtlas::~SpriteAtlas() {
+  glDeleteFramebuffers(1, &atlasFbo);
+  glDeleteFramebuffers(1, &sourceFbo);
+  glDeleteTextures(1, &texture);
+}
+
+std::optional<glm::vec4> SpriteAtlas::Place(std::uint64_t key, std::uint32_t source, glm::ivec2 size) {
+  if (const auto it = placed.find(key); it != placed.end()) {
+    if (!it->second.Fits) return std::nullopt;
+    return it->second.Uv;
+  }
+  Placed& entry = placed[key];
+  if (size.x <= 0 || size.y <= 0 || size.x > MAX_IMAGE || size.y > MAX_IMAGE) return std::nullopt;
+  const std::optional<glm::ivec4> room = packer.Allocate(size + 2 * PADDING);
+  if (!room) return std::nullopt;
+  entry.Room = *room;
+  entry.Fits = true;
+  const glm::ivec2 at = glm::ivec2(room->x, room->y) + PADDING;
+  entry.Uv = glm::vec4(glm::vec2(at), glm::vec2(at + size)) / float(PAGE);
+
+  GLint previousRead = 0, previousDraw = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sourceFbo);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFbo);
+  const int p = PADDING, w = size.x, h = size.y;
+  Blit({0, 0, w, h}, {at.x, at.y, w, h});
+  // The edges stretched outwards, then the corners.
+  Blit({0, 0, 1, h}, {at.x - p, at.y, p, h});
+  Blit({w - 1, 0, 1, h}, {at.x + w, at.y, p, h});
+  Blit({0, 0, w, 1}, {at.x, at.y - p, w, p});
+  Blit({0, h - 1, w, 1}, {at.x, at.y + h, w, p});
+  Blit({0, 0, 1, 1}, {at.x - p, at.y - p, p, p});
+  Blit({w - 1, 0, 1, 1}, {at.x + w, at.y - p, p, p});
+  Blit({0, h - 1, 1, 1}, {at.x - p, at.y + h, p, p});
+  Blit({w - 1, h - 1, 1, 1}, {at.x + w, at.y + h, p, p});
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
+  mipsStale = true;
+  return entry.Uv;
+}
+
+void SpriteAtlas::Forget(std::uint64_t key) {
+  const auto it = placed.find(key);
+  if (it == placed.end()) return;
+  if (it->second.Fits) packer.Free(it->second.Room);
+  placed.erase(it);
+}
+
+void SpriteAtlas::Finish() {
+  if (!mipsStale) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  mipsStale = false;
+}
+
+}  // namespace engine
