@@ -41,7 +41,7 @@ test: test-fast test-san
 
 bench: build
 	$(BUILD)/bench/quorvel_bench
-	$(BUILD)/app/quorvel sim --levels 1-10 --seed 7 --no-upgrades
+	$(BUILD)/app/quorvel sim --levels 1-10 --seed 7
 
 # The balance report: every level, every bot profile, SEEDS seeds (default 50), on every core.
 SEEDS ?= 50
