@@ -66,11 +66,9 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<SphereCollider>("SphereCollider");
   TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
   TypeRegistry::Register<MeshCollider>("MeshCollider");
-  AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
-    ClipLoad load = AnimationClip::Load(file.string());
-    if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
+  AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path&, const std::string& path) {
     auto asset = std::make_unique<AnimationClipAsset>();
-    asset->clip = std::move(*load.Clip);
+    asset->clip = AnimationClip::Load(Engine::Current().Service<AssetDatabase>(), path);
     return asset;
   });
   AssetDatabase::RegisterFileLoader(".controller", [](const std::filesystem::path&, const std::string& path) {
