@@ -215,12 +215,11 @@ void FeedController(Bytes bytes) {
   }
 }
 
-// What `parse` makes of the bytes as the file `file`; none when it refuses them, as it must, naming
-// that file.
-template <class T>
-std::optional<T> ParsedOrRefused(Bytes bytes, const std::string& file, T (*parse)(std::string_view, const std::string&)) {
+// What `parse` makes of the bytes of `file`; none when it refuses them, as it must, naming that file.
+template <class Parse>
+auto ParsedOrRefused(const std::string& file, Parse parse) -> std::optional<decltype(parse())> {
   try {
-    return parse(Text(bytes), file);
+    return parse();
   } catch (const engine::ContentError& e) {
     if (e.file != file) throw Finding(std::string("a refusal names another file: ") + e.what());
     return std::nullopt;
@@ -228,7 +227,8 @@ std::optional<T> ParsedOrRefused(Bytes bytes, const std::string& file, T (*parse
 }
 
 void FeedModel(Bytes bytes) {
-  const std::optional<engine::Model> parsed = ParsedOrRefused(bytes, "models/fuzz.json", &engine::Model::Parse);
+  const std::optional<engine::Model> parsed = ParsedOrRefused(
+      "models/fuzz.json", [&] { return engine::Model::Parse(Text(bytes), "models/fuzz.json"); });
   if (!parsed) return;
   const engine::Model& model = *parsed;
   const engine::AnimationClip& clip = RealClip();
@@ -239,7 +239,8 @@ void FeedModel(Bytes bytes) {
 
 void FeedClip(Bytes bytes) {
   const std::optional<engine::AnimationClip> parsed =
-      ParsedOrRefused(bytes, "models/fuzz.clip", &engine::AnimationClip::Parse);
+      ParsedOrRefused(
+      "models/fuzz.clip", [&] { return engine::AnimationClip::Parse(Text(bytes), "models/fuzz.clip"); });
   if (!parsed) return;
   const engine::AnimationClip& clip = *parsed;
   const float length = clip.Length();
@@ -313,14 +314,12 @@ void FeedPrefs(Bytes bytes) {
 }
 
 void FeedSound(Bytes bytes) {
-  static const ScratchFolder scratch("sound");
   static engine::AudioDevice device = engine::AudioDevice::OpenNone();
-  const fs::path file = scratch.path / "fuzz.wav";
-  Write(file, bytes);
-  const engine::AudioClipLoadResult load = engine::AudioClip::Load(device, file);
-  if (static_cast<bool>(load) == !load.Error.empty()) throw Finding("a sound load has both or neither a clip and an error");
-  if (!load) return;
-  const engine::AudioClip& clip = load.Clip;
+  const std::optional<engine::AudioClip> decoded =
+      ParsedOrRefused("fuzz.wav", [&] { return engine::AudioClip::Decode(device, Text(bytes), "fuzz.wav"); });
+  if (!decoded) return;
+  const engine::AudioClip& clip = *decoded;
+  if (!clip) throw Finding("an accepted sound is the none clip");
   if (clip.Frames() <= 0 || clip.SampleRate() <= 0 || (clip.Channels() != 1 && clip.Channels() != 2) ||
       !std::isfinite(clip.Length()) || clip.Length() <= 0.0f)
     throw Finding("an accepted sound has no samples, rate, channels or length");
