@@ -57,7 +57,10 @@ AssetDatabase::~AssetDatabase() {
   assets.clear();
 }
 
-void AssetDatabase::SetRoot(std::filesystem::path r) { root = std::move(r); }
+void AssetDatabase::SetRoot(std::filesystem::path r) {
+  root = std::move(r);
+  layers.reset();  // the table belongs to the project in the folder
+}
 
 void AssetDatabase::RegisterFileLoader(std::string extension, FileLoader loader) {
   std::lock_guard lock(loaderMutex);

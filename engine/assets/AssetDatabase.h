@@ -68,8 +68,8 @@ class AssetDatabase : public EngineSystem {
   std::filesystem::path root;
   std::unordered_map<std::string, std::unique_ptr<Object>> assets;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> templates;
-  std::vector<std::string> readingTemplates;
-  std::unique_ptr<LayerTable> layers;  // templates whose objects are being read, outermost first
+  std::vector<std::string> readingTemplates;  // templates whose objects are being read, outermost first
+  std::unique_ptr<LayerTable> layers;
 };
 
 // Loading under "Resources/", as the game asks for its data.

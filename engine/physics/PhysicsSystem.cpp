@@ -230,15 +230,16 @@ void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, Trigg
 }
 
 const LayerTable& PhysicsSystem::Layers() {
-  if (layers) return *layers;
   try {
-    layers = &Engine::Current().Service<AssetDatabase>().Layers();
+    return Engine::Current().Service<AssetDatabase>().Layers();
   } catch (const ContentError& e) {
-    std::cerr << "physics: " << e.what() << '\n';
-    std::cerr << "physics: no layer table; every layer name is unknown\n";
-    layers = &noLayers;
+    if (!reportedNoLayers) {
+      std::cerr << "physics: " << e.what() << '\n';
+      std::cerr << "physics: no layer table; every layer name is unknown\n";
+      reportedNoLayers = true;
+    }
+    return noLayers;
   }
-  return *layers;
 }
 
 }  // namespace engine

@@ -51,7 +51,8 @@ class PhysicsSystem : public EngineSystem {
   void DispatchTriggerEvents();
 
   // This engine's layer table: the asset database's, read from assets/layers.json on first use. A
-  // missing or malformed file is reported on stderr once and leaves every name unknown.
+  // missing or malformed file is reported on stderr once and leaves every name unknown (it is read
+  // again at each ask, so a file put right is seen).
   const LayerTable& Layers();
 
  private:
@@ -83,8 +84,8 @@ class PhysicsSystem : public EngineSystem {
   bool dispatching = false;
   std::uint64_t syncedTransformChanges = UINT64_MAX;
   std::uint64_t syncedLayerChanges = UINT64_MAX;
-  const LayerTable* layers = nullptr;
   LayerTable noLayers;  // stands in for a refused layer file
+  bool reportedNoLayers = false;
 };
 
 }  // namespace engine
