@@ -230,19 +230,16 @@ void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, Trigg
 }
 
 const LayerTable& PhysicsSystem::Layers() {
-  if (layers) return *layers;
-  std::string error;
-  std::optional<LayerTable> table;
   try {
-    table = LayerTable::Parse(Engine::Current().Service<AssetDatabase>().ReadText("layers.json"), "layers.json", &error);
+    return Engine::Current().Service<AssetDatabase>().Layers();
   } catch (const ContentError& e) {
-    std::cerr << "physics: " << e.what() << '\n';
+    if (!reportedNoLayers) {
+      std::cerr << "physics: " << e.what() << '\n';
+      std::cerr << "physics: no layer table; every layer name is unknown\n";
+      reportedNoLayers = true;
+    }
+    return noLayers;
   }
-  if (!table) std::cerr << "physics: no layer table; every layer name is unknown\n";
-  layers = std::make_shared<const LayerTable>(table ? std::move(*table) : LayerTable());
-  return *layers;
 }
-
-void PhysicsSystem::SetLayers(std::shared_ptr<const LayerTable> table) { layers = std::move(table); }
 
 }  // namespace engine

@@ -8,9 +8,12 @@
 
 namespace engine {
 
+std::string ContentPath(std::string_view path) {
+  return std::string(path.starts_with('@') ? path.substr(1) : path);
+}
+
 ContentFile ResolveContentFile(std::string_view path) {
-  if (!path.empty() && path.front() == '@') path.remove_prefix(1);
-  const std::string relative(path);
+  const std::string relative = ContentPath(path);
   try {
     std::filesystem::path file = Engine::Current().Service<AssetDatabase>().Resolve(relative);
     std::error_code ec;

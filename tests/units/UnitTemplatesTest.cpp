@@ -49,7 +49,7 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->unitType(), c.type);
     EXPECT_EQ(unit->Team, c.team);
-    EXPECT_EQ(root.Layer(), engine::ResolveLayer("Unit"));
+    EXPECT_EQ(root.Layer(), engine::LayerMask::NameToLayer("Unit"));
     EXPECT_EQ(root.GetComponent<engine::NavMeshAgent>() != nullptr, c.type != UnitType::WALL);
     // The body that the bomb's zones see, on the unit's own object.
     const engine::Collider* body = c.type == UnitType::WALL
