@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/SlotMap.h"
 #include "engine/physics/ShapeOverlap.h"
 
 // Why it is built this way:
@@ -129,8 +130,6 @@ struct RawRayHit {
 
 struct PhysicsWorld::Impl {
   struct Slot {
-    std::uint32_t Generation = 1;
-    bool Alive = false;
     ColliderShape Shape = ColliderShape::Box;
     glm::vec3 HalfExtents{0.5f};
     float Radius = 0.5f;
@@ -160,8 +159,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase Broadphase{&PairCache};
   btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
 
-  std::vector<Slot> Slots;
-  std::vector<std::uint32_t> FreeSlots;
+  SlotMap<Slot> Slots;
   std::vector<std::uint32_t> TriggerSlots;  // live triggers, sorted
   std::vector<std::uint32_t> DirtySlots;    // may repeat or name dead slots; AabbDirty decides
   std::vector<TriggerEvent> Events;
@@ -172,24 +170,19 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
   std::vector<std::uint32_t> RayCandidates;
   std::vector<ColliderId> Touching;
-  std::size_t LiveCount = 0;
   std::size_t InWorldCount = 0;
 
   Impl() { Broadphase.m_deferedcollide = true; }
 
   ~Impl() {
-    for (Slot& slot : Slots) {
-      if (slot.Alive && slot.Enabled) World.removeCollisionObject(slot.Object.get());
+    for (std::uint32_t index = 0; index < Slots.SlotCount(); ++index) {
+      if (Slots.IsLive(index) && Slots[index].Enabled) World.removeCollisionObject(Slots[index].Object.get());
     }
   }
 
-  Slot* Find(ColliderId id) {
-    if (id.Index >= Slots.size()) return nullptr;
-    Slot& slot = Slots[id.Index];
-    return (slot.Alive && slot.Generation == id.Generation) ? &slot : nullptr;
-  }
+  Slot* Find(ColliderId id) { return Slots.Find(id.Index, id.Generation); }
 
-  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, Slots[index].Generation}; }
+  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, Slots.GenerationAt(index)}; }
 
   // A shape sized for the given scale; meshes keep their BVH and only get a new scaled wrapper.
   std::unique_ptr<btCollisionShape> MakeShape(Slot& slot, glm::vec3 shapeScale) {
@@ -664,16 +657,8 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   }
 
   Impl& impl = *Pimpl;
-  std::uint32_t index;
-  if (!impl.FreeSlots.empty()) {
-    index = impl.FreeSlots.back();
-    impl.FreeSlots.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(impl.Slots.size());
-    impl.Slots.emplace_back();
-  }
+  const std::uint32_t index = impl.Slots.Insert();
   Impl::Slot& slot = impl.Slots[index];
-  slot.Alive = true;
   slot.Shape = desc.Shape;
   slot.HalfExtents = desc.HalfExtents;
   slot.Radius = desc.Radius;
@@ -698,7 +683,6 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
                              index);
   }
   if (slot.Enabled) impl.AddToWorld(index);
-  ++impl.LiveCount;
   return impl.IdOf(index);
 }
 
@@ -711,21 +695,17 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
   if (slot->IsTrigger) {
     impl.TriggerSlots.erase(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), id.Index));
   }
-  const std::uint32_t nextGeneration = slot->Generation + 1 == 0 ? 1 : slot->Generation + 1;
   // The object reads the shape, and a mesh shape reads the mesh: free them in that order.
   slot->Object.reset();
   slot->CollisionShape.reset();
   slot->Mesh.reset();
-  *slot = Impl::Slot{};
-  slot->Generation = nextGeneration;
-  impl.FreeSlots.push_back(id.Index);
-  --impl.LiveCount;
+  impl.Slots.Erase(id.Index);
   return true;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return Pimpl->Find(id) != nullptr; }
 
-std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->LiveCount; }
+std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->Slots.LiveCount(); }
 
 bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   Impl& impl = *Pimpl;

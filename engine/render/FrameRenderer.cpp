@@ -1,5 +1,6 @@
 #include "engine/render/FrameRenderer.h"
 
+#include "engine/core/SlotMap.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/ShadowFrustum.h"
@@ -48,8 +49,6 @@ struct MeshSlot {
   GLuint Vbo = 0;
   GLuint Ibo = 0;
   GLsizei IndexCount = 0;
-  std::uint32_t Generation = 0;
-  bool Live = false;
   std::uint32_t Coarser = NO_MESH;  // drawn instead at CoarserBelow pixels of round radius or less
   float CoarserBelow = 0.0f;
 };
@@ -57,8 +56,6 @@ struct MeshSlot {
 struct TextureSlot {
   GLuint Texture = 0;
   glm::ivec2 Size{0};
-  std::uint32_t Generation = 0;
-  bool Live = false;
 };
 
 struct MeshInstanceData {
@@ -264,10 +261,8 @@ glm::u8vec4 PixelImage::At(int x, int y) const {
 }
 
 struct FrameRenderer::State {
-  std::vector<MeshSlot> Meshes;
-  std::vector<std::uint32_t> FreeMeshes;
-  std::vector<TextureSlot> Textures;
-  std::vector<std::uint32_t> FreeTextures;
+  SlotMap<MeshSlot> Meshes;
+  SlotMap<TextureSlot> Textures;
   GLuint White = 0;
 
   // Mesh programs by [textured][shadowed].
@@ -300,14 +295,15 @@ struct FrameRenderer::State {
   std::vector<MeshInstanceData> InstanceData;
 
   ~State() {
-    for (MeshSlot& m : Meshes) {
-      if (!m.Live) continue;
+    for (std::uint32_t index = 0; index < Meshes.SlotCount(); ++index) {
+      if (!Meshes.IsLive(index)) continue;
+      MeshSlot& m = Meshes[index];
       glDeleteVertexArrays(1, &m.Vao);
       glDeleteBuffers(1, &m.Vbo);
       glDeleteBuffers(1, &m.Ibo);
     }
-    for (TextureSlot& t : Textures) {
-      if (t.Live) glDeleteTextures(1, &t.Texture);
+    for (std::uint32_t index = 0; index < Textures.SlotCount(); ++index) {
+      if (Textures.IsLive(index)) glDeleteTextures(1, &Textures[index].Texture);
     }
     for (auto& [source, program] : FullscreenPrograms) {
       if (program.Id) glDeleteProgram(program.Id);
@@ -328,15 +324,11 @@ struct FrameRenderer::State {
   }
 
   const MeshSlot* LiveMesh(MeshHandle handle) const {
-    if (!handle || handle.Index >= Meshes.size()) return nullptr;
-    const MeshSlot& slot = Meshes[handle.Index];
-    return slot.Live && slot.Generation == handle.Generation ? &slot : nullptr;
+    return Meshes.Find(handle.Index, handle.Generation);
   }
 
   const TextureSlot* LiveTexture(TextureHandle handle) const {
-    if (!handle || handle.Index >= Textures.size()) return nullptr;
-    const TextureSlot& slot = Textures[handle.Index];
-    return slot.Live && slot.Generation == handle.Generation ? &slot : nullptr;
+    return Textures.Find(handle.Index, handle.Generation);
   }
 
   // White for none; white and counted for a handle that is no longer live.
@@ -395,13 +387,9 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
   std::uint32_t index = 0;
   if (fixedIndex) {
     index = *fixedIndex;
-    if (Meshes.size() <= index) Meshes.resize(index + 1);
-  } else if (!FreeMeshes.empty()) {
-    index = FreeMeshes.back();
-    FreeMeshes.pop_back();
+    Meshes.InsertAt(index);
   } else {
-    index = static_cast<std::uint32_t>(Meshes.size());
-    Meshes.emplace_back();
+    index = Meshes.Insert();
   }
   MeshSlot& slot = Meshes[index];
   glGenVertexArrays(1, &slot.Vao);
@@ -423,20 +411,11 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
                mesh.Indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   slot.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
-  slot.Generation = fixedIndex ? 1 : slot.Generation + 1;
-  slot.Live = true;
-  return MeshHandle{index, slot.Generation};
+  return MeshHandle{index, Meshes.GenerationAt(index)};
 }
 
 TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const std::uint8_t* rgba, bool repeat) {
-  std::uint32_t index = 0;
-  if (!FreeTextures.empty()) {
-    index = FreeTextures.back();
-    FreeTextures.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(Textures.size());
-    Textures.emplace_back();
-  }
+  const std::uint32_t index = Textures.Insert();
   TextureSlot& slot = Textures[index];
   glGenTextures(1, &slot.Texture);
   glBindTexture(GL_TEXTURE_2D, slot.Texture);
@@ -449,9 +428,7 @@ TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const st
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   slot.Size = {width, height};
-  slot.Generation += 1;
-  slot.Live = true;
-  return TextureHandle{index, slot.Generation};
+  return TextureHandle{index, Textures.GenerationAt(index)};
 }
 
 void FrameRenderer::State::EnsureShadowMap(int size) {
@@ -906,12 +883,9 @@ void FrameRenderer::ReleaseMesh(MeshHandle mesh) {
   glDeleteVertexArrays(1, &slot.Vao);
   glDeleteBuffers(1, &slot.Vbo);
   glDeleteBuffers(1, &slot.Ibo);
-  slot.Vao = slot.Vbo = slot.Ibo = 0;
-  slot.Live = false;
-  slot.Coarser = NO_MESH;
-  for (MeshSlot& other : S->Meshes)
-    if (other.Coarser == mesh.Index) other.Coarser = NO_MESH;
-  S->FreeMeshes.push_back(mesh.Index);
+  S->Meshes.Erase(mesh.Index);
+  for (std::uint32_t index = 0; index < S->Meshes.SlotCount(); ++index)
+    if (S->Meshes[index].Coarser == mesh.Index) S->Meshes[index].Coarser = NO_MESH;
 }
 
 bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != nullptr; }
@@ -965,9 +939,7 @@ void FrameRenderer::ReleaseTexture(TextureHandle texture) {
   S->Sprites->Forget((std::uint64_t{texture.Index} << 32) | texture.Generation);
   TextureSlot& slot = S->Textures[texture.Index];
   glDeleteTextures(1, &slot.Texture);
-  slot.Texture = 0;
-  slot.Live = false;
-  S->FreeTextures.push_back(texture.Index);
+  S->Textures.Erase(texture.Index);
 }
 
 glm::ivec2 FrameRenderer::TextureSize(TextureHandle texture) const {
