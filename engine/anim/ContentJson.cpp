@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/BoundedRead.h"
+#include "engine/core/Report.h"
 
 namespace engine::content_json {
 
@@ -52,7 +53,7 @@ std::string ReadOrRefuse(std::string_view text, const std::string& sourceName, c
   } catch (const Refusal& r) {
     error = sourceName + ": " + r.Field + ": " + r.Reason;
   }
-  if (!error.empty()) std::fprintf(stderr, "quorvel: %s refused: %s\n", kind, error.c_str());
+  if (!error.empty()) ReportLine() << kind << " refused: " << error;
   return error;
 }
 
@@ -61,7 +62,7 @@ std::optional<std::string> FileText(const std::string& path, const char* kind, s
   std::optional<std::string> text = ReadBoundedFile(path, CONTENT_FILE_CAP, why);
   if (!text) {
     error = path + ": (file): " + why;
-    std::fprintf(stderr, "quorvel: %s refused: %s\n", kind, error.c_str());
+    ReportLine() << kind << " refused: " << error;
   }
   return text;
 }

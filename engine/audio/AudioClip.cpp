@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioDeviceState.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ namespace {
 AudioClipLoadResult Refuse(const std::filesystem::path& path, const std::string& reason) {
   AudioClipLoadResult result;
   result.Error = path.string() + ": " + reason;
-  std::cerr << "audio: clip refused: " << result.Error << '\n';
+  ReportLine() << "audio: clip refused: " << result.Error;
   return result;
 }
 

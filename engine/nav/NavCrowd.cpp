@@ -1,5 +1,6 @@
 #include "engine/nav/NavCrowd.h"
 
+#include "engine/core/Report.h"
 #include "engine/nav/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
 
@@ -11,7 +12,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 namespace engine {
@@ -77,7 +77,7 @@ NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& 
 {
     Crowd = dtAllocCrowd();
     if (!Crowd || !Crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh)) {
-        std::cerr << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused\n";
+        ReportLine() << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused";
         dtFreeCrowd(Crowd);
         Crowd = nullptr;
         return;
@@ -151,7 +151,7 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params)
     if (!Crowd || !IsUsableNavPoint(position))
         return {};
     if (const std::string fault = CheckParams(params, MaxAgentRadius); !fault.empty()) {
-        std::cerr << "nav: agent refused: " << fault << '\n';
+        ReportLine() << "nav: agent refused: " << fault;
         return {};
     }
     dtCrowdAgentParams p{};

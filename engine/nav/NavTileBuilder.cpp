@@ -1,5 +1,7 @@
 #include "engine/nav/NavTileBuilder.h"
 
+#include "engine/core/Report.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -12,8 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -80,9 +80,7 @@ std::unique_ptr<NavTileBuild> Outcome(NavBuildOutcome outcome)
 
 std::unique_ptr<NavTileBuild> Refuse(const NavGeometry& geometry, const std::string& field, const std::string& reason)
 {
-    std::ostringstream message;
-    message << geometry.SourceName << ": " << field << ": " << reason << "; build refused\n";
-    std::cerr << message.str();
+    ReportLine() << "nav: " << geometry.SourceName << ": " << field << ": " << reason << "; build refused";
     return Outcome(NavBuildOutcome::Refused);
 }
 

@@ -1,10 +1,10 @@
 #include "engine/physics/LayerTable.h"
 
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/BoundedRead.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ std::nullopt_t Refuse(std::string_view sourceName, std::string_view field, std::
                       std::string* error) {
   std::ostringstream message;
   message << "layers: " << sourceName << ": field '" << field << "': " << reason;
-  std::cerr << message.str() << '\n';
+  Report(message.str());
   if (error) *error = message.str();
   return std::nullopt;
 }
@@ -101,7 +101,7 @@ LayerMask LayerTable::GetMask(std::initializer_list<std::string_view> names) con
     if (layer >= 0) {
       mask |= LayerBit(layer);
     } else if (ReportedUnknown.insert(std::string(name)).second) {
-      std::cerr << "layers: GetMask: unknown layer name '" << name << "' adds nothing to the mask\n";
+      ReportLine() << "layers: GetMask: unknown layer name '" << name << "' adds nothing to the mask";
     }
   }
   return mask;

@@ -9,10 +9,10 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "engine/core/Report.h"
 #include "engine/core/SlotMap.h"
 #include "engine/physics/ShapeOverlap.h"
 
@@ -555,7 +555,7 @@ struct PhysicsWorld::Impl {
 namespace {
 
 void ReportRefusedDesc(std::string_view field, std::string_view reason) {
-  std::cerr << "physics: AddCollider refused: field '" << field << "': " << reason << '\n';
+  ReportLine() << "physics: AddCollider refused: field '" << field << "': " << reason;
 }
 
 }  // namespace
@@ -716,9 +716,9 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   if (!problem.empty()) {
     if (!slot->PoseRefusalReported) {
       slot->PoseRefusalReported = true;
-      std::cerr << "physics: collider " << id.Index
-                << ": SetPose refused, keeps its last pose (reported once): field '" << field
-                << "': " << problem << '\n';
+      ReportLine() << "physics: collider " << id.Index
+                   << ": SetPose refused, keeps its last pose (reported once): field '" << field
+                   << "': " << problem;
     }
     return false;
   }

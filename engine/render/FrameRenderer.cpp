@@ -1,5 +1,6 @@
 #include "engine/render/FrameRenderer.h"
 
+#include "engine/core/Report.h"
 #include "engine/core/SlotMap.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderShaders.h"
@@ -169,8 +170,8 @@ struct Target {
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      std::fprintf(stderr, "quorvel: renderer: offscreen picture of %dx%d is incomplete (0x%x)\n", size.x, size.y,
-                   status);
+      ReportLine() << "renderer: offscreen picture of " << size.x << "x" << size.y << " is incomplete (0x" << std::hex
+                   << status << ")";
     }
   }
 
@@ -211,7 +212,7 @@ RenderQuality ChosenQuality() {
   if (const char* asked = std::getenv("QUORVEL_RENDER_QUALITY")) {
     if (std::string_view(asked) == "full") return RenderQuality::Full;
     if (std::string_view(asked) == "reduced") return RenderQuality::Reduced;
-    std::fprintf(stderr, "quorvel: QUORVEL_RENDER_QUALITY=%s is neither full nor reduced; ignored\n", asked);
+    ReportLine() << "renderer: QUORVEL_RENDER_QUALITY=" << asked << " is neither full nor reduced; ignored";
   }
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string_view renderer = name ? name : "";
@@ -462,8 +463,8 @@ Program* FrameRenderer::State::FullscreenProgram(const FullscreenMaterial& mater
     program.Id = LinkProgram(shaders::FULLSCREEN_VERTEX,
                              std::string(shaders::FULLSCREEN_PRELUDE) + material.FragmentSource, log);
     if (!program.Id) {
-      std::fprintf(stderr, "quorvel: full-screen material '%s' refused, drawing the picture plainly: %s\n",
-                   material.Name.c_str(), log.c_str());
+      ReportLine() << "renderer: full-screen material '" << material.Name
+                   << "' refused, drawing the picture plainly: " << log;
     }
     it = FullscreenPrograms.emplace(material.FragmentSource, std::move(program)).first;
   }
@@ -766,7 +767,7 @@ FrameRenderer::~FrameRenderer() = default;
 FrameRendererCreation FrameRenderer::Create() {
   if (!SDL_GL_GetCurrentContext()) {
     const std::string reason = "renderer: no current OpenGL ES context (open the window first)";
-    std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+    Report(reason);
     return {nullptr, reason};
   }
   IMG_Init(IMG_INIT_PNG);
@@ -799,7 +800,7 @@ FrameRendererCreation FrameRenderer::Create() {
     source.Target->Id = LinkProgram(source.Vertex, source.Fragment, log);
     if (!source.Target->Id) {
       const std::string reason = std::string("renderer: the ") + source.Name + " shader does not build: " + log;
-      std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+      Report(reason);
       return {nullptr, reason};
     }
   }
@@ -844,8 +845,7 @@ FrameRendererCreation FrameRenderer::Create() {
 
 MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name) {
   auto refuse = [&](const std::string& reason) {
-    std::fprintf(stderr, "quorvel: mesh '%.*s' refused: %s\n", static_cast<int>(name.size()), name.data(),
-                 reason.c_str());
+    ReportLine() << "renderer: mesh '" << name << "' refused: " << reason;
     return MeshHandle{};
   };
   if (mesh.Positions.empty()) return refuse("it has no positions");
@@ -900,13 +900,13 @@ void FrameRenderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float be
 TextureHandle FrameRenderer::LoadTexture(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
-    std::fprintf(stderr, "quorvel: texture %s does not load: %s\n", path.c_str(), IMG_GetError());
+    ReportLine() << "renderer: texture " << path << " does not load: " << IMG_GetError();
     return {};
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    std::fprintf(stderr, "quorvel: texture %s cannot be converted to RGBA: %s\n", path.c_str(), SDL_GetError());
+    ReportLine() << "renderer: texture " << path << " cannot be converted to RGBA: " << SDL_GetError();
     return {};
   }
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
@@ -927,8 +927,8 @@ TextureHandle FrameRenderer::UploadTexture(int width, int height, std::span<cons
                                       std::string_view name) {
   if (width <= 0 || height <= 0 || width > MAX_TARGET_EDGE || height > MAX_TARGET_EDGE ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    std::fprintf(stderr, "quorvel: texture '%.*s' refused: %zu bytes do not make %dx%d RGBA pixels\n",
-                 static_cast<int>(name.size()), name.data(), rgba.size(), width, height);
+    ReportLine() << "renderer: texture '" << name << "' refused: " << rgba.size() << " bytes do not make " << width
+                 << "x" << height << " RGBA pixels";
     return {};
   }
   return S->StoreTexture(width, height, rgba.data(), true);
@@ -1100,17 +1100,17 @@ PixelImage FrameRenderer::ReadWindowPixels() const {
 bool FrameRenderer::Screenshot(const std::string& path) const {
   PixelImage image = ReadWindowPixels();
   if (image.Rgba.empty()) {
-    std::fprintf(stderr, "quorvel: screenshot %s not written: nothing has been drawn yet\n", path.c_str());
+    ReportLine() << "renderer: screenshot " << path << " not written: nothing has been drawn yet";
     return false;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.Rgba.data(), image.Width, image.Height, 32,
                                                             image.Width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) {
-    std::fprintf(stderr, "quorvel: screenshot %s not written: %s\n", path.c_str(), SDL_GetError());
+    ReportLine() << "renderer: screenshot " << path << " not written: " << SDL_GetError();
     return false;
   }
   const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!saved) std::fprintf(stderr, "quorvel: screenshot %s not written: %s\n", path.c_str(), IMG_GetError());
+  if (!saved) ReportLine() << "renderer: screenshot " << path << " not written: " << IMG_GetError();
   SDL_FreeSurface(surface);
   return saved;
 }
