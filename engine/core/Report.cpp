@@ -38,25 +38,25 @@ void Report(std::string_view text) {
 
 ScopedReportSink::ScopedReportSink(ReportSink sink) {
   const std::lock_guard<std::mutex> hold(ReportLock());
-  Previous = std::exchange(CurrentSink(), std::move(sink));
+  previous = std::exchange(CurrentSink(), std::move(sink));
 }
 
 ScopedReportSink::~ScopedReportSink() {
   const std::lock_guard<std::mutex> hold(ReportLock());
-  CurrentSink() = std::move(Previous);
+  CurrentSink() = std::move(previous);
 }
 
 struct ReportCapture::Store {
-  std::vector<std::string> Lines;
+  std::vector<std::string> lines;
 };
 
 ReportCapture::ReportCapture()
-    : Kept(std::make_shared<Store>()),
-      Sink([kept = Kept](std::string_view line) { kept->Lines.emplace_back(line); }) {}
+    : kept(std::make_shared<Store>()),
+      sink([store = kept](std::string_view line) { store->lines.emplace_back(line); }) {}
 
 std::vector<std::string> ReportCapture::Lines() const {
   const std::lock_guard<std::mutex> hold(ReportLock());
-  return Kept->Lines;
+  return kept->lines;
 }
 
 std::string ReportCapture::Text() const {

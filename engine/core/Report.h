@@ -25,20 +25,20 @@ class ReportLine {
   ReportLine() = default;
   ReportLine(const ReportLine&) = delete;
   ReportLine& operator=(const ReportLine&) = delete;
-  ~ReportLine() { Report(Text.str()); }
+  ~ReportLine() { Report(text.str()); }
 
   template <class T>
   ReportLine& operator<<(const T& value) {
-    Text << value;
+    text << value;
     return *this;
   }
   ReportLine& operator<<(std::ios_base& (*manipulator)(std::ios_base&)) {
-    Text << manipulator;
+    text << manipulator;
     return *this;
   }
 
  private:
-  std::ostringstream Text;
+  std::ostringstream text;
 };
 
 // Receives each report line, prefix included, without its line end. Called under the reporting
@@ -54,7 +54,7 @@ class ScopedReportSink {
   ScopedReportSink& operator=(const ScopedReportSink&) = delete;
 
  private:
-  ReportSink Previous;
+  ReportSink previous;
 };
 
 // Keeps the report lines made while it lives, instead of writing them out.
@@ -70,8 +70,8 @@ class ReportCapture {
 
  private:
   struct Store;
-  std::shared_ptr<Store> Kept;
-  ScopedReportSink Sink;
+  std::shared_ptr<Store> kept;
+  ScopedReportSink sink;
 };
 
 }  // namespace engine

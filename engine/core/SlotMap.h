@@ -32,48 +32,48 @@ class SlotMap {
  public:
   // `reserved`: the number of leading slots never given out, for tables whose handles use index 0
   // as "none".
-  explicit SlotMap(std::uint32_t reserved = 0) : Slots(reserved) {}
+  explicit SlotMap(std::uint32_t reserved = 0) : slots(reserved) {}
 
   // Fills the most recently freed slot, or a new one at the end; answers its index. The value is a
   // default one until the caller sets it.
   std::uint32_t Insert() {
     std::uint32_t index;
-    if (!Free.empty()) {
-      index = Free.back();
-      Free.pop_back();
+    if (!freed.empty()) {
+      index = freed.back();
+      freed.pop_back();
     } else {
-      index = static_cast<std::uint32_t>(Slots.size());
-      Slots.emplace_back();
+      index = static_cast<std::uint32_t>(slots.size());
+      slots.emplace_back();
     }
-    Slots[index].Live = true;
-    ++Live;
+    slots[index].live = true;
+    ++liveCount;
     return index;
   }
 
   // Fills the slot at `index`, which must not be live; the table grows to hold it, and the slots it
   // grows by are free.
   void InsertAt(std::uint32_t index) {
-    if (index >= Slots.size()) {
-      for (auto i = static_cast<std::uint32_t>(Slots.size()); i < index; ++i) Free.push_back(i);
-      Slots.resize(index + 1);
+    if (index >= slots.size()) {
+      for (auto i = static_cast<std::uint32_t>(slots.size()); i < index; ++i) freed.push_back(i);
+      slots.resize(index + 1);
     } else {
-      assert(!Slots[index].Live && "InsertAt on a live slot");
-      const auto at = std::find(Free.begin(), Free.end(), index);
-      if (at != Free.end()) Free.erase(at);
+      assert(!slots[index].live && "InsertAt on a live slot");
+      const auto at = std::find(freed.begin(), freed.end(), index);
+      if (at != freed.end()) freed.erase(at);
     }
-    Slots[index].Live = true;
-    ++Live;
+    slots[index].live = true;
+    ++liveCount;
   }
 
   // Frees the live slot at `index`: its value is reset to a default one and its generation moves on.
   void Erase(std::uint32_t index) {
     assert(IsLive(index) && "Erase of a slot that is not live");
-    Slot& slot = Slots[index];
-    slot.Value = T{};
-    slot.Live = false;
-    slot.Gen = NextGeneration(slot.Gen);
-    Free.push_back(index);
-    --Live;
+    Slot& slot = slots[index];
+    slot.value = T{};
+    slot.live = false;
+    slot.generation = NextGeneration(slot.generation);
+    freed.push_back(index);
+    --liveCount;
   }
 
   // The live value named by the pair, or null when the slot was freed since, was never filled, or
@@ -82,34 +82,34 @@ class SlotMap {
     return const_cast<T*>(std::as_const(*this).Find(index, generation));
   }
   const T* Find(std::uint32_t index, Generation generation) const {
-    if (index >= Slots.size()) return nullptr;
-    const Slot& slot = Slots[index];
-    return slot.Live && slot.Gen == generation ? &slot.Value : nullptr;
+    if (index >= slots.size()) return nullptr;
+    const Slot& slot = slots[index];
+    return slot.live && slot.generation == generation ? &slot.value : nullptr;
   }
   bool Contains(std::uint32_t index, Generation generation) const { return Find(index, generation) != nullptr; }
 
   // The generation of the slot: that of its value while live, the one its next value gets while free.
-  Generation GenerationAt(std::uint32_t index) const { return Slots[index].Gen; }
-  bool IsLive(std::uint32_t index) const { return index < Slots.size() && Slots[index].Live; }
+  Generation GenerationAt(std::uint32_t index) const { return slots[index].generation; }
+  bool IsLive(std::uint32_t index) const { return index < slots.size() && slots[index].live; }
 
   // The value at an index below SlotCount(), live or not.
   T& operator[](std::uint32_t index) {
-    assert(index < Slots.size());
-    return Slots[index].Value;
+    assert(index < slots.size());
+    return slots[index].value;
   }
   const T& operator[](std::uint32_t index) const {
-    assert(index < Slots.size());
-    return Slots[index].Value;
+    assert(index < slots.size());
+    return slots[index].value;
   }
 
   // Every slot, live, free or reserved; indices run from 0 to SlotCount() - 1.
-  std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(Slots.size()); }
-  std::uint32_t LiveCount() const { return Live; }
+  std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(slots.size()); }
+  std::uint32_t LiveCount() const { return liveCount; }
 
   // Room for `count` slots without growing; a table that knows its peak calls this once.
   void Reserve(std::uint32_t count) {
-    Slots.reserve(count);
-    Free.reserve(count);
+    slots.reserve(count);
+    freed.reserve(count);
   }
 
   // The generation a slot's counter moves on to from `generation`.
@@ -120,14 +120,14 @@ class SlotMap {
 
  private:
   struct Slot {
-    T Value{};
-    Generation Gen = 1;
-    bool Live = false;
+    T value{};
+    Generation generation = 1;
+    bool live = false;
   };
 
-  std::vector<Slot> Slots;
-  std::vector<std::uint32_t> Free;  // most recently freed last
-  std::uint32_t Live = 0;
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freed;  // most recently freed last
+  std::uint32_t liveCount = 0;
 };
 
 }  // namespace engine
