@@ -16,7 +16,7 @@ struct ContentFile {
 // error naming the path.
 ContentFile ResolveContentFile(std::string_view path);
 
-// Writes "quorvel: renderer: <text>" on stderr.
+// Reports "renderer: <text>" through the reporting point (engine/core/Report.h).
 void ReportRenderProblem(const std::string& text);
 
 }  // namespace engine
