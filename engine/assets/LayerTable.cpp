@@ -1,8 +1,7 @@
 #include "engine/assets/LayerTable.h"
 
-#include <iostream>
-
 #include "engine/assets/ContentJson.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 
@@ -65,7 +64,7 @@ std::uint32_t LayerTable::GetMask(std::initializer_list<std::string_view> names)
     if (layer >= 0) {
       mask |= Bit(layer);
     } else if (ReportedUnknown.insert(std::string(name)).second) {
-      std::cerr << "layers: GetMask: unknown layer name '" << name << "' adds nothing to the mask\n";
+      ReportLine() << "layers: GetMask: unknown layer name '" << name << "' adds nothing to the mask";
     }
   }
   return mask;

@@ -2,6 +2,7 @@
 
 // Internal to engine/nav: the agents of a NavMesh, on a dtCrowd.
 
+#include "engine/core/SlotMap.h"
 #include "engine/nav/NavAgentId.h"
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavCrowdSettings.h"
@@ -35,7 +36,7 @@ public:
     NavAgentId Add(glm::vec3 position, const NavAgentParams& params);
     bool Remove(NavAgentId id);
     bool IsValid(NavAgentId id) const;
-    int Count() const { return LiveCount; }
+    int Count() const { return static_cast<int>(Slots.LiveCount()); }
 
     bool SetDestination(NavAgentId id, glm::vec3 destination);
     bool SetSpeed(NavAgentId id, float speed);
@@ -56,8 +57,6 @@ public:
 
 private:
     struct Slot {
-        std::uint32_t Generation = 0;
-        bool Live = false;
         bool UpdatePosition = true;
         bool Moving = false;
         float StoppingDistance = 0.0f;
@@ -76,8 +75,8 @@ private:
     dtNavMeshQuery& Query;
     const dtQueryFilter& Filter;
     float MaxAgentRadius;
-    std::vector<Slot> Slots;
-    int LiveCount = 0;
+    // By the crowd's own agent index, which the crowd chooses.
+    SlotMap<Slot> Slots;
 };
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -9,7 +8,9 @@
 #include "engine/assets/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Report.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 
@@ -31,12 +32,6 @@ namespace engine {
 namespace {
 
 ColliderPose PoseOf(const Transform& t) { return ColliderPose(t.Position(), t.Rotation(), t.LossyScale()); }
-
-std::string PathOf(const GameObject& object) {
-  std::string path = object.name;
-  for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
-  return path;
-}
 
 }  // namespace
 
@@ -79,10 +74,9 @@ void PhysicsSystem::Add(Collider& c) {
     // The renderer's built-in shapes are built once; the world copies the triangles it is given.
     const MeshData* mesh = MeshRenderer::BuiltInMesh(shape.mesh);
     if (!mesh) {
-      std::cerr << "physics: " << c.TypeName() << " on '" << PathOf(object) << "': field 'mesh': "
-                << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
-                                       : "\"" + shape.mesh + "\" is not a built-in mesh")
-                << '\n';
+      ReportLine() << "physics: " << c.TypeName() << " on '" << ObjectPath(object) << "': field 'mesh': "
+                   << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
+                                          : "\"" + shape.mesh + "\" is not a built-in mesh");
       return;
     }
     desc.Vertices = mesh->Positions;
@@ -90,7 +84,7 @@ void PhysicsSystem::Add(Collider& c) {
   }
   const ColliderId id = world.AddCollider(desc);
   if (!world.IsValid(id)) {
-    std::cerr << "physics: the " << c.TypeName() << " on '" << PathOf(object) << "' stays out of the world\n";
+    ReportLine() << "physics: the " << c.TypeName() << " on '" << ObjectPath(object) << "' stays out of the world";
     return;
   }
   c.id = id;
@@ -234,8 +228,8 @@ const LayerTable& PhysicsSystem::Layers() {
     return Engine::Current().Service<AssetDatabase>().Layers();
   } catch (const ContentError& e) {
     if (!reportedNoLayers) {
-      std::cerr << "physics: " << e.what() << '\n';
-      std::cerr << "physics: no layer table; every layer name is unknown\n";
+      ReportLine() << "physics: " << e.what();
+      ReportLine() << "physics: no layer table; every layer name is unknown";
       reportedNoLayers = true;
     }
     return noLayers;

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 
@@ -24,6 +25,6 @@ ContentFile ResolveContentFile(std::string_view path) {
   }
 }
 
-void ReportRenderProblem(const std::string& text) { std::fprintf(stderr, "quorvel: renderer: %s\n", text.c_str()); }
+void ReportRenderProblem(const std::string& text) { Report("renderer: " + text); }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ std::string ContentPath(std::string_view path);
 // error naming the path.
 ContentFile ResolveContentFile(std::string_view path);
 
-// Writes "quorvel: renderer: <text>" on stderr.
+// Reports "renderer: <text>" through the reporting point (engine/core/Report.h).
 void ReportRenderProblem(const std::string& text);
 
 }  // namespace engine

@@ -10,11 +10,11 @@
 #include "game/units/Fighter.h"
 #include "game/units/Gunner.h"
 #include "game/units/Wall.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
-using unittest::Battle;
-using unittest::GetField;
+using Battle = testing_support::BattleWithoutArena;
+using testing_support::GetField;
 using engine::GameObject;
 using engine::Ref;
 
