@@ -12,7 +12,7 @@
 #include "RunPool.h"
 #include "RunReport.h"
 #include "TemporaryFolder.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameBoot.h"
 #include "game/levels/LevelManager.h"
 #include "game/progression/UnitsProgressionManager.h"

@@ -10,7 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench/support/AllocationCounter.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshSurface.h"

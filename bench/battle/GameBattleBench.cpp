@@ -36,7 +36,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/OffscreenPlayer.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -91,7 +91,7 @@ template <int ORDER>
 struct RenderMark : engine::EngineSystem {
   Clock::time_point at;
   int Order() const override { return ORDER; }
-  void Render(engine::Engine&) override { at = Clock::now(); }
+  void Render(engine::World&) override { at = Clock::now(); }
 };
 using RenderStart = RenderMark<-1000000>;
 using RenderEnd = RenderMark<1000000>;

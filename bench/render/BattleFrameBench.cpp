@@ -3,7 +3,7 @@
 // the same size drawn in the same run. The ratio is what to watch; absolute times depend on the CPU.
 #include "bench/support/OffscreenPlayer.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/Model.h"
 #include "engine/render/FrameRenderer.h"
 

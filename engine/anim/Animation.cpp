@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 
 void Animation::OnEnable() {
-  Engine::Current().Service<AnimationSystem>().Add(*this);
+  World::Current().Service<AnimationSystem>().Add(*this);
   if (playAutomatically) {
     Rewind();
     Play();
@@ -18,7 +17,7 @@ void Animation::OnEnable() {
 }
 
 void Animation::OnDisable() {
-  if (auto* s = Engine::Current().FindService<AnimationSystem>()) s->Remove(*this);
+  if (auto* s = World::Current().FindService<AnimationSystem>()) s->Remove(*this);
 }
 
 void Animation::Play() { playing = clip.Get() != nullptr; }
@@ -61,8 +60,8 @@ void AnimationSystem::Add(Animator& a) {
 
 void AnimationSystem::Remove(Animator& a) { std::erase(animators, &a); }
 
-void AnimationSystem::Advance(Engine&) {
-  const float dt = Time::DeltaTime();
+void AnimationSystem::Advance(World& world) {
+  const float dt = world.GetClock().deltaTime;
   for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
   for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
 }

@@ -62,7 +62,7 @@ class Animation : public Behaviour {
 class AnimationSystem : public EngineSystem {
  public:
   int Order() const override { return -10; }  // before navigation agents
-  void Advance(Engine&) override;
+  void Advance(World&) override;
   void Add(Animation& a);
   void Remove(Animation& a);
   void Add(Animator& a);

@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/anim/ContentJson.h"
+#include "engine/anim/internal/ContentJson.h"
 #include "engine/core/Transform.h"
 
 #include <glm/gtc/constants.hpp>

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
 void Animator::Awake() { Ready(); }
 
-void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().Add(*this); }
+void Animator::OnEnable() { World::Current().Service<AnimationSystem>().Add(*this); }
 
 void Animator::OnDisable() {
-  if (auto* s = Engine::Current().FindService<AnimationSystem>()) s->Remove(*this);
+  if (auto* s = World::Current().FindService<AnimationSystem>()) s->Remove(*this);
 }
 
 bool Animator::Ready() {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/anim/ContentJson.h"
+#include "engine/anim/internal/ContentJson.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 

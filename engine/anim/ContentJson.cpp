@@ -1,4 +1,4 @@
-#include "engine/anim/ContentJson.h"
+#include "engine/anim/internal/ContentJson.h"
 
 #include <algorithm>
 #include <cmath>

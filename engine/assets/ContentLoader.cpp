@@ -20,7 +20,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/BoundedRead.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/RectTransform.h"
 
 #ifndef QUORVEL_ASSETS_DIR
 #define QUORVEL_ASSETS_DIR "assets"
@@ -244,7 +243,7 @@ void ContentContext::Fail(const std::string& field, const std::string& reason) c
 
 GameObject* ContentContext::FindObject(const std::string& reference, const std::string& field) {
   if (!reference.empty() && reference[0] == '@')
-    return &Engine::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), file, field);
+    return &World::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), file, field);
   const size_t slash = reference.find('/');
   const std::string head = reference.substr(0, slash);
   for (GameObject* r : roots) {
@@ -257,7 +256,7 @@ GameObject* ContentContext::FindObject(const std::string& reference, const std::
 
 Object* ContentContext::LoadAsset(const std::string& reference, const std::type_info& type, const std::string& field) {
   if (reference.empty() || reference[0] != '@') Fail(field, "an asset reference starts with '@', found \"" + reference + "\"");
-  return &Engine::Current().Service<AssetDatabase>().Load(reference.substr(1), type, file, field);
+  return &World::Current().Service<AssetDatabase>().Load(reference.substr(1), type, file, field);
 }
 
 void ContentContext::ResolveAll() {
@@ -385,19 +384,22 @@ std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const
       c.Fail(where + ".instance", "expected a template reference \"@path\"");
     if (j.contains("components") || j.contains("rect"))
       c.Fail(where, "an instance takes its components and rect from its template");
-    GameObject& tmpl = Engine::Current().Service<AssetDatabase>().LoadTemplate(
+    GameObject& tmpl = World::Current().Service<AssetDatabase>().LoadTemplate(
         j["instance"].get<std::string>().substr(1), c.File(), where + ".instance");
     FieldCopier map;
     g = CloneTree(tmpl, map);
   } else {
     std::unique_ptr<Transform> transform;
     if (j.contains("rect")) {
-      auto rect = std::make_unique<RectTransform>();
+      // The user interface registers the transform a rect makes.
+      const TypeRegistry::TypeInfo* rectType = TypeRegistry::Find("RectTransform");
+      if (!rectType) c.Fail(where + ".rect", "no rect transform type is registered");
+      std::unique_ptr<Object> rect = rectType->create();
       FieldReader r(c, &j["rect"], where + ".rect");
       if (!j["rect"].is_object()) c.Fail(where + ".rect", "expected an object");
-      rect->Fields(r);
+      rectType->read(*rect, r);
       r.Finish("RectTransform");
-      transform = std::move(rect);
+      transform.reset(static_cast<Transform*>(rect.release()));
     }
     g = std::make_unique<GameObject>(name, std::move(transform));
   }

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/AudioClipData.h"
+#include "engine/audio/internal/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioDeviceState.h"
+#include "engine/audio/internal/AudioDeviceState.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "engine/audio/AudioDeviceState.h"
+#include "engine/audio/internal/AudioDeviceState.h"
 
 namespace engine {
 

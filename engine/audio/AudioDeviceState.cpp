@@ -1,4 +1,4 @@
-#include "engine/audio/AudioDeviceState.h"
+#include "engine/audio/internal/AudioDeviceState.h"
 
 #include <atomic>
 #include <iostream>

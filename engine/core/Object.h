@@ -33,7 +33,7 @@ class Object {
   static uint32_t LiveCount();
 
  protected:
-  friend class Engine;
+  friend class World;
   friend class GameObject;
   bool destroyPending = false;
 

@@ -1,6 +1,6 @@
-#include "engine/nav/NavCrowd.h"
+#include "engine/nav/internal/NavCrowd.h"
 
-#include "engine/nav/NavClosestPoly.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
 
 #include <DetourCrowd.h>

@@ -2,7 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavGeometrySource.h"
-#include "engine/render/Renderer.h"
+#include "engine/geometry/MeshBuilder.h"
+#include "engine/geometry/MeshSource.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,7 +27,7 @@ bool IsLeftOut(const Component& component)
 
 const MeshData* NavSceneGeometry::BuiltInMesh(std::string_view name)
 {
-    return MeshRenderer::BuiltInMesh(name);
+    return MeshBuilder::BuiltIn(name);
 }
 
 bool NavSceneGeometry::AddMesh(const MeshData& mesh, const glm::mat4& localToWorld, std::uint8_t area,
@@ -46,13 +47,15 @@ bool NavSceneGeometry::AddMesh(const MeshData& mesh, const glm::mat4& localToWor
 
 void NavSceneGeometry::GatherWalkable(const GameObject& root, std::uint8_t area, NavGeometry& into)
 {
-    for (const MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (IsLeftOut(*renderer))
+    for (const MeshSource* shown : root.GetComponentsInChildren<MeshSource>()) {
+        const auto* renderer = dynamic_cast<const Component*>(shown);
+        if (!renderer || IsLeftOut(*renderer))
             continue;
-        const MeshData* mesh = BuiltInMesh(renderer->mesh);
+        const MeshData* mesh = BuiltInMesh(shown->MeshName());
         if (!mesh) {
-            std::cerr << "nav: " << into.SourceName << ": " << PathOf(*renderer->gameObject()) << ":MeshRenderer.mesh: \""
-                      << renderer->mesh << "\" is not a built-in mesh; left out of the navigation mesh\n";
+            std::cerr << "nav: " << into.SourceName << ": " << PathOf(*renderer->gameObject()) << ":"
+                      << renderer->TypeName() << ".mesh: \"" << shown->MeshName()
+                      << "\" is not a built-in mesh; left out of the navigation mesh\n";
             continue;
         }
         AddMesh(*mesh, renderer->transform().LocalToWorldMatrix(), area, into);

@@ -1,4 +1,4 @@
-#include "engine/nav/NavTileBuilder.h"
+#include "engine/nav/internal/NavTileBuilder.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>

@@ -1,13 +1,13 @@
 #include "engine/physics/LayerMask.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 namespace {
 
 const LayerTable* RunningLayers() {
-  return Engine::HasCurrent() ? &Engine::Current().Service<PhysicsSystem>().Layers() : nullptr;
+  return World::HasCurrent() ? &World::Current().Service<PhysicsSystem>().Layers() : nullptr;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Camera.h"
+#include "engine/geometry/Ray.h"
 
 namespace engine {
 

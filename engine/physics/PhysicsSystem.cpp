@@ -7,11 +7,11 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Renderer.h"
+#include "engine/geometry/MeshBuilder.h"
 
 // Why it is built this way:
 // - Every collider's user pointer is its component, and no queued event may outlive the components
@@ -48,7 +48,7 @@ PhysicsSystem::~PhysicsSystem() {
   for (Collider* c : joining) c->joining = false;
 }
 
-void PhysicsSystem::Physics(Engine&) {
+void PhysicsSystem::Physics(engine::World&) {
   RebuildChangedShapes();
   SyncTransforms();
   world.UpdateTriggers();
@@ -77,7 +77,7 @@ void PhysicsSystem::Add(Collider& c) {
   desc.User = &c;
   if (shape.kind == ColliderShape::TriangleMesh) {
     // The renderer's built-in shapes are built once; the world copies the triangles it is given.
-    const MeshData* mesh = MeshRenderer::BuiltInMesh(shape.mesh);
+    const MeshData* mesh = MeshBuilder::BuiltIn(shape.mesh);
     if (!mesh) {
       std::cerr << "physics: " << c.TypeName() << " on '" << PathOf(object) << "': field 'mesh': "
                 << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
@@ -234,7 +234,7 @@ const LayerTable& PhysicsSystem::Layers() {
   std::string error;
   std::optional<LayerTable> table;
   try {
-    table = LayerTable::Parse(Engine::Current().Service<AssetDatabase>().ReadText("layers.json"), "layers.json", &error);
+    table = LayerTable::Parse(World::Current().Service<AssetDatabase>().ReadText("layers.json"), "layers.json", &error);
   } catch (const ContentError& e) {
     std::cerr << "physics: " << e.what() << '\n';
   }

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "engine/platform/NotificationBackend.h"
-#include "engine/platform/NotificationTable.h"
+#include "engine/platform/internal/NotificationTable.h"
 
 namespace engine {
 

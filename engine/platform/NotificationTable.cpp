@@ -1,4 +1,4 @@
-#include "engine/platform/NotificationTable.h"
+#include "engine/platform/internal/NotificationTable.h"
 
 #include <sqlite3.h>
 

@@ -9,7 +9,7 @@
 // items in their order. Everything is drawn into the renderer's own picture, which is then copied to
 // the window's framebuffer; the picture stays readable until the next Draw.
 #include "engine/render/FontLibrary.h"
-#include "engine/render/MeshData.h"
+#include "engine/geometry/MeshData.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/TextCache.h"

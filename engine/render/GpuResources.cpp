@@ -5,7 +5,7 @@
 
 #include "engine/core/BoundedRead.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/Renderer.h"
 

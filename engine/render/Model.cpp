@@ -1,6 +1,6 @@
 #include "engine/render/Model.h"
 
-#include "engine/anim/ContentJson.h"
+#include "engine/anim/internal/ContentJson.h"
 #include "engine/core/Transform.h"
 
 

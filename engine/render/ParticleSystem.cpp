@@ -5,13 +5,13 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
 void ParticleSystem::OnEnable() {
-  Engine::Current().Service<ParticleEffects>().Add(*this);
+  World::Current().Service<ParticleEffects>().Add(*this);
   // Room for the particles now, as the effect's object comes into the world, so that the effect's
   // first play in the middle of a battle allocates nothing.
   ReservePool();
@@ -24,7 +24,7 @@ void ParticleSystem::ReservePool() {
 }
 
 void ParticleSystem::OnDisable() {
-  if (auto* s = Engine::Current().FindService<ParticleEffects>()) s->Remove(*this);
+  if (auto* s = World::Current().FindService<ParticleEffects>()) s->Remove(*this);
   Stop();
   Clear();
 }
@@ -122,7 +122,7 @@ void ParticleEffects::Add(ParticleSystem& p) {
 
 void ParticleEffects::Remove(ParticleSystem& p) { std::erase(effects, &p); }
 
-void ParticleEffects::Advance(Engine& engine) {
+void ParticleEffects::Advance(World& engine) {
   if (!seeded) {
     random.Seed(engine.Options().seed ^ SEED_SALT);
     seeded = true;

@@ -4,7 +4,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ ContentFile ResolveContentFile(std::string_view path) {
   if (!path.empty() && path.front() == '@') path.remove_prefix(1);
   const std::string relative(path);
   try {
-    std::filesystem::path file = Engine::Current().Service<AssetDatabase>().Resolve(relative);
+    std::filesystem::path file = World::Current().Service<AssetDatabase>().Resolve(relative);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return {{}, relative + ": no such file"};
     return {std::move(file), {}};

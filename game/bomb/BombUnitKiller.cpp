@@ -1,6 +1,6 @@
 #include "game/bomb/BombUnitKiller.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/bomb/Bomb.h"
 #include "game/units/Unit.h"

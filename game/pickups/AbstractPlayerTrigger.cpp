@@ -1,6 +1,6 @@
 #include "game/pickups/AbstractPlayerTrigger.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/pickups/Collectible.h"

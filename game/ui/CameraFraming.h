@@ -6,7 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 
 namespace quorvel {
 

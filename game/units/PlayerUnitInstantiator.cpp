@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
+#include "engine/runtime/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
-#include "engine/time/Time.h"
+#include "engine/core/Camera.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/ui/OnboardingManager.h"

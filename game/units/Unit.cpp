@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Renderer.h"
-#include "engine/time/Random.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
 #include "game/bomb/Bomb.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/units/EnergyManager.h"

@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/Instantiate.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"

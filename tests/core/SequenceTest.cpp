@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/sequence/Sequence.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

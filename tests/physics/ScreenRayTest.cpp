@@ -5,7 +5,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

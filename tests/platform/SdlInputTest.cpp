@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
+#include "engine/runtime/Input.h"
 #include "engine/platform/sdl/SdlInput.h"
 
 namespace engine {

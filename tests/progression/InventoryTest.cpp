@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/input/Input.h"
+#include "engine/runtime/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Text.h"

@@ -18,7 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdl/PicturePlacement.h"
 #include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "game/core/tessel/SceneObjectExtensions.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Renderer.h"
 
 namespace Tessel {

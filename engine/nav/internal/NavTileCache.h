@@ -3,7 +3,7 @@
 // Internal to engine/nav: the tiles already built, by the geometry they were built from.
 
 #include "engine/nav/NavGeometry.h"
-#include "engine/nav/NavTileBuilder.h"
+#include "engine/nav/internal/NavTileBuilder.h"
 
 #include <cstddef>
 #include <cstdint>

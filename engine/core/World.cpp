@@ -1,39 +1,55 @@
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/EngineTypes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManagerState.h"
-#include "engine/sequence/SequenceScheduler.h"
+#include "engine/core/internal/SceneManagerState.h"
+#include "engine/core/SequenceRunner.h"
 
 namespace engine {
 namespace {
-Engine* current = nullptr;
+World* current = nullptr;
 }
 
-Engine::Engine(EngineOptions opts) : options(opts), random(opts.seed) {
+World::World(EngineOptions opts) : options(opts) {
   previous = current;
   current = this;
-  scheduler = std::make_unique<SequenceScheduler>();
   scenes = std::make_unique<SceneManagerState>(*this);
-  RegisterEngineTypes();
-  InstallSceneSource(Service<AssetDatabase>());
 }
 
-Engine::~Engine() {
-  current = this;  // the game's quit handlers reach this engine through the facades
-  app.quitting.Invoke();
-  shuttingDown = true;
+World::~World() { current = previous; }
+
+World& World::Current() {
+  assert(current && "no engine is running");
+  return *current;
+}
+
+bool World::HasCurrent() { return current != nullptr; }
+
+World* World::SwapCurrent(World* world) {
+  World* was = current;
+  current = world;
+  return was;
+}
+
+void World::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  EngineSystem* raw = system.get();
+  services.emplace(type, std::move(system));
+  auto pos = std::upper_bound(systems.begin(), systems.end(), raw,
+                              [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+  systems.insert(pos, raw);
+}
+
+void World::ShutDownScenes() {
   for (EngineSystem* s : systems) s->Shutdown(*this);
   scenes->UnloadAll();
-  scheduler->Clear();
-  // Systems go in reverse order of creation, while the engine is still current.
+}
+
+void World::ReleaseSystems() {
+  // Systems go in reverse order of creation, while the world is still current.
   while (!systems.empty()) {
     EngineSystem* last = systems.back();
     systems.pop_back();
@@ -44,90 +60,9 @@ Engine::~Engine() {
       }
   }
   scenes.reset();
-  scheduler.reset();
-  current = previous;
 }
 
-Engine& Engine::Current() {
-  assert(current && "no engine is running");
-  return *current;
-}
-
-bool Engine::HasCurrent() { return current != nullptr; }
-
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-  EngineSystem* raw = system.get();
-  services.emplace(type, std::move(system));
-  auto pos = std::upper_bound(systems.begin(), systems.end(), raw,
-                              [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
-  systems.insert(pos, raw);
-}
-
-template <class F>
-void Engine::ForSystems(F&& f) {
-  // A system may create another system during its turn: walk by index.
-  for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
-}
-
-void Engine::Step(double frameSeconds) {
-  Engine* outer = current;
-  current = this;
-  phase = Phase::FrameStart;
-  input.BeginFrame();
-  clock.Advance(frameSeconds);
-  scenes->FrameStart();
-  ForSystems([&](EngineSystem& s) { s.FrameStart(*this); });
-
-  phase = Phase::Start;
-  RunStart();
-
-  phase = Phase::Physics;
-  ForSystems([&](EngineSystem& s) { s.Physics(*this); });
-
-  phase = Phase::Update;
-  ForSystems([&](EngineSystem& s) { s.BeforeUpdate(*this); });
-  RunUpdate(false);
-
-  phase = Phase::Sequences;
-  scheduler->ResumeTimed(clock.time, clock.unscaledTime, clock.frameCount);
-
-  phase = Phase::Advance;
-  ForSystems([&](EngineSystem& s) { s.Advance(*this); });
-
-  phase = Phase::LateUpdate;
-  RunUpdate(true);
-
-  phase = Phase::Render;
-  if (options.hasScreen) ForSystems([&](EngineSystem& s) { s.Render(*this); });
-
-  phase = Phase::EndOfFrame;
-  scheduler->ResumeEndOfFrame(clock.frameCount);
-
-  phase = Phase::Removal;
-  RemoveDestroyed();
-
-  phase = Phase::FrameEnd;
-  ForSystems([&](EngineSystem& s) { s.FrameEnd(*this); });
-  phase = Phase::Idle;
-  current = outer;
-}
-
-void Engine::Redraw() {
-  if (!options.hasScreen || phase != Phase::Idle) return;
-  Engine* outer = current;
-  current = this;
-  phase = Phase::Render;
-  ForSystems([&](EngineSystem& s) { s.Render(*this); });
-  phase = Phase::Idle;
-  current = outer;
-}
-
-void Engine::StepSeconds(double seconds, double frameSeconds) {
-  const double end = clock.time + seconds - 1e-9;
-  while (clock.time < end) Step(frameSeconds);
-}
-
-void Engine::RunStart() {
+void World::RunStart() {
   // Behaviours queued while starting (created in a Start) start in this same pass.
   for (size_t i = 0; i < startQueue.size(); ++i) {
     Behaviour* b = startQueue[i];
@@ -140,7 +75,7 @@ void Engine::RunStart() {
   startQueue.clear();
 }
 
-void Engine::RunUpdate(bool late) {
+void World::RunUpdate(bool late) {
   const std::vector<Behaviour*>& list = behaviours[late ? LATE_UPDATING : UPDATING];
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
@@ -153,16 +88,16 @@ void Engine::RunUpdate(bool late) {
   }
 }
 
-void Engine::ObjectEnteredWorld(GameObject& root) {
+void World::ObjectEnteredWorld(GameObject& root) {
   if (!root.activeInHierarchy()) return;
   for (size_t i = 0; i < root.components.size(); ++i)
     if (auto* b = dynamic_cast<Behaviour*>(root.components[i].get())) ActivationChanged(*b);
   for (size_t i = 0; i < root.children.size(); ++i) ObjectEnteredWorld(*root.children[i]);
 }
 
-void Engine::BehaviourAdded(Behaviour& b) { ActivationChanged(b); }
+void World::BehaviourAdded(Behaviour& b) { ActivationChanged(b); }
 
-void Engine::ActivationChanged(Behaviour& b) {
+void World::ActivationChanged(Behaviour& b) {
   GameObject* g = b.gameObject();
   if (!g || !g->scene()) return;
   if (g->activeInHierarchy() && !b.awoken) {
@@ -187,10 +122,10 @@ void Engine::ActivationChanged(Behaviour& b) {
     b.enableCalled = false;
     b.OnDisable();
   }
-  if (!g->activeInHierarchy() && b.firstSequence) scheduler->StopAll(b);
+  if (!g->activeInHierarchy() && b.firstSequence) sequences->StopAll(b);
 }
 
-void Engine::BehaviourFreed(Behaviour& b) {
+void World::BehaviourFreed(Behaviour& b) {
   for (int l = 0; l < LIST_COUNT; ++l) {
     const uint32_t at = b.registryIndex[l];
     if (at < behaviours[l].size() && behaviours[l][at] == &b) behaviours[l][at] = nullptr;
@@ -201,24 +136,24 @@ void Engine::BehaviourFreed(Behaviour& b) {
       if (q == &b) q = nullptr;
 }
 
-size_t Engine::BehaviourCount() const {
+size_t World::BehaviourCount() const {
   const std::vector<Behaviour*>& all = behaviours[ALL];
   return static_cast<size_t>(std::count_if(all.begin(), all.end(), [](Behaviour* b) { return b; }));
 }
 
-void Engine::MarkDestroyed(GameObject& object) {
+void World::MarkDestroyed(GameObject& object) {
   object.destroyPending = true;
   for (auto& c : object.components) c->destroyPending = true;
   for (auto& child : object.children) MarkDestroyed(*child);
 }
 
-void Engine::Destroy(GameObject& object) {
+void World::Destroy(GameObject& object) {
   if (object.IsDestroyPending()) return;
   MarkDestroyed(object);
   destroyQueue.push_back(Ref<GameObject>(object));
 }
 
-void Engine::FreeObject(GameObject& object, RemovalLists& lists) {
+void World::FreeObject(GameObject& object, RemovalLists& lists) {
   // Every behaviour below is disabled and told of its destruction before anything is freed, so that
   // OnDestroy can still reach its children and neighbours.
   std::vector<Behaviour*>& dying = lists.dying;
@@ -237,7 +172,7 @@ void Engine::FreeObject(GameObject& object, RemovalLists& lists) {
       b->enableCalled = false;
       b->OnDisable();
     }
-    if (b->firstSequence) scheduler->StopAll(*b);
+    if (b->firstSequence) sequences->StopAll(*b);
   }
   for (Behaviour* b : dying)
     if (b->awoken) b->OnDestroy();
@@ -257,7 +192,7 @@ void Engine::FreeObject(GameObject& object, RemovalLists& lists) {
   }
 }
 
-void Engine::RemoveDestroyed() {
+void World::RemoveDestroyed() {
   // The engine's own lists serve the removal at the end of each frame, so that freeing objects
   // allocates nothing for it; a removal started from inside a handler of another (a scene unloaded
   // in OnDestroy) works on lists of its own.
@@ -284,9 +219,9 @@ void Engine::RemoveDestroyed() {
 void Destroy(const Ref<GameObject>& object) { Destroy(object.Get()); }
 
 void Destroy(GameObject* object) {
-  if (!object || !Engine::HasCurrent()) return;
+  if (!object || !World::HasCurrent()) return;
   if (!object->scene()) return;  // templates are owned by the asset database
-  Engine::Current().Destroy(*object);
+  World::Current().Destroy(*object);
 }
 
 }  // namespace engine

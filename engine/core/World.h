@@ -8,16 +8,15 @@
 #include "engine/core/Application.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/time/Clock.h"
-#include "engine/time/Random.h"
 
 namespace engine {
 
 class Behaviour;
 class GameObject;
-class SequenceScheduler;
 class SceneManagerState;
+class SequenceRunner;
 
 struct EngineOptions {
   uint64_t seed = 1;
@@ -28,33 +27,33 @@ struct EngineOptions {
   bool hasScreen = false;
 };
 
-// The engine: one frame loop and the objects it drives. One engine is current at a time (tests make
-// one per test); game code reaches it through the static facades (Time, Random, SceneManager, ...).
-class Engine {
+// The objects and systems of one running engine, as every engine module reaches them: the clock,
+// this frame's input, the application state, the loaded scenes, the systems (physics, navigation,
+// rendering, ...) and the lifecycle of behaviours. One world is current at a time.
+//
+// Why it is its own class: the modules below the composition root (engine/runtime) must reach the
+// running engine without depending on everything the engine is composed of. The world is what they
+// may know; the Engine in engine/runtime derives from it, owns the sequence scheduler and the random
+// numbers, registers the modules' types and runs the frame. Only an Engine makes a world.
+class World {
  public:
-  explicit Engine(EngineOptions options = {});
-  ~Engine();
-  Engine(const Engine&) = delete;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
 
-  static Engine& Current();
+  static World& Current();
   static bool HasCurrent();
-
-  // One frame of `frameSeconds` real seconds, in the order documented in Behaviour.h.
-  void Step(double frameSeconds);
-  // Steps whole frames of `frameSeconds` until `seconds` of game time have passed.
-  void StepSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
-  // Draws the scene as it stands (platforms with a screen), stepping nothing: no clock, input,
-  // behaviours or sequences. A platform that holds its frames (a paused window) shows with it what
-  // changed since the last frame, such as the paused veil.
-  void Redraw();
 
   const EngineOptions& Options() const { return options; }
   Clock& GetClock() { return clock; }
-  RandomGenerator& GetRandom() { return random; }
-  SequenceScheduler& Sequences() { return *scheduler; }
   SceneManagerState& Scenes() { return *scenes; }
   ApplicationState& App() { return app; }
   InputState& GetInput() { return input; }
+  // The runner of timed sequences the engine installed.
+  SequenceRunner& Sequences() { return *sequences; }
+
+  // The frame loop of the engine that made this world; platforms drive it through these.
+  virtual void Step(double frameSeconds) = 0;
+  virtual void Redraw() = 0;
 
   // The system of type T, created on first use.
   template <class T>
@@ -87,14 +86,32 @@ class Engine {
   void RemoveDestroyed();
   size_t BehaviourCount() const;
 
+ protected:
+  // Becomes the current world until it is destroyed; the one current before comes back then.
+  explicit World(EngineOptions options);
+  virtual ~World();
+
+  // Makes `world` current and returns the one that was.
+  static World* SwapCurrent(World* world);
+  void SetSequenceRunner(SequenceRunner& runner) { sequences = &runner; }
+  void SetPhase(Phase p) { phase = p; }
+  // Calls f on every system in Order(). A system may create another system during its turn.
+  template <class F>
+  void ForSystems(F&& f) {
+    for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+  }
+  // Start of behaviours that have not started and are active.
+  void RunStart();
+  // Update, or LateUpdate, of every active behaviour.
+  void RunUpdate(bool late);
+  // Shutdown: the systems hear it, then every scene is unloaded.
+  void ShutDownScenes();
+  // Shutdown: the systems go, in reverse order of creation, then the scene state.
+  void ReleaseSystems();
+
  private:
   struct RemovalLists;
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
-  template <class F>
-  void ForSystems(F&& f);
-  void RunStart();
-  void RunUpdate(bool late);
-  void EnsureAwake(GameObject& object);
   void MarkDestroyed(GameObject& object);
   void FreeObject(GameObject& object, RemovalLists& lists);
 
@@ -102,8 +119,7 @@ class Engine {
   ApplicationState app;
   InputState input;
   Clock clock;
-  RandomGenerator random;
-  std::unique_ptr<SequenceScheduler> scheduler;
+  SequenceRunner* sequences = nullptr;
   std::unique_ptr<SceneManagerState> scenes;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> services;
   std::vector<EngineSystem*> systems;  // in Order(), then creation order
@@ -122,8 +138,7 @@ class Engine {
   RemovalLists removal;
   bool removing = false;
   Phase phase = Phase::Idle;
-  Engine* previous = nullptr;
-  bool shuttingDown = false;
+  World* previous = nullptr;
 };
 
 // Destroys a scene object (and its children) at the end of the frame. Destroying a destroyed or

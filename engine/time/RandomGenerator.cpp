@@ -1,6 +1,4 @@
-#include "engine/time/Random.h"
-
-#include "engine/core/Engine.h"
+#include "engine/time/RandomGenerator.h"
 
 namespace engine {
 namespace {
@@ -48,10 +46,5 @@ int RandomGenerator::Range(int min, int max) {
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
   return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(NextUInt()) * span) >> 32));
 }
-
-void Random::InitState(uint64_t seed) { Engine::Current().GetRandom().Seed(seed); }
-float Random::Range(float min, float max) { return Engine::Current().GetRandom().Range(min, max); }
-int Random::Range(int min, int max) { return Engine::Current().GetRandom().Range(min, max); }
-float Random::Value() { return Engine::Current().GetRandom().Range(0.0f, 1.0f); }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

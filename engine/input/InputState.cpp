@@ -1,14 +1,9 @@
-#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/Engine.h"
-
 namespace engine {
-namespace {
-InputState& S() { return Engine::Current().GetInput(); }
-}  // namespace
 
 void InputState::QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
   queue.push_back({Event::TouchEvent, fingerId, phase, position});
@@ -107,21 +102,5 @@ void InputState::BeginFrame() {
   }
   queue.clear();
 }
-
-int Input::TouchCount() { return static_cast<int>(S().Touches().size()); }
-Touch Input::GetTouch(int index) {
-  const auto& t = S().Touches();
-  return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
-}
-bool Input::GetMouseButton(int button) { return S().ButtonHeld(button); }
-bool Input::GetMouseButtonDown(int button) { return S().ButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return S().ButtonUp(button); }
-glm::vec2 Input::MousePosition() { return S().Pointer(); }
-bool Input::GetKey(Key key) { return S().KeyHeld(key); }
-bool Input::GetKeyDown(Key key) { return S().KeyDown(key); }
-bool Input::SimulateMouseWithTouches() { return S().simulateMouseWithTouches; }
-void Input::SetSimulateMouseWithTouches(bool value) { S().simulateMouseWithTouches = value; }
-void Cursor::SetVisible(bool visible) { S().cursorVisible = visible; }
-bool Cursor::Visible() { return S().cursorVisible; }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/assets/Project.h"
+#include "engine/runtime/Project.h"
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

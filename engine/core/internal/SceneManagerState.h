@@ -8,12 +8,12 @@
 
 namespace engine {
 
-class Engine;
+class World;
 
 // The scene manager's state inside one engine (internal to the engine).
 class SceneManagerState {
  public:
-  explicit SceneManagerState(Engine& engine);
+  explicit SceneManagerState(World& engine);
   ~SceneManagerState();
 
   // Takes in finished loads and unloads, in the order they were asked for.
@@ -21,7 +21,7 @@ class SceneManagerState {
   // Unloads every scene (engine shutdown).
   void UnloadAll();
 
-  Engine& engine;
+  World& engine;
   SceneSource source;
   std::vector<std::string> buildList;
   std::vector<std::unique_ptr<Scene>> loaded;  // load order

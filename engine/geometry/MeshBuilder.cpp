@@ -1,10 +1,12 @@
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace engine {
 
@@ -299,6 +301,18 @@ MeshData MeshBuilder::Plane(float sizeX, float sizeZ, int cellsX, int cellsZ) {
     }
   }
   return mesh;
+}
+
+const MeshData* MeshBuilder::BuiltIn(std::string_view name) {
+  static const std::vector<std::pair<std::string, MeshData>> shapes = [] {
+    std::vector<std::pair<std::string, MeshData>> list;
+    for (const char* n : {"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad", "Plane", "Disc", "Ring"})
+      list.emplace_back(n, *ForMeshRenderer(n));
+    return list;
+  }();
+  for (const auto& [shapeName, mesh] : shapes)
+    if (shapeName == name) return &mesh;
+  return nullptr;
 }
 
 }  // namespace engine

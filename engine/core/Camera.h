@@ -3,14 +3,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/geometry/Ray.h"
 
 namespace engine {
-
-// A ray in world space; direction is normalised.
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};
-};
 
 // A camera on a scene object, looking along the object's forward (+z). Screen points are pixels with
 // the origin at the lower-left corner of the screen.

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -19,15 +19,15 @@ struct CameraList : EngineSystem {
 
 }  // namespace
 
-void Camera::OnEnable() { Engine::Current().Service<CameraList>().cameras.push_back(this); }
+void Camera::OnEnable() { World::Current().Service<CameraList>().cameras.push_back(this); }
 
 void Camera::OnDisable() {
-  if (auto* list = Engine::Current().FindService<CameraList>()) std::erase(list->cameras, this);
+  if (auto* list = World::Current().FindService<CameraList>()) std::erase(list->cameras, this);
 }
 
 Camera* Camera::Main() {
-  if (!Engine::HasCurrent()) return nullptr;
-  auto* list = Engine::Current().FindService<CameraList>();
+  if (!World::HasCurrent()) return nullptr;
+  auto* list = World::Current().FindService<CameraList>();
   if (!list) return nullptr;
   for (Camera* c : list->cameras)
     if (c->isMain && !c->gameObject()->IsDestroyPending()) return c;

@@ -1,12 +1,12 @@
 #pragma once
-// Builds the low-poly shapes the game is made of. Sizes follow PrimitiveKind (RenderHandles.h); segment
+// Builds the low-poly shapes the game is made of. Sizes follow PrimitiveKind (PrimitiveKind.h); segment
 // counts below 3 are raised to 3.
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "engine/render/MeshData.h"
-#include "engine/render/RenderHandles.h"
+#include "engine/geometry/MeshData.h"
+#include "engine/geometry/PrimitiveKind.h"
 
 namespace engine {
 
@@ -24,6 +24,9 @@ class MeshBuilder {
   // The shape a MeshRenderer draws for its built-in mesh name ("Cube", "Plane", ...; see Renderer.h),
   // sized and facing as MeshRenderer::LocalBounds tells; none for a name that is not built in.
   static std::optional<MeshData> ForMeshRenderer(std::string_view name);
+  // The same shape, built once per name and kept for the whole run (navigation and colliders ask
+  // for them often); null for a name that is not built in.
+  static const MeshData* BuiltIn(std::string_view name);
   // The coarser meshes of a round shape (sphere, cylinder, capsule, cone), finer first; none for the
   // flat and square ones.
   static std::vector<CoarserMesh> CoarserMeshes(PrimitiveKind kind);
