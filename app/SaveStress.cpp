@@ -1,9 +1,9 @@
 #include "SaveStress.h"
 
 #include "engine/core/Application.h"
-#include "engine/runtime/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/runtime/Engine.h"
 
 namespace quorvel {
 

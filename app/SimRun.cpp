@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "TemporaryFolder.h"
-#include "engine/runtime/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "game/core/GameBoot.h"
 

@@ -12,12 +12,12 @@
 #include "Sim.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Application.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
+#include "engine/runtime/Engine.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameBoot.h"
 

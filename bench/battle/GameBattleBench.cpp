@@ -36,7 +36,6 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/OffscreenPlayer.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -46,14 +45,15 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/LevelWatcher.h"
 #include "game/bomb/Bomb.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/units/EnergyManager.h"
-#include "game/units/UnitInstantiator.h"
 #include "game/units/Unit.h"
+#include "game/units/UnitInstantiator.h"
 #include "game/units/UnitsManager.h"
 
 namespace {

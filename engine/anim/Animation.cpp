@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

@@ -74,8 +74,8 @@ struct Resources {
 
 }  // namespace engine
 
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {

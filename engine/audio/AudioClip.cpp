@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/internal/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/internal/AudioClipData.h"
 #include "engine/audio/internal/AudioDeviceState.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {

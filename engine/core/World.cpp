@@ -6,8 +6,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/internal/SceneManagerState.h"
 #include "engine/core/SequenceRunner.h"
+#include "engine/core/internal/SceneManagerState.h"
 
 namespace engine {
 namespace {

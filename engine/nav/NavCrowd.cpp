@@ -1,7 +1,7 @@
 #include "engine/nav/internal/NavCrowd.h"
 
-#include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>

@@ -1,7 +1,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 
-#include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
 
 #include <glm/geometric.hpp>

@@ -1,9 +1,9 @@
 #include "engine/nav/NavSceneGeometry.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/nav/NavGeometrySource.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "engine/geometry/MeshSource.h"
+#include "engine/nav/NavGeometrySource.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -3,9 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/nav/NavSceneGeometry.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "engine/geometry/MeshSource.h"
+#include "engine/nav/NavSceneGeometry.h"
 
 namespace engine {
 

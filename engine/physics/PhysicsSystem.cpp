@@ -7,11 +7,11 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Collider.h"
+#include "engine/core/World.h"
 #include "engine/geometry/MeshBuilder.h"
+#include "engine/physics/Collider.h"
 
 // Why it is built this way:
 // - Every collider's user pointer is its component, and no queued event may outlive the components

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/BoundedRead.h"
-#include "engine/render/FrameRenderer.h"
 #include "engine/geometry/MeshBuilder.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/Renderer.h"
 

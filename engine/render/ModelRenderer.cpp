@@ -1,8 +1,8 @@
 #include "engine/render/ModelRenderer.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 

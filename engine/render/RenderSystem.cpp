@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/core/World.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/ImageEffect.h"

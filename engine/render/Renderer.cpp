@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "engine/render/RenderSystem.h"
 

@@ -6,9 +6,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/geometry/Bounds.h"
-#include "engine/render/Material.h"
 #include "engine/geometry/MeshData.h"
 #include "engine/geometry/MeshSource.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

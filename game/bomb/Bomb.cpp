@@ -5,9 +5,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Time.h"
 #include "game/core/GameManager.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/units/Unit.h"
-#include "game/services/GameSounds.h"
 
 namespace quorvel {
 

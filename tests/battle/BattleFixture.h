@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -17,7 +17,7 @@
 #include "engine/platform/PublisherKit.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/platform/headless/RecordingHapticBackend.h"
-#include "engine/core/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "game/bomb/Bomb.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRegistration.h"

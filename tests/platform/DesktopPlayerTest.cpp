@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Input.h"
-#include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
