@@ -5,7 +5,7 @@ namespace engine {
 class World;
 
 // A part of the engine that takes a turn in the frame (physics, navigation, animation, rendering, the
-// UI event system, ...). Systems are created on first use through Engine::Service<T>() and live as
+// UI event system, ...). Systems are created on first use through World::Service<T>() and live as
 // long as the engine. Hooks run in the frame order of Engine::Step; within a hook, systems run in
 // the order given by Order() (lower first), then creation order.
 class EngineSystem {

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Every world is an Engine: World's constructor is open to Engine only.
+// Every world is an Engine: the runtime is the one module that derives from World.
 Engine& Engine::Current() { return static_cast<Engine&>(World::Current()); }
 
 Engine::Engine(EngineOptions opts) : World(opts), random(opts.seed) {
