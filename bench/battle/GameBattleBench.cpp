@@ -36,7 +36,6 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/OffscreenPlayer.h"
-#include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -46,14 +45,15 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/LevelWatcher.h"
 #include "game/bomb/Bomb.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/units/EnergyManager.h"
-#include "game/units/UnitInstantiator.h"
 #include "game/units/Unit.h"
+#include "game/units/UnitInstantiator.h"
 #include "game/units/UnitsManager.h"
 
 namespace {
@@ -91,7 +91,7 @@ template <int ORDER>
 struct RenderMark : engine::EngineSystem {
   Clock::time_point at;
   int Order() const override { return ORDER; }
-  void Render(engine::Engine&) override { at = Clock::now(); }
+  void Render(engine::World&) override { at = Clock::now(); }
 };
 using RenderStart = RenderMark<-1000000>;
 using RenderEnd = RenderMark<1000000>;

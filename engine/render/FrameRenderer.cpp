@@ -1,11 +1,11 @@
 #include "engine/render/FrameRenderer.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/core/SlotMap.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/ShadowFrustum.h"
-#include "engine/render/SpriteAtlas.h"
+#include "engine/render/internal/SpriteAtlas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -8,8 +8,8 @@
 // near, the billboards far to near, the full-screen image pass when the frame names one, then the UI
 // items in their order. Everything is drawn into the renderer's own picture, which is then copied to
 // the window's framebuffer; the picture stays readable until the next Draw.
+#include "engine/geometry/MeshData.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/TextCache.h"

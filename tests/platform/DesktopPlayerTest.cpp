@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -182,7 +182,7 @@ TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
   settings.screenshotPath = (dir / "shot.png").string();
   int fed = 0;
   double lastEnd = 0.0;
-  settings.beforeFrame = [&](Engine&, double end) {
+  settings.beforeFrame = [&](World&, double end) {
     ++fed;
     lastEnd = end;
   };

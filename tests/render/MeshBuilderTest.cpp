@@ -1,4 +1,4 @@
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowFrustum.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "tests/render/RenderFixture.h"
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,0 +1,318 @@
+#include "engine/geometry/MeshBuilder.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr float TWO_PI = glm::two_pi<float>();
+
+std::uint32_t AddVertex(MeshData& mesh, glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
+  mesh.Positions.push_back(position);
+  mesh.Normals.push_back(normal);
+  mesh.Uvs.push_back(uv);
+  return static_cast<std::uint32_t>(mesh.Positions.size() - 1);
+}
+
+void AddTriangle(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  mesh.Indices.insert(mesh.Indices.end(), {a, b, c});
+}
+
+// A flat cap of a round shape at height y; facing up when normalY > 0.
+void AddCap(MeshData& mesh, int segments, float radius, float y, float normalY) {
+  const glm::vec3 normal{0.0f, normalY, 0.0f};
+  const std::uint32_t centre = AddVertex(mesh, {0.0f, y, 0.0f}, normal, {0.5f, 0.5f});
+  const std::uint32_t first = static_cast<std::uint32_t>(mesh.Positions.size());
+  for (int i = 0; i <= segments; ++i) {
+    const float a = TWO_PI * static_cast<float>(i) / static_cast<float>(segments);
+    const glm::vec3 p{radius * std::cos(a), y, radius * std::sin(a)};
+    AddVertex(mesh, p, normal, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+  }
+  for (int i = 0; i < segments; ++i) {
+    const std::uint32_t a = first + static_cast<std::uint32_t>(i);
+    // Angles grow from +X towards +Z, which is clockwise seen from above.
+    if (normalY > 0.0f) {
+      AddTriangle(mesh, centre, a + 1, a);
+    } else {
+      AddTriangle(mesh, centre, a, a + 1);
+    }
+  }
+}
+
+// Rows of vertices around the Y axis, each row (y, radius, normal in the XY half-plane), joined in strips.
+struct Profile {
+  float Y;
+  float Radius;
+  glm::vec2 Normal;  // radial and vertical parts
+};
+
+void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
+  const std::uint32_t first = static_cast<std::uint32_t>(mesh.Positions.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (int i = 0; i <= segments; ++i) {
+      const float u = static_cast<float>(i) / static_cast<float>(segments);
+      const float a = TWO_PI * u;
+      const glm::vec3 p{rows[r].Radius * std::cos(a), rows[r].Y, rows[r].Radius * std::sin(a)};
+      const glm::vec3 n = glm::normalize(
+          glm::vec3{rows[r].Normal.x * std::cos(a), rows[r].Normal.y, rows[r].Normal.x * std::sin(a)});
+      AddVertex(mesh, p, n, {u, static_cast<float>(r) / static_cast<float>(rows.size() - 1)});
+    }
+  }
+  const auto stride = static_cast<std::uint32_t>(segments + 1);
+  for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+    for (int i = 0; i < segments; ++i) {
+      const std::uint32_t a = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(i);
+      const std::uint32_t b = a + stride;
+      // Row r is below row r + 1; seen from outside, +angle runs right to left.
+      AddTriangle(mesh, a, b, a + 1);
+      AddTriangle(mesh, a + 1, b, b + 1);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Rings of a sphere for its segments around: ten for the full sixteen, in proportion below.
+int SphereRings(int segments) { return std::max(3, (segments * 10 + 8) / MeshBuilder::ROUND_SEGMENTS); }
+
+// A round primitive with `segments` around; none for the others.
+std::optional<MeshData> RoundPrimitive(PrimitiveKind kind, int segments) {
+  switch (kind) {
+    case PrimitiveKind::Sphere: return MeshBuilder::Sphere(segments, SphereRings(segments));
+    case PrimitiveKind::Cylinder: return MeshBuilder::Cylinder(segments);
+    case PrimitiveKind::Capsule: return MeshBuilder::Capsule(segments, std::max(2, segments / 2));
+    case PrimitiveKind::Cone: return MeshBuilder::Cone(segments);
+    default: return std::nullopt;
+  }
+}
+
+// A renderer's round shape with `segments` around; none for the others.
+std::optional<MeshData> RoundRendererShape(std::string_view name, int segments) {
+  if (name == "Sphere") return RoundPrimitive(PrimitiveKind::Sphere, segments);
+  if (name == "Capsule") return RoundPrimitive(PrimitiveKind::Capsule, segments);
+  if (name == "Cone") return RoundPrimitive(PrimitiveKind::Cone, segments);
+  if (name == "Cylinder") {
+    // A renderer's cylinder stands two units tall, as tall as its capsule.
+    MeshData mesh = MeshBuilder::Cylinder(segments);
+    for (glm::vec3& p : mesh.Positions) p.y *= 2.0f;
+    return mesh;
+  }
+  return std::nullopt;
+}
+
+// How far, as a share of its radius, a round shape of `segments` around (and `rings` over each half
+// turn of latitude; none for straight sides) strays inside the true shape at most: a facet's middle
+// sits that deep, cos(half a step around) times cos(half a step over) from the centre.
+float Stray(int segments, int ringsPerHalfTurn) {
+  const float around = std::cos(glm::pi<float>() / static_cast<float>(segments));
+  const float over = ringsPerHalfTurn > 0 ? std::cos(0.5f * glm::pi<float>() / static_cast<float>(ringsPerHalfTurn)) : 1.0f;
+  return 1.0f - around * over;
+}
+
+// The coarser levels of a round shape, each with the radius at which it strays half a pixel.
+template <class Make, class StrayOf>
+std::vector<CoarserMesh> Coarser(Make make, StrayOf stray) {
+  std::vector<CoarserMesh> levels;
+  for (int segments : {10, 6}) {
+    std::optional<MeshData> mesh = make(segments);
+    if (!mesh) break;
+    levels.push_back({std::move(*mesh), 0.5f / stray(segments)});
+  }
+  return levels;
+}
+
+// The stray of a primitive's mesh of `segments` around, as RoundPrimitive makes it.
+float PrimitiveStray(PrimitiveKind kind, int segments) {
+  switch (kind) {
+    case PrimitiveKind::Sphere: return Stray(segments, SphereRings(segments));
+    case PrimitiveKind::Capsule: return Stray(segments, 2 * std::max(2, segments / 2));
+    default: return Stray(segments, 0);
+  }
+}
+
+}  // namespace
+
+MeshData MeshBuilder::Primitive(PrimitiveKind kind) {
+  if (std::optional<MeshData> round = RoundPrimitive(kind, ROUND_SEGMENTS)) return std::move(*round);
+  switch (kind) {
+    case PrimitiveKind::Quad: return Quad();
+    case PrimitiveKind::Disc: return Disc();
+    case PrimitiveKind::Ring: return Ring(0.45f, 0.5f);
+    default: return Box();
+  }
+}
+
+std::vector<CoarserMesh> MeshBuilder::CoarserMeshes(PrimitiveKind kind) {
+  return Coarser([kind](int segments) { return RoundPrimitive(kind, segments); },
+                 [kind](int segments) { return PrimitiveStray(kind, segments); });
+}
+
+std::vector<CoarserMesh> MeshBuilder::CoarserMeshes(std::string_view rendererName) {
+  const PrimitiveKind kind = rendererName == "Sphere"    ? PrimitiveKind::Sphere
+                             : rendererName == "Capsule" ? PrimitiveKind::Capsule
+                                                         : PrimitiveKind::Cylinder;
+  return Coarser([rendererName](int segments) { return RoundRendererShape(rendererName, segments); },
+                 [kind](int segments) { return PrimitiveStray(kind, segments); });
+}
+
+std::optional<MeshData> MeshBuilder::ForMeshRenderer(std::string_view name) {
+  if (std::optional<MeshData> round = RoundRendererShape(name, ROUND_SEGMENTS)) return round;
+  if (name == "Cube") return Box();
+  if (name == "Disc") return Disc();
+  if (name == "Ring") return Ring(0.45f, 0.5f);
+  if (name == "Plane") return Plane(10.0f, 10.0f);
+  if (name == "Quad") {
+    // Upright in x-y, facing -z: the flat quad turned a quarter about x.
+    MeshData mesh = Quad();
+    for (glm::vec3& p : mesh.Positions) p = {p.x, p.z, -p.y};
+    for (glm::vec3& n : mesh.Normals) n = {n.x, n.z, -n.y};
+    return mesh;
+  }
+  return std::nullopt;
+}
+
+MeshData MeshBuilder::Box() {
+  MeshData mesh;
+  // Each face: its normal and two edge directions whose cross product is the normal.
+  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : normals) {
+    const glm::vec3 up = std::abs(n.y) > 0.5f ? glm::vec3{0, 0, -n.y} : glm::vec3{0, 1, 0};
+    const glm::vec3 right = glm::cross(up, n);
+    const glm::vec3 centre = 0.5f * n;
+    const std::uint32_t a = AddVertex(mesh, centre - 0.5f * right - 0.5f * up, n, {0, 1});
+    const std::uint32_t b = AddVertex(mesh, centre + 0.5f * right - 0.5f * up, n, {1, 1});
+    const std::uint32_t c = AddVertex(mesh, centre + 0.5f * right + 0.5f * up, n, {1, 0});
+    const std::uint32_t d = AddVertex(mesh, centre - 0.5f * right + 0.5f * up, n, {0, 0});
+    AddTriangle(mesh, a, b, c);
+    AddTriangle(mesh, a, c, d);
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::Sphere(int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 3);
+  std::vector<Profile> rows;
+  for (int r = 0; r <= rings; ++r) {
+    const float polar = glm::pi<float>() * (1.0f - static_cast<float>(r) / static_cast<float>(rings));
+    const glm::vec2 n{std::sin(polar), std::cos(polar)};
+    rows.push_back({0.5f * n.y, 0.5f * n.x, n});
+  }
+  MeshData mesh;
+  AddLathe(mesh, segments, rows);
+  return mesh;
+}
+
+MeshData MeshBuilder::Cylinder(int segments) {
+  segments = std::max(segments, 3);
+  MeshData mesh;
+  AddLathe(mesh, segments, {{-0.5f, 0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}});
+  AddCap(mesh, segments, 0.5f, 0.5f, 1.0f);
+  AddCap(mesh, segments, 0.5f, -0.5f, -1.0f);
+  return mesh;
+}
+
+MeshData MeshBuilder::Capsule(int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2);
+  std::vector<Profile> rows;
+  // Bottom hemisphere (centre y = -0.5), then the top one (centre y = +0.5); radius 0.5.
+  for (int r = 0; r <= rings; ++r) {
+    const float polar = glm::pi<float>() * (1.0f - 0.5f * static_cast<float>(r) / static_cast<float>(rings));
+    const glm::vec2 n{std::sin(polar), std::cos(polar)};
+    rows.push_back({-0.5f + 0.5f * n.y, 0.5f * n.x, n});
+  }
+  for (int r = 0; r <= rings; ++r) {
+    const float polar = 0.5f * glm::pi<float>() * (1.0f - static_cast<float>(r) / static_cast<float>(rings));
+    const glm::vec2 n{std::sin(polar), std::cos(polar)};
+    rows.push_back({0.5f + 0.5f * n.y, 0.5f * n.x, n});
+  }
+  MeshData mesh;
+  AddLathe(mesh, segments, rows);
+  return mesh;
+}
+
+MeshData MeshBuilder::Cone(int segments) {
+  segments = std::max(segments, 3);
+  // The side normal leans up by the slope: radius 0.5 over height 1.
+  const glm::vec2 n = glm::normalize(glm::vec2{1.0f, 0.5f});
+  MeshData mesh;
+  AddLathe(mesh, segments, {{-0.5f, 0.5f, n}, {0.5f, 0.0f, n}});
+  AddCap(mesh, segments, 0.5f, -0.5f, -1.0f);
+  return mesh;
+}
+
+MeshData MeshBuilder::Quad() { return Plane(1.0f, 1.0f); }
+
+MeshData MeshBuilder::Disc(int segments) {
+  MeshData mesh;
+  AddCap(mesh, std::max(segments, 3), 0.5f, 0.0f, 1.0f);
+  return mesh;
+}
+
+MeshData MeshBuilder::Ring(float innerRadius, float outerRadius, int segments) {
+  segments = std::max(segments, 3);
+  MeshData mesh;
+  const glm::vec3 up{0, 1, 0};
+  for (int i = 0; i <= segments; ++i) {
+    const float u = static_cast<float>(i) / static_cast<float>(segments);
+    const float a = TWO_PI * u;
+    const glm::vec3 dir{std::cos(a), 0.0f, std::sin(a)};
+    AddVertex(mesh, innerRadius * dir, up, {u, 0.0f});
+    AddVertex(mesh, outerRadius * dir, up, {u, 1.0f});
+  }
+  for (int i = 0; i < segments; ++i) {
+    const auto a = static_cast<std::uint32_t>(2 * i);
+    AddTriangle(mesh, a, a + 2, a + 1);
+    AddTriangle(mesh, a + 1, a + 2, a + 3);
+  }
+  return mesh;
+}
+
+MeshData MeshBuilder::Plane(float sizeX, float sizeZ, int cellsX, int cellsZ) {
+  cellsX = std::max(cellsX, 1);
+  cellsZ = std::max(cellsZ, 1);
+  MeshData mesh;
+  const glm::vec3 up{0, 1, 0};
+  for (int z = 0; z <= cellsZ; ++z) {
+    for (int x = 0; x <= cellsX; ++x) {
+      const glm::vec2 uv{static_cast<float>(x) / static_cast<float>(cellsX),
+                         static_cast<float>(z) / static_cast<float>(cellsZ)};
+      AddVertex(mesh, {(uv.x - 0.5f) * sizeX, 0.0f, (uv.y - 0.5f) * sizeZ}, up, uv);
+    }
+  }
+  const auto stride = static_cast<std::uint32_t>(cellsX + 1);
+  for (int z = 0; z < cellsZ; ++z) {
+    for (int x = 0; x < cellsX; ++x) {
+      const std::uint32_t a = static_cast<std::uint32_t>(z) * stride + static_cast<std::uint32_t>(x);
+      const std::uint32_t c = a + stride;
+      // +X right and +Z towards the viewer when seen from above: counter-clockwise is a, c, a + 1.
+      AddTriangle(mesh, a, c, a + 1);
+      AddTriangle(mesh, a + 1, c, c + 1);
+    }
+  }
+  return mesh;
+}
+
+const MeshData* MeshBuilder::BuiltIn(std::string_view name) {
+  static const std::vector<std::pair<std::string, MeshData>> shapes = [] {
+    std::vector<std::pair<std::string, MeshData>> list;
+    for (const char* n : {"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad", "Plane", "Disc", "Ring"})
+      list.emplace_back(n, *ForMeshRenderer(n));
+    return list;
+  }();
+  for (const auto& [shapeName, mesh] : shapes)
+    if (shapeName == name) return &mesh;
+  return nullptr;
+}
+
+}  // namespace engine
