@@ -240,8 +240,13 @@ int FittedShadowMapSize(const RenderFrame& frame, glm::ivec2 picture) {
 struct MeshItem {
   std::uint32_t Mesh;
   GLuint Texture;
-  bool Casts;
   float ViewDepth;  // view-space z of the instance's origin (more negative is farther)
+  MeshInstanceData Data;
+};
+
+// An opaque instance as the shadow map sees it: it may be drawn coarser there than on the screen.
+struct CasterItem {
+  std::uint32_t Mesh;
   MeshInstanceData Data;
 };
 
@@ -297,6 +302,7 @@ struct FrameRenderer::State {
   std::vector<GLuint> UiTextures;  // texture unit 0 of each instance, or ANY_TEXTURE
 
   std::vector<MeshItem> Opaque, Transparent;
+  std::vector<CasterItem> Casters;
   std::vector<MeshInstanceData> InstanceData;
 
   ~State() {
@@ -508,23 +514,20 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
   glUseProgram(DepthProgram.Id);
   glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(frustum.ViewProjection));
-  // Casters are the opaque items with CastsShadow; within a (mesh, texture) group they come last.
+  // The casters' instances follow the opaque and transparent ones; depth needs no texture, so one
+  // draw for each mesh.
+  const std::size_t firstCaster = Opaque.size() + Transparent.size();
   std::size_t i = 0;
-  while (i < Opaque.size()) {
-    std::size_t end = i;
-    while (end < Opaque.size() && Opaque[end].Mesh == Opaque[i].Mesh && Opaque[end].Texture == Opaque[i].Texture &&
-           Opaque[end].Casts == Opaque[i].Casts) {
-      ++end;
-    }
-    if (Opaque[i].Casts) {
-      const MeshSlot& mesh = Meshes[Opaque[i].Mesh];
-      glBindVertexArray(mesh.Vao);
-      BindMeshInstances(i);
-      const auto count = static_cast<GLsizei>(end - i);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
-      ++Stats.Shadow.DrawCalls;
-      Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
-    }
+  while (i < Casters.size()) {
+    std::size_t end = i + 1;
+    while (end < Casters.size() && Casters[end].Mesh == Casters[i].Mesh) ++end;
+    const MeshSlot& mesh = Meshes[Casters[i].Mesh];
+    glBindVertexArray(mesh.Vao);
+    BindMeshInstances(firstCaster + i);
+    const auto count = static_cast<GLsizei>(end - i);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++Stats.Shadow.DrawCalls;
+    Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
     i = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -993,6 +996,13 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 
   s.Opaque.clear();
   s.Transparent.clear();
+  s.Casters.clear();
+  // The coarsest mesh of the chain from `mesh` that still looks round at `seen` pixels (or texels) of
+  // round radius.
+  const auto coarsest = [&s](std::uint32_t mesh, float seen) {
+    while (s.Meshes[mesh].Coarser != NO_MESH && seen <= s.Meshes[mesh].CoarserBelow) mesh = s.Meshes[mesh].Coarser;
+    return mesh;
+  };
   for (const MeshInstance& instance : frame.Meshes) {
     const MeshSlot* mesh = s.LiveMesh(instance.Mesh);
     if (!mesh || !Finite(instance.Model)) {
@@ -1002,39 +1012,39 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     const SurfaceLook& m = instance.Material;
     const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
     const bool casts = m.CastsShadow && !transparent;
-    std::uint32_t meshIndex = instance.Mesh.Index;
+    std::uint32_t meshIndex = instance.Mesh.Index, casterIndex = instance.Mesh.Index;
     if (mesh->Coarser != NO_MESH) {
-      // The finer of what the screen and the shadow map need. Shadow outlines are softened over three
-      // texels, so a stray of a texel does not show there: the map asks half as much.
+      // The screen and the shadow map each get the coarsest mesh that looks round to them. Shadow
+      // outlines are softened over three texels, so a stray of a texel does not show there: the map
+      // asks half as much.
       const glm::mat4& model = instance.Model;
       const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                              glm::length(glm::vec3(model[2]))});
       const float w = (viewProjection * model[3]).w;
-      float seen = w > 1e-6f ? radius * pixelsPerUnit / w : INFINITY;
-      if (casts) seen = std::max(seen, 0.5f * radius * texelsPerUnit);
-      while (s.Meshes[meshIndex].Coarser != NO_MESH && seen <= s.Meshes[meshIndex].CoarserBelow)
-        meshIndex = s.Meshes[meshIndex].Coarser;
+      meshIndex = coarsest(meshIndex, w > 1e-6f ? radius * pixelsPerUnit / w : INFINITY);
+      if (casts) casterIndex = coarsest(casterIndex, 0.5f * radius * texelsPerUnit);
       if (meshIndex != instance.Mesh.Index) ++s.Stats.CoarserInstances;
     }
-    MeshItem item{meshIndex, s.ResolveTexture(m.Texture), casts, (frame.Camera.View * instance.Model[3]).z,
+    MeshItem item{meshIndex, s.ResolveTexture(m.Texture), (frame.Camera.View * instance.Model[3]).z,
                   {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
     (transparent ? s.Transparent : s.Opaque).push_back(item);
+    if (casts && frustum.Valid) s.Casters.push_back({casterIndex, item.Data});
   }
   s.Stats.MeshInstances = static_cast<int>(s.Opaque.size() + s.Transparent.size());
   std::sort(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& a, const MeshItem& b) {
     if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
-    if (a.Texture != b.Texture) return a.Texture < b.Texture;
-    return a.Casts < b.Casts;
+    return a.Texture < b.Texture;
   });
+  std::sort(s.Casters.begin(), s.Casters.end(), [](const CasterItem& a, const CasterItem& b) { return a.Mesh < b.Mesh; });
   std::stable_sort(s.Transparent.begin(), s.Transparent.end(),
                    [](const MeshItem& a, const MeshItem& b) { return a.ViewDepth < b.ViewDepth; });
   s.InstanceData.clear();
   for (const MeshItem& item : s.Opaque) s.InstanceData.push_back(item.Data);
   for (const MeshItem& item : s.Transparent) s.InstanceData.push_back(item.Data);
+  for (const CasterItem& item : s.Casters) s.InstanceData.push_back(item.Data);
   UploadStream(s.MeshInstanceVbo, s.InstanceData.data(), s.InstanceData.size() * sizeof(MeshInstanceData));
 
-  const bool anyCaster = std::any_of(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& i) { return i.Casts; });
-  if (frustum.Valid && anyCaster) {
+  if (frustum.Valid && !s.Casters.empty()) {
     s.DrawShadows(frustum);
     s.Stats.ShadowMapSize = s.ShadowSize;
   } else {

@@ -75,6 +75,27 @@ TEST_F(RendererTest, ShadowDarkensTheGroundBesideTheBox) {
       << "lit ground is left alone";
 }
 
+TEST_F(RendererTest, ShadowMapTakesTheCoarserSphereItsTexelsNeedAndStillShadows) {
+  // A sphere large on the screen, over a shadow map with few texels across it.
+  RenderFrame frame = Frame();
+  frame.Light.Direction = {1.0f, -1.0f, 0.0f};
+  frame.Shadows.MapSize = 256;
+  frame.Meshes.push_back(Ground());
+  frame.Meshes.push_back(Instance(PrimitiveKind::Sphere, At({0, 0.8f, 0}, glm::vec3(1.2f)), {0.9f, 0.1f, 0.1f, 1}));
+  const glm::ivec2 shadowed = PixelOf(frame, {1.0f, 0, 0});
+  Gpu->Draw(frame);
+  const FrameStats stats = Gpu->Stats();
+  const PixelImage withShadow = Gpu->ReadPixels();
+  frame.Shadows.Enabled = false;
+  Gpu->Draw(frame);
+
+  EXPECT_EQ(stats.CoarserInstances, 0) << "the screen draws the full sphere";
+  EXPECT_EQ(stats.Shadow.DrawCalls, 1);
+  EXPECT_LT(stats.Shadow.Triangles, stats.Opaque.Triangles / 2);
+  EXPECT_LT(Brightness(withShadow.At(shadowed.x, shadowed.y)) + 60,
+            Brightness(Gpu->ReadPixels().At(shadowed.x, shadowed.y)));
+}
+
 TEST_F(RendererTest, ReducedQualityDrawsNoShadows) {
   RenderFrame frame = RedBoxOnGround(Frame());
   const glm::ivec2 shadowed = PixelOf(frame, {1.1f, 0, 0.0f});
