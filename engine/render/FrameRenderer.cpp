@@ -275,8 +275,8 @@ struct FrameRenderer::State {
   std::vector<std::uint32_t> FreeTextures;
   GLuint White = 0;
 
-  // Mesh programs by [textured][shadowed].
-  Program MeshPrograms[2][2];
+  // Mesh programs by [textured][lighting].
+  Program MeshPrograms[2][3];
   Program DepthProgram, BillboardProgram, UiProgram;
   RenderQuality Quality = RenderQuality::Full;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
@@ -318,8 +318,8 @@ struct FrameRenderer::State {
     for (auto& [source, program] : FullscreenPrograms) {
       if (program.Id) glDeleteProgram(program.Id);
     }
-    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[1][0], &MeshPrograms[1][1],
-                       &DepthProgram, &BillboardProgram, &UiProgram}) {
+    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[0][2], &MeshPrograms[1][0],
+                       &MeshPrograms[1][1], &MeshPrograms[1][2], &DepthProgram, &BillboardProgram, &UiProgram}) {
       if (p->Id) glDeleteProgram(p->Id);
     }
     glDeleteTextures(1, &White);
@@ -542,9 +542,11 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   glm::vec3 toLight = -frame.Light.Direction;
   toLight = Finite(toLight) && glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
   const glm::vec3 lightColour = frame.Light.Colour * frame.Light.Intensity;
-  const int shadowed = frustum.Valid ? 1 : 0;
+  // Lit at every pixel, shadowed or not; or, at the reduced quality, lit at the vertices: the picture
+  // of smooth low-poly shapes and flat ground is the same, at a fraction of the work per pixel.
+  const int lighting = frustum.Valid ? 1 : Quality == RenderQuality::Reduced ? 2 : 0;
   for (int textured = 0; textured < 2; ++textured) {
-    Program& program = MeshPrograms[textured][shadowed];
+    Program& program = MeshPrograms[textured][lighting];
     glUseProgram(program.Id);
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
@@ -567,7 +569,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
       std::size_t end = i + 1;
       while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
       const MeshSlot& mesh = Meshes[items[i].Mesh];
-      glUseProgram(MeshPrograms[items[i].Texture != White ? 1 : 0][shadowed].Id);
+      glUseProgram(MeshPrograms[items[i].Texture != White ? 1 : 0][lighting].Id);
       glBindVertexArray(mesh.Vao);
       BindMeshInstances(firstInstance + i);
       glBindTexture(GL_TEXTURE_2D, items[i].Texture);
@@ -816,6 +818,10 @@ FrameRendererCreation FrameRenderer::Create() {
        MeshVariant(shaders::MESH_FRAGMENT, true, false), "textured mesh"},
       {&s.MeshPrograms[1][1], MeshVariant(shaders::MESH_VERTEX, true, true),
        MeshVariant(shaders::MESH_FRAGMENT, true, true), "textured shadowed mesh"},
+      {&s.MeshPrograms[0][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, false, false),
+       MeshVariant(shaders::VERTEX_LIT_FRAGMENT, false, false), "vertex-lit mesh"},
+      {&s.MeshPrograms[1][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false),
+       MeshVariant(shaders::VERTEX_LIT_FRAGMENT, true, false), "textured vertex-lit mesh"},
       {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
       {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
       {&s.UiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},

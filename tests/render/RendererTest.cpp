@@ -113,6 +113,45 @@ TEST_F(RendererTest, ReducedQualityDrawsNoShadows) {
   EXPECT_GT(Gpu->Stats().ShadowMapSize, 0);
 }
 
+TEST_F(RendererTest, ReducedQualityLightsAtTheVerticesAndLooksTheSame) {
+  const std::uint8_t checker[16] = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
+  const TextureHandle texture = Gpu->UploadTexture(2, 2, checker, "checker");
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  frame.Meshes.push_back(Ground());
+  frame.Meshes.push_back(Instance(PrimitiveKind::Sphere, At({-1.5f, 0.8f, 0}, glm::vec3(1.4f)), {0.9f, 0.2f, 0.1f, 1}));
+  frame.Meshes.push_back(Instance(PrimitiveKind::Capsule, At({1.5f, 1.0f, 0}, glm::vec3(0.8f)), {0.2f, 0.4f, 0.9f, 1}));
+  MeshInstance textured = Instance(PrimitiveKind::Box, At({0, 0.5f, 1.5f}), {1, 1, 1, 1});
+  textured.Material.Texture = texture;
+  textured.Material.Emission = {0.2f, 0, 0};
+  frame.Meshes.push_back(textured);
+  MeshInstance unlit = Instance(PrimitiveKind::Box, At({0, 0.5f, -1.5f}), {0.1f, 0.8f, 0.2f, 1});
+  unlit.Material.Unlit = true;
+  frame.Meshes.push_back(unlit);
+  // Seen from below: its back face, lit as the renderer lights the far side of flat shapes.
+  MeshInstance flat = Instance(PrimitiveKind::Quad, At({0, 2.5f, 0}, glm::vec3(2, 1, 2)), {0.9f, 0.9f, 0.2f, 0.6f});
+  flat.Model = glm::rotate(flat.Model, glm::radians(160.0f), glm::vec3(1, 0, 0));
+  frame.Meshes.push_back(flat);
+
+  Gpu->Draw(frame);
+  const PixelImage perPixel = Gpu->ReadPixels();
+  Gpu->SetQuality(RenderQuality::Reduced);
+  Gpu->Draw(frame);
+  const PixelImage perVertex = Gpu->ReadPixels();
+  Gpu->SetQuality(RenderQuality::Full);
+
+  int apart = 0, worst = 0;
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x) {
+      const glm::ivec4 d = glm::abs(glm::ivec4(perPixel.At(x, y)) - glm::ivec4(perVertex.At(x, y)));
+      const int most = std::max({d.r, d.g, d.b});
+      worst = std::max(worst, most);
+      apart += most > 12;
+    }
+  EXPECT_LE(apart, WIDTH * HEIGHT / 200) << "worst " << worst;
+  EXPECT_LE(worst, 48);
+}
+
 TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {
   RenderFrame frame = Frame();
   frame.Shadows.Enabled = false;
