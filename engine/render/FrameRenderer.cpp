@@ -34,6 +34,9 @@ constexpr float SHADOW_SLOPE_BIAS = 2.0f;
 constexpr float SHADOW_CONSTANT_BIAS = 4.0f;
 // How far along its normal a receiver looks up the shadow map, in shadow texels.
 constexpr float SHADOW_NORMAL_OFFSET_TEXELS = 1.5f;
+// The share of the picture's width and height drawn at the reduced quality, stretched to the whole
+// picture when shown: a processor filling pixels pays for each one.
+constexpr float REDUCED_RENDER_SCALE = 0.5f;
 
 struct Vertex {
   glm::vec3 Position;
@@ -279,6 +282,7 @@ struct FrameRenderer::State {
   Program MeshPrograms[2][3];
   Program DepthProgram, BillboardProgram, UiProgram;
   RenderQuality Quality = RenderQuality::Full;
+  float Scale = 1.0f;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
   std::unordered_map<std::string, Program> FullscreenPrograms;
 
@@ -288,7 +292,9 @@ struct FrameRenderer::State {
   int ShadowSize = 0;
 
   Target Scene, Final;
-  Target* Shown = nullptr;  // the picture of the last frame
+  Target* Shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
+  glm::ivec2 Picture{0};    // the size it is shown at
+  Target Stretched;         // the picture stretched to Picture, for reading back
   // Where the picture goes in the window; a window of size 0 is the picture's own size.
   glm::ivec2 Window{0}, Offset{0};
   glm::vec4 Fill{0.0f, 0.0f, 0.0f, 1.0f};
@@ -331,6 +337,7 @@ struct FrameRenderer::State {
     if (ShadowMap) glDeleteTextures(1, &ShadowMap);
     Scene.Destroy();
     Final.Destroy();
+    Stretched.Destroy();
   }
 
   const MeshSlot* LiveMesh(MeshHandle handle) const {
@@ -362,7 +369,8 @@ struct FrameRenderer::State {
   void DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum);
   void DrawBillboards(const RenderFrame& frame);
   bool DrawImagePass(const RenderFrame& frame, glm::ivec2 size);
-  void DrawUi(const RenderFrame& frame, Target& target);
+  // `picture`: the size the UI's pixels are given in, drawn over the whole of `target`.
+  void DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture);
 
   void BindMeshInstances(std::size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
@@ -682,7 +690,7 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
   return true;
 }
 
-void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
+void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture) {
   Drawn.clear();
   if (frame.Ui.empty()) return;
   std::vector<UiData>& data = UiInstances;
@@ -756,7 +764,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(UiProgram.Id);
-  glUniform2f(UiProgram.Uniform("uScreenSize"), static_cast<float>(target.Size.x), static_cast<float>(target.Size.y));
+  glUniform2f(UiProgram.Uniform("uScreenSize"), static_cast<float>(picture.x), static_cast<float>(picture.y));
   glUniform1i(UiProgram.Uniform("uTexture"), 0);
   glUniform1i(UiProgram.Uniform("uTexts"), 1);
   glActiveTexture(GL_TEXTURE1);
@@ -800,7 +808,7 @@ FrameRendererCreation FrameRenderer::Create() {
   IMG_Init(IMG_INIT_PNG);
   auto renderer = std::unique_ptr<FrameRenderer>(new FrameRenderer());
   State& s = *renderer->S;
-  s.Quality = ChosenQuality();
+  renderer->SetQuality(ChosenQuality());
 
   struct Source {
     Program* Target;
@@ -987,7 +995,9 @@ glm::ivec2 FrameRenderer::TextureSize(TextureHandle texture) const {
 void FrameRenderer::Draw(const RenderFrame& frame) {
   State& s = *S;
   s.Stats = {};
-  const glm::ivec2 size = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
+  const glm::ivec2 picture = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
+  // What is drawn: the picture, or a smaller one stretched over it.
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(picture) * s.Scale)), glm::ivec2(1));
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
 
   ShadowFrustum frustum;
@@ -1070,18 +1080,20 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 
   Target* shown = &s.Scene;
   if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.Final;
-  s.DrawUi(frame, *shown);
+  s.DrawUi(frame, *shown, picture);
   s.Shown = shown;
+  s.Picture = picture;
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const glm::ivec2 at = s.Offset;
-  if (s.Window.x > size.x || s.Window.y > size.y) {
+  if (s.Window.x > picture.x || s.Window.y > picture.y) {
     glViewport(0, 0, s.Window.x, s.Window.y);
     glClearColor(s.Fill.r, s.Fill.g, s.Fill.b, s.Fill.a);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + picture.x, at.y + picture.y, GL_COLOR_BUFFER_BIT,
+                    size == picture ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s.Texts.EndFrame();
@@ -1090,12 +1102,30 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
 
 RenderQuality FrameRenderer::Quality() const { return S->Quality; }
-void FrameRenderer::SetQuality(RenderQuality quality) { S->Quality = quality; }
+void FrameRenderer::SetQuality(RenderQuality quality) {
+  S->Quality = quality;
+  S->Scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
+}
+
+float FrameRenderer::RenderScale() const { return S->Scale; }
+void FrameRenderer::SetRenderScale(float scale) { S->Scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
 
 PixelImage FrameRenderer::ReadPixels() const {
   PixelImage image;
   if (!S->Shown) return image;
-  const Target& target = *S->Shown;
+  const Target* shown = S->Shown;
+  if (shown->Size != S->Picture) {
+    // Stretched as the window shows it.
+    Target& stretched = S->Stretched;
+    stretched.Ensure(S->Picture, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stretched.Fbo);
+    glBlitFramebuffer(0, 0, shown->Size.x, shown->Size.y, 0, 0, stretched.Size.x, stretched.Size.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    shown = &stretched;
+  }
+  const Target& target = *shown;
   image.Width = target.Size.x;
   image.Height = target.Size.y;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);
