@@ -295,6 +295,8 @@ struct FrameRenderer::State {
   Target* Shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
   glm::ivec2 Picture{0};    // the size it is shown at
   Target Stretched;         // the picture stretched to Picture, for reading back
+  // Stretches a smaller picture: drawn, which a software driver does in a fraction of a scaled blit.
+  FullscreenMaterial StretchMaterial{"stretch", "void main() { FragColour = texture(SourceImage, ScreenUv); }", {}, {}, {}};
   // Where the picture goes in the window; a window of size 0 is the picture's own size.
   glm::ivec2 Window{0}, Offset{0};
   glm::vec4 Fill{0.0f, 0.0f, 0.0f, 1.0f};
@@ -369,6 +371,11 @@ struct FrameRenderer::State {
   void DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum);
   void DrawBillboards(const RenderFrame& frame);
   bool DrawImagePass(const RenderFrame& frame, glm::ivec2 size);
+  // Binds framebuffer `to` with its viewport at `at` of `size` pixels, and `program` reading `source`
+  // as its SourceImage, for one full-screen triangle.
+  void BeginFullscreen(Program& program, const Target& source, GLuint to, glm::ivec2 at, glm::ivec2 size);
+  // Draws `from` over the `size` pixels at `at` of framebuffer `to`, filtered.
+  void Stretch(const Target& from, GLuint to, glm::ivec2 at, glm::ivec2 size);
   // `picture`: the size the UI's pixels are given in, drawn over the whole of `target`.
   void DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture);
 
@@ -657,19 +664,24 @@ void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
   }
 }
 
+void FrameRenderer::State::BeginFullscreen(Program& program, const Target& source, GLuint to, glm::ivec2 at,
+                                           glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
+  glViewport(at.x, at.y, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program.Id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.Colour);
+  glUniform1i(program.Uniform("SourceImage"), 0);
+}
+
 bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 size) {
   Program* program = FullscreenProgram(*frame.ImagePass);
   if (!program) return false;
   Final.Ensure(size, false);
-  glBindFramebuffer(GL_FRAMEBUFFER, Final.Fbo);
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glUseProgram(program->Id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, Scene.Colour);
-  glUniform1i(program->Uniform("SourceImage"), 0);
+  BeginFullscreen(*program, Scene, Final.Fbo, glm::ivec2(0), size);
   glUniform2f(program->Uniform("SourceSize"), static_cast<float>(size.x), static_cast<float>(size.y));
   for (const auto& [name, value] : frame.ImagePass->Vectors) {
     glUniform4fv(program->Uniform(name), 1, glm::value_ptr(value));
@@ -688,6 +700,20 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
   ++Stats.ImagePass.DrawCalls;
   Stats.ImagePass.Triangles += 1;
   return true;
+}
+
+void FrameRenderer::State::Stretch(const Target& from, GLuint to, glm::ivec2 at, glm::ivec2 size) {
+  Program* program = FullscreenProgram(StretchMaterial);
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
+  if (!program) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Fbo);
+    glBlitFramebuffer(0, 0, from.Size.x, from.Size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    return;
+  }
+  BeginFullscreen(*program, from, to, at, size);
+  glBindVertexArray(EmptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture) {
@@ -1092,8 +1118,10 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     glClearColor(s.Fill.r, s.Fill.g, s.Fill.b, s.Fill.a);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + picture.x, at.y + picture.y, GL_COLOR_BUFFER_BIT,
-                    size == picture ? GL_NEAREST : GL_LINEAR);
+  if (size == picture)
+    glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  else
+    s.Stretch(*shown, 0, at, picture);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s.Texts.EndFrame();
@@ -1118,11 +1146,8 @@ PixelImage FrameRenderer::ReadPixels() const {
     // Stretched as the window shows it.
     Target& stretched = S->Stretched;
     stretched.Ensure(S->Picture, false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stretched.Fbo);
-    glBlitFramebuffer(0, 0, shown->Size.x, shown->Size.y, 0, 0, stretched.Size.x, stretched.Size.y,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    S->Stretch(*shown, stretched.Fbo, glm::ivec2(0), stretched.Size);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shown = &stretched;
   }
   const Target& target = *shown;
