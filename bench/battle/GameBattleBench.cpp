@@ -15,7 +15,8 @@
 //                    "draw_ms" its drawing part, "cpu_ms" the processor time of every thread in it
 //                    (steadier than the wall clock on a busy machine); "draw_calls", "ui_draw_calls"
 //                    and "triangles" do not depend on the machine. The renderer picks its quality as
-//                    the game's does ("full_quality" 0 on a software driver: no shadows);
+//                    the game's does ("full_quality" 0 on a software driver: no shadows, and the
+//                    picture drawn at "render_scale" of its width and height);
 //                    QUORVEL_RENDER_QUALITY=full measures the full picture there.
 //
 // QUORVEL_BENCH_SCREENSHOT=/tmp/battle.png writes the last drawn battle frame, to see what was
@@ -284,6 +285,7 @@ void GameBattleFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
   state.counters["lp_threads"] = std::atof(std::getenv("LP_NUM_THREADS"));
   state.counters["full_quality"] = gpu.Quality() == engine::RenderQuality::Full ? 1 : 0;
+  state.counters["render_scale"] = gpu.RenderScale();
   state.counters["units"] = static_cast<double>(battle.UnitCount());
 }
 

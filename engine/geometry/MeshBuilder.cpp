@@ -67,12 +67,15 @@ void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
   }
   const auto stride = static_cast<std::uint32_t>(segments + 1);
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+    // A row of radius 0 is a pole: the band to it is a fan, one triangle a segment, since the other
+    // half of each quad would have no area.
+    const bool poleBelow = std::abs(rows[r].Radius) < 1e-6f, poleAbove = std::abs(rows[r + 1].Radius) < 1e-6f;
     for (int i = 0; i < segments; ++i) {
       const std::uint32_t a = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(i);
       const std::uint32_t b = a + stride;
       // Row r is below row r + 1; seen from outside, +angle runs right to left.
-      AddTriangle(mesh, a, b, a + 1);
-      AddTriangle(mesh, a + 1, b, b + 1);
+      if (!poleBelow) AddTriangle(mesh, a, b, a + 1);
+      if (!poleAbove) AddTriangle(mesh, a + 1, b, b + 1);
     }
   }
 }
@@ -81,68 +84,101 @@ void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
 
 namespace {
 
-// Rings of a sphere for its segments around: ten for the full sixteen, in proportion below.
-int SphereRings(int segments) { return std::max(3, (segments * 10 + 8) / MeshBuilder::ROUND_SEGMENTS); }
+// How finely a round shape is cut: segments around, and rings over a sphere's half turn of latitude
+// or over each half of a capsule (straight sides have none).
+struct Cuts {
+  int Segments;
+  int Rings;
+};
 
-// A round primitive with `segments` around; none for the others.
-std::optional<MeshData> RoundPrimitive(PrimitiveKind kind, int segments) {
+// The full shapes: sixteen around, and finer still over, for shapes that cover many pixels.
+Cuts FullCuts(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::Sphere: return MeshBuilder::Sphere(segments, SphereRings(segments));
-    case PrimitiveKind::Cylinder: return MeshBuilder::Cylinder(segments);
-    case PrimitiveKind::Capsule: return MeshBuilder::Capsule(segments, std::max(2, segments / 2));
-    case PrimitiveKind::Cone: return MeshBuilder::Cone(segments);
+    case PrimitiveKind::Sphere: return {MeshBuilder::ROUND_SEGMENTS, 10};
+    case PrimitiveKind::Capsule: return {MeshBuilder::ROUND_SEGMENTS, 8};
+    default: return {MeshBuilder::ROUND_SEGMENTS, 0};
+  }
+}
+
+// The coarser shapes: a step over as long as a step around, so that neither strays further than
+// the other for the triangles spent.
+Cuts EvenCuts(PrimitiveKind kind, int segments) {
+  switch (kind) {
+    case PrimitiveKind::Sphere: return {segments, std::max(2, segments / 2)};
+    case PrimitiveKind::Capsule: return {segments, std::max(1, (segments + 3) / 4)};
+    default: return {segments, 0};
+  }
+}
+
+// A round primitive cut so; none for the others.
+std::optional<MeshData> RoundPrimitive(PrimitiveKind kind, Cuts cuts) {
+  switch (kind) {
+    case PrimitiveKind::Sphere: return MeshBuilder::Sphere(cuts.Segments, cuts.Rings);
+    case PrimitiveKind::Cylinder: return MeshBuilder::Cylinder(cuts.Segments);
+    case PrimitiveKind::Capsule: return MeshBuilder::Capsule(cuts.Segments, cuts.Rings);
+    case PrimitiveKind::Cone: return MeshBuilder::Cone(cuts.Segments);
     default: return std::nullopt;
   }
 }
 
-// A renderer's round shape with `segments` around; none for the others.
-std::optional<MeshData> RoundRendererShape(std::string_view name, int segments) {
-  if (name == "Sphere") return RoundPrimitive(PrimitiveKind::Sphere, segments);
-  if (name == "Capsule") return RoundPrimitive(PrimitiveKind::Capsule, segments);
-  if (name == "Cone") return RoundPrimitive(PrimitiveKind::Cone, segments);
-  if (name == "Cylinder") {
-    // A renderer's cylinder stands two units tall, as tall as its capsule.
-    MeshData mesh = MeshBuilder::Cylinder(segments);
-    for (glm::vec3& p : mesh.Positions) p.y *= 2.0f;
-    return mesh;
-  }
+// The primitive a renderer's round shape is made from; none for the others.
+std::optional<PrimitiveKind> RoundKindOf(std::string_view name) {
+  if (name == "Sphere") return PrimitiveKind::Sphere;
+  if (name == "Capsule") return PrimitiveKind::Capsule;
+  if (name == "Cone") return PrimitiveKind::Cone;
+  if (name == "Cylinder") return PrimitiveKind::Cylinder;
   return std::nullopt;
 }
 
-// How far, as a share of its radius, a round shape of `segments` around (and `rings` over each half
-// turn of latitude; none for straight sides) strays inside the true shape at most: a facet's middle
-// sits that deep, cos(half a step around) times cos(half a step over) from the centre.
-float Stray(int segments, int ringsPerHalfTurn) {
-  const float around = std::cos(glm::pi<float>() / static_cast<float>(segments));
+// A renderer's round shape cut so; none for the others.
+std::optional<MeshData> RoundRendererShape(std::string_view name, Cuts cuts) {
+  const std::optional<PrimitiveKind> kind = RoundKindOf(name);
+  if (!kind) return std::nullopt;
+  std::optional<MeshData> mesh = RoundPrimitive(*kind, cuts);
+  // A renderer's cylinder stands two units tall, as tall as its capsule.
+  if (*kind == PrimitiveKind::Cylinder)
+    for (glm::vec3& p : mesh->Positions) p.y *= 2.0f;
+  return mesh;
+}
+
+// How far, as a share of its radius, a round shape strays inside the true shape at most: a facet's
+// middle sits cos(half a step around) times cos(half a step over) from the centre.
+float Stray(PrimitiveKind kind, Cuts cuts) {
+  const int ringsPerHalfTurn = kind == PrimitiveKind::Sphere    ? cuts.Rings
+                               : kind == PrimitiveKind::Capsule ? 2 * cuts.Rings
+                                                                : 0;
+  const float around = std::cos(glm::pi<float>() / static_cast<float>(cuts.Segments));
   const float over = ringsPerHalfTurn > 0 ? std::cos(0.5f * glm::pi<float>() / static_cast<float>(ringsPerHalfTurn)) : 1.0f;
   return 1.0f - around * over;
 }
 
-// The coarser levels of a round shape, each with the radius at which it strays half a pixel.
-template <class Make, class StrayOf>
-std::vector<CoarserMesh> Coarser(Make make, StrayOf stray) {
+// How far a coarser level may stray inside the true outline, in pixels. A single-sampled outline
+// already wanders by up to half a pixel wherever it crosses pixel centres; three quarters keeps the
+// flips to a thin share of the rim pixels, and smooth normals keep the shading round.
+constexpr float MAX_STRAY_PIXELS = 0.75f;
+
+// The coarser levels of a round shape, each with the radius at which it strays MAX_STRAY_PIXELS. Many
+// levels, so that each size gets the fewest triangles that still look round at it.
+template <class Make>
+std::vector<CoarserMesh> Coarser(PrimitiveKind kind, Make make) {
   std::vector<CoarserMesh> levels;
-  for (int segments : {10, 6}) {
-    std::optional<MeshData> mesh = make(segments);
+  float stray = Stray(kind, FullCuts(kind));
+  for (int segments : {16, 14, 12, 10, 9, 8, 7, 6, 5, 4}) {
+    const Cuts cuts = EvenCuts(kind, segments);
+    const float coarser = Stray(kind, cuts);
+    if (coarser <= stray) continue;  // no coarser than the level before
+    std::optional<MeshData> mesh = make(cuts);
     if (!mesh) break;
-    levels.push_back({std::move(*mesh), 0.5f / stray(segments)});
+    levels.push_back({std::move(*mesh), MAX_STRAY_PIXELS / coarser});
+    stray = coarser;
   }
   return levels;
-}
-
-// The stray of a primitive's mesh of `segments` around, as RoundPrimitive makes it.
-float PrimitiveStray(PrimitiveKind kind, int segments) {
-  switch (kind) {
-    case PrimitiveKind::Sphere: return Stray(segments, SphereRings(segments));
-    case PrimitiveKind::Capsule: return Stray(segments, 2 * std::max(2, segments / 2));
-    default: return Stray(segments, 0);
-  }
 }
 
 }  // namespace
 
 MeshData MeshBuilder::Primitive(PrimitiveKind kind) {
-  if (std::optional<MeshData> round = RoundPrimitive(kind, ROUND_SEGMENTS)) return std::move(*round);
+  if (std::optional<MeshData> round = RoundPrimitive(kind, FullCuts(kind))) return std::move(*round);
   switch (kind) {
     case PrimitiveKind::Quad: return Quad();
     case PrimitiveKind::Disc: return Disc();
@@ -152,20 +188,17 @@ MeshData MeshBuilder::Primitive(PrimitiveKind kind) {
 }
 
 std::vector<CoarserMesh> MeshBuilder::CoarserMeshes(PrimitiveKind kind) {
-  return Coarser([kind](int segments) { return RoundPrimitive(kind, segments); },
-                 [kind](int segments) { return PrimitiveStray(kind, segments); });
+  return Coarser(kind, [kind](Cuts cuts) { return RoundPrimitive(kind, cuts); });
 }
 
 std::vector<CoarserMesh> MeshBuilder::CoarserMeshes(std::string_view rendererName) {
-  const PrimitiveKind kind = rendererName == "Sphere"    ? PrimitiveKind::Sphere
-                             : rendererName == "Capsule" ? PrimitiveKind::Capsule
-                                                         : PrimitiveKind::Cylinder;
-  return Coarser([rendererName](int segments) { return RoundRendererShape(rendererName, segments); },
-                 [kind](int segments) { return PrimitiveStray(kind, segments); });
+  const std::optional<PrimitiveKind> kind = RoundKindOf(rendererName);
+  if (!kind) return {};
+  return Coarser(*kind, [rendererName](Cuts cuts) { return RoundRendererShape(rendererName, cuts); });
 }
 
 std::optional<MeshData> MeshBuilder::ForMeshRenderer(std::string_view name) {
-  if (std::optional<MeshData> round = RoundRendererShape(name, ROUND_SEGMENTS)) return round;
+  if (const std::optional<PrimitiveKind> kind = RoundKindOf(name)) return RoundRendererShape(name, FullCuts(*kind));
   if (name == "Cube") return Box();
   if (name == "Disc") return Disc();
   if (name == "Ring") return Ring(0.45f, 0.5f);
@@ -200,7 +233,7 @@ MeshData MeshBuilder::Box() {
 
 MeshData MeshBuilder::Sphere(int segments, int rings) {
   segments = std::max(segments, 3);
-  rings = std::max(rings, 3);
+  rings = std::max(rings, 2);
   std::vector<Profile> rows;
   for (int r = 0; r <= rings; ++r) {
     const float polar = glm::pi<float>() * (1.0f - static_cast<float>(r) / static_cast<float>(rings));
@@ -223,7 +256,7 @@ MeshData MeshBuilder::Cylinder(int segments) {
 
 MeshData MeshBuilder::Capsule(int segments, int rings) {
   segments = std::max(segments, 3);
-  rings = std::max(rings, 2);
+  rings = std::max(rings, 1);
   std::vector<Profile> rows;
   // Bottom hemisphere (centre y = -0.5), then the top one (centre y = +0.5); radius 0.5.
   for (int r = 0; r <= rings; ++r) {
