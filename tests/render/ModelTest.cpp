@@ -1,7 +1,7 @@
 #include "engine/render/Model.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "tests/support/Refusal.h"
 #include "tests/render/RenderFixture.h"
 
