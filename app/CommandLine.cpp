@@ -116,6 +116,18 @@ const std::vector<Flag>& Flags() {
        }},
       {"--autoplay", nullptr, "play: the bot plays through the same touches a finger makes",
        [](CommandLine& c, const std::string&) { c.autoplay = true; return std::string(); }},
+      {"--record", "FILE", "play: write each finished level's replay to FILE (by default the ten newest\nare kept in the data folder's replays/)",
+       Name(&CommandLine::record, "--record needs a file name")},
+      {"--verify", nullptr, "replay: exit 1 and name the first frame whose state differs from the\nrecording's, or where the level ends otherwise",
+       [](CommandLine& c, const std::string&) { c.verify = true; return std::string(); }},
+      {"--stats", nullptr, "play, replay: show the frame's statistics on one line, without the inspector",
+       [](CommandLine& c, const std::string&) { c.stats = true; return std::string(); }},
+      {"--inspector", nullptr, "play, replay: open the inspector from the start (F1 or a three-finger tap\ntoggles it); with --screenshot the shot shows it",
+       [](CommandLine& c, const std::string&) { c.inspector = true; return std::string(); }},
+      {"--inspect-select", "NAME", "play, replay: the inspector selects the first object whose name begins\nwith NAME, once there is one",
+       Name(&CommandLine::inspectSelect, "--inspect-select needs the start of an object's name")},
+      {"--inspect-set", "C.F=V", "play, replay: the inspector sets field F of component C of the selected\nobject to V",
+       Name(&CommandLine::inspectSet, "--inspect-set needs Component.field=value")},
       {"--levels", "A-B", "sim: play from level A until level B is won (default 1-10); balance: report\nlevels A to B",
        [](CommandLine& c, const std::string& v) {
          const size_t dash = v.find('-');
@@ -184,6 +196,7 @@ const Flag* FindFlag(std::string_view name) {
 std::string CommandLine::Usage() {
   std::string text =
       "usage: quorvel [play|sim|balance] [options]\n"
+      "       quorvel replay FILE [options]\n"
       "\n"
       "commands:\n"
       "  play                  play the game in a window, or headless when there is no display (the\n"
@@ -191,6 +204,7 @@ std::string CommandLine::Usage() {
       "  sim                   play the whole game headless with the bot, as fast as the machine allows\n"
       "  balance               play every level with every bot profile over many seeds and write the\n"
       "                        balance report (docs/balance.md and its charts)\n"
+      "  replay FILE           play a recorded level again, in a window or --headless, to the same end\n"
       "\n"
       "developer commands:\n"
       "  save-stress           save preferences again and again through the game's store, printing each\n"
@@ -215,8 +229,12 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string a = args[i];
     if (a.empty() || a[0] != '-') {
-      if (i == 0 && (a == "play" || a == "sim" || a == "balance" || a == "save-stress")) {
+      if (i == 0 && (a == "play" || a == "sim" || a == "balance" || a == "save-stress" || a == "replay")) {
         c.command = a;
+        continue;
+      }
+      if (i == 1 && c.command == "replay" && !a.empty()) {
+        c.replayFile = a;
         continue;
       }
       error = "unknown command " + (a.empty() ? std::string("\"\"") : a);
@@ -251,6 +269,18 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       error = std::move(refusal);
       return std::nullopt;
     }
+  }
+  if (c.command == "replay" && !c.replayFile) {
+    error = "replay needs the file to play";
+    return std::nullopt;
+  }
+  if (c.verify && c.command != "replay") {
+    error = "--verify checks a replay: quorvel replay FILE --verify";
+    return std::nullopt;
+  }
+  if (c.record && c.command != "play") {
+    error = "--record names the replay of a game played: quorvel play --record FILE";
+    return std::nullopt;
   }
   if (c.screenshotAt && !c.screenshot) {
     error = "--at gives the time of a --screenshot";
