@@ -124,6 +124,37 @@ class FieldSetter : public FieldInspector {
   std::string field, value;
 };
 
+// Where the three windows first open: beside the game's picture when the window leaves room on its
+// sides, else over the picture's halves.
+struct Layout {
+  ImVec2 scenesPos, scenesSize, objectPos, objectSize, framePos, frameSize;
+};
+
+Layout LayoutFor(ImVec2 display, const PicturePlacement& picture, glm::ivec2 pixels) {
+  // ImGui's units are window coordinates; the placement is in pixels.
+  const float unit = pixels.x > 0 ? display.x / static_cast<float>(pixels.x) : 1.0f;
+  const float side = static_cast<float>(picture.Offset.x) * unit;
+  constexpr float ROOM = 260.0f, GAP = 4.0f;
+  Layout l;
+  if (side >= ROOM) {
+    const float right = side + static_cast<float>(picture.Size.x) * unit;
+    l.scenesPos = ImVec2(GAP, GAP);
+    l.scenesSize = ImVec2(side - 2 * GAP, display.y * 0.45f);
+    l.framePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
+    l.frameSize = ImVec2(side - 2 * GAP, display.y * 0.55f - 3 * GAP);
+    l.objectPos = ImVec2(right + GAP, GAP);
+    l.objectSize = ImVec2(display.x - right - 2 * GAP, display.y - 2 * GAP);
+  } else {
+    l.scenesPos = ImVec2(GAP, GAP);
+    l.scenesSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.45f);
+    l.framePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
+    l.frameSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.55f - 3 * GAP);
+    l.objectPos = ImVec2(display.x * 0.5f, GAP);
+    l.objectSize = ImVec2(display.x * 0.5f - GAP, display.y * 0.62f);
+  }
+  return l;
+}
+
 GameObject* FindByPrefix(const std::string& prefix) {
   std::vector<const Scene*> scenes;
   for (int i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
@@ -232,9 +263,15 @@ void Inspector::FollowScript() {
   if (settings.select && !selected) {
     if (GameObject* g = FindByPrefix(*settings.select)) {
       selected = Ref<GameObject>(g);
-      if (settings.set && !SetField(*settings.set))
-        std::fprintf(stderr, "quorvel: inspector: %s names no field of %s\n", settings.set->c_str(), g->name.c_str());
+      settings.select.reset();
     }
+    return;
+  }
+  // The field is set a frame after the selection, once the new object has set itself up.
+  if (settings.set && selected) {
+    if (!SetField(*settings.set))
+      std::fprintf(stderr, "quorvel: inspector: %s names no field of %s\n", settings.set->c_str(), selected->name.c_str());
+    settings.set.reset();
   }
 }
 
@@ -262,9 +299,9 @@ void Inspector::Draw(Engine&, DesktopPlayer&) {
 }
 
 void Inspector::DrawScenes() {
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2(4, 4), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(display.x * 0.5f - 8, display.y * 0.45f), ImGuiCond_FirstUseEver);
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.scenesPos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.scenesSize, ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Scenes")) {
     ImGui::End();
     return;
@@ -300,9 +337,9 @@ void Inspector::DrawScenes() {
 }
 
 void Inspector::DrawSelection() {
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, 4), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(display.x * 0.5f - 4, display.y * 0.62f), ImGuiCond_FirstUseEver);
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.objectPos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.objectSize, ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Object")) {
     ImGui::End();
     return;
@@ -325,6 +362,7 @@ void Inspector::DrawSelection() {
   }
   FieldEditor editor;
   for (const auto& c : g->Components()) {
+    if (dynamic_cast<Transform*>(c.get())) continue;  // shown above, through its own setters
     const TypeRegistry::TypeInfo* info = TypeRegistry::Find(typeid(*c));
     const std::string name = info ? info->name : std::string("Component");
     ImGui::PushID(c.get());
@@ -336,9 +374,9 @@ void Inspector::DrawSelection() {
 }
 
 void Inspector::DrawFrame() {
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2(4, display.y * 0.45f + 8), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(display.x * 0.5f - 8, display.y * 0.55f - 12), ImGuiCond_FirstUseEver);
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.framePos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.frameSize, ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Frame")) {
     ImGui::End();
     return;

@@ -6,8 +6,8 @@
 #include <regex>
 #include <string>
 
-#include "app/TemporaryFolder.h"
 #include "engine/replay/ReplayFile.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/RunCommand.h"
 
 namespace {
@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::pair<std::string, int> Quorvel(const std::string& arguments) {
-  auto [out, status] = testing_support::RunCommand(std::string(QUORVEL_BINARY) + " " + arguments + " 2>&1");
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  return testing_support::RunCommand(std::string(QUORVEL_BINARY) + " " + arguments + " 2>&1");
 }
 
 // One level played headless by the bot and recorded, shared by the tests below (it takes a few
@@ -24,7 +23,7 @@ std::pair<std::string, int> Quorvel(const std::string& arguments) {
 class Replay : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = new quorvel::TemporaryFolder("quorvel-replay-test");
+    folder = new testing_support::TempDir();
     recorded = folder->Path() / "level.qreplay";
     const auto [out, code] = Quorvel("play --headless --autoplay --seed 7 --frames 4200 --data-dir " +
                                      (folder->Path() / "data").string() + " --record " + recorded.string());
@@ -48,11 +47,11 @@ class Replay : public testing::Test {
     return path;
   }
 
-  static quorvel::TemporaryFolder* folder;
+  static testing_support::TempDir* folder;
   static fs::path recorded;
 };
 
-quorvel::TemporaryFolder* Replay::folder = nullptr;
+testing_support::TempDir* Replay::folder = nullptr;
 fs::path Replay::recorded;
 
 TEST_F(Replay, ABotLevelRecordedHeadlessPlaysBackToTheSameResultFrameAndGold) {
@@ -76,17 +75,25 @@ TEST_F(Replay, ABotLevelRecordedHeadlessPlaysBackToTheSameResultFrameAndGold) {
 
 TEST_F(Replay, AnAlteredTouchIsFoundAtTheFirstFrameWhoseStateDiffers) {
   engine::ReplayFile file = Load(recorded);
-  // A finger coming down half-way through the level, put somewhere else on the screen.
+  // A stroke drawn half-way through the level (a finger that moves before it lifts), drawn a little
+  // to the side: its units come down elsewhere.
   const uint64_t half = file.FrameCount() / 2;
-  auto touch = std::find_if(file.events.begin(), file.events.end(), [&](const engine::ReplayFile::FrameEvent& e) {
-    return e.frame >= half && e.event.kind == engine::InputState::Event::TouchEvent &&
-           e.event.phase == engine::TouchPhase::Began;
-  });
-  ASSERT_NE(touch, file.events.end());
-  const uint64_t altered = touch->frame;
-  for (auto e = touch; e != file.events.end() && e->event.id == touch->event.id; ++e) {
-    e->event.position.x = 540.0f - e->event.position.x;
-    if (e->event.phase == engine::TouchPhase::Ended) break;
+  auto& events = file.events;
+  auto isTouch = [](const engine::ReplayFile::FrameEvent& e, engine::TouchPhase phase) {
+    return e.event.kind == engine::InputState::Event::TouchEvent && e.event.phase == phase;
+  };
+  auto stroke = events.end();
+  for (auto e = events.begin(); e != events.end() && stroke == events.end(); ++e) {
+    if (e->frame < half || !isTouch(*e, engine::TouchPhase::Began)) continue;
+    auto next = std::next(e);
+    if (next != events.end() && isTouch(*next, engine::TouchPhase::Moved)) stroke = e;
+  }
+  ASSERT_NE(stroke, events.end());
+  const uint64_t altered = stroke->frame;
+  for (auto e = stroke; e != events.end(); ++e) {
+    if (e->event.kind != engine::InputState::Event::TouchEvent || e->event.id != stroke->event.id) continue;
+    e->event.position.x += e->event.position.x < 270.0f ? 80.0f : -80.0f;
+    if (isTouch(*e, engine::TouchPhase::Ended)) break;
   }
   const auto [out, code] = Quorvel("replay " + Written(file, "altered.qreplay").string() + " --headless --verify");
   EXPECT_EQ(code, 1) << out;
