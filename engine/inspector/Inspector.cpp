@@ -264,6 +264,7 @@ void Inspector::FollowScript() {
     if (GameObject* g = FindByPrefix(*settings.select)) {
       selected = Ref<GameObject>(g);
       settings.select.reset();
+      revealSelection = true;
     }
     return;
   }
@@ -319,6 +320,10 @@ void Inspector::DrawScenes() {
     const bool shown = ImGui::TreeNodeEx(&g, flags, "%s", g.name.c_str());
     if (!g.activeInHierarchy()) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected = Ref<GameObject>(&g);
+    if (revealSelection && selected.Get() == &g) {
+      ImGui::SetScrollHereY(0.5f);
+      revealSelection = false;
+    }
     if (!shown) return;
     for (size_t i = 0; i < g.ChildCount(); ++i) self(self, *g.Child(i));
     ImGui::TreePop();

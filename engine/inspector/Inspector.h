@@ -64,7 +64,9 @@ class Inspector : public WindowOverlay {
   FrameStatistics& statistics;
   Settings settings;
   std::unique_ptr<ImGuiGlesRenderer> renderer;
-  bool begun = false, open = false, paused = false, stepOnce = false, timed = false;
+  bool begun = false, open = false, paused = false, stepOnce = false;
+  // A scripted selection scrolls the scene tree to itself once.
+  bool revealSelection = false;
   Ref<GameObject> selected;
   std::set<long long> fingers;
 };
