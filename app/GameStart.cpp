@@ -33,7 +33,7 @@ bool InspectorTakesShot(const CommandLine& cli) { return cli.screenshot && (cli.
 
 std::unique_ptr<engine::Inspector> MakeInspector(const CommandLine& cli, engine::DesktopPlayer& player,
                                                  engine::Engine& engine, engine::FrameStatistics& statistics) {
-  statistics.Watch(engine, &AllocationCount, &BattleFigures);
+  statistics.Watch(engine, AllocationsCounted() ? &AllocationCount : nullptr, &BattleFigures);
   engine::Inspector::Settings settings;
   settings.open = cli.inspector;
   settings.statsLine = cli.stats;

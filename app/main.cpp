@@ -78,7 +78,7 @@ int RunHeadless(const quorvel::CommandLine& cli, const FrameFeed& feed, quorvel:
   std::optional<engine::FrameStatistics> statistics;
   if (cli.stats) {
     statistics.emplace();
-    statistics->Watch(e, &quorvel::AllocationCount, &quorvel::BattleFigures);
+    statistics->Watch(e, quorvel::AllocationsCounted() ? &quorvel::AllocationCount : nullptr, &quorvel::BattleFigures);
     statistics->SetTiming(true);
   }
   const long frames = cli.frames.value_or(HEADLESS_FRAMES);
