@@ -129,6 +129,18 @@ const std::vector<Flag>& Flags() {
        }},
       {"--autoplay", nullptr, "play: the bot plays through the same touches a finger makes",
        Switch(&CommandLine::autoplay, true)},
+      {"--record", "FILE", "play: write each finished level's replay to FILE (by default the ten newest\nare kept in the data folder's replays/)",
+       Name(&CommandLine::record, "--record needs a file name")},
+      {"--verify", nullptr, "replay: exit 1 and name the first frame whose state differs from the\nrecording's, or where the level ends otherwise",
+       Switch(&CommandLine::verify, true)},
+      {"--stats", nullptr, "play, replay: show the frame's statistics on one line, without the inspector",
+       Switch(&CommandLine::stats, true)},
+      {"--inspector", nullptr, "play, replay: open the inspector from the start (F1 or a three-finger tap\ntoggles it); with --screenshot the shot shows it",
+       Switch(&CommandLine::inspector, true)},
+      {"--inspect-select", "NAME", "play, replay: the inspector selects the first object whose name begins\nwith NAME, once there is one",
+       Name(&CommandLine::inspectSelect, "--inspect-select needs the start of an object's name")},
+      {"--inspect-set", "C.F=V", "play, replay: the inspector sets field F of component C of the selected\nobject to V",
+       Name(&CommandLine::inspectSet, "--inspect-set needs Component.field=value")},
       {"--levels", "A-B", "sim: play from level A until level B is won (default 1-10); balance: report\nlevels A to B",
        [](CommandLine& c, const std::string& v) {
          const size_t dash = v.find('-');
@@ -189,7 +201,7 @@ const Flag* FindFlag(std::string_view name) {
 }
 
 bool IsCommand(std::string_view word) {
-  return word == "play" || word == "sim" || word == "balance" || word == "save-stress";
+  return word == "play" || word == "sim" || word == "balance" || word == "save-stress" || word == "replay";
 }
 
 // The value of the flag at args[i] (none for a switch), joined to it by '=' or the next argument,
@@ -222,6 +234,11 @@ struct Clashing {
   const char* refusal;
 };
 constexpr Clashing CLASHES[] = {
+    {[](const CommandLine& c) { return c.command == "replay" && !c.replayFile; }, "replay needs the file to play"},
+    {[](const CommandLine& c) { return c.verify && c.command != "replay"; },
+     "--verify checks a replay: quorvel replay FILE --verify"},
+    {[](const CommandLine& c) { return c.record && c.command != "play"; },
+     "--record names the replay of a game played: quorvel play --record FILE"},
     {[](const CommandLine& c) { return c.screenshotAt && !c.screenshot; }, "--at gives the time of a --screenshot"},
     {[](const CommandLine& c) { return c.window && c.headless; }, "--window opens a window and cannot run --headless"},
     {[](const CommandLine& c) { return c.screenshot && c.headless; },
@@ -240,6 +257,7 @@ std::string Clash(const CommandLine& c) {
 std::string CommandLine::Usage() {
   std::string text =
       "usage: quorvel [play|sim|balance] [options]\n"
+      "       quorvel replay FILE [options]\n"
       "\n"
       "commands:\n"
       "  play                  play the game in a window, or headless when there is no display (the\n"
@@ -247,6 +265,7 @@ std::string CommandLine::Usage() {
       "  sim                   play the whole game headless with the bot, as fast as the machine allows\n"
       "  balance               play every level with every bot profile over many seeds and write the\n"
       "                        balance report (docs/balance.md and its charts)\n"
+      "  replay FILE           play a recorded level again, in a window or --headless, to the same end\n"
       "\n"
       "developer commands:\n"
       "  save-stress           save preferences again and again through the game's store, printing each\n"
@@ -273,6 +292,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     if (a.empty() || a[0] != '-') {
       if (i == 0 && IsCommand(a)) {
         c.command = a;
+        continue;
+      }
+      if (i == 1 && c.command == "replay" && !a.empty()) {
+        c.replayFile = a;
         continue;
       }
       error = "unknown command " + (a.empty() ? std::string("\"\"") : a);

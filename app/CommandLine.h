@@ -41,6 +41,18 @@ struct CommandLine {
   std::string out = "docs";
   // play: the bot plays instead of a finger.
   bool autoplay = false;
+  // play: where each finished level's replay goes (none: the newest few kept in the data folder).
+  std::optional<std::string> record;
+  // replay: the file played back, and whether a difference from the recording fails the run.
+  std::optional<std::string> replayFile;
+  bool verify = false;
+  // play, replay: the frame's statistics on one line, without the inspector.
+  bool stats = false;
+  // play, replay in a window: the inspector open from the start, an object it selects (by the start
+  // of its name) and a field it sets on it ("Component.field=value").
+  bool inspector = false;
+  std::optional<std::string> inspectSelect;
+  std::optional<std::string> inspectSet;
 
   // Parses argv; on a mistake answers none and sets `error`.
   static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);

@@ -8,7 +8,10 @@
 #include <tuple>
 
 #include "Balance.h"
+#include "AllocationCount.h"
 #include "CommandLine.h"
+#include "GameStart.h"
+#include "Replay.h"
 #include "SaveStress.h"
 #include "Sim.h"
 #include "engine/assets/ContentError.h"
@@ -22,11 +25,13 @@
 #include "engine/runtime/Engine.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameBoot.h"
+#include "game/replay/BattleFigures.h"
 
 namespace {
 
 constexpr double HEADLESS_FRAME = 1.0 / 60.0;
 constexpr long HEADLESS_FRAMES = 600;
+constexpr uint64_t STATS_EVERY_FRAMES = 60;
 
 void PrintScenes() {
   auto print = [](const engine::Scene& s, bool active) {
@@ -69,29 +74,49 @@ bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
   return true;
 }
 
-int RunHeadless(const quorvel::CommandLine& cli, const FrameFeed& feed) {
+int RunHeadless(const quorvel::CommandLine& cli, const FrameFeed& feed, quorvel::GameRecording& recording) {
   engine::Engine& e = engine::Engine::Current();
+  // Without a window the statistics line goes to standard output once a game second.
+  std::optional<engine::FrameStatistics> statistics;
+  if (cli.stats) {
+    statistics.emplace();
+    statistics->Watch(e, quorvel::AllocationsCounted() ? &quorvel::AllocationCount : nullptr, &quorvel::BattleFigures);
+    statistics->SetTiming(true);
+  }
   const long frames = cli.frames.value_or(HEADLESS_FRAMES);
   for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
-    if (feed) feed(e, e.GetClock().time + HEADLESS_FRAME);
-    e.Step(HEADLESS_FRAME);
+    const double seconds = recording.FrameSeconds(HEADLESS_FRAME);
+    if (feed) feed(e, e.GetClock().time + seconds);
+    e.Step(seconds);
+    recording.AfterFrame();
+    if (statistics && e.GetClock().frameCount % STATS_EVERY_FRAMES == 0) std::printf("%s\n", statistics->Line().c_str());
   }
   PrintScenes();
   return 0;
 }
 
-int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, const FrameFeed& feed) {
+int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, const FrameFeed& feed,
+                quorvel::GameRecording& recording) {
   engine::Engine& e = engine::Engine::Current();
   engine::RunSettings settings;
   settings.maxFrames = cli.frames;
   settings.beforeFrame = feed;
+  settings.frameSeconds = [&](double seconds) { return std::optional<double>(recording.FrameSeconds(seconds)); };
+  settings.afterFrame = [&](engine::World&) { recording.AfterFrame(); };
+  engine::FrameStatistics statistics;
+  std::unique_ptr<engine::Inspector> inspector = quorvel::MakeInspector(cli, player, e, statistics);
+  settings.overlay = inspector.get();
   if (cli.screenshot) {
     settings.fixedFrameSeconds = HEADLESS_FRAME;
-    settings.screenshotAt = cli.screenshotAt.value_or(0.0);
-    settings.screenshotPath = *cli.screenshot;
+    if (!quorvel::InspectorTakesShot(cli)) {
+      settings.screenshotAt = cli.screenshotAt.value_or(0.0);
+      settings.screenshotPath = *cli.screenshot;
+    }
     settings.pauseWhenUnfocused = false;
   }
-  switch (player.Run(e, settings)) {
+  const engine::RunEnd end = player.Run(e, settings);
+  if (end == engine::RunEnd::GameQuit && quorvel::InspectorTakesShot(cli)) return 0;
+  switch (end) {
     case engine::RunEnd::ScreenshotSaved:
       std::printf("quorvel: saved the frame at %.3f s to %s\n", e.GetClock().time, cli.screenshot->c_str());
       return 0;
@@ -133,6 +158,7 @@ int main(int argc, char** argv) {
   }
   if (cli->command == "sim") return quorvel::RunSim(*cli);
   if (cli->command == "balance") return quorvel::RunBalance(*cli);
+  if (cli->command == "replay") return quorvel::RunReplay(*cli);
   std::optional<std::filesystem::path> named;
   if (cli->dataDir) named = *cli->dataDir;
   auto dataFolder = engine::DataFolder::Resolve(named);
@@ -153,14 +179,8 @@ int main(int argc, char** argv) {
     player = std::move(opening.Player);
   }
 
-  try {
-    engine::EngineOptions options;
-    options.seed = cli->seed;
-    // A window plays in real time and takes in background work when it is ready; a screenshot run
-    // keeps to the same frames as a headless one.
-    options.deterministic = !player || cli->screenshot.has_value();
-    options.hasScreen = player != nullptr;
-    engine::Engine engine(options);
+  return quorvel::RunGuarded([&] {
+    engine::Engine engine(quorvel::GameEngineOptions(cli->seed, player != nullptr));
     if (player) player->Attach(engine);
     quorvel::BootOptions boot;
     boot.dataFolder = dataFolder.value_or(std::filesystem::path());
@@ -168,13 +188,7 @@ int main(int argc, char** argv) {
     boot.scene = cli->scene;
     boot.mousePointer = player && !cli->screenshot;
     quorvel::BootGame(boot);
-    return player ? RunWindowed(*player, *cli, feed) : RunHeadless(*cli, feed);
-  } catch (const engine::ContentError& e) {
-    engine::ReportLine() << "refused content: " << e.what();
-    return 2;
-  } catch (const std::exception& e) {
-    // Whatever else stops the game is said in one line, never left to abort the process.
-    engine::ReportLine() << "stopped: " << e.what();
-    return 1;
-  }
+    quorvel::GameRecording recording(engine, *cli, boot, dataFolder);
+    return player ? RunWindowed(*player, *cli, feed, recording) : RunHeadless(*cli, feed, recording);
+  });
 }

@@ -9,7 +9,7 @@ PACKAGES=(
   librecast-dev libbullet-dev
   libopenal-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libsqlite3-dev nlohmann-json3-dev libglm-dev
+  libsqlite3-dev nlohmann-json3-dev libglm-dev libimgui-dev libstb-dev
   fonts-noto-core fonts-droid-fallback fonts-wqy-microhei fontconfig
   xvfb xauth
   clang libclang-rt-14-dev

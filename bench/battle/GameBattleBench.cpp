@@ -18,6 +18,9 @@
 //                    the game's does ("full_quality" 0 on a software driver: no shadows, and the
 //                    picture drawn at "render_scale" of its width and height);
 //                    QUORVEL_RENDER_QUALITY=full measures the full picture there.
+//   GameBattleFrameInspectorClosed  the same with the developer's inspector over the window, closed,
+//                    given its turns around each frame as the desktop loop gives them: its figures
+//                    are GameBattleFrame's.
 //
 // QUORVEL_BENCH_SCREENSHOT=/tmp/battle.png writes the last drawn battle frame, to see what was
 // measured.
@@ -41,6 +44,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/inspector/FrameStatistics.h"
+#include "engine/inspector/Inspector.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -241,13 +246,17 @@ void GameBattleStep(benchmark::State& state) {
   state.counters["refills"] = static_cast<double>(refills);
 }
 
-void GameBattleFrame(benchmark::State& state) {
+// `inspector`: a closed inspector takes its turns around each frame as the desktop loop gives them.
+void BattleFrames(benchmark::State& state, bool inspector) {
   setenv("LP_NUM_THREADS", "1", 0);  // before the GL driver starts
   const std::unique_ptr<engine::DesktopPlayer> player = bench_support::OpenOffscreenPlayer(state);
   if (!player) return;
   engine::FrameRenderer& gpu = player->Renderer();
   engine::SdlWindow& window = player->Window();
   GameBattle battle(player.get());
+  engine::FrameStatistics statistics;
+  std::unique_ptr<engine::Inspector> closed;
+  if (inspector) closed = std::make_unique<engine::Inspector>(*player, battle.Engine(), statistics, engine::Inspector::Settings{});
   double frameSeconds = 0, drawSeconds = 0, processorSeconds = 0;
   std::uint64_t allocations = 0;
   std::int64_t frames = 0;
@@ -255,9 +264,11 @@ void GameBattleFrame(benchmark::State& state) {
   for (auto _ : state) {
     battle.Refill();
     const double processorBefore = ProcessSeconds();
+    if (closed && !closed->StepsGame()) state.SkipWithError("a closed inspector held the game");
     const GameBattle::FrameCost cost = battle.Frame();
     const bench_support::AllocationScope presenting;
     const auto stepped = Clock::now();
+    if (closed) closed->Draw(battle.Engine(), *player);
     gpu.WaitIdle();
     window.SwapBuffers();
     const auto shown = Clock::now();
@@ -289,6 +300,9 @@ void GameBattleFrame(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(battle.UnitCount());
 }
 
+void GameBattleFrame(benchmark::State& state) { BattleFrames(state, false); }
+void GameBattleFrameInspectorClosed(benchmark::State& state) { BattleFrames(state, true); }
+
 }  // namespace
 
 // QUORVEL_BENCH_FRAMES=N runs exactly N timed frames instead of three seconds' worth: two runs of
@@ -300,3 +314,6 @@ benchmark::internal::Benchmark* Timing(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(GameBattleStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply([](auto* b) { Timing(b); });
 BENCHMARK(GameBattleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply([](auto* b) { Timing(b); });
+BENCHMARK(GameBattleFrameInspectorClosed)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+  Timing(b);
+});

@@ -15,6 +15,7 @@ namespace engine {
 
 class FieldReader;
 class FieldCopier;
+class FieldInspector;
 struct MethodArgument;
 
 // What a content type says about the values it was given. A type may define
@@ -45,6 +46,8 @@ class TypeRegistry {
     void (*read)(Object&, FieldReader&) = nullptr;
     void (*copy)(const Object& from, Object& to, FieldCopier&) = nullptr;
     void (*check)(const Object&, ContentCheck&) = nullptr;
+    // The same field list, shown (and changed) by the in-game inspector.
+    void (*inspect)(Object&, FieldInspector&) = nullptr;
     bool isComponent = false;
   };
   using Method = TypeCatalog::Method;
@@ -61,6 +64,7 @@ class TypeRegistry {
     };
     info.read = [](Object& o, FieldReader& r) { static_cast<T&>(o).Fields(r); };
     info.copy = &CopyFields<T>;
+    info.inspect = [](Object& o, FieldInspector& i) { static_cast<T&>(o).Fields(i); };
     if constexpr (requires(const T& t, ContentCheck& c) { t.CheckFields(c); })
       info.check = [](const Object& o, ContentCheck& c) { static_cast<const T&>(o).CheckFields(c); };
     info.isComponent = IsComponentType<T>();
@@ -98,6 +102,7 @@ class TypeRegistry {
 }  // namespace engine
 
 #include "engine/assets/FieldCopier.h"
+#include "engine/assets/FieldInspector.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/core/ActionEvent.h"
 #include "engine/core/Component.h"

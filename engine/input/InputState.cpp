@@ -54,6 +54,7 @@ void InputState::BeginFrame() {
   std::fill(std::begin(down), std::end(down), false);
   std::fill(std::begin(up), std::end(up), false);
   std::fill(std::begin(keysDown), std::end(keysDown), false);
+  if (tap) tap->TakeFrame(queue);
 
   for (const Event& e : queue) {
     switch (e.kind) {

@@ -25,8 +25,20 @@ enum class Key : uint8_t {
 
 // What the platform (or a script, or the autoplay bot) feeds in. Events are queued at any time and
 // take effect at the start of the next frame, in the order they were queued.
+class InputTap;
+
 class InputState {
  public:
+  // One queued happening, as the frame takes it in.
+  struct Event {
+    enum Kind { TouchEvent, Button, Move, KeyEvent, ReleaseAll } kind;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};
+    bool down = false;
+    Key key = Key::None;
+  };
+
   // Fingers followed at once; a finger that comes down while this many are down is refused (reported
   // once per run) and its moves and lift are passed over. Phones follow ten; twenty leaves room.
   static constexpr std::size_t MAX_TOUCHES = 20;
@@ -54,15 +66,11 @@ class InputState {
   // Whether the system mouse pointer shows (see Cursor); the platform applies it after each frame.
   bool cursorVisible = true;
 
+ // Sees, and may replace, each frame's events before they take effect (replays); not owned; none
+  // by default.
+  InputTap* tap = nullptr;
+
  private:
-  struct Event {
-    enum Kind { TouchEvent, Button, Move, KeyEvent, ReleaseAll } kind;
-    int id = 0;
-    TouchPhase phase = TouchPhase::Began;
-    glm::vec2 position{0.0f};
-    bool down = false;
-    Key key = Key::None;
-  };
   void ApplyButton(int b, bool isDown);
   void RefuseFinger(int fingerId);
 
@@ -74,6 +82,14 @@ class InputState {
   glm::vec2 pointer{0.0f};
   bool keys[static_cast<int>(Key::Count)] = {};
   bool keysDown[static_cast<int>(Key::Count)] = {};
+};
+
+// What a replay puts between the platform and the frame: it is handed the events queued for the frame
+// about to start, in order, and may read them (recording) or replace them (playing back).
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  virtual void TakeFrame(std::vector<InputState::Event>& events) = 0;
 };
 
 }  // namespace engine

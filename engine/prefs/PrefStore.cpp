@@ -582,6 +582,10 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 
 bool PrefStore::HasKey(std::string_view key) const { return impl->values.find(key) != impl->values.end(); }
 
+std::vector<std::pair<std::string, int>> PrefStore::Values() const {
+  return {impl->values.begin(), impl->values.end()};
+}
+
 std::optional<int> PrefStore::FindInt(std::string_view key) const {
   const auto found = impl->values.find(key);
   return found != impl->values.end() ? std::optional<int>(found->second) : std::nullopt;

@@ -24,7 +24,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -57,6 +60,8 @@ class PrefStore {
   // it (a damaged or edited file) reads as the nearest end, reported once per key and value. The
   // stored value is left as it is until the game writes the key.
   int GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const;
+  // Every stored key with its value, pending writes included, in key order.
+  std::vector<std::pair<std::string, int>> Values() const;
   // Any key is accepted, including the empty one and keys holding quotes or SQL.
   void SetInt(std::string_view key, int value);
   // Removing an absent key does nothing.

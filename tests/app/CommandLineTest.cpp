@@ -52,6 +52,11 @@ TEST(CommandLine, MissingEmptyAndBorrowedValuesAreRefused) {
       {{"--at", "2"}, "--at gives the time of a --screenshot"},
       {{"--window", "540x0"}, "--window needs WIDTHxHEIGHT"},
       {{"--window=640x480", "--headless"}, "--window opens a window and cannot run --headless"},
+      {{"replay"}, "replay needs the file to play"},
+      {{"replay", "--headless"}, "replay needs the file to play"},
+      {{"play", "--verify"}, "--verify checks a replay"},
+      {{"replay", "a.qreplay", "--record", "b.qreplay"}, "--record names the replay of a game played"},
+      {{"--record", ""}, "--record needs a file name"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -65,10 +65,11 @@ void DesktopPlayer::FitScreen() {
   renderer->Present(size, picture.Offset, sideFill);
 }
 
-bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused) {
+bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOverlay* overlay) {
   bool open = true;
   SDL_Event event;
   while (window->PollRawEvent(event)) {
+    if (overlay && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT && overlay->TakeEvent(event)) continue;
     if (input.Feed(event, engine.GetInput(), window->WindowSize(), window->DrawableSize(), picture)) continue;
     bool focusLost = false, focusGained = false;
     if (event.type == SDL_QUIT) {
@@ -123,7 +124,7 @@ RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
   SteadyClock::time_point deadline = SteadyClock::now();
 
   while (true) {
-    if (!PumpEvents(engine, settings.pauseWhenUnfocused)) return RunEnd::WindowClosed;
+    if (!PumpEvents(engine, settings.pauseWhenUnfocused, settings.overlay)) return RunEnd::WindowClosed;
     if (paused) {
       SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
       restart = true;
@@ -138,9 +139,25 @@ RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
     lastStart = start;
     restart = false;
 
+    if (settings.overlay && !settings.overlay->StepsGame()) {
+      // Held by the overlay: the game is drawn as it stands, no frame counted.
+      engine.Redraw();
+      settings.overlay->Draw(engine, *this);
+      window->SwapBuffers();
+      restart = true;
+      std::this_thread::sleep_for(std::chrono::duration<double>(NOMINAL_FRAME));
+      continue;
+    }
+    if (settings.frameSeconds) {
+      const std::optional<double> given = settings.frameSeconds(seconds);
+      if (!given) return RunEnd::FramesDone;
+      seconds = *given;
+    }
     if (settings.beforeFrame) settings.beforeFrame(engine, engine.GetClock().time + seconds);
     engine.Step(seconds);
+    if (settings.afterFrame) settings.afterFrame(engine);
     ApplyCursor(engine);
+    if (settings.overlay) settings.overlay->Draw(engine, *this);
     window->SwapBuffers();
     ++frames;
     if (showWithFirstFrame) {

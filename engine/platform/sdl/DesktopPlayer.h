@@ -13,6 +13,21 @@ namespace engine {
 
 class World;
 class FrameRenderer;
+class DesktopPlayer;
+
+// What a desktop window may show over the game (a developer's inspector): it sees the window's events
+// before the game and may keep them, may hold the game's frames, and draws after each frame.
+class WindowOverlay {
+ public:
+  virtual ~WindowOverlay() = default;
+  // True when the overlay took the event and the game must not see it.
+  virtual bool TakeEvent(const union SDL_Event& event) = 0;
+  // Before a frame: whether the game steps it (false: the overlay holds the game, which is redrawn
+  // as it stands).
+  virtual bool StepsGame() { return true; }
+  // After the game's frame is drawn, before it is shown.
+  virtual void Draw(World& world, DesktopPlayer& player) = 0;
+};
 
 struct RunSettings {
   // 0: each frame lasts the real time since the one before (the clock clamps long ones), and frames
@@ -31,6 +46,13 @@ struct RunSettings {
   bool pauseWhenUnfocused = true;
   // Called before every frame with the game time the frame will reach: input scripts, the autoplay bot.
   std::function<void(World&, double frameEndTime)> beforeFrame;
+  // Called before every frame with the real seconds it is about to last; answers the seconds it does
+  // last (a recording notes them, a replay gives its own), or none to stop (RunEnd::FramesDone).
+  std::function<std::optional<double>(double seconds)> frameSeconds;
+  // Called after every frame has been stepped (a recording's digest, a replay's checks).
+  std::function<void(World&)> afterFrame;
+  // Drawn over the game and fed the window's events first; not owned; none by default.
+  WindowOverlay* overlay = nullptr;
 };
 
 enum class RunEnd { WindowClosed, GameQuit, FramesDone, ScreenshotSaved, ScreenshotFailed };
@@ -62,7 +84,7 @@ class DesktopPlayer {
   // Takes every waiting window event: input to the engine, focus, size, closing. False once the window
   // has been closed. A paused game's window is drawn again, unstepped, when the focus goes (so the
   // game can say it is paused) and whenever the desktop needs its picture back.
-  bool PumpEvents(World& engine, bool pauseWhenUnfocused = true);
+  bool PumpEvents(World& engine, bool pauseWhenUnfocused = true, WindowOverlay* overlay = nullptr);
   // Out of focus, with pausing asked for.
   bool Paused() const { return paused; }
 

@@ -14,6 +14,9 @@ struct SdlWindow::State {
   SDL_GLContext Context = nullptr;
 };
 
+SDL_Window* SdlWindow::Native() const { return S->Window; }
+void* SdlWindow::NativeContext() const { return S->Context; }
+
 namespace {
 
 WindowOpening Refuse(std::string reason) {

@@ -8,6 +8,7 @@
 #include <string>
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace engine {
 
@@ -62,6 +63,10 @@ class SdlWindow {
 
   // Raw SDL events for the engine's input layer, which includes SDL itself. False when the queue is empty.
   bool PollRawEvent(SDL_Event& event);
+
+  // The SDL window and its GL context, for a developer overlay that speaks SDL itself.
+  SDL_Window* Native() const;
+  void* NativeContext() const;
 
   // The GL_RENDERER and GL_VERSION strings of the context, for reports.
   std::string GlDescription() const;

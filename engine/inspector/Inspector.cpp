@@ -1,0 +1,450 @@
+#include "engine/inspector/Inspector.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/Report.h"
+#include "engine/assets/FieldInspector.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/inspector/ImGuiGlesRenderer.h"
+
+namespace engine {
+
+namespace {
+
+// Fingers down at once that open or close the inspector on a touch screen.
+constexpr size_t TOGGLE_FINGERS = 3;
+
+std::string Describe(Object* target) {
+  if (!target) return "(none)";
+  if (auto* g = dynamic_cast<GameObject*>(target)) return g->name;
+  std::string type = TypeRegistry::NameOf(*target);
+  if (auto* c = dynamic_cast<Component*>(target)) return (c->gameObject() ? c->gameObject()->name : std::string("?")) + " (" + type + ")";
+  return type;
+}
+
+// Shows every field with an ImGui widget that changes it in place.
+class FieldEditor : public FieldInspector {
+ public:
+  void Bool(const char* name, bool& v) override { ImGui::Checkbox(name, &v); }
+  void Int(const char* name, int& v) override { ImGui::DragInt(name, &v); }
+  void Float(const char* name, float& v) override { ImGui::DragFloat(name, &v, 0.05f); }
+  void Text(const char* name, std::string& v) override {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%s", v.c_str());
+    if (ImGui::InputText(name, buffer, sizeof buffer)) v = buffer;
+  }
+  void Floats(const char* name, float* v, int count) override {
+    if (count == 2) ImGui::DragFloat2(name, v, 0.05f);
+    else if (count == 3) ImGui::DragFloat3(name, v, 0.05f);
+    else ImGui::DragFloat4(name, v, 0.05f);
+  }
+  void Colour(const char* name, Color& v) override { ImGui::ColorEdit4(name, &v.r); }
+  bool Enum(const char* name, int& value, std::span<const EnumEntry> entries) override {
+    std::string current = "?";
+    for (const EnumEntry& e : entries)
+      if (e.value == value) current = std::string(e.name);
+    bool changed = false;
+    if (ImGui::BeginCombo(name, current.c_str())) {
+      for (const EnumEntry& e : entries) {
+        const std::string label(e.name);
+        if (ImGui::Selectable(label.c_str(), e.value == value)) {
+          value = e.value;
+          changed = true;
+        }
+      }
+      ImGui::EndCombo();
+    }
+    return changed;
+  }
+  void Reference(const char* name, Object* target) override {
+    ImGui::LabelText(name, "%s", Describe(target).c_str());
+  }
+  bool OpenGroup(const char* name, size_t count) override {
+    const bool shown = count ? ImGui::TreeNode(name, "%s [%zu]", name, count) : ImGui::TreeNode(name);
+    if (shown) ImGui::PushID(name);
+    return shown;
+  }
+  void CloseGroup() override {
+    ImGui::PopID();
+    ImGui::TreePop();
+  }
+  void Other(const char* name, const char* kind) override { ImGui::LabelText(name, "(%s)", kind); }
+};
+
+// Sets the one field named `field` from text; finds nothing inside groups.
+class FieldSetter : public FieldInspector {
+ public:
+  FieldSetter(std::string f, std::string v) : field(std::move(f)), value(std::move(v)) {}
+  bool done = false;
+  void Bool(const char* name, bool& v) override {
+    if (Mine(name)) v = value == "1" || value == "true";
+  }
+  void Int(const char* name, int& v) override {
+    if (Mine(name)) v = std::atoi(value.c_str());
+  }
+  void Float(const char* name, float& v) override {
+    if (Mine(name)) v = std::strtof(value.c_str(), nullptr);
+  }
+  void Text(const char* name, std::string& v) override {
+    if (Mine(name)) v = value;
+  }
+  void Floats(const char*, float*, int) override {}
+  void Colour(const char*, Color&) override {}
+  bool Enum(const char* name, int& v, std::span<const EnumEntry> entries) override {
+    if (!Mine(name)) return false;
+    for (const EnumEntry& e : entries)
+      if (e.name == value) v = e.value;
+    return true;
+  }
+  void Reference(const char*, Object*) override {}
+  bool OpenGroup(const char*, size_t) override { return false; }
+  void CloseGroup() override {}
+  void Other(const char*, const char*) override {}
+
+ private:
+  bool Mine(const char* name) {
+    if (done || field != name) return false;
+    done = true;
+    return true;
+  }
+  std::string field, value;
+};
+
+// Where the three windows first open: beside the game's picture when the window leaves room on its
+// sides, else over the picture's halves.
+struct Layout {
+  ImVec2 scenesPos, scenesSize, objectPos, objectSize, framePos, frameSize;
+};
+
+Layout LayoutFor(ImVec2 display, const PicturePlacement& picture, glm::ivec2 pixels) {
+  // ImGui's units are window coordinates; the placement is in pixels.
+  const float unit = pixels.x > 0 ? display.x / static_cast<float>(pixels.x) : 1.0f;
+  const float side = static_cast<float>(picture.Offset.x) * unit;
+  constexpr float ROOM = 260.0f, GAP = 4.0f;
+  Layout l;
+  if (side >= ROOM) {
+    const float right = side + static_cast<float>(picture.Size.x) * unit;
+    l.scenesPos = ImVec2(GAP, GAP);
+    l.scenesSize = ImVec2(side - 2 * GAP, display.y * 0.45f);
+    l.framePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
+    l.frameSize = ImVec2(side - 2 * GAP, display.y * 0.55f - 3 * GAP);
+    l.objectPos = ImVec2(right + GAP, GAP);
+    l.objectSize = ImVec2(display.x - right - 2 * GAP, display.y - 2 * GAP);
+  } else {
+    l.scenesPos = ImVec2(GAP, GAP);
+    l.scenesSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.45f);
+    l.framePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
+    l.frameSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.55f - 3 * GAP);
+    l.objectPos = ImVec2(display.x * 0.5f, GAP);
+    l.objectSize = ImVec2(display.x * 0.5f - GAP, display.y * 0.62f);
+  }
+  return l;
+}
+
+GameObject* FindByPrefix(const std::string& prefix) {
+  std::vector<const Scene*> scenes;
+  for (int i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
+  scenes.push_back(&SceneManager::KeptScene());
+  for (const Scene* s : scenes) {
+    const std::vector<GameObject*> roots = s->GetRootGameObjects();
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (g->activeInHierarchy() && g->name.rfind(prefix, 0) == 0) return g;
+      for (size_t i = g->ChildCount(); i-- > 0;) stack.push_back(g->Child(i));
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Inspector::Inspector(DesktopPlayer& p, Engine& e, FrameStatistics& s, Settings given)
+    : player(p), engine(e), statistics(s), settings(std::move(given)) {
+  if (settings.statsLine) {
+    Begin();
+    statistics.SetTiming(true);
+  }
+  if (settings.open) Toggle();
+}
+
+Inspector::~Inspector() {
+  if (!begun) return;
+  renderer.reset();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+void Inspector::Begin() {
+  // ImGui is made the first time the inspector opens: a game that never opens it never pays for it.
+  begun = true;
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  ImGui::StyleColorsDark();
+  ImGui::GetStyle().Alpha = 0.94f;
+  ImGui_ImplSDL2_InitForOpenGL(player.Window().Native(), player.Window().NativeContext());
+  renderer = std::make_unique<ImGuiGlesRenderer>();
+}
+
+void Inspector::Toggle() {
+  open = !open;
+  if (open && !begun) Begin();
+  statistics.SetTiming(open || settings.statsLine);
+  if (!open) paused = false;
+}
+
+bool Inspector::TakeEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1) {
+    if (!event.key.repeat) Toggle();
+    return true;
+  }
+  if (event.type == SDL_FINGERDOWN) {
+    fingers.insert(static_cast<long long>(event.tfinger.fingerId));
+    if (fingers.size() == TOGGLE_FINGERS) Toggle();
+  } else if (event.type == SDL_FINGERUP) {
+    fingers.erase(static_cast<long long>(event.tfinger.fingerId));
+  }
+  if (!open) return false;
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
+    default: return false;
+  }
+}
+
+bool Inspector::StepsGame() {
+  if (!open || !paused) return true;
+  if (!stepOnce) return false;
+  stepOnce = false;
+  return true;
+}
+
+bool Inspector::SetField(const std::string& assignment) {
+  GameObject* g = selected.Get();
+  const size_t dot = assignment.find('.'), equals = assignment.find('=');
+  if (!g || dot == std::string::npos || equals == std::string::npos || equals < dot) return false;
+  const std::string type = assignment.substr(0, dot);
+  FieldSetter setter(assignment.substr(dot + 1, equals - dot - 1), assignment.substr(equals + 1));
+  for (const auto& c : g->Components()) {
+    const TypeRegistry::TypeInfo* info = TypeRegistry::Find(typeid(*c));
+    if (info && info->inspect && info->name == type) info->inspect(*c, setter);
+  }
+  return setter.done;
+}
+
+void Inspector::FollowScript() {
+  if (settings.select && !selected) {
+    if (GameObject* g = FindByPrefix(*settings.select)) {
+      selected = Ref<GameObject>(g);
+      settings.select.reset();
+      revealSelection = true;
+    }
+    return;
+  }
+  // The field is set a frame after the selection, once the new object has set itself up.
+  if (settings.set && selected) {
+    if (!SetField(*settings.set))
+      ReportLine() << "inspector: " << *settings.set << " names no field of " << selected->name;
+    settings.set.reset();
+  }
+}
+
+void Inspector::Draw(World&, DesktopPlayer&) {
+  FollowScript();
+  if (!open && !settings.statsLine) return;
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (open) {
+    DrawScenes();
+    DrawSelection();
+    DrawFrame();
+  } else {
+    DrawStatsLine();
+  }
+  ImGui::Render();
+  renderer->Draw(*ImGui::GetDrawData(), player.Window().DrawableSize());
+  if (settings.shotPath && engine.GetClock().time >= settings.shotAt - 1e-9) {
+    const bool saved = SaveShot();
+    std::printf("quorvel: %s the window with the inspector at %.3f s to %s\n", saved ? "saved" : "could not save",
+                engine.GetClock().time, settings.shotPath->c_str());
+    settings.shotPath.reset();
+    Application::Quit();
+  }
+}
+
+void Inspector::DrawScenes() {
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.scenesPos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.scenesSize, ImGuiCond_FirstUseEver);
+  if (!ImGui::Begin("Scenes")) {
+    ImGui::End();
+    return;
+  }
+  auto tree = [&](auto& self, GameObject& g) -> void {
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (g.ChildCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (selected.Get() == &g) flags |= ImGuiTreeNodeFlags_Selected;
+    if (!g.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
+    if (selected && selected.Get() != &g) {
+      // Keep the selection's ancestors open so that a scripted selection shows in the tree.
+      for (Transform* t = selected->transform().Parent(); t; t = t->Parent())
+        if (t->gameObject() == &g) ImGui::SetNextItemOpen(true, ImGuiCond_Once);
+    }
+    const bool shown = ImGui::TreeNodeEx(&g, flags, "%s", g.name.c_str());
+    if (!g.activeInHierarchy()) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected = Ref<GameObject>(&g);
+    if (revealSelection && selected.Get() == &g) {
+      ImGui::SetScrollHereY(0.5f);
+      revealSelection = false;
+    }
+    if (!shown) return;
+    for (size_t i = 0; i < g.ChildCount(); ++i) self(self, *g.Child(i));
+    ImGui::TreePop();
+  };
+  auto scene = [&](const Scene& s, const char* note) {
+    if (!ImGui::TreeNodeEx(&s, ImGuiTreeNodeFlags_DefaultOpen, "%s%s", s.Name().c_str(), note)) return;
+    for (GameObject* root : s.GetRootGameObjects()) tree(tree, *root);
+    ImGui::TreePop();
+  };
+  for (int i = 0; i < SceneManager::SceneCount(); ++i) {
+    Scene* s = SceneManager::GetSceneAt(i);
+    scene(*s, s == &SceneManager::GetActiveScene() ? " (active)" : "");
+  }
+  if (SceneManager::KeptScene().RootCount()) scene(SceneManager::KeptScene(), " (kept)");
+  ImGui::End();
+}
+
+void Inspector::DrawSelection() {
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.objectPos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.objectSize, ImGuiCond_FirstUseEver);
+  if (!ImGui::Begin("Object")) {
+    ImGui::End();
+    return;
+  }
+  GameObject* g = selected.Get();
+  if (!g) {
+    ImGui::TextWrapped("Select an object in the scene tree.");
+    ImGui::End();
+    return;
+  }
+  ImGui::Text("%s", g->name.c_str());
+  bool active = g->activeSelf();
+  if (ImGui::Checkbox("active", &active)) g->SetActive(active);
+  Transform& t = g->transform();
+  if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) {
+    glm::vec3 position = t.LocalPosition(), angles = t.LocalEulerAngles(), scale = t.LocalScale();
+    if (ImGui::DragFloat3("position", &position.x, 0.05f)) t.SetLocalPosition(position);
+    if (ImGui::DragFloat3("rotation", &angles.x, 0.5f)) t.SetLocalEulerAngles(angles);
+    if (ImGui::DragFloat3("scale", &scale.x, 0.01f)) t.SetLocalScale(scale);
+  }
+  FieldEditor editor;
+  for (const auto& c : g->Components()) {
+    if (dynamic_cast<Transform*>(c.get())) continue;  // shown above, through its own setters
+    const TypeRegistry::TypeInfo* info = TypeRegistry::Find(typeid(*c));
+    const std::string name = info ? info->name : std::string("Component");
+    ImGui::PushID(c.get());
+    if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && info && info->inspect)
+      info->inspect(*c, editor);
+    ImGui::PopID();
+  }
+  ImGui::End();
+}
+
+void Inspector::DrawFrame() {
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.framePos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.frameSize, ImGuiCond_FirstUseEver);
+  if (!ImGui::Begin("Frame")) {
+    ImGui::End();
+    return;
+  }
+  Clock& clock = engine.GetClock();
+  ImGui::SliderFloat("time scale", &clock.timeScale, 0.0f, 4.0f, "%.2f");
+  ImGui::Checkbox("pause", &paused);
+  ImGui::SameLine();
+  if (ImGui::Button("step one frame")) {
+    paused = true;
+    stepOnce = true;
+  }
+  ImGui::Text("frame %llu, game time %.2f s", static_cast<unsigned long long>(clock.frameCount), clock.time);
+  const FrameStatistics::Frame f = statistics.Last();
+  ImGui::Separator();
+  ImGui::Text("CPU %.2f ms a frame", f.totalMs);
+  if (ImGui::BeginTable("steps", 2, ImGuiTableFlags_RowBg)) {
+    for (int s = 0; s < FrameStatistics::STEPS; ++s) {
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(FrameStatistics::StepName(s));
+      ImGui::TableNextColumn();
+      ImGui::Text("%.3f ms", f.stepMs[s]);
+    }
+    ImGui::EndTable();
+  }
+  ImGui::Text("draw calls %d, triangles %lld", f.drawCalls, static_cast<long long>(f.triangles));
+  if (f.allocationsCounted) ImGui::Text("heap allocations %llu", static_cast<unsigned long long>(f.allocations));
+  ImGui::Separator();
+  for (const auto& [name, value] : statistics.GameFigures()) ImGui::Text("%s: %s", name.c_str(), value.c_str());
+  ImGui::End();
+}
+
+void Inspector::DrawStatsLine() {
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(ImGui::GetIO().DisplaySize.x, 0));
+  ImGui::SetNextWindowBgAlpha(0.6f);
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                 ImGuiWindowFlags_AlwaysAutoResize;
+  if (ImGui::Begin("statistics", nullptr, flags)) {
+    ImGui::PushTextWrapPos(ImGui::GetIO().DisplaySize.x - 8);
+    ImGui::TextUnformatted(statistics.Line().c_str());
+    ImGui::PopTextWrapPos();
+  }
+  ImGui::End();
+}
+
+bool Inspector::SaveShot() {
+  const glm::ivec2 size = player.Window().DrawableSize();
+  std::vector<unsigned char> raw(static_cast<size_t>(size.x) * size.y * 4), rows(raw.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y) std::memcpy(rows.data() + y * row, raw.data() + (size.y - 1 - y) * row, row);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), size.x, size.y, 32, static_cast<int>(row),
+                                                            SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) return false;
+  const bool ok = IMG_SavePNG(surface, settings.shotPath->c_str()) == 0;
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine
