@@ -3,6 +3,7 @@
 #   make test   installs what is missing, builds and passes every test (again under ASan/UBSan)
 #   make balance plays every level with every bot profile and writes docs/balance.md
 #   make fuzz   builds the libFuzzer harnesses with clang and runs each FUZZ_SECONDS (default 60)
+#   make format formats the C++ with .clang-format (tools/format.sh --check only lists what is not)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 SAN_BUILD ?= build-san
@@ -10,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-fast test-san bench balance fuzz clean
+.PHONY: all deps build play test test-fast test-san bench balance fuzz format clean
 
 all: build
 
@@ -55,6 +56,9 @@ $(FUZZ_BUILD)/CMakeCache.txt: | deps
 fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvel_fuzzers
 	./tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+format: deps
+	./tools/format.sh
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libimgui-dev libstb-dev
   fonts-noto-core fonts-droid-fallback fonts-wqy-microhei fontconfig
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

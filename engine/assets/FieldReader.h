@@ -55,9 +55,12 @@ class FieldReader {
   void Read(const void* node, const std::string& path, Color& value);
   void Read(const void* node, const std::string& path, ActionEvent& value);
 
+  // clang-format 14 cannot lay out a requires clause:
+  // clang-format off
   template <class E>
     requires std::is_enum_v<E>
   void Read(const void* node, const std::string& path, E& value) {
+  // clang-format on
     value = static_cast<E>(ReadEnum(node, path, EnumTraits<E>::Entries()));
   }
   template <class T>
@@ -78,9 +81,12 @@ class FieldReader {
     ArraySize(node, path, N);
     for (size_t i = 0; i < N; ++i) Read(Element(node, i), Index(path, i), value[i]);
   }
+  // clang-format 14 cannot lay out a requires clause:
+  // clang-format off
   template <class T>
     requires HasFields<T>
   void Read(const void* node, const std::string& path, T& value) {
+  // clang-format on
     FieldReader nested(context, ObjectNode(node, path), path);
     value.Fields(nested);
     nested.Finish("record");

@@ -23,9 +23,12 @@ class Ref {
     }
   }
   Ref(T& object) : Ref(&object) {}
+  // clang-format 14 cannot lay out a requires clause:
+  // clang-format off
   template <class U>
     requires std::is_convertible_v<U*, T*>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  // clang-format on
 
   // The object, or null when absent or destroyed.
   T* Get() const { return static_cast<T*>(Object::Lookup(slot, generation)); }

@@ -107,9 +107,12 @@ struct EndOfFrame {
 // that capture only pointers or references (`[this]`) may stay inline.
 struct WaitUntil {
   std::function<bool()> condition;
+  // clang-format 14 cannot lay out a requires clause:
+  // clang-format off
   template <class F>
     requires(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
   explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
+  // clang-format on
   bool await_ready() const { return condition(); }
   void await_suspend(Sequence::Handle h);
   void await_resume() const noexcept {}

@@ -93,9 +93,12 @@ struct AbsentReferences {
     for (size_t i = 0; i < event.calls.size(); ++i)
       if (!event.calls[i].target) out.push_back(at + "[" + std::to_string(i) + "]");
   }
+  // clang-format 14 cannot lay out a requires clause:
+  // clang-format off
   template <class T>
     requires HasFields<T>
   void Visit(const std::string& at, T& record) {
+  // clang-format on
     AbsentReferences nested{at, out};
     record.Fields(nested);
   }
