@@ -10,6 +10,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <iostream>
@@ -27,6 +28,7 @@ constexpr float TILE_CELL_HALF = 1.0e5f;
 constexpr int QUERY_NODES = 2048;
 constexpr int MAX_PATH_POLYS = 512;
 constexpr int MAX_PATH_CORNERS = 512;
+constexpr std::size_t TYPICAL_PATH_CORNERS = 16;
 // A path whose end lies this close (horizontally) to the requested end reaches it.
 constexpr float PATH_END_TOLERANCE = 0.1f;
 
@@ -272,7 +274,9 @@ NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<g
                                               &cornerCount, MAX_PATH_CORNERS))
         || cornerCount == 0)
         return invalid;
-    path.reserve(static_cast<std::size_t>(cornerCount));
+    // A caller that asks again and again (a unit's way to its goal, every frame) keeps one list,
+    // which grows once to a path's usual length rather than by every corner more.
+    path.reserve(std::max<std::size_t>(static_cast<std::size_t>(cornerCount), TYPICAL_PATH_CORNERS));
     for (int i = 0; i < cornerCount; ++i)
         path.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
 
