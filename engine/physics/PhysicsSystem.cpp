@@ -30,6 +30,9 @@
 namespace engine {
 namespace {
 
+// Trigger events one dispatch holds without growing its list.
+constexpr std::size_t PENDING_ROOM = 64;
+
 ColliderPose PoseOf(const Transform& t) { return ColliderPose(t.Position(), t.Rotation(), t.LossyScale()); }
 
 std::string PathOf(const GameObject& object) {
@@ -187,6 +190,8 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
 }
 
 void PhysicsSystem::DispatchTriggerEvents() {
+  // Kept between steps; room for a battle's worth of enters and leaves from the first one on.
+  if (pending.capacity() < PENDING_ROOM) pending.reserve(PENDING_ROOM);
   world.TakeTriggerEvents(pending);
   if (dispatching) return;  // the dispatch under way delivers them
   dispatching = true;

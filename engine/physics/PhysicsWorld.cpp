@@ -671,6 +671,8 @@ ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   } else {
     index = static_cast<std::uint32_t>(impl.Slots.size());
     impl.Slots.emplace_back();
+    // Room to free every slot, made as slots are made: removing a collider never grows the list.
+    impl.FreeSlots.reserve(impl.Slots.capacity());
   }
   Impl::Slot& slot = impl.Slots[index];
   slot.Alive = true;
