@@ -106,6 +106,7 @@ void PhysicsSystem::Add(Collider& c) {
   c.systemIndex = static_cast<std::uint32_t>(colliders.size());
   colliders.push_back(&c);
   colliderLayers.push_back(desc.Layer);
+  ++membership;
 }
 
 void PhysicsSystem::Remove(Collider& c, bool dispatch) {
@@ -123,6 +124,7 @@ void PhysicsSystem::Remove(Collider& c, bool dispatch) {
   colliders.pop_back();
   colliderLayers.pop_back();
   c.systemIndex = UINT32_MAX;
+  ++membership;
   if (dispatch) DispatchTriggerEvents();
 }
 
@@ -168,25 +170,35 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
         c->syncedLayer = layer;
         colliderLayers[i] = layer;
         world.SetLayer(c->id, layer);
+        ++membership;
       }
     }
   }
   const std::uint64_t transformChanges = Transform::ChangeCount();
   if (transformChanges == syncedTransformChanges) return;
-  const bool all = layers == ALL_LAYERS;
-  if (all) syncedTransformChanges = transformChanges;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    if (!all && (layers & LayerBit(colliderLayers[i])) == 0) continue;
-    Collider* c = colliders[i];
+  const auto sync = [&](Collider* c) {
     const Transform& t = *c->syncedTransform;
-    if (t.ChangeStamp() <= c->syncedStamp) continue;
+    if (t.ChangeStamp() <= c->syncedStamp) return;
     c->syncedStamp = transformChanges;
     const glm::mat4& m = t.LocalToWorldMatrix();
     if (m != c->syncedMatrix) {
       c->syncedMatrix = m;
       world.SetPose(c->id, PoseOf(t));
     }
+  };
+  if (layers == ALL_LAYERS) {
+    syncedTransformChanges = transformChanges;
+    for (Collider* c : colliders) sync(c);
+    return;
   }
+  if (layers != partialLayers || membership != partialMembership) {
+    partialLayers = layers;
+    partialMembership = membership;
+    partialIndices.clear();
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+      if ((layers & LayerBit(colliderLayers[i])) != 0) partialIndices.push_back(static_cast<std::uint32_t>(i));
+  }
+  for (std::uint32_t i : partialIndices) sync(colliders[i]);
 }
 
 void PhysicsSystem::DispatchTriggerEvents() {
