@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -69,6 +71,22 @@ struct NavMesh::Impl {
     // Workers store into it; they are joined before it goes.
     NavTileCache Tiles;
     double CrowdSeconds = 0.0;
+    // The end of the last path asked for, snapped to the mesh: many units ask for the way to the
+    // same goal in a frame. Kept until the tile changes.
+    struct PathEnd {
+        glm::vec3 To{0.0f};
+        std::optional<NavPolyPoint> Snapped;
+        bool Known = false;
+    };
+    PathEnd LastEnd;
+
+    // The end of a path to `to`, snapped as CalculatePath snaps it.
+    std::optional<NavPolyPoint> SnapPathEnd(glm::vec3 to)
+    {
+        if (!LastEnd.Known || std::memcmp(&LastEnd.To, &to, sizeof to) != 0)
+            LastEnd = {to, NavClosestPoly::Find(*Query, Filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS), true};
+        return LastEnd.Snapped;
+    }
 
     bool Ready() const { return Mesh && Query; }
     bool Swap(NavTileBuild& build);
@@ -79,6 +97,7 @@ bool NavMesh::Impl::Swap(NavTileBuild& build)
 {
     if (!Ready())
         return false;
+    LastEnd.Known = false;
     if (Tile != 0) {
         Mesh->removeTile(Tile, nullptr, nullptr);
         Tile = 0;
@@ -247,7 +266,7 @@ NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<g
         return invalid;
     const dtNavMeshQuery& query = *Self->Query;
     const auto start = NavClosestPoly::Find(query, Self->Filter, from, PATH_START_SNAP_DISTANCE, NAV_ALL_AREAS);
-    const auto end = NavClosestPoly::Find(query, Self->Filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS);
+    const auto end = Self->SnapPathEnd(to);
     if (!start || !end)
         return invalid;
 
