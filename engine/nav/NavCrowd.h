@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavAgentId.h"
 #include "engine/nav/NavAgentParams.h"
+#include "engine/nav/NavClosestPoly.h"
 #include "engine/nav/NavCrowdSettings.h"
 
 #include <glm/vec3.hpp>
@@ -71,6 +72,9 @@ private:
     void Halt(int index);
     bool RequestTarget(int index, glm::vec3 destination);
     void CheckArrivals();
+    // `destination` snapped to the mesh as destinations are: the last answer is kept, since a
+    // crowd walking to one goal asks about the same point many times a frame.
+    std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
 
     dtCrowd* Crowd = nullptr;
     dtNavMeshQuery& Query;
@@ -78,6 +82,9 @@ private:
     float MaxAgentRadius;
     std::vector<Slot> Slots;
     int LiveCount = 0;
+    glm::vec3 SnappedFrom{0.0f};
+    std::optional<NavPolyPoint> Snapped;
+    bool SnapKnown = false; // false once the mesh under the crowd changes
 };
 
 } // namespace engine
