@@ -13,6 +13,7 @@
 #include "RunReport.h"
 #include "TemporaryFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Report.h"
 #include "game/core/GameBoot.h"
 #include "game/levels/LevelManager.h"
 #include "game/progression/UnitsProgressionManager.h"
@@ -158,12 +159,13 @@ int RunBalance(const CommandLine& cli) {
   try {
     pool.Run(count, cli.jobs.value_or(CoreCount()));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "\nquorvel balance: %s\n", e.what());
+    if (live) std::fputs("\r\033[K", stderr);
+    engine::ReportLine() << "balance: " << e.what();
     return 2;
   }
   if (live) std::fputs("\r\033[K", stderr);
   if (!contentOk) {
-    std::fprintf(stderr, "quorvel balance: the game did not boot to read its upgrade prices\n");
+    engine::Report("balance: the game did not boot to read its upgrade prices");
     return 2;
   }
 
@@ -182,11 +184,11 @@ int RunBalance(const CommandLine& cli) {
     if (jobs[i].experiment < 0) continue;
     const RunReport& run = reports[i];
     if (!run.refused.empty()) {
-      std::fprintf(stderr, "quorvel: refused content: %s\n", run.refused.c_str());
+      engine::Report("refused content: " + run.refused);
       return 2;
     }
     if (!run.ended) {
-      std::fprintf(stderr, "quorvel balance: a run ended without its report\n");
+      engine::Report("balance: a run ended without its report");
       return 2;
     }
     Count(input.experiments[static_cast<size_t>(jobs[i].experiment)], run, cli.firstLevel, cli.lastLevel);
@@ -206,7 +208,7 @@ int RunBalance(const CommandLine& cli) {
   bool written = WriteFile(page, files.page);
   for (const auto& [name, svg] : files.charts) written = WriteFile(fs::path(cli.out) / name, svg) && written;
   if (!written) {
-    std::fprintf(stderr, "quorvel balance: cannot write the report into %s\n", cli.out.c_str());
+    engine::ReportLine() << "balance: cannot write the report into " << cli.out;
     return 2;
   }
   std::fprintf(cli.json ? stderr : stdout, "quorvel balance: %d runs, report in %s (%s)\n", count - 1, page.c_str(),

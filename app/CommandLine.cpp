@@ -53,6 +53,19 @@ std::function<std::string(CommandLine&, const std::string&)> Name(std::optional<
   };
 }
 
+// A flag without a value: it sets `field` to `to`.
+std::function<std::string(CommandLine&, const std::string&)> Switch(bool CommandLine::*field, bool to) {
+  return [field, to](CommandLine& c, const std::string&) {
+    c.*field = to;
+    return std::string();
+  };
+}
+
+// A flag whose value is one of the sim's counts (levels, runs, seeds), 1 or more.
+std::function<std::string(CommandLine&, const std::string&)> Counted(int CommandLine::*field, std::string refusal) {
+  return [field, refusal](CommandLine& c, const std::string& v) { return Count(v, c.*field) ? std::string() : refusal; };
+}
+
 // A flag whose value counts something, 0 or more (frames, saves).
 std::function<std::string(CommandLine&, const std::string&)> Amount(std::optional<long> CommandLine::*field,
                                                                     std::string refusal) {
@@ -67,7 +80,7 @@ std::function<std::string(CommandLine&, const std::string&)> Amount(std::optiona
 const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags = {
       {"--headless", nullptr, "run without a window or sound, at a fixed 1/60 s per frame",
-       [](CommandLine& c, const std::string&) { c.headless = true; return std::string(); }},
+       Switch(&CommandLine::headless, true)},
       {"--frames", "N", "stop after N frames and print the loaded scenes and their root objects",
        Amount(&CommandLine::frames, "--frames needs a whole number of frames, 0 or more")},
       {"--scene", "NAME",
@@ -115,7 +128,7 @@ const std::vector<Flag>& Flags() {
          return std::string();
        }},
       {"--autoplay", nullptr, "play: the bot plays through the same touches a finger makes",
-       [](CommandLine& c, const std::string&) { c.autoplay = true; return std::string(); }},
+       Switch(&CommandLine::autoplay, true)},
       {"--levels", "A-B", "sim: play from level A until level B is won (default 1-10); balance: report\nlevels A to B",
        [](CommandLine& c, const std::string& v) {
          const size_t dash = v.find('-');
@@ -131,11 +144,9 @@ const std::vector<Flag>& Flags() {
          return std::string();
        }},
       {"--runs", "K", "sim: K runs, seeds S, S+1, ... (default 1)",
-       [](CommandLine& c, const std::string& v) {
-         return Count(v, c.runs) ? std::string() : std::string("--runs needs a whole number, 1 or more");
-       }},
+       Counted(&CommandLine::runs, "--runs needs a whole number, 1 or more")},
       {"--no-upgrades", nullptr, "sim: the bot buys no upgrades",
-       [](CommandLine& c, const std::string&) { c.upgrades = false; return std::string(); }},
+       Switch(&CommandLine::upgrades, false)},
       {"--bot", "PROFILE",
        "sim, play --autoplay: expert (the default), casual (a model of a new phone\nplayer) or idle (presses the "
        "buttons, never draws)",
@@ -153,9 +164,7 @@ const std::vector<Flag>& Flags() {
          return std::string();
        }},
       {"--seeds", "N", "balance: seeds per level and profile (default 50)",
-       [](CommandLine& c, const std::string& v) {
-         return Count(v, c.seeds) ? std::string() : std::string("--seeds needs a whole number, 1 or more");
-       }},
+       Counted(&CommandLine::seeds, "--seeds needs a whole number, 1 or more")},
       {"--out", "DIR", "balance: the folder of the report (default docs)",
        [](CommandLine& c, const std::string& v) {
          if (v.empty()) return std::string("--out needs a folder");
@@ -163,11 +172,11 @@ const std::vector<Flag>& Flags() {
          return std::string();
        }},
       {"--json", nullptr, "sim: one JSON object per finished level on standard output; balance: one\nper profile and level",
-       [](CommandLine& c, const std::string&) { c.json = true; return std::string(); }},
+       Switch(&CommandLine::json, true)},
       {"--saves", "N", "save-stress: stop after N saves (default: until killed or its output closes)",
        Amount(&CommandLine::saves, "--saves needs a whole number of saves, 0 or more")},
       {"--help", nullptr, "show this text",
-       [](CommandLine& c, const std::string&) { c.help = true; return std::string(); }},
+       Switch(&CommandLine::help, true)},
   };
   return flags;
 }
@@ -177,6 +186,53 @@ const Flag* FindFlag(std::string_view name) {
   for (const Flag& f : Flags())
     if (name == f.name) return &f;
   return nullptr;
+}
+
+bool IsCommand(std::string_view word) {
+  return word == "play" || word == "sim" || word == "balance" || word == "save-stress";
+}
+
+// The value of the flag at args[i] (none for a switch), joined to it by '=' or the next argument,
+// which `i` then moves past; none, with the refusal in `error`, when it is missing or not wanted.
+std::optional<std::string> TakeValue(const Flag& flag, const std::string& name, std::span<char*> args, size_t& i,
+                                     std::string& error) {
+  const std::string_view a = args[i];
+  const size_t equals = a.find('=');
+  if (!flag.value) {
+    if (equals == std::string_view::npos) return std::string();
+    error = name + " takes no value";
+    return std::nullopt;
+  }
+  if (equals != std::string_view::npos) return std::string(a.substr(equals + 1));
+  if (i + 1 >= args.size()) {
+    error = name + " needs a value";
+    return std::nullopt;
+  }
+  if (std::string_view(args[i + 1]).starts_with("--")) {
+    // "--lang --data-dir=X" is a missing language, not a language named "--data-dir=X".
+    error = name + " needs a value, not the option " + args[i + 1];
+    return std::nullopt;
+  }
+  return std::string(args[++i]);
+}
+
+// Flags that cannot be given together, with the refusal each pair gets.
+struct Clashing {
+  bool (*given)(const CommandLine&);
+  const char* refusal;
+};
+constexpr Clashing CLASHES[] = {
+    {[](const CommandLine& c) { return c.screenshotAt && !c.screenshot; }, "--at gives the time of a --screenshot"},
+    {[](const CommandLine& c) { return c.window && c.headless; }, "--window opens a window and cannot run --headless"},
+    {[](const CommandLine& c) { return c.screenshot && c.headless; },
+     "--screenshot draws in a window and cannot run --headless"},
+};
+
+// The refusal of the first clash among the flags given, or "".
+std::string Clash(const CommandLine& c) {
+  for (const Clashing& clash : CLASHES)
+    if (clash.given(c)) return clash.refusal;
+  return {};
 }
 
 }  // namespace
@@ -215,53 +271,28 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string a = args[i];
     if (a.empty() || a[0] != '-') {
-      if (i == 0 && (a == "play" || a == "sim" || a == "balance" || a == "save-stress")) {
+      if (i == 0 && IsCommand(a)) {
         c.command = a;
         continue;
       }
       error = "unknown command " + (a.empty() ? std::string("\"\"") : a);
       return std::nullopt;
     }
-    const size_t equals = a.find('=');
-    const std::string name = a.substr(0, equals);
+    const std::string name = a.substr(0, a.find('='));
     const Flag* flag = FindFlag(name);
     if (!flag) {
       error = "unknown option " + name;
       return std::nullopt;
     }
-    std::string value;
-    if (!flag->value) {
-      if (equals != std::string::npos) {
-        error = name + " takes no value";
-        return std::nullopt;
-      }
-    } else if (equals != std::string::npos) {
-      value = a.substr(equals + 1);
-    } else if (i + 1 < args.size() && std::string_view(args[i + 1]).starts_with("--")) {
-      // "--lang --data-dir=X" is a missing language, not a language named "--data-dir=X".
-      error = name + " needs a value, not the option " + args[i + 1];
-      return std::nullopt;
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      error = name + " needs a value";
-      return std::nullopt;
-    }
-    if (std::string refusal = flag->apply(c, value); !refusal.empty()) {
+    const std::optional<std::string> value = TakeValue(*flag, name, args, i, error);
+    if (!value) return std::nullopt;
+    if (std::string refusal = flag->apply(c, *value); !refusal.empty()) {
       error = std::move(refusal);
       return std::nullopt;
     }
   }
-  if (c.screenshotAt && !c.screenshot) {
-    error = "--at gives the time of a --screenshot";
-    return std::nullopt;
-  }
-  if (c.window && c.headless) {
-    error = "--window opens a window and cannot run --headless";
-    return std::nullopt;
-  }
-  if (c.screenshot && c.headless) {
-    error = "--screenshot draws in a window and cannot run --headless";
+  if (std::string clash = Clash(c); !clash.empty()) {
+    error = std::move(clash);
     return std::nullopt;
   }
   return c;

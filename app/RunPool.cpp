@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Report.h"
+
 namespace quorvel {
 
 namespace {
@@ -65,7 +67,7 @@ void RunPool::Run(int count, int parallel) const {
         try {
           status = work(job, [fd = fds[1]](const std::string& line) { WriteAll(fd, line + "\n"); });
         } catch (const std::exception& e) {
-          std::fprintf(stderr, "quorvel: %s\n", e.what());
+          engine::Report(e.what());
         }
         std::fflush(nullptr);
         _exit(status);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Report.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -45,7 +46,7 @@ int RunSaveStress(const std::filesystem::path& dataFolder, long saves, std::FILE
   engine::Application::SetDataFolder(dataFolder);
   const engine::PrefStore& store = engine.Service<engine::PreferenceService>().Store();
   if (store.GetBacking() != engine::PrefStore::Backing::File) {
-    std::fprintf(stderr, "quorvel save-stress: no database in %s; nothing would reach the disk\n", dataFolder.c_str());
+    engine::ReportLine() << "save-stress: no database in " << dataFolder << "; nothing would reach the disk";
     return 1;
   }
   int n = engine::PlayerPrefs::GetInt("Inventory_GOLD", 0);
@@ -58,7 +59,7 @@ int RunSaveStress(const std::filesystem::path& dataFolder, long saves, std::FILE
     engine::PlayerPrefs::Save();
     // A commit that failed keeps its writes pending; saying it committed would be a lie.
     if (store.HasPendingWrites()) {
-      std::fprintf(stderr, "quorvel save-stress: save %d did not commit\n", n);
+      engine::ReportLine() << "save-stress: save " << n << " did not commit";
       return 1;
     }
     if (std::fprintf(report, "%d\n", n) < 0 || std::fflush(report) != 0) return 1;

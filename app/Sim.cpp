@@ -12,6 +12,7 @@
 #include "RunPool.h"
 #include "RunReport.h"
 #include "engine/assets/Fields.h"
+#include "engine/core/Report.h"
 
 namespace quorvel {
 
@@ -52,7 +53,7 @@ int RunSim(const CommandLine& cli) {
       const int run = static_cast<int>(printed);
       if (cli.json)
         for (const LevelResult& l : r.levels) PrintJson(l, seedOf(run));
-      if (!r.problem.empty()) std::fprintf(stderr, "quorvel sim: run %d: %s\n", run + 1, r.problem.c_str());
+      if (!r.problem.empty()) engine::ReportLine() << "sim: run " << run + 1 << ": " << r.problem;
       if (!cli.json) {
         int wins = 0;
         double seconds = 0;
@@ -94,17 +95,17 @@ int RunSim(const CommandLine& cli) {
   try {
     pool.Run(cli.runs, cli.jobs.value_or(1));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "quorvel sim: %s\n", e.what());
+    engine::ReportLine() << "sim: " << e.what();
     return 2;
   }
   int failed = 0;
   for (const RunReport& r : reports) {
     if (!r.refused.empty()) {
-      std::fprintf(stderr, "quorvel: refused content: %s\n", r.refused.c_str());
+      engine::Report("refused content: " + r.refused);
       return 2;
     }
     if (!r.ended) {
-      std::fprintf(stderr, "quorvel sim: a run ended without its report\n");
+      engine::Report("sim: a run ended without its report");
       return 2;
     }
     if (!r.completed) ++failed;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <tuple>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Report.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/InputScript.h"
@@ -52,7 +54,7 @@ bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
     std::string error;
     auto loaded = engine::InputScript::Load(*cli.inputScript, error);
     if (!loaded) {
-      std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+      engine::Report(error);
       return false;
     }
     script = std::make_shared<engine::InputScript>(std::move(*loaded));
@@ -98,8 +100,8 @@ int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, 
     case engine::RunEnd::WindowClosed:
     case engine::RunEnd::GameQuit:
       if (cli.screenshot) {
-        std::fprintf(stderr, "quorvel: the game ended at %.3f s, before the screenshot at %.3f s\n",
-                     e.GetClock().time, *settings.screenshotAt);
+        engine::ReportLine() << std::fixed << std::setprecision(3) << "the game ended at " << e.GetClock().time
+                             << " s, before the screenshot at " << *settings.screenshotAt << " s";
         return 1;
       }
       return 0;
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
   std::string error;
   auto cli = quorvel::CommandLine::Parse(argc, argv, error);
   if (!cli) {
-    std::fprintf(stderr, "quorvel: %s\n\n%s", error.c_str(), quorvel::CommandLine::Usage().c_str());
+    engine::Report(error);
+    std::fprintf(stderr, "\n%s", quorvel::CommandLine::Usage().c_str());
     return 2;
   }
   if (cli->help) {
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
   if (cli->command == "save-stress") {
     // Never the player's own preferences: the folder must be named.
     if (!cli->dataDir) {
-      std::fprintf(stderr, "quorvel: save-stress needs --data-dir DIR\n");
+      engine::Report("save-stress needs --data-dir DIR");
       return 2;
     }
     return quorvel::RunSaveStress(*cli->dataDir, cli->saves.value_or(LONG_MAX), stdout);
@@ -143,7 +146,7 @@ int main(int argc, char** argv) {
     if (cli->window) std::tie(window.Width, window.Height) = *cli->window;
     engine::DesktopOpening opening = engine::DesktopPlayer::Open(window);
     if (!opening.Player && cli->screenshot) {
-      std::fprintf(stderr, "quorvel: no window for the screenshot: %s\n", opening.Error.c_str());
+      engine::Report("no window for the screenshot: " + opening.Error);
       return 1;
     }
     if (!opening.Player) std::fprintf(stdout, "quorvel: no window (%s); playing headless.\n", opening.Error.c_str());
@@ -167,11 +170,11 @@ int main(int argc, char** argv) {
     quorvel::BootGame(boot);
     return player ? RunWindowed(*player, *cli, feed) : RunHeadless(*cli, feed);
   } catch (const engine::ContentError& e) {
-    std::fprintf(stderr, "quorvel: refused content: %s\n", e.what());
+    engine::ReportLine() << "refused content: " << e.what();
     return 2;
   } catch (const std::exception& e) {
     // Whatever else stops the game is said in one line, never left to abort the process.
-    std::fprintf(stderr, "quorvel: stopped: %s\n", e.what());
+    engine::ReportLine() << "stopped: " << e.what();
     return 1;
   }
 }

@@ -115,21 +115,24 @@ class GameEngine {
 };
 
 // What a load of the game's own content made; that content is always accepted.
-template <class Load, class T>
-T Accepted(Load load, std::optional<T> Load::*made) {
-  if (!(load.*made)) throw Finding("the game's own content is refused: " + load.Error);
-  return std::move(*(load.*made));
+template <class Load>
+auto Accepted(Load load) {
+  try {
+    return load(engine::AssetDatabase());
+  } catch (const engine::ContentError& e) {
+    throw Finding(std::string("the game's own content is refused: ") + e.what());
+  }
 }
 
 const engine::Model& RealModel() {
   static const engine::Model model =
-      Accepted(engine::Model::Load(std::string(QUORVEL_ASSETS_DIR) + "/models/humanoid.json"), &engine::ModelLoad::Model);
+      Accepted([](const engine::AssetDatabase& assets) { return engine::Model::Load(assets, "models/humanoid.json"); });
   return model;
 }
 
 const engine::AnimationClip& RealClip() {
-  static const engine::AnimationClip clip =
-      Accepted(engine::AnimationClip::Load(std::string(QUORVEL_ASSETS_DIR) + "/models/walk.json"), &engine::ClipLoad::Clip);
+  static const engine::AnimationClip clip = Accepted(
+      [](const engine::AssetDatabase& assets) { return engine::AnimationClip::Load(assets, "models/walk.json"); });
   return clip;
 }
 
@@ -212,21 +215,34 @@ void FeedController(Bytes bytes) {
   }
 }
 
+// What `parse` makes of the bytes of `file`; none when it refuses them, as it must, naming that file.
+template <class Parse>
+auto ParsedOrRefused(const std::string& file, Parse parse) -> std::optional<decltype(parse())> {
+  try {
+    return parse();
+  } catch (const engine::ContentError& e) {
+    if (e.file != file) throw Finding(std::string("a refusal names another file: ") + e.what());
+    return std::nullopt;
+  }
+}
+
 void FeedModel(Bytes bytes) {
-  const engine::ModelLoad load = engine::Model::Parse(Text(bytes), "models/fuzz.json");
-  if (load.Model.has_value() == !load.Error.empty()) throw Finding("a model load has both or neither a model and an error");
-  if (!load.Model) return;
+  const std::optional<engine::Model> parsed = ParsedOrRefused(
+      "models/fuzz.json", [&] { return engine::Model::Parse(Text(bytes), "models/fuzz.json"); });
+  if (!parsed) return;
+  const engine::Model& model = *parsed;
   const engine::AnimationClip& clip = RealClip();
-  for (float time : {0.0f, clip.Length() * 0.5f}) PoseAndLayOut(*load.Model, clip, time);
+  for (float time : {0.0f, clip.Length() * 0.5f}) PoseAndLayOut(model, clip, time);
   std::vector<engine::MeshInstance> instances;
-  load.Model->AppendInstances(glm::mat4(1.0f), {}, glm::vec4(1.0f), instances);
+  model.AppendInstances(glm::mat4(1.0f), {}, glm::vec4(1.0f), instances);
 }
 
 void FeedClip(Bytes bytes) {
-  const engine::ClipLoad load = engine::AnimationClip::Parse(Text(bytes), "models/fuzz.clip");
-  if (load.Clip.has_value() == !load.Error.empty()) throw Finding("a clip load has both or neither a clip and an error");
-  if (!load.Clip) return;
-  const engine::AnimationClip& clip = *load.Clip;
+  const std::optional<engine::AnimationClip> parsed =
+      ParsedOrRefused(
+      "models/fuzz.clip", [&] { return engine::AnimationClip::Parse(Text(bytes), "models/fuzz.clip"); });
+  if (!parsed) return;
+  const engine::AnimationClip& clip = *parsed;
   const float length = clip.Length();
   const float times[] = {0.0f, length * 0.25f, length * 0.5f, std::nextafter(length, 0.0f), length, length * 1.5f,
                          -length * 2.5f, 1e9f, -1e9f, NAN, INFINITY};
@@ -298,14 +314,12 @@ void FeedPrefs(Bytes bytes) {
 }
 
 void FeedSound(Bytes bytes) {
-  static const ScratchFolder scratch("sound");
   static engine::AudioDevice device = engine::AudioDevice::OpenNone();
-  const fs::path file = scratch.path / "fuzz.wav";
-  Write(file, bytes);
-  const engine::AudioClipLoadResult load = engine::AudioClip::Load(device, file);
-  if (static_cast<bool>(load) == !load.Error.empty()) throw Finding("a sound load has both or neither a clip and an error");
-  if (!load) return;
-  const engine::AudioClip& clip = load.Clip;
+  const std::optional<engine::AudioClip> decoded =
+      ParsedOrRefused("fuzz.wav", [&] { return engine::AudioClip::Decode(device, Text(bytes), "fuzz.wav"); });
+  if (!decoded) return;
+  const engine::AudioClip& clip = *decoded;
+  if (!clip) throw Finding("an accepted sound is the none clip");
   if (clip.Frames() <= 0 || clip.SampleRate() <= 0 || (clip.Channels() != 1 && clip.Channels() != 2) ||
       !std::isfinite(clip.Length()) || clip.Length() <= 0.0f)
     throw Finding("an accepted sound has no samples, rate, channels or length");

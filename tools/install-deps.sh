@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev libbullet-dev
   libopenal-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev

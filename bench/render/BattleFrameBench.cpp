@@ -5,6 +5,8 @@
 #include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Model.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
 #include "engine/render/FrameRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -35,14 +37,17 @@ void BattleFrame(benchmark::State& state) {
   if (!player) return;
   FrameRenderer& renderer = player->Renderer();
   SdlWindow& window = player->Window();
-  ModelLoad humanoid = Model::Load(QUORVEL_ASSETS_DIR "/models/humanoid.json");
-  ClipLoad walk = AnimationClip::Load(QUORVEL_ASSETS_DIR "/models/walk.json");
-  if (!humanoid.Model || !walk.Clip) {
-    state.SkipWithError("sample model or clip did not load");
+  Model model;
+  AnimationClip walk;
+  try {
+    const AssetDatabase assets;
+    model = Model::Load(assets, "models/humanoid.json");
+    walk = AnimationClip::Load(assets, "models/walk.json");
+  } catch (const ContentError& e) {
+    state.SkipWithError(e.what());
     return;
   }
-  const Model& model = *humanoid.Model;
-  const ClipBinding binding = model.Bind(*walk.Clip);
+  const ClipBinding binding = model.Bind(walk);
   const MeshHandle ground = renderer.UploadMesh(MeshBuilder::Plane(40, 100, 8, 20), "battlefield");
 
   const RenderFrame empty = BattleCamera();
@@ -70,7 +75,7 @@ void BattleFrame(benchmark::State& state) {
     time += 1.0f / 60.0f;
     for (int i = 0; i < UNITS; ++i) {
       pose = model.RestPose();
-      walk.Clip->Sample(time + 0.07f * static_cast<float>(i), sample);
+      walk.Sample(time + 0.07f * static_cast<float>(i), sample);
       model.ApplyClip(binding, sample, pose);
       const bool player = i < UNITS / 2;
       const glm::vec3 at{static_cast<float>(i % 10) * 3.0f - 13.5f, 0.0f,

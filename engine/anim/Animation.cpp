@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
@@ -47,24 +47,6 @@ void Animation::Advance(float deltaTime) {
 
 void Animation::Apply(float t) {
   if (clip) pose.Apply(*gameObject(), clip->clip, t);
-}
-
-void AnimationSystem::Add(Animation& a) {
-  if (std::find(animations.begin(), animations.end(), &a) == animations.end()) animations.push_back(&a);
-}
-
-void AnimationSystem::Remove(Animation& a) { std::erase(animations, &a); }
-
-void AnimationSystem::Add(Animator& a) {
-  if (std::find(animators.begin(), animators.end(), &a) == animators.end()) animators.push_back(&a);
-}
-
-void AnimationSystem::Remove(Animator& a) { std::erase(animators, &a); }
-
-void AnimationSystem::Advance(Engine&) {
-  const float dt = Time::DeltaTime();
-  for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
-  for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
 }
 
 }  // namespace engine

@@ -1,23 +1,12 @@
 #pragma once
-#include <vector>
-
-#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationClipAsset.h"
 #include "engine/anim/ClipTargets.h"
-#include "engine/assets/Asset.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
-class Animator;
 class Transform;
-
-// A clip file (".clip", JSON) as an asset.
-class AnimationClipAsset : public Asset {
- public:
-  AnimationClip clip;
-};
 
 // Plays one clip on a scene object: each track of the clip moves the object itself (part "" or ".")
 // or the descendant at the track's path of names. The pose advances with game time after the
@@ -55,22 +44,6 @@ class Animation : public Behaviour {
   float time = 0.0f;
   bool playing = false;
   ClipTargets pose;
-};
-
-// Advances every playing animation and every animator once per frame (the animation step of the
-// frame), with the frame's game seconds.
-class AnimationSystem : public EngineSystem {
- public:
-  int Order() const override { return -10; }  // before navigation agents
-  void Advance(Engine&) override;
-  void Add(Animation& a);
-  void Remove(Animation& a);
-  void Add(Animator& a);
-  void Remove(Animator& a);
-
- private:
-  std::vector<Animation*> animations;
-  std::vector<Animator*> animators;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/anim/ContentJson.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentJson.h"
 #include "engine/core/Transform.h"
 
 #include <glm/gtc/constants.hpp>
@@ -16,7 +17,7 @@ namespace {
 using namespace content_json;
 
 glm::vec3 Vec3(const Json& value, const std::string& field) {
-  if (!value.is_array() || value.size() != 3) throw Refusal{field, "must be an array of 3 numbers"};
+  if (!value.is_array() || value.size() != 3) Refuse(field, "must be an array of 3 numbers");
   return {FiniteNumber(value[0], field + "[0]"), FiniteNumber(value[1], field + "[1]"),
           FiniteNumber(value[2], field + "[2]")};
 }
@@ -26,26 +27,26 @@ glm::vec3 PositionValue(const Json& value, const std::string& field) { return Ve
 glm::quat RotationValue(const Json& value, const std::string& field) { return Transform::FromEuler(Vec3(value, field)); }
 float AlphaValue(const Json& value, const std::string& field) {
   const float a = FiniteNumber(value, field);
-  if (a < 0.0f || a > 1.0f) throw Refusal{field, "must lie within 0..1"};
+  if (a < 0.0f || a > 1.0f) Refuse(field, "must lie within 0..1");
   return a;
 }
 
 // Keys of a channel: times within [0, length], strictly increasing.
 template <class Key, class Convert>
 std::vector<Key> Keys(const Json& list, const std::string& field, float length, Convert convert) {
-  if (!list.is_array() || list.empty()) throw Refusal{field, "must be a non-empty array of keys"};
+  if (!list.is_array() || list.empty()) Refuse(field, "must be a non-empty array of keys");
   std::vector<Key> keys;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string where = field + "[" + std::to_string(i) + "]";
     const Json& key = list[i];
-    if (!key.is_object()) throw Refusal{where, "must be an object with time and value"};
+    if (!key.is_object()) Refuse(where, "must be an object with time and value");
     OnlyFields(key, where, {"time", "value"});
     const float time = FiniteNumber(Required(key, "time", where), where + ".time");
     if (time < 0.0f || time > length) {
-      throw Refusal{where + ".time", "must lie within the clip's length (0.." + std::to_string(length) + ")"};
+      Refuse(where + ".time", "must lie within the clip's length (0.." + std::to_string(length) + ")");
     }
     if (!keys.empty() && time <= keys.back().Time) {
-      throw Refusal{where + ".time", "must come after the previous key"};
+      Refuse(where + ".time", "must come after the previous key");
     }
     keys.push_back(Key{time, convert(Required(key, "value", where), where + ".value")});
   }
@@ -96,34 +97,34 @@ glm::quat SampleRotation(const std::vector<RotationKey>& keys, float t, float le
 
 struct ClipParser {
   static AnimationClip Read(const Json& root) {
-    if (!root.is_object()) throw Refusal{"(top)", "must be an object"};
-    OnlyFields(root, "", {"name", "length", "loop", "tracks"});
+    if (!root.is_object()) Refuse("", "must be an object");
+    OnlyFields(root, "", {"name", "length", "loop", "tracks", GENERATED_BY});
     AnimationClip clip;
     if (const auto it = root.find("name"); it != root.end()) {
-      if (!it->is_string()) throw Refusal{"name", "must be a string"};
+      if (!it->is_string()) Refuse("name", "must be a string");
       clip.ClipName = it->get<std::string>();
     }
     clip.ClipLength = FiniteNumber(Required(root, "length", ""), "length");
-    if (clip.ClipLength <= 0.0f) throw Refusal{"length", "must be above 0 seconds"};
+    if (clip.ClipLength <= 0.0f) Refuse("length", "must be above 0 seconds");
     if (const auto it = root.find("loop"); it != root.end()) {
-      if (!it->is_boolean()) throw Refusal{"loop", "must be true or false"};
+      if (!it->is_boolean()) Refuse("loop", "must be true or false");
       clip.Looping = it->get<bool>();
     }
     const Json& tracks = Required(root, "tracks", "");
-    if (!tracks.is_array()) throw Refusal{"tracks", "must be an array"};
+    if (!tracks.is_array()) Refuse("tracks", "must be an array");
     std::set<std::string> seen;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
       const std::string where = "tracks[" + std::to_string(i) + "]";
       const Json& track = tracks[i];
-      if (!track.is_object()) throw Refusal{where, "must be an object"};
+      if (!track.is_object()) Refuse(where, "must be an object");
       OnlyFields(track, where, {"part", "position", "rotation", "scale", "alpha"});
       const Json& part = Required(track, "part", where);
       if (!part.is_string() || part.get<std::string>().empty()) {
-        throw Refusal{where + ".part", "must be a part name"};
+        Refuse(where + ".part", "must be a part name");
       }
       PartTrack out;
       out.Part = part.get<std::string>();
-      if (!seen.insert(out.Part).second) throw Refusal{where + ".part", "'" + out.Part + "' has a track already"};
+      if (!seen.insert(out.Part).second) Refuse(where + ".part", "'" + out.Part + "' has a track already");
       const float length = clip.ClipLength;
       if (track.contains("position"))
         out.Position = Keys<Vec3Key>(track["position"], where + ".position", length, PositionValue);
@@ -132,7 +133,7 @@ struct ClipParser {
       if (track.contains("scale")) out.Scale = Keys<Vec3Key>(track["scale"], where + ".scale", length, PositionValue);
       if (track.contains("alpha")) out.Alpha = Keys<FloatKey>(track["alpha"], where + ".alpha", length, AlphaValue);
       if (out.Position.empty() && out.Rotation.empty() && out.Scale.empty() && out.Alpha.empty()) {
-        throw Refusal{where, "keys none of position, rotation, scale or alpha"};
+        Refuse(where, "keys none of position, rotation, scale or alpha");
       }
       clip.PartTracks.push_back(std::move(out));
     }
@@ -140,16 +141,12 @@ struct ClipParser {
   }
 };
 
-ClipLoad AnimationClip::Parse(std::string_view json, const std::string& sourceName) {
-  ClipLoad result;
-  result.Error = ReadOrRefuse(json, sourceName, "clip", [&](const Json& root) { result.Clip = ClipParser::Read(root); });
-  return result;
+AnimationClip AnimationClip::Parse(std::string_view json, const std::string& sourceName) {
+  return ReadDocument(json, sourceName, &ClipParser::Read);
 }
 
-ClipLoad AnimationClip::Load(const std::string& path) {
-  ClipLoad result;
-  if (std::optional<std::string> text = FileText(path, "clip", result.Error)) return Parse(*text, path);
-  return result;
+AnimationClip AnimationClip::Load(const AssetDatabase& database, const std::string& path) {
+  return Parse(database.ReadText(path), path);
 }
 
 float AnimationClip::ClipTime(float time) const {

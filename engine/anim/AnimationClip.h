@@ -46,7 +46,7 @@ struct PartPose {
   std::optional<float> Alpha;
 };
 
-struct ClipLoad;
+class AssetDatabase;
 
 class AnimationClip {
  public:
@@ -58,8 +58,10 @@ class AnimationClip {
   // "name" and "loop" (default false) are optional; "length" (seconds, > 0) and "tracks" are required.
   // Euler angles are degrees in the engine's order (see Transform::FromEuler). "alpha" keys the opacity
   // of a canvas group (0..1).
-  static ClipLoad Load(const std::string& path);
-  static ClipLoad Parse(std::string_view json, const std::string& sourceName);
+  // Both refuse a malformed clip with a ContentError naming the file (`path`, or `sourceName` for
+  // text already in memory), the field and the reason.
+  static AnimationClip Load(const AssetDatabase& database, const std::string& path);
+  static AnimationClip Parse(std::string_view json, const std::string& sourceName);
 
   AnimationClip() = default;
 
@@ -84,10 +86,5 @@ class AnimationClip {
   std::vector<PartTrack> PartTracks;
 };
 
-// How loading went: Clip is empty exactly when Error says why ("<path>: <field>: <reason>").
-struct ClipLoad {
-  std::optional<AnimationClip> Clip;
-  std::string Error;
-};
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/anim/ContentJson.h"
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 
@@ -50,27 +50,25 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Index(const std::string& field, size_t i) { return field + "[" + std::to_string(i) + "]"; }
-
 std::string Text(const Json& value, const std::string& field) {
-  if (!value.is_string() || value.get<std::string>().empty()) throw Refusal{field, "must be a non-empty string"};
+  if (!value.is_string() || value.get<std::string>().empty()) Refuse(field, "must be a non-empty string");
   return value.get<std::string>();
 }
 
 bool Flag(const Json& object, const char* name, const std::string& where, bool fallback) {
   const Json* value = Optional(object, name);
   if (!value) return fallback;
-  if (!value->is_boolean()) throw Refusal{FieldPath(where, name), "must be true or false"};
+  if (!value->is_boolean()) Refuse(FieldPath(where, name), "must be true or false");
   return value->get<bool>();
 }
 
 int Integer(const Json& value, const std::string& field) {
-  if (!value.is_number_integer()) throw Refusal{field, "must be an integer"};
+  if (!value.is_number_integer()) Refuse(field, "must be an integer");
   const int64_t v = value.is_number_unsigned()
                         ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX))
                         : value.get<int64_t>();
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    throw Refusal{field, "must lie within the range of an integer"};
+    Refuse(field, "must lie within the range of an integer");
   return static_cast<int>(v);
 }
 
@@ -78,12 +76,12 @@ const Json& List(const Json& object, const char* name, const std::string& where,
   static const Json empty = Json::array();
   const Json* value = required ? &Required(object, name, where) : Optional(object, name);
   if (!value) return empty;
-  if (!value->is_array()) throw Refusal{FieldPath(where, name), "must be an array"};
+  if (!value->is_array()) Refuse(FieldPath(where, name), "must be an array");
   return *value;
 }
 
 const Json& Entry(const Json& list, size_t i, const std::string& field) {
-  if (!list[i].is_object()) throw Refusal{Index(field, i), "must be an object"};
+  if (!list[i].is_object()) Refuse(IndexPath(field, i), "must be an object");
   return list[i];
 }
 
@@ -109,17 +107,17 @@ struct ControllerParser {
   AssetDatabase& database;
 
   void Read(const Json& root) {
-    if (!root.is_object()) throw Refusal{"", "must be a JSON object"};
-    OnlyFields(root, "", {"parameters", "states", "defaultState", "transitions"});
+    if (!root.is_object()) Refuse("", "must be a JSON object");
+    OnlyFields(root, "", {"parameters", "states", "defaultState", "transitions", GENERATED_BY});
     const Json& parameters = List(root, "parameters", "", false);
-    for (size_t i = 0; i < parameters.size(); ++i) ReadParameter(Entry(parameters, i, "parameters"), Index("parameters", i));
+    for (size_t i = 0; i < parameters.size(); ++i) ReadParameter(Entry(parameters, i, "parameters"), IndexPath("parameters", i));
     const Json& states = List(root, "states", "", true);
-    if (states.empty()) throw Refusal{"states", "must list at least one state"};
-    for (size_t i = 0; i < states.size(); ++i) ReadState(Entry(states, i, "states"), Index("states", i));
+    if (states.empty()) Refuse("states", "must list at least one state");
+    for (size_t i = 0; i < states.size(); ++i) ReadState(Entry(states, i, "states"), IndexPath("states", i));
     out.defaultState = StateIndex(Required(root, "defaultState", ""), "defaultState");
     const Json& transitions = List(root, "transitions", "", false);
     for (size_t i = 0; i < transitions.size(); ++i)
-      ReadTransition(Entry(transitions, i, "transitions"), Index("transitions", i));
+      ReadTransition(Entry(transitions, i, "transitions"), IndexPath("transitions", i));
   }
 
   void ReadParameter(const Json& p, const std::string& where) {
@@ -128,20 +126,20 @@ struct ControllerParser {
     parameter.Name = Text(Required(p, "name", where), where + ".name");
     const std::string type = Text(Required(p, "type", where), where + ".type");
     const auto known = std::find_if(std::begin(TYPES), std::end(TYPES), [&](const TypeName& t) { return type == t.Name; });
-    if (known == std::end(TYPES)) throw Refusal{where + ".type", "\"" + type + "\" is not one of Float, Int, Bool, Trigger"};
+    if (known == std::end(TYPES)) Refuse(where + ".type", "\"" + type + "\" is not one of Float, Int, Bool, Trigger");
     parameter.Type = known->Type;
     if (out.FindParameter(parameter.Name, parameter.Type) >= 0)
-      throw Refusal{where + ".name", "a " + Lower(type) + " parameter \"" + parameter.Name + "\" is declared already"};
+      Refuse(where + ".name", "a " + Lower(type) + " parameter \"" + parameter.Name + "\" is declared already");
     if (const Json* value = Optional(p, "default")) {
       const std::string field = where + ".default";
       switch (parameter.Type) {
         case AnimatorParameterType::Float: parameter.Default.Float = FiniteNumber(*value, field); break;
         case AnimatorParameterType::Int: parameter.Default.Int = Integer(*value, field); break;
         case AnimatorParameterType::Bool:
-          if (!value->is_boolean()) throw Refusal{field, "must be true or false"};
+          if (!value->is_boolean()) Refuse(field, "must be true or false");
           parameter.Default.Bool = value->get<bool>();
           break;
-        case AnimatorParameterType::Trigger: throw Refusal{field, "a trigger has no default: it starts unset"};
+        case AnimatorParameterType::Trigger: Refuse(field, "a trigger has no default: it starts unset");
       }
     }
     out.parameters.push_back(std::move(parameter));
@@ -151,20 +149,20 @@ struct ControllerParser {
     OnlyFields(s, where, {"name", "clip", "speed", "loop", "terminal"});
     AnimatorState state;
     state.Name = Text(Required(s, "name", where), where + ".name");
-    if (state.Name == ANY_STATE) throw Refusal{where + ".name", "\"Any State\" is the name of every state in transitions"};
-    if (out.FindState(state.Name) >= 0) throw Refusal{where + ".name", "a state \"" + state.Name + "\" is listed already"};
+    if (state.Name == ANY_STATE) Refuse(where + ".name", "\"Any State\" is the name of every state in transitions");
+    if (out.FindState(state.Name) >= 0) Refuse(where + ".name", "a state \"" + state.Name + "\" is listed already");
     if (const Json* clip = Optional(s, "clip")) {
       const std::string field = where + ".clip";
       const std::string reference = Text(*clip, field);
-      if (reference[0] != '@') throw Refusal{field, "an asset reference starts with '@', found \"" + reference + "\""};
+      if (reference[0] != '@') Refuse(field, "an asset reference starts with '@', found \"" + reference + "\"");
       Object& asset = database.Load(reference.substr(1), typeid(AnimationClipAsset), path, field);
       auto* typed = dynamic_cast<AnimationClipAsset*>(&asset);
-      if (!typed) throw Refusal{field, "\"" + reference + "\" is not an animation clip"};
+      if (!typed) Refuse(field, "\"" + reference + "\" is not an animation clip");
       state.Clip = typed;
     }
     if (const Json* speed = Optional(s, "speed")) {
       state.Speed = FiniteNumber(*speed, where + ".speed");
-      if (state.Speed < 0.0f) throw Refusal{where + ".speed", "must be 0 or more"};
+      if (state.Speed < 0.0f) Refuse(where + ".speed", "must be 0 or more");
     }
     state.Loop = Flag(s, "loop", where, state.Clip && state.Clip->clip.Loops());
     state.Terminal = Flag(s, "terminal", where, false);
@@ -174,7 +172,7 @@ struct ControllerParser {
   int StateIndex(const Json& value, const std::string& field) const {
     const std::string name = Text(value, field);
     const int index = out.FindState(name);
-    if (index < 0) throw Refusal{field, "no state named \"" + name + "\""};
+    if (index < 0) Refuse(field, "no state named \"" + name + "\"");
     return index;
   }
 
@@ -184,22 +182,22 @@ struct ControllerParser {
     const bool fromAny = fromValue.is_string() && fromValue.get<std::string>() == ANY_STATE;
     const int from = fromAny ? -1 : StateIndex(fromValue, where + ".from");
     if (from >= 0 && out.states[from].Terminal)
-      throw Refusal{where + ".from", "\"" + out.states[from].Name + "\" is terminal: no transition leaves it"};
+      Refuse(where + ".from", "\"" + out.states[from].Name + "\" is terminal: no transition leaves it");
     AnimatorTransition transition;
     transition.To = StateIndex(Required(t, "to", where), where + ".to");
     transition.HasExitTime = Flag(t, "hasExitTime", where, false);
     if (const Json* exitTime = Optional(t, "exitTime")) {
       transition.ExitTime = FiniteNumber(*exitTime, where + ".exitTime");
-      if (transition.ExitTime < 0.0f) throw Refusal{where + ".exitTime", "must be 0 or more"};
+      if (transition.ExitTime < 0.0f) Refuse(where + ".exitTime", "must be 0 or more");
     }
     const Json& conditions = List(t, "conditions", where, false);
     for (size_t i = 0; i < conditions.size(); ++i) {
-      const std::string at = Index(where + ".conditions", i);
+      const std::string at = IndexPath(where + ".conditions", i);
       transition.Conditions.push_back(ReadCondition(Entry(conditions, i, where + ".conditions"), at));
     }
     // Without a condition it would be taken again in every step, and no other transition ever.
     if (fromAny && transition.Conditions.empty())
-      throw Refusal{where + ".conditions", "a transition from \"Any State\" needs at least one condition"};
+      Refuse(where + ".conditions", "a transition from \"Any State\" needs at least one condition");
     (fromAny ? out.anyState : out.states[from].Transitions).push_back(std::move(transition));
   }
 
@@ -209,27 +207,27 @@ struct ControllerParser {
     const std::string mode = Text(Required(c, "mode", where), where + ".mode");
     const auto known = std::find_if(std::begin(MODES), std::end(MODES), [&](const ModeName& m) { return mode == m.Name; });
     if (known == std::end(MODES))
-      throw Refusal{where + ".mode", "\"" + mode + "\" is not one of Greater, Less, Equals, NotEquals, True, False, Trigger"};
+      Refuse(where + ".mode", "\"" + mode + "\" is not one of Greater, Less, Equals, NotEquals, True, False, Trigger");
     AnimatorCondition condition;
     condition.Mode = known->Mode;
     condition.Parameter = out.FindParameter(name, known->On);
     if (condition.Parameter < 0)
-      throw Refusal{where + ".parameter",
+      Refuse(where + ".parameter",
                     "no " + Lower(NameOf(known->On)) + " parameter named \"" + name + "\" (" + mode + " tests a " +
-                        Lower(NameOf(known->On)) + ")"};
+                        Lower(NameOf(known->On)) + ")");
     const Json* threshold = Optional(c, "threshold");
     const std::string field = where + ".threshold";
     switch (known->On) {
       case AnimatorParameterType::Float:
-        if (!threshold) throw Refusal{field, "is missing"};
+        if (!threshold) Refuse(field, "is missing");
         condition.Threshold = FiniteNumber(*threshold, field);
         break;
       case AnimatorParameterType::Int:
-        if (!threshold) throw Refusal{field, "is missing"};
+        if (!threshold) Refuse(field, "is missing");
         condition.Value = Integer(*threshold, field);
         break;
       default:
-        if (threshold) throw Refusal{field, mode + " takes no threshold"};
+        if (threshold) Refuse(field, mode + " takes no threshold");
     }
     return condition;
   }
@@ -238,17 +236,7 @@ struct ControllerParser {
 std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& path,
                                                               AssetDatabase& database) {
   auto controller = std::make_unique<AnimatorController>();
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::exception& e) {
-    throw ContentError(path, "", std::string("does not parse: ") + e.what());
-  }
-  try {
-    ControllerParser{*controller, path, database}.Read(root);
-  } catch (const Refusal& r) {
-    throw ContentError(path, r.Field, r.Reason);
-  }
+  ReadDocument(text, path, [&](const Json& root) { ControllerParser{*controller, path, database}.Read(root); });
   return controller;
 }
 

@@ -17,6 +17,7 @@ class Object;
 class GameObject;
 class Asset;
 class ContentContext;
+class LayerTable;
 
 // Loads content files on the main thread and keeps them for the engine's life. Paths are relative to
 // the assets folder and may not leave it. JSON files carry a "type": a registered data type, or
@@ -56,6 +57,10 @@ class AssetDatabase : public EngineSystem {
   // The text of a content file.
   std::string ReadText(const std::string& path, const std::string& referrer = {}, const std::string& field = {}) const;
 
+  // The project's layer names (layers.json), read on first use and kept for the database's life;
+  // throws ContentError, and reads again on the next call, while the file is missing or malformed.
+  const LayerTable& Layers();
+
   using FileLoader = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, const std::string& path)>;
   static void RegisterFileLoader(std::string extension, FileLoader loader);
 
@@ -64,6 +69,7 @@ class AssetDatabase : public EngineSystem {
   std::unordered_map<std::string, std::unique_ptr<Object>> assets;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> templates;
   std::vector<std::string> readingTemplates;  // templates whose objects are being read, outermost first
+  std::unique_ptr<LayerTable> layers;
 };
 
 // Loading under "Resources/", as the game asks for its data.

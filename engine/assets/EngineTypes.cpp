@@ -33,13 +33,6 @@
 
 namespace engine {
 
-namespace {
-// Library errors start with the file's full path; ours name the content path instead.
-std::string WithoutPrefix(const std::string& text, const std::string& prefix) {
-  return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-}
-}  // namespace
-
 void RegisterEngineTypes() {
   TypeRegistry::Register<RectTransform>("RectTransform");
   TypeRegistry::Register<Camera>("Camera");
@@ -66,22 +59,19 @@ void RegisterEngineTypes() {
   TypeRegistry::Register<SphereCollider>("SphereCollider");
   TypeRegistry::Register<CapsuleCollider>("CapsuleCollider");
   TypeRegistry::Register<MeshCollider>("MeshCollider");
-  AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path& file, const std::string& path) {
-    ClipLoad load = AnimationClip::Load(file.string());
-    if (!load.Clip) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
+  AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path&, const std::string& path) {
     auto asset = std::make_unique<AnimationClipAsset>();
-    asset->clip = std::move(*load.Clip);
+    asset->clip = AnimationClip::Load(Engine::Current().Service<AssetDatabase>(), path);
     return asset;
   });
   AssetDatabase::RegisterFileLoader(".controller", [](const std::filesystem::path&, const std::string& path) {
     return std::unique_ptr<Asset>(AnimatorController::Load(Engine::Current().Service<AssetDatabase>(), path));
   });
   // A WAV file is read onto the engine's sound output (checked even when there is none).
-  AssetDatabase::RegisterFileLoader(".wav", [](const std::filesystem::path& file, const std::string& path) {
-    AudioClipLoadResult load = AudioClip::Load(Engine::Current().Service<AudioSystem>().Device(), file);
-    if (!load) throw ContentError(path, "", WithoutPrefix(load.Error, file.string() + ": "));
+  AssetDatabase::RegisterFileLoader(".wav", [](const std::filesystem::path&, const std::string& path) {
     auto asset = std::make_unique<AudioClipAsset>();
-    asset->clip = load.Clip;
+    asset->clip = AudioClip::Load(Engine::Current().Service<AudioSystem>().Device(),
+                                  Engine::Current().Service<AssetDatabase>(), path);
     return asset;
   });
   // A PNG named where a sprite is expected is the whole image.

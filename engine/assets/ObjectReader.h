@@ -25,8 +25,4 @@ class GameObject;
 // "@path" names a file under assets/.
 std::unique_ptr<GameObject> ReadObject(ContentContext& context, const void* json, const std::string& where);
 
-// Layer names in content; the physics module installs the project's layer table.
-void SetLayerResolver(std::function<int(std::string_view)> resolver);
-int ResolveLayer(std::string_view name);
-
 }  // namespace engine

@@ -1,34 +1,17 @@
 #include "engine/assets/Project.h"
 
-#include <memory>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/assets/ObjectReader.h"
+#include "engine/assets/ContentJson.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/LayerTable.h"
-#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
 void LoadProjectSettings() {
   AssetDatabase& db = Engine::Current().Service<AssetDatabase>();
-  std::string error;
-  auto layers = LayerTable::Parse(db.ReadText("layers.json"), "layers.json", &error);
-  if (!layers) throw ContentError("layers.json", "", error);
-  auto table = std::make_shared<const LayerTable>(std::move(*layers));
-  SetLayerResolver([table](std::string_view name) { return table->NameToLayer(name); });
-  Engine::Current().Service<PhysicsSystem>().SetLayers(table);
-
-  nlohmann::json build;
-  try {
-    build = nlohmann::json::parse(db.ReadText("build.json"));
-  } catch (const nlohmann::json::exception& e) {
-    // out_of_range too: a number past double's range (1e999) stops the parser.
-    throw ContentError("build.json", "", std::string("does not parse: ") + e.what());
-  }
+  db.Layers();  // a broken layer file stops the game here, before any scene names a layer
+  const nlohmann::json build = content_json::ParseDocument(db.ReadText("build.json"), "build.json");
   if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array())
     throw ContentError("build.json", "scenes", "expected an array of scene paths");
   std::vector<std::string> scenes;

@@ -7,12 +7,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioDeviceState.h"
@@ -21,11 +20,13 @@ namespace engine {
 
 namespace {
 
-AudioClipLoadResult Refuse(const std::filesystem::path& path, const std::string& reason) {
-  AudioClipLoadResult result;
-  result.Error = path.string() + ": " + reason;
-  std::cerr << "audio: clip refused: " << result.Error << '\n';
-  return result;
+[[noreturn]] void Refuse(const std::string& sourceName, const std::string& reason) {
+  throw ContentError(sourceName, "", reason);
+}
+
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+  return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
 // SDL sizes a chunk's buffer from the length the chunk claims, before reading it: a file of a few bytes
@@ -33,29 +34,24 @@ AudioClipLoadResult Refuse(const std::filesystem::path& path, const std::string&
 // after its header. The chunks are walked as SDL walks them: after "RIFF", its length and "WAVE", or
 // right after a leading "WAVE" (SDL takes a file without the RIFF header too). The answer says which
 // chunk claims too much, and is empty when none does (or when SDL will refuse the file anyway).
-std::string ChunkPastTheEnd(const std::filesystem::path& path, std::uintmax_t fileSize) {
-  std::ifstream in(path, std::ios::binary);
-  char header[12] = {};
-  in.read(header, sizeof header);
-  std::uintmax_t at = 0;
-  if (in.gcount() == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
+std::string ChunkPastTheEnd(std::string_view bytes) {
+  std::size_t at = 0;
+  if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WAVE") {
     at = 12;
-  } else if (in.gcount() >= 4 && std::memcmp(header, "WAVE", 4) == 0) {
+  } else if (bytes.starts_with("WAVE")) {
     at = 4;
   } else {
     return {};
   }
-  in.clear();
-  unsigned char chunk[8];
-  while (at + sizeof chunk <= fileSize && in.seekg(static_cast<std::streamoff>(at)) &&
-         in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
-    const std::uint32_t length = chunk[4] | chunk[5] << 8 | chunk[6] << 16 | static_cast<std::uint32_t>(chunk[7]) << 24;
-    const std::uintmax_t left = fileSize - at - sizeof chunk;
+  constexpr std::size_t CHUNK_HEADER = 8;
+  while (at + CHUNK_HEADER <= bytes.size()) {
+    const std::uint32_t length = ReadU32(bytes, at + 4);
+    const std::size_t left = bytes.size() - at - CHUNK_HEADER;
     if (length > left) {
-      return "chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" claims " + std::to_string(length) +
+      return "chunk \"" + std::string(bytes.substr(at, 4)) + "\" claims " + std::to_string(length) +
              " bytes, the file holds " + std::to_string(left) + " after it";
     }
-    at += sizeof chunk + length + (length & 1);
+    at += CHUNK_HEADER + length + (length & 1);
   }
   return {};
 }
@@ -76,21 +72,20 @@ public:
 
 }  // namespace
 
-AudioClipLoadResult AudioClip::Load(AudioDevice& device, const std::filesystem::path& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (!std::filesystem::exists(status)) return Refuse(path, "no such file");
-  if (!std::filesystem::is_regular_file(status)) return Refuse(path, "not a regular file");
+AudioClip AudioClip::Load(AudioDevice& device, const AssetDatabase& database, const std::string& path) {
+  return Decode(device, database.ReadText(path), path);
+}
 
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-  if (error) return Refuse(path, "cannot be read (" + error.message() + ")");
-  if (const std::string tooLong = ChunkPastTheEnd(path, fileSize); !tooLong.empty())
-    return Refuse(path, "not a readable WAV file (" + tooLong + ")");
+AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const std::string& sourceName) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) Refuse(sourceName, "too large for a sound");
+  if (const std::string tooLong = ChunkPastTheEnd(bytes); !tooLong.empty())
+    Refuse(sourceName, "not a readable WAV file (" + tooLong + ")");
   // SDL_LoadWAV needs no SDL_Init; it reads PCM, float and the ADPCM kinds, so the sample format
   // is checked after decoding.
   WavSamples wav;
-  if (SDL_LoadWAV(path.string().c_str(), &wav.Format, &wav.Bytes, &wav.Length) == nullptr) {
-    return Refuse(path, std::string("not a readable WAV file (") + SDL_GetError() + ")");
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav.Format, &wav.Bytes, &wav.Length) == nullptr) {
+    Refuse(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
   }
   int bytesPerSample = 0;
   if (wav.Format.format == AUDIO_U8) {
@@ -98,23 +93,23 @@ AudioClipLoadResult AudioClip::Load(AudioDevice& device, const std::filesystem::
   } else if (wav.Format.format == AUDIO_S16LSB) {
     bytesPerSample = 2;
   } else {
-    return Refuse(path, "sample format is not 8- or 16-bit PCM (" +
+    Refuse(sourceName, "sample format is not 8- or 16-bit PCM (" +
                             std::to_string(SDL_AUDIO_BITSIZE(wav.Format.format)) + "-bit" +
                             (SDL_AUDIO_ISFLOAT(wav.Format.format) ? " float" : "") + ")");
   }
   const int channels = wav.Format.channels;
   if (channels != 1 && channels != 2) {
-    return Refuse(path, std::to_string(channels) + " channels (only mono or stereo)");
+    Refuse(sourceName, std::to_string(channels) + " channels (only mono or stereo)");
   }
-  if (wav.Format.freq <= 0) return Refuse(path, "sample rate is not positive");
+  if (wav.Format.freq <= 0) Refuse(sourceName, "sample rate is not positive");
   const Uint32 frameBytes = static_cast<Uint32>(bytesPerSample * channels);
   const Uint32 frames = wav.Length / frameBytes;
-  if (frames == 0) return Refuse(path, "no samples");
-  if (wav.Length > static_cast<Uint32>(INT_MAX)) return Refuse(path, "too many samples for one buffer");
+  if (frames == 0) Refuse(sourceName, "no samples");
+  if (wav.Length > static_cast<Uint32>(INT_MAX)) Refuse(sourceName, "too many samples for one buffer");
 
   auto data = std::make_shared<AudioClipData>();
   data->Device = device.State;
-  data->Path = path.string();
+  data->Path = sourceName;
   data->Frames = static_cast<int>(frames);
   data->SampleRate = wav.Format.freq;
   data->Channels = channels;
@@ -132,18 +127,16 @@ AudioClipLoadResult AudioClip::Load(AudioDevice& device, const std::filesystem::
     ALenum alError = alGetError();
     if (alError != AL_NO_ERROR) {
       data->Buffer = 0;
-      return Refuse(path, std::string("OpenAL gave no buffer (") + AlErrorName(alError) + ")");
+      Refuse(sourceName, std::string("OpenAL gave no buffer (") + AlErrorName(alError) + ")");
     }
     alBufferData(data->Buffer, format, wav.Bytes, static_cast<ALsizei>(frames * frameBytes),
                  wav.Format.freq);
     alError = alGetError();
     if (alError != AL_NO_ERROR) {
-      return Refuse(path, std::string("OpenAL refused the samples (") + AlErrorName(alError) + ")");
+      Refuse(sourceName, std::string("OpenAL refused the samples (") + AlErrorName(alError) + ")");
     }
   }
-  AudioClipLoadResult result;
-  result.Clip = AudioClip(std::move(data));
-  return result;
+  return AudioClip(std::move(data));
 }
 
 AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : Data(std::move(data)) {}

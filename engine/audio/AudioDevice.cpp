@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <string_view>
 
 #include "engine/audio/AudioDeviceState.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 
@@ -69,13 +69,13 @@ bool NullDriverSelected() {
 }
 
 void ReportNullOutput() {
-  std::cerr << "audio: no sound device could be opened; running on OpenAL's null output (No "
-               "Output): sounds are mixed, nothing is heard\n";
+  ReportLine() << "audio: no sound device could be opened; running on OpenAL's null output (No "
+                  "Output): sounds are mixed, nothing is heard";
 }
 
 void ReportOpened(const AudioDeviceState& state) {
-  std::cerr << "audio: playing on the default device '" << state.Name() << "' at "
-            << state.SampleRate() << " Hz\n";
+  ReportLine() << "audio: playing on the default device '" << state.Name() << "' at "
+               << state.SampleRate() << " Hz";
 }
 
 }  // namespace
@@ -83,11 +83,11 @@ void ReportOpened(const AudioDeviceState& state) {
 AudioDevice AudioDevice::OpenDefault() {
   if (NullDriverSelected()) {
     if (auto state = OpenSystemDevice(AudioOutput::NullOutput)) {
-      std::cerr << "audio: running on OpenAL's null output (No Output), as ALSOFT_DRIVERS=null asks: "
-                   "sounds are mixed, nothing is heard\n";
+      ReportLine() << "audio: running on OpenAL's null output (No Output), as ALSOFT_DRIVERS=null asks: "
+                      "sounds are mixed, nothing is heard";
       return AudioDevice(std::move(state));
     }
-    std::cerr << "audio: OpenAL's null output failed to open; running without sound\n";
+    ReportLine() << "audio: OpenAL's null output failed to open; running without sound";
     return OpenNone();
   }
   const ProbeResult probe = OpenAlStarted() ? ProbeResult::Unknown : ProbeDefaultDevice();
@@ -98,8 +98,8 @@ AudioDevice AudioDevice::OpenDefault() {
     }
   }
   if (OpenAlStarted() && probe != ProbeResult::Fails) {
-    std::cerr << "audio: the default sound device failed to open, and OpenAL has already chosen "
-                 "its backend so the null output cannot be used; running without sound\n";
+    ReportLine() << "audio: the default sound device failed to open, and OpenAL has already chosen "
+                    "its backend so the null output cannot be used; running without sound";
     return OpenNone();
   }
   setenv("ALSOFT_DRIVERS", "null", 1);
@@ -107,21 +107,21 @@ AudioDevice AudioDevice::OpenDefault() {
     ReportNullOutput();
     return AudioDevice(std::move(state));
   }
-  std::cerr << "audio: no sound device could be opened, nor OpenAL's null output; running without "
-               "sound\n";
+  ReportLine() << "audio: no sound device could be opened, nor OpenAL's null output; running without "
+                  "sound";
   return OpenNone();
 }
 
 AudioDevice AudioDevice::OpenLoopback(int sampleRate) {
   if (sampleRate <= 0) {
-    std::cerr << "audio: loopback device refused: sample rate " << sampleRate
-              << " Hz is not positive; running without sound\n";
+    ReportLine() << "audio: loopback device refused: sample rate " << sampleRate
+                 << " Hz is not positive; running without sound";
     return OpenNone();
   }
   MarkOpenAlStarted();
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
-    std::cerr << "audio: loopback device refused: OpenAL lacks ALC_SOFT_loopback; running without "
-                 "sound\n";
+    ReportLine() << "audio: loopback device refused: OpenAL lacks ALC_SOFT_loopback; running without "
+                    "sound";
     return OpenNone();
   }
   auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
@@ -131,18 +131,18 @@ AudioDevice AudioDevice::OpenLoopback(int sampleRate) {
   auto renderSamples =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (openLoopback == nullptr || isFormatSupported == nullptr || renderSamples == nullptr) {
-    std::cerr << "audio: loopback device refused: OpenAL does not export the loopback functions; "
-                 "running without sound\n";
+    ReportLine() << "audio: loopback device refused: OpenAL does not export the loopback functions; "
+                    "running without sound";
     return OpenNone();
   }
   ALCdevice* device = openLoopback(nullptr);
   if (device == nullptr) {
-    std::cerr << "audio: loopback device refused: OpenAL could not open one; running without sound\n";
+    ReportLine() << "audio: loopback device refused: OpenAL could not open one; running without sound";
     return OpenNone();
   }
   if (isFormatSupported(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
-    std::cerr << "audio: loopback device refused: stereo float at " << sampleRate
-              << " Hz is not supported; running without sound\n";
+    ReportLine() << "audio: loopback device refused: stereo float at " << sampleRate
+                 << " Hz is not supported; running without sound";
     alcCloseDevice(device);
     return OpenNone();
   }
@@ -155,8 +155,8 @@ AudioDevice AudioDevice::OpenLoopback(int sampleRate) {
                                0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr) {
-    std::cerr << "audio: loopback device refused: OpenAL could not create its context; running "
-                 "without sound\n";
+    ReportLine() << "audio: loopback device refused: OpenAL could not create its context; running "
+                    "without sound";
     alcCloseDevice(device);
     return OpenNone();
   }

@@ -1,7 +1,8 @@
 #include "engine/audio/AudioDeviceState.h"
 
+#include "engine/core/Report.h"
+
 #include <atomic>
-#include <iostream>
 
 namespace engine {
 
@@ -57,8 +58,8 @@ std::vector<float> AudioDeviceState::Render(int frames) {
 void AudioDeviceState::ReportOutOfSources() {
   if (OutOfSourcesReported) return;
   OutOfSourcesReported = true;
-  std::cerr << "audio: device '" << DeviceName
-            << "': OpenAL gives no more sources; further voices stay silent\n";
+  ReportLine() << "audio: device '" << DeviceName
+               << "': OpenAL gives no more sources; further voices stay silent";
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioVoiceState.h"
 
-#include <iostream>
 
 #include "engine/audio/AudioClipData.h"
 #include "engine/audio/AudioDeviceState.h"
 #include "engine/audio/AudioMixerGroupState.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 
@@ -32,8 +32,8 @@ bool AudioVoiceState::Ready() const { return Source != 0 && Device->MakeCurrent(
 
 bool AudioVoiceState::SetClip(const AudioClip& clip) {
   if (clip.Data && clip.Data->Device != Device) {
-    std::cerr << "audio: clip refused by a voice: " << clip.Path()
-              << " was loaded on another audio device\n";
+    ReportLine() << "audio: clip refused by a voice: " << clip.Path()
+                 << " was loaded on another audio device";
     return false;
   }
   if (Ready()) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -69,7 +70,7 @@ GameObject* GameObject::Parent() const {
 GameObject* GameObject::FindChild(std::string_view path) const {
   const GameObject* current = this;
   while (!path.empty() && current) {
-    const size_t slash = path.find('/');
+    const size_t slash = path.find(OBJECT_PATH_SEPARATOR);
     const std::string_view head = path.substr(0, slash);
     const GameObject* next = nullptr;
     for (const auto& child : current->children)

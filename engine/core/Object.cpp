@@ -1,51 +1,13 @@
 #include "engine/core/Object.h"
 
-#include <cassert>
-#include <vector>
-
 namespace engine {
 
 class ObjectTable {
  public:
-  using Slot = Object::SlotEntry;
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never used
-  uint32_t freeHead = 0;
-  uint32_t live = 0;
+  SlotMap<Object*> slots{1};  // slot 0 is never used
 
-  ObjectTable() { Publish(); }
-  ~ObjectTable() {
-    Object::slots = nullptr;
-    Object::slotCount = 0;
-  }
-  void Publish() {
-    Object::slots = slots.data();
-    Object::slotCount = static_cast<uint32_t>(slots.size());
-  }
-
-  uint32_t Acquire(Object* object, uint32_t& generation) {
-    uint32_t index;
-    if (freeHead != 0) {
-      index = freeHead;
-      freeHead = slots[index].nextFree;
-    } else {
-      index = static_cast<uint32_t>(slots.size());
-      slots.push_back(Slot{});
-      Publish();
-    }
-    slots[index].object = object;
-    generation = slots[index].generation;
-    ++live;
-    return index;
-  }
-
-  void Release(uint32_t index) {
-    Slot& s = slots[index];
-    s.object = nullptr;
-    if (++s.generation == 0) s.generation = 1;
-    s.nextFree = freeHead;
-    freeHead = index;
-    --live;
-  }
+  ObjectTable() { Object::table = &slots; }
+  ~ObjectTable() { Object::table = nullptr; }
 };
 
 namespace {
@@ -57,12 +19,17 @@ ObjectTable& Table() {
 
 }  // namespace
 
-Object::Object() { slot = Table().Acquire(this, generation); }
+Object::Object() {
+  SlotMap<Object*>& slots = Table().slots;
+  slot = slots.Insert();
+  slots[slot] = this;
+  generation = slots.GenerationAt(slot);
+}
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { Table().Release(slot); }
+Object::~Object() { Table().slots.Erase(slot); }
 
-uint32_t Object::LiveCount() { return Table().live; }
+uint32_t Object::LiveCount() { return Table().slots.LiveCount(); }
 
 }  // namespace engine

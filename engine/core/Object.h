@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/SlotMap.h"
+
 namespace engine {
 
 // The base of everything a Ref<T> can point at: scene objects, components and assets.
@@ -25,9 +27,9 @@ class Object {
   // The live object in a slot, or null when the generation does not match (destroyed, or never set).
   // Inline: every Ref is resolved through it, thousands of times a battle frame.
   static Object* Lookup(uint32_t slot, uint32_t generation) {
-    if (slot >= slotCount) return nullptr;  // slot 0 is never given out
-    const SlotEntry& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
+    if (!table) return nullptr;
+    Object* const* object = table->Find(slot, generation);
+    return object ? *object : nullptr;
   }
   // Number of live objects; used by leak checks in tests and benchmarks.
   static uint32_t LiveCount();
@@ -39,15 +41,9 @@ class Object {
 
  private:
   friend class ObjectTable;
-  struct SlotEntry {
-    Object* object = nullptr;
-    uint32_t generation = 1;  // generation 0 is never given out, so a default Ref never matches
-    uint32_t nextFree = 0;
-  };
-  // The table's slots as Lookup reads them: set by the table whenever it grows. Constant-initialised
-  // (empty) before any object exists.
-  static inline const SlotEntry* slots = nullptr;
-  static inline uint32_t slotCount = 0;
+  // The table as Lookup reads it: set while the table exists, null before the first object and after
+  // the table is gone. Slot 0 is never given out, so a default Ref never matches.
+  static inline const SlotMap<Object*>* table = nullptr;
 
   uint32_t slot = 0;
   uint32_t generation = 0;

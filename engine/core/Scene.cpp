@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 GameObject* Scene::Find(std::string_view path) const {
-  const size_t slash = path.find('/');
+  const size_t slash = path.find(OBJECT_PATH_SEPARATOR);
   const std::string_view head = path.substr(0, slash);
   for (const auto& r : roots)
     if (r->name == head) return slash == std::string_view::npos ? r.get() : r->FindChild(path.substr(slash + 1));

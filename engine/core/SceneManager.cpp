@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Report.h"
 #include "engine/core/SceneManagerState.h"
 
 namespace engine {
@@ -158,7 +159,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
   SceneManagerState& st = State();
   const std::string path = ScenePathByBuildIndex(buildIndex);
   if (path.empty()) {
-    std::fprintf(stderr, "scene: build index %d is not in the build list; nothing is loaded\n", buildIndex);
+    ReportLine() << "scene: build index " << buildIndex << " is not in the build list; nothing is loaded";
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
@@ -172,8 +173,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   const auto& list = State().buildList;
   for (size_t i = 0; i < list.size(); ++i)
     if (NameFromPath(list[i]) == name) return LoadSceneAsync(static_cast<int>(i), mode);
-  std::fprintf(stderr, "scene: no scene named \"%.*s\" in the build list; nothing is loaded\n",
-               static_cast<int>(name.size()), name.data());
+  ReportLine() << "scene: no scene named \"" << name << "\" in the build list; nothing is loaded";
   return nullptr;
 }
 

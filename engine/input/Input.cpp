@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 namespace {
@@ -34,10 +35,9 @@ bool InputState::BeganThisFrame(int fingerId) const {
 void InputState::RefuseFinger(int fingerId) {
   if (fingerRefused) return;
   fingerRefused = true;
-  std::fprintf(stderr,
-               "quorvel: finger %d refused: %zu fingers are down already, the most the game follows; later "
-               "fingers past the most are refused without a word\n",
-               fingerId, MAX_TOUCHES);
+  ReportLine() << "input: finger " << fingerId << " refused: " << MAX_TOUCHES
+               << " fingers are down already, the most the game follows; later fingers past the most are refused "
+                  "without a word";
 }
 
 void InputState::ApplyButton(int b, bool isDown) {

@@ -1,5 +1,6 @@
 #include "engine/nav/NavCrowd.h"
 
+#include "engine/core/Report.h"
 #include "engine/nav/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
 
@@ -12,8 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <iostream>
-#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -79,7 +78,7 @@ NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& 
 {
     Crowd = dtAllocCrowd();
     if (!Crowd || !Crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh)) {
-        std::cerr << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused\n";
+        ReportLine() << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused";
         dtFreeCrowd(Crowd);
         Crowd = nullptr;
         return;
@@ -93,7 +92,7 @@ NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& 
     avoidance.adaptiveDepth = 2;
     avoidance.horizTime = AVOIDANCE_HORIZON;
     Crowd->setObstacleAvoidanceParams(0, &avoidance);
-    Slots.resize(static_cast<std::size_t>(Crowd->getAgentCount()));
+    Slots.Reserve(static_cast<std::uint32_t>(Crowd->getAgentCount()));
 }
 
 NavCrowd::~NavCrowd()
@@ -117,8 +116,7 @@ const dtCrowdAgent* NavCrowd::Agent(NavAgentId id) const
 
 bool NavCrowd::IsValid(NavAgentId id) const
 {
-    return Crowd && id.IsSet() && id.Index < Slots.size() && Slots[id.Index].Live
-        && Slots[id.Index].Generation == id.Generation;
+    return Crowd && id.IsSet() && Slots.Contains(id.Index, id.Generation);
 }
 
 bool NavCrowd::IsWalking(const dtCrowdAgent& agent) const
@@ -154,7 +152,7 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params)
     if (!Crowd || !IsUsableNavPoint(position))
         return {};
     if (const std::string fault = CheckParams(params, MaxAgentRadius); !fault.empty()) {
-        std::cerr << "nav: agent refused: " << fault << '\n';
+        ReportLine() << "nav: agent refused: " << fault;
         return {};
     }
     dtCrowdAgentParams p{};
@@ -176,15 +174,11 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params)
     const int index = Crowd->addAgent(&start.x, &p);
     if (index < 0)
         return {};
-    Slot& slot = Slots[static_cast<std::size_t>(index)];
-    slot.Generation = slot.Generation == std::numeric_limits<std::uint32_t>::max() ? 1 : slot.Generation + 1;
-    slot.Live = true;
-    slot.UpdatePosition = true;
-    slot.Moving = false;
-    slot.StoppingDistance = params.StoppingDistance;
-    ++LiveCount;
+    const auto slotIndex = static_cast<std::uint32_t>(index);
+    Slots.InsertAt(slotIndex);
+    Slots[slotIndex].StoppingDistance = params.StoppingDistance;
     PlaceOn(index, ground ? ground->Ref : 0, start);
-    return NavAgentId{static_cast<std::uint32_t>(index), slot.Generation};
+    return NavAgentId{slotIndex, Slots.GenerationAt(slotIndex)};
 }
 
 bool NavCrowd::Remove(NavAgentId id)
@@ -192,8 +186,7 @@ bool NavCrowd::Remove(NavAgentId id)
     if (!IsValid(id))
         return false;
     Crowd->removeAgent(static_cast<int>(id.Index));
-    Slots[id.Index].Live = false;
-    --LiveCount;
+    Slots.Erase(id.Index);
     return true;
 }
 
@@ -348,7 +341,7 @@ std::optional<float> NavCrowd::RemainingDistance(NavAgentId id) const
 
 double NavCrowd::Update(float dt)
 {
-    if (!Crowd || LiveCount == 0)
+    if (!Crowd || Slots.LiveCount() == 0)
         return 0.0;
     const auto start = std::chrono::steady_clock::now();
     Crowd->update(dt, nullptr);
@@ -359,9 +352,9 @@ double NavCrowd::Update(float dt)
 
 void NavCrowd::CheckArrivals()
 {
-    for (std::size_t i = 0; i < Slots.size(); ++i) {
+    for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
         Slot& slot = Slots[i];
-        if (!slot.Live || !slot.Moving)
+        if (!Slots.IsLive(i) || !slot.Moving)
             continue;
         const int index = static_cast<int>(i);
         dtCrowdAgent* agent = Crowd->getEditableAgent(index);
@@ -397,9 +390,9 @@ void NavCrowd::CheckArrivals()
 void NavCrowd::PlaceAgainAfterRebuild()
 {
     SnapKnown = false;
-    for (std::size_t i = 0; i < Slots.size(); ++i) {
+    for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
         Slot& slot = Slots[i];
-        if (!slot.Live)
+        if (!Slots.IsLive(i))
             continue;
         const int index = static_cast<int>(i);
         dtCrowdAgent* agent = Crowd->getEditableAgent(index);

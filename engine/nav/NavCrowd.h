@@ -2,6 +2,7 @@
 
 // Internal to engine/nav: the agents of a NavMesh, on a dtCrowd.
 
+#include "engine/core/SlotMap.h"
 #include "engine/nav/NavAgentId.h"
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavClosestPoly.h"
@@ -36,7 +37,7 @@ public:
     NavAgentId Add(glm::vec3 position, const NavAgentParams& params);
     bool Remove(NavAgentId id);
     bool IsValid(NavAgentId id) const;
-    int Count() const { return LiveCount; }
+    int Count() const { return static_cast<int>(Slots.LiveCount()); }
 
     bool SetDestination(NavAgentId id, glm::vec3 destination);
     bool SetSpeed(NavAgentId id, float speed);
@@ -57,8 +58,6 @@ public:
 
 private:
     struct Slot {
-        std::uint32_t Generation = 0;
-        bool Live = false;
         bool UpdatePosition = true;
         bool Moving = false;
         float StoppingDistance = 0.0f;
@@ -80,8 +79,8 @@ private:
     dtNavMeshQuery& Query;
     const dtQueryFilter& Filter;
     float MaxAgentRadius;
-    std::vector<Slot> Slots;
-    int LiveCount = 0;
+    // By the crowd's own agent index, which the crowd chooses.
+    SlotMap<Slot> Slots;
     glm::vec3 SnappedFrom{0.0f};
     std::optional<NavPolyPoint> Snapped;
     bool SnapKnown = false; // false once the mesh under the crowd changes

@@ -1,9 +1,10 @@
 #include "engine/nav/NavGeometry.h"
 
+#include "engine/core/Report.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 namespace engine {
@@ -21,9 +22,7 @@ bool IsInsideWorld(glm::vec3 v)
 
 void Refuse(const std::string& source, const std::string& field, const std::string& reason)
 {
-    std::ostringstream message;
-    message << source << ": " << field << ": " << reason << "; nothing added\n";
-    std::cerr << message.str();
+    ReportLine() << "nav: " << source << ": " << field << ": " << reason << "; nothing added";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/nav/NavMesh.h"
 
+#include "engine/core/Report.h"
 #include "engine/nav/NavClosestPoly.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavTileBuilder.h"
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -42,12 +42,12 @@ NavCrowdSettings Checked(const NavCrowdSettings& settings)
     NavCrowdSettings checked = settings;
     const NavCrowdSettings defaults;
     if (settings.MaxAgents < 1 || settings.MaxAgents > (1 << 16)) {
-        std::cerr << "nav: crowd MaxAgents: " << settings.MaxAgents << " is not in 1..65536; using "
-                  << defaults.MaxAgents << '\n';
+        ReportLine() << "nav: crowd MaxAgents: " << settings.MaxAgents << " is not in 1..65536; using "
+                     << defaults.MaxAgents;
         checked.MaxAgents = defaults.MaxAgents;
     }
     if (!std::isfinite(settings.MaxAgentRadius) || settings.MaxAgentRadius <= 0.0f || settings.MaxAgentRadius > 100.0f) {
-        std::cerr << "nav: crowd MaxAgentRadius: not a finite number in (0, 100]; using " << defaults.MaxAgentRadius << '\n';
+        ReportLine() << "nav: crowd MaxAgentRadius: not a finite number in (0, 100]; using " << defaults.MaxAgentRadius;
         checked.MaxAgentRadius = defaults.MaxAgentRadius;
     }
     return checked;
@@ -109,7 +109,7 @@ bool NavMesh::Impl::Swap(NavTileBuild& build)
             build.Release();
             Tile = added;
         } else {
-            std::cerr << "nav: the rebuilt tile was refused by the mesh; the mesh is now empty\n";
+            ReportLine() << "nav: the rebuilt tile was refused by the mesh; the mesh is now empty";
             swapped = false;
         }
     }
@@ -143,7 +143,7 @@ NavMesh::NavMesh(const NavCrowdSettings& crowd) : Self(std::make_unique<Impl>())
     params.maxPolys = NAV_MAX_TILE_POLYS;
     if (!Self->Mesh || !Self->Query || dtStatusFailed(Self->Mesh->init(&params))
         || dtStatusFailed(Self->Query->init(Self->Mesh.get(), QUERY_NODES))) {
-        std::cerr << "nav: the navigation mesh could not be made; it stays empty\n";
+        ReportLine() << "nav: the navigation mesh could not be made; it stays empty";
         Self->Query.reset();
         Self->Mesh.reset();
         return;
@@ -207,7 +207,7 @@ std::shared_ptr<NavBuildOperation> NavMesh::UpdateAsync(NavGeometry geometry)
         });
         Self->Workers.push_back(Impl::Worker{std::move(thread), finished});
     } catch (const std::system_error& error) {
-        std::cerr << "nav: no worker thread (" << error.what() << "); building on the main thread\n";
+        ReportLine() << "nav: no worker thread (" << error.what() << "); building on the main thread";
         operation->Finish(build());
     }
     return operation;

@@ -1,13 +1,14 @@
 #include "engine/nav/NavSceneGeometry.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
+#include "engine/core/Report.h"
 #include "engine/nav/NavGeometrySource.h"
 #include "engine/render/Renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,8 @@ void NavSceneGeometry::GatherWalkable(const GameObject& root, std::uint8_t area,
             continue;
         const MeshData* mesh = BuiltInMesh(renderer->mesh);
         if (!mesh) {
-            std::cerr << "nav: " << into.SourceName << ": " << PathOf(*renderer->gameObject()) << ":MeshRenderer.mesh: \""
-                      << renderer->mesh << "\" is not a built-in mesh; left out of the navigation mesh\n";
+            ReportLine() << "nav: " << into.SourceName << ": " << ObjectPath(*renderer->gameObject()) << ":MeshRenderer.mesh: \""
+                         << renderer->mesh << "\" is not a built-in mesh; left out of the navigation mesh";
             continue;
         }
         AddMesh(*mesh, renderer->transform().LocalToWorldMatrix(), area, into);
@@ -63,14 +64,6 @@ void NavSceneGeometry::GatherWalkable(const GameObject& root, std::uint8_t area,
             continue;
         source->CollectNavGeometry(into, area);
     }
-}
-
-std::string NavSceneGeometry::PathOf(const GameObject& object)
-{
-    std::string path = object.name;
-    for (const GameObject* g = object.Parent(); g; g = g->Parent())
-        path = g->name + "/" + path;
-    return path;
 }
 
 } // namespace engine

@@ -31,9 +31,6 @@ public:
     // reverses the winding of every triangle, so its triangles are wound back: the top of a
     // mirrored box still faces up, and a plane mirrored upside down faces down.
     static bool AddMesh(const MeshData& mesh, const glm::mat4& localToWorld, std::uint8_t area, NavGeometry& into);
-
-    // "Arena/Ground": the names from the root of the object's scene down to it.
-    static std::string PathOf(const GameObject& object);
 };
 
 } // namespace engine

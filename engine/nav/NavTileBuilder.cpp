@@ -1,5 +1,7 @@
 #include "engine/nav/NavTileBuilder.h"
 
+#include "engine/core/Report.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -12,8 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -80,9 +80,7 @@ std::unique_ptr<NavTileBuild> Outcome(NavBuildOutcome outcome)
 
 std::unique_ptr<NavTileBuild> Refuse(const NavGeometry& geometry, const std::string& field, const std::string& reason)
 {
-    std::ostringstream message;
-    message << geometry.SourceName << ": " << field << ": " << reason << "; build refused\n";
-    std::cerr << message.str();
+    ReportLine() << "nav: " << geometry.SourceName << ": " << field << ": " << reason << "; build refused";
     return Outcome(NavBuildOutcome::Refused);
 }
 
@@ -258,6 +256,149 @@ std::unique_ptr<rcCompactHeightfield, CompactDeleter> CopyOf(const rcCompactHeig
     return copy;
 }
 
+// The corners of the box around every triangle of the geometry, which holds at least one.
+void BoundsOf(const NavGeometry& geometry, glm::vec3& lo, glm::vec3& hi)
+{
+    const auto vertices = geometry.Vertices();
+    const auto indices = geometry.Indices();
+    lo = vertices[indices[0]];
+    hi = lo;
+    for (std::uint32_t index : indices) {
+        lo = glm::min(lo, vertices[index]);
+        hi = glm::max(hi, vertices[index]);
+    }
+}
+
+// The reason a grid over the box would hold more than NAV_MAX_GRID_CELLS, or an empty string.
+std::string GridTooLarge(const NavBuildSettings& s, glm::vec3 lo, glm::vec3 hi)
+{
+    const double cellsX = (static_cast<double>(hi.x) - lo.x) / s.CellSize + 0.5;
+    const double cellsZ = (static_cast<double>(hi.z) - lo.z) / s.CellSize + 0.5;
+    if (cellsX * cellsZ <= static_cast<double>(NAV_MAX_GRID_CELLS))
+        return {};
+    return "the geometry spans " + std::to_string(static_cast<long long>(cellsX)) + " x "
+        + std::to_string(static_cast<long long>(cellsZ)) + " cells, more than " + std::to_string(NAV_MAX_GRID_CELLS)
+        + "; raise Settings.CellSize or split the surface";
+}
+
+// The voxel grid and the limits of the build: cells and agent from the settings, over the box.
+rcConfig ConfigFor(const NavBuildSettings& s, glm::vec3 lo, glm::vec3 hi)
+{
+    rcConfig cfg{};
+    cfg.cs = s.CellSize;
+    cfg.ch = s.CellHeight;
+    cfg.walkableSlopeAngle = s.AgentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.AgentHeight / s.CellHeight));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.AgentMaxClimb / s.CellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / s.CellSize));
+    cfg.maxEdgeLen = static_cast<int>(std::min(s.MaxEdgeLength / s.CellSize, 1e9f));
+    cfg.maxSimplificationError = s.MaxSimplificationError;
+    cfg.minRegionArea = ToCells(s.MinRegionArea, s.CellSize);
+    cfg.mergeRegionArea = ToCells(s.MergeRegionArea, s.CellSize);
+    cfg.maxVertsPerPoly = VERTS_PER_POLY;
+    cfg.detailSampleDist = s.CellSize * s.DetailSampleDistance;
+    cfg.detailSampleMaxError = s.CellHeight * s.DetailSampleMaxError;
+    cfg.bmin[0] = lo.x;
+    cfg.bmin[1] = lo.y;
+    cfg.bmin[2] = lo.z;
+    cfg.bmax[0] = hi.x;
+    cfg.bmax[1] = hi.y;
+    cfg.bmax[2] = hi.z;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+// Rasterises the geometry's triangles, drops what an agent cannot stand on and compacts the
+// rest into `into`; answers the step that failed, or null.
+const char* RasteriseGround(const NavGeometry& geometry, const rcConfig& cfg, BuildLog& log, rcCompactHeightfield& into)
+{
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&log, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return "heightfield";
+
+    const auto vertices = geometry.Vertices();
+    const auto indices = geometry.Indices();
+    const std::vector<unsigned char> areas = MarkWalkable(geometry);
+    if (!rcRasterizeTriangles(&log, reinterpret_cast<const float*>(vertices.data()), static_cast<int>(vertices.size()),
+                              reinterpret_cast<const int*>(indices.data()), areas.data(),
+                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
+        return "rasterisation";
+
+    rcFilterLowHangingWalkableObstacles(&log, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&log, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&log, cfg.walkableHeight, *solid);
+
+    if (!rcBuildCompactHeightfield(&log, cfg.walkableHeight, cfg.walkableClimb, *solid, into))
+        return "compact heightfield";
+    return nullptr;
+}
+
+// Marks every obstacle's footprint unwalkable, from an agent's height below it to its top.
+void CarveObstacles(const NavGeometry& geometry, BuildLog& log, rcCompactHeightfield& compact)
+{
+    for (const NavObstacle& obstacle : geometry.Obstacles()) {
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        const std::vector<float> footprint = Footprint(obstacle, minY, maxY);
+        if (footprint.empty())
+            continue;
+        rcMarkConvexPolyArea(&log, footprint.data(), static_cast<int>(footprint.size() / 3),
+                             minY - geometry.Settings.AgentHeight, maxY, RC_NULL_AREA, compact);
+    }
+}
+
+// Splits the walkable cells into regions by the settings' partition; false when the library fails.
+bool Partition(NavPartition partition, const rcConfig& cfg, BuildLog& log, rcCompactHeightfield& compact)
+{
+    switch (partition) {
+    case NavPartition::Watershed:
+        return rcBuildDistanceField(&log, compact)
+            && rcBuildRegions(&log, compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    case NavPartition::Monotone:
+        return rcBuildRegionsMonotone(&log, compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    case NavPartition::Layers:
+        return rcBuildLayerRegions(&log, compact, 0, cfg.minRegionArea);
+    }
+    return false;
+}
+
+// Every polygon walkable, its area back from the rasteriser's (which reserves 0 for "none").
+void MarkPolygonsWalkable(rcPolyMesh& polys)
+{
+    for (int i = 0; i < polys.npolys; ++i) {
+        polys.flags[i] = NAV_POLY_WALKABLE_FLAG;
+        polys.areas[i] = polys.areas[i] > 0 ? static_cast<unsigned char>(polys.areas[i] - 1) : NAV_AREA_WALKABLE;
+    }
+}
+
+// What Detour needs to make a tile of the polygons and their height detail.
+dtNavMeshCreateParams TileParams(const rcPolyMesh& polys, const rcPolyMeshDetail& detail, const NavBuildSettings& s,
+                                 const rcConfig& cfg)
+{
+    dtNavMeshCreateParams params{};
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
+    params.walkableHeight = s.AgentHeight;
+    params.walkableRadius = s.AgentRadius;
+    params.walkableClimb = s.AgentMaxClimb;
+    rcVcopy(params.bmin, polys.bmin);
+    rcVcopy(params.bmax, polys.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    return params;
+}
+
 } // namespace
 
 struct NavGroundField {
@@ -286,74 +427,26 @@ std::shared_ptr<const NavGroundField> NavTileBuilder::Ground(const NavGeometry& 
         return nullptr;
     }
 
-    const auto vertices = geometry.Vertices();
-    const auto indices = geometry.Indices();
-    glm::vec3 lo = vertices[indices[0]];
-    glm::vec3 hi = lo;
-    for (std::uint32_t index : indices) {
-        lo = glm::min(lo, vertices[index]);
-        hi = glm::max(hi, vertices[index]);
-    }
-    const double cellsX = (static_cast<double>(hi.x) - lo.x) / s.CellSize + 0.5;
-    const double cellsZ = (static_cast<double>(hi.z) - lo.z) / s.CellSize + 0.5;
-    if (cellsX * cellsZ > static_cast<double>(NAV_MAX_GRID_CELLS)) {
-        stopped = Refuse(geometry, "vertices",
-                         "the geometry spans " + std::to_string(static_cast<long long>(cellsX)) + " x "
-                             + std::to_string(static_cast<long long>(cellsZ)) + " cells, more than "
-                             + std::to_string(NAV_MAX_GRID_CELLS) + "; raise Settings.CellSize or split the surface");
+    glm::vec3 lo;
+    glm::vec3 hi;
+    BoundsOf(geometry, lo, hi);
+    if (const std::string tooLarge = GridTooLarge(s, lo, hi); !tooLarge.empty()) {
+        stopped = Refuse(geometry, "vertices", tooLarge);
         return nullptr;
     }
 
     auto ground = std::make_shared<NavGroundField>();
-    rcConfig& cfg = ground->Config;
-    cfg.cs = s.CellSize;
-    cfg.ch = s.CellHeight;
-    cfg.walkableSlopeAngle = s.AgentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.AgentHeight / s.CellHeight));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.AgentMaxClimb / s.CellHeight));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.AgentRadius / s.CellSize));
-    cfg.maxEdgeLen = static_cast<int>(std::min(s.MaxEdgeLength / s.CellSize, 1e9f));
-    cfg.maxSimplificationError = s.MaxSimplificationError;
-    cfg.minRegionArea = ToCells(s.MinRegionArea, s.CellSize);
-    cfg.mergeRegionArea = ToCells(s.MergeRegionArea, s.CellSize);
-    cfg.maxVertsPerPoly = VERTS_PER_POLY;
-    cfg.detailSampleDist = s.CellSize * s.DetailSampleDistance;
-    cfg.detailSampleMaxError = s.CellHeight * s.DetailSampleMaxError;
-    cfg.bmin[0] = lo.x;
-    cfg.bmin[1] = lo.y;
-    cfg.bmin[2] = lo.z;
-    cfg.bmax[0] = hi.x;
-    cfg.bmax[1] = hi.y;
-    cfg.bmax[2] = hi.z;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width < 1 || cfg.height < 1) {
+    ground->Config = ConfigFor(s, lo, hi);
+    if (ground->Config.width < 1 || ground->Config.height < 1) {
         stopped = Outcome(NavBuildOutcome::Empty);
         return nullptr;
     }
-
     BuildLog log;
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&log, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        stopped = LibraryFailed(geometry, "heightfield", log);
-        return nullptr;
-    }
-
-    const std::vector<unsigned char> areas = MarkWalkable(geometry);
-    if (!rcRasterizeTriangles(&log, reinterpret_cast<const float*>(vertices.data()), static_cast<int>(vertices.size()),
-                              reinterpret_cast<const int*>(indices.data()), areas.data(),
-                              static_cast<int>(areas.size()), *solid, cfg.walkableClimb)) {
-        stopped = LibraryFailed(geometry, "rasterisation", log);
-        return nullptr;
-    }
-
-    rcFilterLowHangingWalkableObstacles(&log, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&log, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&log, cfg.walkableHeight, *solid);
-
     ground->Field.reset(rcAllocCompactHeightfield());
-    if (!ground->Field
-        || !rcBuildCompactHeightfield(&log, cfg.walkableHeight, cfg.walkableClimb, *solid, *ground->Field)) {
-        stopped = LibraryFailed(geometry, "compact heightfield", log);
+    const char* failed = ground->Field ? RasteriseGround(geometry, ground->Config, log, *ground->Field)
+                                       : "compact heightfield";
+    if (failed) {
+        stopped = LibraryFailed(geometry, failed, log);
         return nullptr;
     }
     return ground;
@@ -369,33 +462,12 @@ std::unique_ptr<NavTileBuild> NavTileBuilder::FromGround(const NavGeometry& geom
         return LibraryFailed(geometry, "compact heightfield", log);
 
     // Obstacles are marked before erosion so that erosion grows each hole by the agent radius.
-    for (const NavObstacle& obstacle : geometry.Obstacles()) {
-        float minY = 0.0f;
-        float maxY = 0.0f;
-        const std::vector<float> footprint = Footprint(obstacle, minY, maxY);
-        if (footprint.empty())
-            continue;
-        rcMarkConvexPolyArea(&log, footprint.data(), static_cast<int>(footprint.size() / 3), minY - s.AgentHeight, maxY,
-                             RC_NULL_AREA, *compact);
-    }
+    CarveObstacles(geometry, log, *compact);
 
     if (!rcErodeWalkableArea(&log, cfg.walkableRadius, *compact))
         return LibraryFailed(geometry, "erosion", log);
 
-    bool partitioned = false;
-    switch (s.Partition) {
-    case NavPartition::Watershed:
-        partitioned = rcBuildDistanceField(&log, *compact)
-            && rcBuildRegions(&log, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-        break;
-    case NavPartition::Monotone:
-        partitioned = rcBuildRegionsMonotone(&log, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-        break;
-    case NavPartition::Layers:
-        partitioned = rcBuildLayerRegions(&log, *compact, 0, cfg.minRegionArea);
-        break;
-    }
-    if (!partitioned)
+    if (!Partition(s.Partition, cfg, log, *compact))
         return LibraryFailed(geometry, "regions", log);
 
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());
@@ -421,32 +493,8 @@ std::unique_ptr<NavTileBuild> NavTileBuilder::FromGround(const NavGeometry& geom
     compact.reset();
     contours.reset();
 
-    for (int i = 0; i < polys->npolys; ++i) {
-        polys->flags[i] = NAV_POLY_WALKABLE_FLAG;
-        polys->areas[i] = polys->areas[i] > 0 ? static_cast<unsigned char>(polys->areas[i] - 1) : NAV_AREA_WALKABLE;
-    }
-
-    dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = s.AgentHeight;
-    params.walkableRadius = s.AgentRadius;
-    params.walkableClimb = s.AgentMaxClimb;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
+    MarkPolygonsWalkable(*polys);
+    dtNavMeshCreateParams params = TileParams(*polys, *detail, s, cfg);
 
     auto build = std::make_unique<NavTileBuild>();
     if (!dtCreateNavMeshData(&params, &build->Data, &build->Size))

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -152,7 +153,7 @@ NavGeometry NavigationSystem::Regather(const NavMeshSurface& surface)
         it = Surfaces.end() - 1;
     }
     it->Triangles.Clear();
-    it->Triangles.SourceName = NavSceneGeometry::PathOf(*surface.gameObject()) + ":NavMeshSurface";
+    it->Triangles.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
     surface.CollectGround(it->Triangles);
     Settings = surface.Settings();
     return WorldGeometry();
@@ -168,7 +169,7 @@ NavGeometry NavigationSystem::WorldGeometry() const
         // A layout destroyed this frame is still here until the frame ends, but no longer counts.
         if (!obstacle->carve || obstacle->gameObject()->IsDestroyPending())
             continue;
-        geometry.SourceName = NavSceneGeometry::PathOf(*obstacle->gameObject()) + ":NavMeshObstacle";
+        geometry.SourceName = ObjectPath(*obstacle->gameObject()) + ":NavMeshObstacle";
         geometry.AddObstacle(obstacle->WorldBox());
     }
     geometry.SourceName = "world navigation mesh";

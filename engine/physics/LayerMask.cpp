@@ -4,6 +4,9 @@
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
+
+static_assert(LAYER_COUNT == LayerTable::COUNT);
+
 namespace {
 
 const LayerTable* RunningLayers() {
@@ -14,7 +17,7 @@ const LayerTable* RunningLayers() {
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   const LayerTable* table = RunningLayers();
-  return table ? table->GetMask(names) : NO_LAYERS;
+  return table ? LayerMask(table->GetMask(names)) : NO_LAYERS;
 }
 
 int LayerMask::NameToLayer(std::string_view name) {

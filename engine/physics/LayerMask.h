@@ -26,7 +26,7 @@ struct LayerMask {
     return *this;
   }
 
-  // The layer mask built from layer names: `LayerMask::GetMask("Unit", "SpawnArea")`. A name the
+  // The layer mask built from layer names: `LayerMask::GetMask("Ground", "Water")`. A name the
   // table does not know adds nothing and is reported on stderr once.
   static LayerMask GetMask(std::initializer_list<std::string_view> names);
   template <class... Names>

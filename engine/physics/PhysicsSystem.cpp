@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -9,7 +8,9 @@
 #include "engine/assets/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Report.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 
@@ -34,12 +35,6 @@ namespace {
 constexpr std::size_t PENDING_ROOM = 64;
 
 ColliderPose PoseOf(const Transform& t) { return ColliderPose(t.Position(), t.Rotation(), t.LossyScale()); }
-
-std::string PathOf(const GameObject& object) {
-  std::string path = object.name;
-  for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
-  return path;
-}
 
 }  // namespace
 
@@ -82,10 +77,9 @@ void PhysicsSystem::Add(Collider& c) {
     // The renderer's built-in shapes are built once; the world copies the triangles it is given.
     const MeshData* mesh = MeshRenderer::BuiltInMesh(shape.mesh);
     if (!mesh) {
-      std::cerr << "physics: " << c.TypeName() << " on '" << PathOf(object) << "': field 'mesh': "
-                << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
-                                       : "\"" + shape.mesh + "\" is not a built-in mesh")
-                << '\n';
+      ReportLine() << "physics: " << c.TypeName() << " on '" << ObjectPath(object) << "': field 'mesh': "
+                   << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
+                                          : "\"" + shape.mesh + "\" is not a built-in mesh");
       return;
     }
     desc.Vertices = mesh->Positions;
@@ -93,7 +87,7 @@ void PhysicsSystem::Add(Collider& c) {
   }
   const ColliderId id = world.AddCollider(desc);
   if (!world.IsValid(id)) {
-    std::cerr << "physics: the " << c.TypeName() << " on '" << PathOf(object) << "' stays out of the world\n";
+    ReportLine() << "physics: the " << c.TypeName() << " on '" << ObjectPath(object) << "' stays out of the world";
     return;
   }
   c.id = id;
@@ -247,19 +241,16 @@ void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, Trigg
 }
 
 const LayerTable& PhysicsSystem::Layers() {
-  if (layers) return *layers;
-  std::string error;
-  std::optional<LayerTable> table;
   try {
-    table = LayerTable::Parse(Engine::Current().Service<AssetDatabase>().ReadText("layers.json"), "layers.json", &error);
+    return Engine::Current().Service<AssetDatabase>().Layers();
   } catch (const ContentError& e) {
-    std::cerr << "physics: " << e.what() << '\n';
+    if (!reportedNoLayers) {
+      ReportLine() << "physics: " << e.what();
+      ReportLine() << "physics: no layer table; every layer name is unknown";
+      reportedNoLayers = true;
+    }
+    return noLayers;
   }
-  if (!table) std::cerr << "physics: no layer table; every layer name is unknown\n";
-  layers = std::make_shared<const LayerTable>(table ? std::move(*table) : LayerTable());
-  return *layers;
 }
-
-void PhysicsSystem::SetLayers(std::shared_ptr<const LayerTable> table) { layers = std::move(table); }
 
 }  // namespace engine

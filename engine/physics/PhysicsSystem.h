@@ -22,7 +22,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/LayerTable.h"
+#include "engine/assets/LayerTable.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -50,11 +50,10 @@ class PhysicsSystem : public EngineSystem {
   // Dispatches every queued trigger event (see the top of this file).
   void DispatchTriggerEvents();
 
-  // The project's layer table: the one installed by SetLayers (project start-up does), or else
-  // assets/layers.json read through the asset database on first use. A missing or malformed file
-  // is reported on stderr once and leaves every name unknown.
+  // This engine's layer table: the asset database's, read from assets/layers.json on first use. A
+  // missing or malformed file is reported on stderr once and leaves every name unknown (it is read
+  // again at each ask, so a file put right is seen).
   const LayerTable& Layers();
-  void SetLayers(std::shared_ptr<const LayerTable> table);
 
  private:
   friend class Collider;
@@ -92,7 +91,8 @@ class PhysicsSystem : public EngineSystem {
   LayerMask partialLayers = 0;
   std::uint64_t partialMembership = UINT64_MAX;
   std::uint64_t membership = 0;
-  std::shared_ptr<const LayerTable> layers;
+  LayerTable noLayers;  // stands in for a refused layer file
+  bool reportedNoLayers = false;
 };
 
 }  // namespace engine

@@ -9,10 +9,11 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "engine/core/Report.h"
+#include "engine/core/SlotMap.h"
 #include "engine/physics/ShapeOverlap.h"
 
 // Why it is built this way:
@@ -129,8 +130,6 @@ struct RawRayHit {
 
 struct PhysicsWorld::Impl {
   struct Slot {
-    std::uint32_t Generation = 1;
-    bool Alive = false;
     ColliderShape Shape = ColliderShape::Box;
     glm::vec3 HalfExtents{0.5f};
     float Radius = 0.5f;
@@ -160,8 +159,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase Broadphase{&PairCache};
   btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
 
-  std::vector<Slot> Slots;
-  std::vector<std::uint32_t> FreeSlots;
+  SlotMap<Slot> Slots;
   std::vector<std::uint32_t> TriggerSlots;  // live triggers, sorted
   std::vector<std::uint32_t> DirtySlots;    // may repeat or name dead slots; AabbDirty decides
   std::vector<TriggerEvent> Events;
@@ -172,24 +170,49 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
   std::vector<std::uint32_t> RayCandidates;
   std::vector<ColliderId> Touching;
-  std::size_t LiveCount = 0;
   std::size_t InWorldCount = 0;
 
   Impl() { Broadphase.m_deferedcollide = true; }
 
   ~Impl() {
-    for (Slot& slot : Slots) {
-      if (slot.Alive && slot.Enabled) World.removeCollisionObject(slot.Object.get());
+    for (std::uint32_t index = 0; index < Slots.SlotCount(); ++index) {
+      if (Slots.IsLive(index) && Slots[index].Enabled) World.removeCollisionObject(Slots[index].Object.get());
     }
   }
 
-  Slot* Find(ColliderId id) {
-    if (id.Index >= Slots.size()) return nullptr;
-    Slot& slot = Slots[id.Index];
-    return (slot.Alive && slot.Generation == id.Generation) ? &slot : nullptr;
-  }
+  Slot* Find(ColliderId id) { return Slots.Find(id.Index, id.Generation); }
 
-  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, Slots[index].Generation}; }
+  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, Slots.GenerationAt(index)}; }
+
+  // Fills a slot from a sound description and puts its collider in the world when enabled.
+  ColliderId Add(const ColliderDesc& desc, std::unique_ptr<MeshData> mesh) {
+    const std::uint32_t index = Slots.Insert();
+    Slot& slot = Slots[index];
+    slot.Shape = desc.Shape;
+    slot.HalfExtents = desc.HalfExtents;
+    slot.Radius = desc.Radius;
+    slot.Height = desc.Height;
+    slot.Center = desc.Center;
+    slot.Layer = desc.Layer;
+    slot.IsTrigger = desc.IsTrigger;
+    slot.Enabled = desc.Enabled;
+    slot.User = desc.User;
+    slot.Pose = desc.Pose;
+    slot.Mesh = std::move(mesh);
+    slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
+    slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
+    slot.Object = std::make_unique<btCollisionObject>();
+    slot.Object->setCollisionShape(slot.CollisionShape.get());
+    slot.Object->setWorldTransform(TransformOf(slot));
+    slot.Object->setUserIndex(static_cast<int>(index));
+    if (slot.IsTrigger) {
+      slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      TriggerSlots.insert(std::lower_bound(TriggerSlots.begin(), TriggerSlots.end(), index), index);
+    }
+    if (slot.Enabled) AddToWorld(index);
+    return IdOf(index);
+  }
 
   // A shape sized for the given scale; meshes keep their BVH and only get a new scaled wrapper.
   std::unique_ptr<btCollisionShape> MakeShape(Slot& slot, glm::vec3 shapeScale) {
@@ -562,7 +585,106 @@ struct PhysicsWorld::Impl {
 namespace {
 
 void ReportRefusedDesc(std::string_view field, std::string_view reason) {
-  std::cerr << "physics: AddCollider refused: field '" << field << "': " << reason << '\n';
+  ReportLine() << "physics: AddCollider refused: field '" << field << "': " << reason;
+}
+
+// What is wrong with the sizes of a box, sphere or capsule (and in `field` where), or an empty string.
+std::string SizeProblem(const ColliderDesc& desc, std::string& field) {
+  switch (desc.Shape) {
+    case ColliderShape::Box:
+      if (!IsSize(desc.HalfExtents.x) || !IsSize(desc.HalfExtents.y) || !IsSize(desc.HalfExtents.z)) {
+        field = "HalfExtents";
+        return "must be finite and positive, is " + Describe(desc.HalfExtents);
+      }
+      return {};
+    case ColliderShape::Sphere:
+    case ColliderShape::Capsule:
+      if (!IsSize(desc.Radius)) {
+        field = "Radius";
+        return "must be finite and positive, is " + std::to_string(desc.Radius);
+      }
+      if (desc.Shape == ColliderShape::Capsule && !IsSize(desc.Height)) {
+        field = "Height";
+        return "must be finite and positive, is " + std::to_string(desc.Height);
+      }
+      return {};
+    case ColliderShape::TriangleMesh:
+      return {};
+  }
+  field = "Shape";
+  return "is not a shape: " + std::to_string(static_cast<int>(desc.Shape));
+}
+
+// What is wrong with a triangle mesh's vertices and indices (and in `field` where), or an empty string.
+std::string MeshProblem(const ColliderDesc& desc, std::string& field) {
+  if (desc.IsTrigger) {
+    field = "IsTrigger";
+    return "a triangle mesh cannot be a trigger (it has no inside)";
+  }
+  if (desc.Vertices.empty() || desc.Indices.empty()) {
+    field = desc.Vertices.empty() ? "Vertices" : "Indices";
+    return "is empty";
+  }
+  if (desc.Indices.size() % 3 != 0) {
+    field = "Indices";
+    return "count " + std::to_string(desc.Indices.size()) + " is not a multiple of 3";
+  }
+  if (desc.Vertices.size() > INT_MAX || desc.Indices.size() > INT_MAX) {
+    field = "Indices";
+    return "too many for one mesh";
+  }
+  for (std::size_t i = 0; i < desc.Vertices.size(); ++i) {
+    if (!InRange(desc.Vertices[i])) {
+      field = "Vertices[" + std::to_string(i) + "]";
+      return "must be finite and within range, is " + Describe(desc.Vertices[i]);
+    }
+  }
+  bool anyArea = false;
+  for (std::size_t i = 0; i < desc.Indices.size(); ++i) {
+    if (desc.Indices[i] >= desc.Vertices.size()) {
+      field = "Indices[" + std::to_string(i) + "]";
+      return std::to_string(desc.Indices[i]) + " is past the last of " + std::to_string(desc.Vertices.size()) +
+             " vertices";
+    }
+    if (i % 3 == 2) {
+      const glm::vec3 a = desc.Vertices[desc.Indices[i - 2]];
+      const glm::vec3 b = desc.Vertices[desc.Indices[i - 1]];
+      const glm::vec3 c = desc.Vertices[desc.Indices[i]];
+      if (glm::length(glm::cross(b - a, c - a)) > 0.0f) anyArea = true;
+    }
+  }
+  if (!anyArea) {
+    field = "Indices";
+    return "every triangle is degenerate: the mesh has no surface";
+  }
+  return {};
+}
+
+// What is wrong with a description (and in `field` where), or an empty string.
+std::string DescProblem(const ColliderDesc& desc, std::string& field) {
+  if (std::string problem = PoseProblem(desc.Pose, field); !problem.empty()) return problem;
+  if (desc.Layer < 0 || desc.Layer >= LAYER_COUNT) {
+    field = "Layer";
+    return "must be in 0..31, is " + std::to_string(desc.Layer);
+  }
+  if (!InRange(desc.Center)) {
+    field = "Center";
+    return "must be finite and within range, is " + Describe(desc.Center);
+  }
+  if (std::string problem = SizeProblem(desc, field); !problem.empty()) return problem;
+  return desc.Shape == ColliderShape::TriangleMesh ? MeshProblem(desc, field) : std::string();
+}
+
+// The collider's own copy of a sound triangle mesh, with the tree Bullet queries it through.
+std::unique_ptr<MeshData> CopyMesh(const ColliderDesc& desc) {
+  auto mesh = std::make_unique<MeshData>();
+  mesh->Vertices.assign(desc.Vertices.begin(), desc.Vertices.end());
+  mesh->Indices.assign(desc.Indices.begin(), desc.Indices.end());
+  mesh->Array = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(mesh->Indices.size() / 3), mesh->Indices.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(mesh->Vertices.size()), &mesh->Vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
+  mesh->Bvh = std::make_unique<btBvhTriangleMeshShape>(mesh->Array.get(), true);
+  return mesh;
 }
 
 }  // namespace
@@ -572,136 +694,13 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 ColliderId PhysicsWorld::AddCollider(const ColliderDesc& desc) {
   std::string field;
-  const std::string poseProblem = PoseProblem(desc.Pose, field);
-  if (!poseProblem.empty()) {
-    ReportRefusedDesc(field, poseProblem);
+  if (const std::string problem = DescProblem(desc, field); !problem.empty()) {
+    ReportRefusedDesc(field, problem);
     return {};
   }
-  if (desc.Layer < 0 || desc.Layer >= LAYER_COUNT) {
-    ReportRefusedDesc("Layer", "must be in 0..31, is " + std::to_string(desc.Layer));
-    return {};
-  }
-  if (!InRange(desc.Center)) {
-    ReportRefusedDesc("Center", "must be finite and within range, is " + Describe(desc.Center));
-    return {};
-  }
-
   std::unique_ptr<MeshData> mesh;
-  switch (desc.Shape) {
-    default:
-      ReportRefusedDesc("Shape", "is not a shape: " + std::to_string(static_cast<int>(desc.Shape)));
-      return {};
-    case ColliderShape::Box:
-      if (!IsSize(desc.HalfExtents.x) || !IsSize(desc.HalfExtents.y) || !IsSize(desc.HalfExtents.z)) {
-        ReportRefusedDesc("HalfExtents", "must be finite and positive, is " + Describe(desc.HalfExtents));
-        return {};
-      }
-      break;
-    case ColliderShape::Sphere:
-    case ColliderShape::Capsule:
-      if (!IsSize(desc.Radius)) {
-        ReportRefusedDesc("Radius", "must be finite and positive, is " + std::to_string(desc.Radius));
-        return {};
-      }
-      if (desc.Shape == ColliderShape::Capsule && !IsSize(desc.Height)) {
-        ReportRefusedDesc("Height", "must be finite and positive, is " + std::to_string(desc.Height));
-        return {};
-      }
-      break;
-    case ColliderShape::TriangleMesh: {
-      if (desc.IsTrigger) {
-        ReportRefusedDesc("IsTrigger", "a triangle mesh cannot be a trigger (it has no inside)");
-        return {};
-      }
-      if (desc.Vertices.empty() || desc.Indices.empty()) {
-        ReportRefusedDesc(desc.Vertices.empty() ? "Vertices" : "Indices", "is empty");
-        return {};
-      }
-      if (desc.Indices.size() % 3 != 0) {
-        ReportRefusedDesc("Indices",
-                          "count " + std::to_string(desc.Indices.size()) + " is not a multiple of 3");
-        return {};
-      }
-      if (desc.Vertices.size() > INT_MAX || desc.Indices.size() > INT_MAX) {
-        ReportRefusedDesc("Indices", "too many for one mesh");
-        return {};
-      }
-      for (std::size_t i = 0; i < desc.Vertices.size(); ++i) {
-        if (!InRange(desc.Vertices[i])) {
-          ReportRefusedDesc("Vertices[" + std::to_string(i) + "]",
-                            "must be finite and within range, is " + Describe(desc.Vertices[i]));
-          return {};
-        }
-      }
-      bool anyArea = false;
-      for (std::size_t i = 0; i < desc.Indices.size(); ++i) {
-        if (desc.Indices[i] >= desc.Vertices.size()) {
-          ReportRefusedDesc("Indices[" + std::to_string(i) + "]",
-                            std::to_string(desc.Indices[i]) + " is past the last of " +
-                                std::to_string(desc.Vertices.size()) + " vertices");
-          return {};
-        }
-        if (i % 3 == 2) {
-          const glm::vec3 a = desc.Vertices[desc.Indices[i - 2]];
-          const glm::vec3 b = desc.Vertices[desc.Indices[i - 1]];
-          const glm::vec3 c = desc.Vertices[desc.Indices[i]];
-          if (glm::length(glm::cross(b - a, c - a)) > 0.0f) anyArea = true;
-        }
-      }
-      if (!anyArea) {
-        ReportRefusedDesc("Indices", "every triangle is degenerate: the mesh has no surface");
-        return {};
-      }
-      mesh = std::make_unique<MeshData>();
-      mesh->Vertices.assign(desc.Vertices.begin(), desc.Vertices.end());
-      mesh->Indices.assign(desc.Indices.begin(), desc.Indices.end());
-      mesh->Array = std::make_unique<btTriangleIndexVertexArray>(
-          static_cast<int>(mesh->Indices.size() / 3), mesh->Indices.data(), static_cast<int>(3 * sizeof(int)),
-          static_cast<int>(mesh->Vertices.size()), &mesh->Vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
-      mesh->Bvh = std::make_unique<btBvhTriangleMeshShape>(mesh->Array.get(), true);
-      break;
-    }
-  }
-
-  Impl& impl = *Pimpl;
-  std::uint32_t index;
-  if (!impl.FreeSlots.empty()) {
-    index = impl.FreeSlots.back();
-    impl.FreeSlots.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(impl.Slots.size());
-    impl.Slots.emplace_back();
-    // Room to free every slot, made as slots are made: removing a collider never grows the list.
-    impl.FreeSlots.reserve(impl.Slots.capacity());
-  }
-  Impl::Slot& slot = impl.Slots[index];
-  slot.Alive = true;
-  slot.Shape = desc.Shape;
-  slot.HalfExtents = desc.HalfExtents;
-  slot.Radius = desc.Radius;
-  slot.Height = desc.Height;
-  slot.Center = desc.Center;
-  slot.Layer = desc.Layer;
-  slot.IsTrigger = desc.IsTrigger;
-  slot.Enabled = desc.Enabled;
-  slot.User = desc.User;
-  slot.Pose = desc.Pose;
-  slot.Mesh = std::move(mesh);
-  slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
-  slot.CollisionShape = impl.MakeShape(slot, slot.AppliedShapeScale);
-  slot.Object = std::make_unique<btCollisionObject>();
-  slot.Object->setCollisionShape(slot.CollisionShape.get());
-  slot.Object->setWorldTransform(impl.TransformOf(slot));
-  slot.Object->setUserIndex(static_cast<int>(index));
-  if (slot.IsTrigger) {
-    slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() |
-                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    impl.TriggerSlots.insert(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), index),
-                             index);
-  }
-  if (slot.Enabled) impl.AddToWorld(index);
-  ++impl.LiveCount;
-  return impl.IdOf(index);
+  if (desc.Shape == ColliderShape::TriangleMesh) mesh = CopyMesh(desc);
+  return Pimpl->Add(desc, std::move(mesh));
 }
 
 bool PhysicsWorld::RemoveCollider(ColliderId id) {
@@ -713,21 +712,17 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
   if (slot->IsTrigger) {
     impl.TriggerSlots.erase(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), id.Index));
   }
-  const std::uint32_t nextGeneration = slot->Generation + 1 == 0 ? 1 : slot->Generation + 1;
   // The object reads the shape, and a mesh shape reads the mesh: free them in that order.
   slot->Object.reset();
   slot->CollisionShape.reset();
   slot->Mesh.reset();
-  *slot = Impl::Slot{};
-  slot->Generation = nextGeneration;
-  impl.FreeSlots.push_back(id.Index);
-  --impl.LiveCount;
+  impl.Slots.Erase(id.Index);
   return true;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return Pimpl->Find(id) != nullptr; }
 
-std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->LiveCount; }
+std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->Slots.LiveCount(); }
 
 bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   Impl& impl = *Pimpl;
@@ -738,9 +733,9 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   if (!problem.empty()) {
     if (!slot->PoseRefusalReported) {
       slot->PoseRefusalReported = true;
-      std::cerr << "physics: collider " << id.Index
-                << ": SetPose refused, keeps its last pose (reported once): field '" << field
-                << "': " << problem << '\n';
+      ReportLine() << "physics: collider " << id.Index
+                   << ": SetPose refused, keeps its last pose (reported once): field '" << field
+                   << "': " << problem;
     }
     return false;
   }

@@ -1,6 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
-#include <iostream>
+#include "engine/core/Report.h"
+
 #include <string>
 #include <system_error>
 
@@ -9,7 +10,7 @@ namespace engine {
 namespace {
 
 void Report(std::string_view field, std::string_view reason) {
-  std::cerr << "quorvel platform: data folder: " << field << ": " << reason << '\n';
+  ReportLine() << "platform: data folder: " << field << ": " << reason;
 }
 
 std::optional<std::string> NonEmpty(const EnvironmentLookup& environment, std::string_view name) {

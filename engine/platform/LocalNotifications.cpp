@@ -1,8 +1,8 @@
 #include "engine/platform/LocalNotifications.h"
 
 #include <algorithm>
-#include <iostream>
 
+#include "engine/core/Report.h"
 #include "engine/platform/NotificationBackend.h"
 #include "engine/platform/NotificationTable.h"
 
@@ -49,8 +49,8 @@ const NotificationChannel* LocalNotifications::FindChannel(std::string_view id) 
 
 int LocalNotifications::Schedule(const LocalNotification& notification, std::string_view channel) {
   if (!FindChannel(channel)) {
-    std::cerr << "quorvel notifications: channel \"" << channel
-              << "\" is not registered; the notification is refused\n";
+    ReportLine() << "notifications: channel \"" << channel
+                 << "\" is not registered; the notification is refused";
     return 0;
   }
   ScheduledNotification n{impl->nextId++, std::string(channel), notification};

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <limits>
 #include <memory>
 
+#include "engine/core/Report.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace engine {
@@ -91,8 +91,8 @@ void NotificationTable::Run(const char* what, const std::function<std::string(sq
   }
   if (!failureReported) {
     const auto path = prefs->DatabasePath();
-    std::cerr << "quorvel notifications: " << (path ? path->string() : std::string("(database)")) << ": " << what
-              << ": " << error << "; pending notifications are kept in memory for this run\n";
+    ReportLine() << "notifications: " << (path ? path->string() : std::string("(database)")) << ": " << what
+                 << ": " << error << "; pending notifications are kept in memory for this run";
     failureReported = true;
   }
 }

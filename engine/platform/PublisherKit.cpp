@@ -1,11 +1,12 @@
 #include "engine/platform/PublisherKit.h"
 
+#include "engine/core/Report.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -20,7 +21,7 @@ namespace {
 constexpr double TICKS_PER_SECOND = 1e6;
 
 void Report(std::string_view field, std::string_view reason) {
-  std::cerr << "quorvel platform: publisher kit: " << field << ": " << reason << '\n';
+  ReportLine() << "platform: publisher kit: " << field << ": " << reason;
 }
 
 const char* EventName(AnalyticsEvent event) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 #include <map>
 #include <set>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Report.h"
 #include "engine/prefs/PrefQuarantine.h"
 
 namespace engine {
@@ -44,7 +44,7 @@ constexpr const char* UPSERT_SQL =
 constexpr const char* DELETE_SQL = "DELETE FROM prefs WHERE key = ?1";
 
 void Report(const std::filesystem::path& where, std::string_view field, std::string_view reason) {
-  std::cerr << "quorvel prefs: " << where.string() << ": " << field << ": " << reason << '\n';
+  ReportLine() << "prefs: " << where.string() << ": " << field << ": " << reason;
 }
 
 struct StatementDeleter {

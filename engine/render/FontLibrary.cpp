@@ -14,6 +14,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/core/Report.h"
 #include "engine/render/TextOutline.h"
 
 namespace engine {
@@ -112,7 +113,7 @@ std::optional<RunPicture> ToRgba(SDL_Surface* rendered, int ascent) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(rendered);
   if (!rgba) {
-    std::fprintf(stderr, "quorvel: text could not be converted to RGBA: %s\n", SDL_GetError());
+    ReportLine() << "fonts: text could not be converted to RGBA: " << SDL_GetError();
     return std::nullopt;
   }
   RunPicture out;
@@ -166,12 +167,11 @@ struct FontLibrary::State {
         }
         Chosen[index] = i;
         if (!failures.empty())
-          std::fprintf(stderr, "quorvel: font %s; '%s' at %s draws instead\n", failures.c_str(), face.Name.c_str(),
-                       face.Path.c_str());
+          ReportLine() << "fonts: font " << failures << "; '" << face.Name << "' at " << face.Path << " draws instead";
       }
       if (!*probe)
-        std::fprintf(stderr, "quorvel: no font for this script opens (%s); its texts are not drawn\n",
-                     failures.empty() ? "none is known" : failures.c_str());
+        ReportLine() << "fonts: no font for this script opens (" << (failures.empty() ? "none is known" : failures)
+                     << "); its texts are not drawn";
     }
     return *probe ? &Chains[index][Chosen[index]] : nullptr;
   }
@@ -187,8 +187,7 @@ struct FontLibrary::State {
     const std::string& path = ownBold ? face->BoldPath : face->Path;
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
     if (!font) {
-      std::fprintf(stderr, "quorvel: font '%s' at %s does not open: %s\n", face->Name.c_str(), path.c_str(),
-                   TTF_GetError());
+      ReportLine() << "fonts: font '" << face->Name << "' at " << path << " does not open: " << TTF_GetError();
       Open[key] = nullptr;
       return nullptr;
     }
@@ -224,7 +223,7 @@ FontLibrary::FontLibrary() : FontLibrary(InstalledChains()) {}
 FontLibrary::FontLibrary(std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains) : S(std::make_unique<State>()) {
   // TTF_Init counts its callers, so several libraries may live at once.
   S->TtfReady = TTF_Init() == 0;
-  if (!S->TtfReady) std::fprintf(stderr, "quorvel: SDL_ttf did not start: %s\n", TTF_GetError());
+  if (!S->TtfReady) ReportLine() << "fonts: SDL_ttf did not start: " << TTF_GetError();
   S->Chains = std::move(chains);
   for (std::size_t i = 0; i < S->Chains.size(); ++i) {
     const auto& chain = S->Chains[i];
@@ -332,8 +331,8 @@ RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view la
     if (TTF_SizeUTF8(font, run.Text.c_str(), &width, &height) != 0 || width <= 0) continue;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, run.Text.c_str(), fg);
     if (!rendered) {
-      std::fprintf(stderr, "quorvel: text of %zu bytes could not be drawn in '%s': %s\n", run.Text.size(),
-                   Face(run.Script).Name.c_str(), TTF_GetError());
+      ReportLine() << "fonts: text of " << run.Text.size() << " bytes could not be drawn in '" << Face(run.Script).Name
+                   << "': " << TTF_GetError();
       return out;
     }
     auto picture = ToRgba(rendered, TTF_FontAscent(font));

@@ -1,5 +1,7 @@
 #include "engine/render/FrameRenderer.h"
 
+#include "engine/core/Report.h"
+#include "engine/core/SlotMap.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/ShadowFrustum.h"
@@ -48,8 +50,6 @@ struct MeshSlot {
   GLuint Vbo = 0;
   GLuint Ibo = 0;
   GLsizei IndexCount = 0;
-  std::uint32_t Generation = 0;
-  bool Live = false;
   std::uint32_t Coarser = NO_MESH;  // drawn instead at CoarserBelow pixels of round radius or less
   float CoarserBelow = 0.0f;
 };
@@ -57,8 +57,6 @@ struct MeshSlot {
 struct TextureSlot {
   GLuint Texture = 0;
   glm::ivec2 Size{0};
-  std::uint32_t Generation = 0;
-  bool Live = false;
 };
 
 struct MeshInstanceData {
@@ -172,8 +170,8 @@ struct Target {
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      std::fprintf(stderr, "quorvel: renderer: offscreen picture of %dx%d is incomplete (0x%x)\n", size.x, size.y,
-                   status);
+      ReportLine() << "renderer: offscreen picture of " << size.x << "x" << size.y << " is incomplete (0x" << std::hex
+                   << status << ")";
     }
   }
 
@@ -214,7 +212,7 @@ RenderQuality ChosenQuality() {
   if (const char* asked = std::getenv("QUORVEL_RENDER_QUALITY")) {
     if (std::string_view(asked) == "full") return RenderQuality::Full;
     if (std::string_view(asked) == "reduced") return RenderQuality::Reduced;
-    std::fprintf(stderr, "quorvel: QUORVEL_RENDER_QUALITY=%s is neither full nor reduced; ignored\n", asked);
+    ReportLine() << "renderer: QUORVEL_RENDER_QUALITY=" << asked << " is neither full nor reduced; ignored";
   }
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string_view renderer = name ? name : "";
@@ -264,10 +262,8 @@ glm::u8vec4 PixelImage::At(int x, int y) const {
 }
 
 struct FrameRenderer::State {
-  std::vector<MeshSlot> Meshes;
-  std::vector<std::uint32_t> FreeMeshes;
-  std::vector<TextureSlot> Textures;
-  std::vector<std::uint32_t> FreeTextures;
+  SlotMap<MeshSlot> Meshes;
+  SlotMap<TextureSlot> Textures;
   GLuint White = 0;
 
   // Mesh programs by [textured][shadowed].
@@ -300,14 +296,15 @@ struct FrameRenderer::State {
   std::vector<MeshInstanceData> InstanceData;
 
   ~State() {
-    for (MeshSlot& m : Meshes) {
-      if (!m.Live) continue;
+    for (std::uint32_t index = 0; index < Meshes.SlotCount(); ++index) {
+      if (!Meshes.IsLive(index)) continue;
+      MeshSlot& m = Meshes[index];
       glDeleteVertexArrays(1, &m.Vao);
       glDeleteBuffers(1, &m.Vbo);
       glDeleteBuffers(1, &m.Ibo);
     }
-    for (TextureSlot& t : Textures) {
-      if (t.Live) glDeleteTextures(1, &t.Texture);
+    for (std::uint32_t index = 0; index < Textures.SlotCount(); ++index) {
+      if (Textures.IsLive(index)) glDeleteTextures(1, &Textures[index].Texture);
     }
     for (auto& [source, program] : FullscreenPrograms) {
       if (program.Id) glDeleteProgram(program.Id);
@@ -328,15 +325,11 @@ struct FrameRenderer::State {
   }
 
   const MeshSlot* LiveMesh(MeshHandle handle) const {
-    if (!handle || handle.Index >= Meshes.size()) return nullptr;
-    const MeshSlot& slot = Meshes[handle.Index];
-    return slot.Live && slot.Generation == handle.Generation ? &slot : nullptr;
+    return Meshes.Find(handle.Index, handle.Generation);
   }
 
   const TextureSlot* LiveTexture(TextureHandle handle) const {
-    if (!handle || handle.Index >= Textures.size()) return nullptr;
-    const TextureSlot& slot = Textures[handle.Index];
-    return slot.Live && slot.Generation == handle.Generation ? &slot : nullptr;
+    return Textures.Find(handle.Index, handle.Generation);
   }
 
   // White for none; white and counted for a handle that is no longer live.
@@ -395,13 +388,9 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
   std::uint32_t index = 0;
   if (fixedIndex) {
     index = *fixedIndex;
-    if (Meshes.size() <= index) Meshes.resize(index + 1);
-  } else if (!FreeMeshes.empty()) {
-    index = FreeMeshes.back();
-    FreeMeshes.pop_back();
+    Meshes.InsertAt(index);
   } else {
-    index = static_cast<std::uint32_t>(Meshes.size());
-    Meshes.emplace_back();
+    index = Meshes.Insert();
   }
   MeshSlot& slot = Meshes[index];
   glGenVertexArrays(1, &slot.Vao);
@@ -423,20 +412,11 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
                mesh.Indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   slot.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
-  slot.Generation = fixedIndex ? 1 : slot.Generation + 1;
-  slot.Live = true;
-  return MeshHandle{index, slot.Generation};
+  return MeshHandle{index, Meshes.GenerationAt(index)};
 }
 
 TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const std::uint8_t* rgba, bool repeat) {
-  std::uint32_t index = 0;
-  if (!FreeTextures.empty()) {
-    index = FreeTextures.back();
-    FreeTextures.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(Textures.size());
-    Textures.emplace_back();
-  }
+  const std::uint32_t index = Textures.Insert();
   TextureSlot& slot = Textures[index];
   glGenTextures(1, &slot.Texture);
   glBindTexture(GL_TEXTURE_2D, slot.Texture);
@@ -449,9 +429,7 @@ TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const st
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   slot.Size = {width, height};
-  slot.Generation += 1;
-  slot.Live = true;
-  return TextureHandle{index, slot.Generation};
+  return TextureHandle{index, Textures.GenerationAt(index)};
 }
 
 void FrameRenderer::State::EnsureShadowMap(int size) {
@@ -485,8 +463,8 @@ Program* FrameRenderer::State::FullscreenProgram(const FullscreenMaterial& mater
     program.Id = LinkProgram(shaders::FULLSCREEN_VERTEX,
                              std::string(shaders::FULLSCREEN_PRELUDE) + material.FragmentSource, log);
     if (!program.Id) {
-      std::fprintf(stderr, "quorvel: full-screen material '%s' refused, drawing the picture plainly: %s\n",
-                   material.Name.c_str(), log.c_str());
+      ReportLine() << "renderer: full-screen material '" << material.Name
+                   << "' refused, drawing the picture plainly: " << log;
     }
     it = FullscreenPrograms.emplace(material.FragmentSource, std::move(program)).first;
   }
@@ -789,7 +767,7 @@ FrameRenderer::~FrameRenderer() = default;
 FrameRendererCreation FrameRenderer::Create() {
   if (!SDL_GL_GetCurrentContext()) {
     const std::string reason = "renderer: no current OpenGL ES context (open the window first)";
-    std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+    Report(reason);
     return {nullptr, reason};
   }
   IMG_Init(IMG_INIT_PNG);
@@ -822,7 +800,7 @@ FrameRendererCreation FrameRenderer::Create() {
     source.Target->Id = LinkProgram(source.Vertex, source.Fragment, log);
     if (!source.Target->Id) {
       const std::string reason = std::string("renderer: the ") + source.Name + " shader does not build: " + log;
-      std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+      Report(reason);
       return {nullptr, reason};
     }
   }
@@ -867,8 +845,7 @@ FrameRendererCreation FrameRenderer::Create() {
 
 MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name) {
   auto refuse = [&](const std::string& reason) {
-    std::fprintf(stderr, "quorvel: mesh '%.*s' refused: %s\n", static_cast<int>(name.size()), name.data(),
-                 reason.c_str());
+    ReportLine() << "renderer: mesh '" << name << "' refused: " << reason;
     return MeshHandle{};
   };
   if (mesh.Positions.empty()) return refuse("it has no positions");
@@ -906,12 +883,9 @@ void FrameRenderer::ReleaseMesh(MeshHandle mesh) {
   glDeleteVertexArrays(1, &slot.Vao);
   glDeleteBuffers(1, &slot.Vbo);
   glDeleteBuffers(1, &slot.Ibo);
-  slot.Vao = slot.Vbo = slot.Ibo = 0;
-  slot.Live = false;
-  slot.Coarser = NO_MESH;
-  for (MeshSlot& other : S->Meshes)
-    if (other.Coarser == mesh.Index) other.Coarser = NO_MESH;
-  S->FreeMeshes.push_back(mesh.Index);
+  S->Meshes.Erase(mesh.Index);
+  for (std::uint32_t index = 0; index < S->Meshes.SlotCount(); ++index)
+    if (S->Meshes[index].Coarser == mesh.Index) S->Meshes[index].Coarser = NO_MESH;
 }
 
 bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != nullptr; }
@@ -926,13 +900,13 @@ void FrameRenderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float be
 TextureHandle FrameRenderer::LoadTexture(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
-    std::fprintf(stderr, "quorvel: texture %s does not load: %s\n", path.c_str(), IMG_GetError());
+    ReportLine() << "renderer: texture " << path << " does not load: " << IMG_GetError();
     return {};
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    std::fprintf(stderr, "quorvel: texture %s cannot be converted to RGBA: %s\n", path.c_str(), SDL_GetError());
+    ReportLine() << "renderer: texture " << path << " cannot be converted to RGBA: " << SDL_GetError();
     return {};
   }
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
@@ -953,8 +927,8 @@ TextureHandle FrameRenderer::UploadTexture(int width, int height, std::span<cons
                                       std::string_view name) {
   if (width <= 0 || height <= 0 || width > MAX_TARGET_EDGE || height > MAX_TARGET_EDGE ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    std::fprintf(stderr, "quorvel: texture '%.*s' refused: %zu bytes do not make %dx%d RGBA pixels\n",
-                 static_cast<int>(name.size()), name.data(), rgba.size(), width, height);
+    ReportLine() << "renderer: texture '" << name << "' refused: " << rgba.size() << " bytes do not make " << width
+                 << "x" << height << " RGBA pixels";
     return {};
   }
   return S->StoreTexture(width, height, rgba.data(), true);
@@ -965,9 +939,7 @@ void FrameRenderer::ReleaseTexture(TextureHandle texture) {
   S->Sprites->Forget((std::uint64_t{texture.Index} << 32) | texture.Generation);
   TextureSlot& slot = S->Textures[texture.Index];
   glDeleteTextures(1, &slot.Texture);
-  slot.Texture = 0;
-  slot.Live = false;
-  S->FreeTextures.push_back(texture.Index);
+  S->Textures.Erase(texture.Index);
 }
 
 glm::ivec2 FrameRenderer::TextureSize(TextureHandle texture) const {
@@ -1128,17 +1100,17 @@ PixelImage FrameRenderer::ReadWindowPixels() const {
 bool FrameRenderer::Screenshot(const std::string& path) const {
   PixelImage image = ReadWindowPixels();
   if (image.Rgba.empty()) {
-    std::fprintf(stderr, "quorvel: screenshot %s not written: nothing has been drawn yet\n", path.c_str());
+    ReportLine() << "renderer: screenshot " << path << " not written: nothing has been drawn yet";
     return false;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.Rgba.data(), image.Width, image.Height, 32,
                                                             image.Width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) {
-    std::fprintf(stderr, "quorvel: screenshot %s not written: %s\n", path.c_str(), SDL_GetError());
+    ReportLine() << "renderer: screenshot " << path << " not written: " << SDL_GetError();
     return false;
   }
   const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!saved) std::fprintf(stderr, "quorvel: screenshot %s not written: %s\n", path.c_str(), IMG_GetError());
+  if (!saved) ReportLine() << "renderer: screenshot " << path << " not written: " << IMG_GetError();
   SDL_FreeSurface(surface);
   return saved;
 }

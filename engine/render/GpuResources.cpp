@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/BoundedRead.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/core/Engine.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderContent.h"
@@ -64,13 +66,10 @@ const std::string* GpuResources::ShaderSource(std::string_view path) {
   auto it = shaders.find(path);
   if (it == shaders.end()) {
     std::optional<std::string> source;
-    const ContentFile file = ResolveContentFile(path);
-    if (file.Error.empty()) {
-      std::string why;
-      source = ReadBoundedFile(file.File, CONTENT_FILE_CAP, why);
-      if (!source) ReportRenderProblem("shader " + std::string(path) + ": " + why);
-    } else {
-      ReportRenderProblem("shader " + file.Error);
+    try {
+      source = Engine::Current().Service<AssetDatabase>().ReadText(ContentPath(path));
+    } catch (const ContentError& e) {
+      ReportRenderProblem(std::string("shader ") + e.what());
     }
     it = shaders.emplace(std::string(path), std::move(source)).first;
   }

@@ -1,6 +1,7 @@
 #include "engine/render/Model.h"
 
-#include "engine/anim/ContentJson.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentJson.h"
 #include "engine/core/Transform.h"
 
 
@@ -31,7 +32,7 @@ constexpr std::array<PrimitiveName, 5> MODEL_PRIMITIVES = {{{"box", PrimitiveKin
 template <int N>
 glm::vec<N, float> Vector(const Json& value, const std::string& field) {
   if (!value.is_array() || value.size() != N) {
-    throw Refusal{field, "must be an array of " + std::to_string(N) + " numbers"};
+    Refuse(field, "must be an array of " + std::to_string(N) + " numbers");
   }
   glm::vec<N, float> out;
   for (int i = 0; i < N; ++i) {
@@ -47,21 +48,19 @@ glm::quat EulerDegrees(glm::vec3 degrees) { return Transform::FromEuler(degrees)
 
 struct ModelParser {
   static Model Read(const Json& root) {
-    if (!root.is_object()) throw Refusal{"(top)", "must be an object"};
-    for (const auto& [key, value] : root.items()) {
-      if (key != "name" && key != "parts") throw Refusal{key, "is not a known field"};
-    }
+    if (!root.is_object()) Refuse("", "must be an object");
+    OnlyFields(root, "", {"name", "parts", GENERATED_BY});
     Model model;
     if (const Json* name = Optional(root, "name")) {
-      if (!name->is_string()) throw Refusal{"name", "must be a string"};
+      if (!name->is_string()) Refuse("name", "must be a string");
       model.ModelName = name->get<std::string>();
     }
     const Json* parts = Optional(root, "parts");
-    if (!parts) throw Refusal{"parts", "is missing"};
-    if (!parts->is_array() || parts->empty()) throw Refusal{"parts", "must be a non-empty array"};
+    if (!parts) Refuse("parts", "is missing");
+    if (!parts->is_array() || parts->empty()) Refuse("parts", "must be a non-empty array");
     if (parts->size() > Model::MAX_PARTS) {
-      throw Refusal{"parts", "holds " + std::to_string(parts->size()) + " parts; a model has at most " +
-                                 std::to_string(Model::MAX_PARTS)};
+      Refuse("parts", "holds " + std::to_string(parts->size()) + " parts; a model has at most " +
+                                 std::to_string(Model::MAX_PARTS));
     }
     for (std::size_t i = 0; i < parts->size(); ++i) {
       model.ModelParts.push_back(ReadPart((*parts)[i], "parts[" + std::to_string(i) + "]", model));
@@ -70,38 +69,38 @@ struct ModelParser {
   }
 
   static ModelPart ReadPart(const Json& part, const std::string& where, const Model& model) {
-    if (!part.is_object()) throw Refusal{where, "must be an object"};
+    if (!part.is_object()) Refuse(where, "must be an object");
     static constexpr std::array<const char*, 10> KNOWN = {"name",  "parent", "primitive", "position", "rotation",
                                                           "scale", "offset", "colour",    "material", "comment"};
     for (const auto& item : part.items()) {
       const std::string& key = item.key();
       if (std::none_of(KNOWN.begin(), KNOWN.end(), [&](const char* k) { return key == k; })) {
-        throw Refusal{where + "." + key, "is not a known field"};
+        Refuse(where + "." + key, "is not a known field");
       }
     }
     ModelPart out;
     const Json* name = Optional(part, "name");
-    if (!name) throw Refusal{where + ".name", "is missing"};
-    if (!name->is_string() || name->get<std::string>().empty()) throw Refusal{where + ".name", "must be a non-empty string"};
+    if (!name) Refuse(where + ".name", "is missing");
+    if (!name->is_string() || name->get<std::string>().empty()) Refuse(where + ".name", "must be a non-empty string");
     out.Name = name->get<std::string>();
-    if (model.FindPart(out.Name) >= 0) throw Refusal{where + ".name", "'" + out.Name + "' names an earlier part too"};
+    if (model.FindPart(out.Name) >= 0) Refuse(where + ".name", "'" + out.Name + "' names an earlier part too");
 
     const Json* primitive = Optional(part, "primitive");
-    if (!primitive) throw Refusal{where + ".primitive", "is missing"};
-    if (!primitive->is_string()) throw Refusal{where + ".primitive", "must be a string"};
+    if (!primitive) Refuse(where + ".primitive", "is missing");
+    if (!primitive->is_string()) Refuse(where + ".primitive", "must be a string");
     const std::string kind = primitive->get<std::string>();
     const auto found = std::find_if(MODEL_PRIMITIVES.begin(), MODEL_PRIMITIVES.end(),
                                     [&](const PrimitiveName& p) { return kind == p.Name; });
     if (found == MODEL_PRIMITIVES.end()) {
-      throw Refusal{where + ".primitive", "unknown primitive '" + kind + "' (box, sphere, cylinder, capsule, cone)"};
+      Refuse(where + ".primitive", "unknown primitive '" + kind + "' (box, sphere, cylinder, capsule, cone)");
     }
     out.Primitive = found->Kind;
 
     if (const Json* parent = Optional(part, "parent")) {
-      if (!parent->is_string()) throw Refusal{where + ".parent", "must be a part name"};
+      if (!parent->is_string()) Refuse(where + ".parent", "must be a part name");
       out.Parent = model.FindPart(parent->get<std::string>());
       if (out.Parent < 0) {
-        throw Refusal{where + ".parent", "'" + parent->get<std::string>() + "' is not a part listed before this one"};
+        Refuse(where + ".parent", "'" + parent->get<std::string>() + "' is not a part listed before this one");
       }
     }
     if (const Json* v = Optional(part, "position")) out.Position = Vector<3>(*v, where + ".position");
@@ -111,12 +110,12 @@ struct ModelParser {
 
     const Json* material = Optional(part, "material");
     if (material) {
-      if (!material->is_string()) throw Refusal{where + ".material", "must be \"team\" or \"fixed\""};
+      if (!material->is_string()) Refuse(where + ".material", "must be \"team\" or \"fixed\"");
       const std::string slot = material->get<std::string>();
       if (slot == "team") {
         out.Material = PartMaterial::Team;
       } else if (slot != "fixed") {
-        throw Refusal{where + ".material", "unknown material '" + slot + "' (team, fixed)"};
+        Refuse(where + ".material", "unknown material '" + slot + "' (team, fixed)");
       }
     }
     const Json* colour = Optional(part, "colour");
@@ -124,29 +123,25 @@ struct ModelParser {
       out.Colour = Vector<4>(*colour, where + ".colour");
       for (int c = 0; c < 4; ++c) {
         if (out.Colour[c] < 0.0f || out.Colour[c] > 1.0f) {
-          throw Refusal{where + ".colour[" + std::to_string(c) + "]", "must lie within 0..1"};
+          Refuse(where + ".colour[" + std::to_string(c) + "]", "must lie within 0..1");
         }
       }
     } else if (out.Material != PartMaterial::Team) {
-      throw Refusal{where + ".colour", "is missing (a part needs a colour or \"material\": \"team\")"};
+      Refuse(where + ".colour", "is missing (a part needs a colour or \"material\": \"team\")");
     }
     if (const Json* comment = Optional(part, "comment"); comment && !comment->is_string()) {
-      throw Refusal{where + ".comment", "must be a string"};
+      Refuse(where + ".comment", "must be a string");
     }
     return out;
   }
 };
 
-ModelLoad Model::Parse(std::string_view json, const std::string& sourceName) {
-  ModelLoad result;
-  result.Error = ReadOrRefuse(json, sourceName, "model", [&](const Json& root) { result.Model = ModelParser::Read(root); });
-  return result;
+Model Model::Parse(std::string_view json, const std::string& sourceName) {
+  return ReadDocument(json, sourceName, &ModelParser::Read);
 }
 
-ModelLoad Model::Load(const std::string& path) {
-  ModelLoad result;
-  if (std::optional<std::string> text = FileText(path, "model", result.Error)) return Parse(*text, path);
-  return result;
+Model Model::Load(const AssetDatabase& database, const std::string& path) {
+  return Parse(database.ReadText(path), path);
 }
 
 int Model::FindPart(std::string_view name) const {

@@ -54,7 +54,7 @@ struct ClipBinding {
   int Unbound = 0;  // tracks naming parts this model lacks
 };
 
-struct ModelLoad;
+class AssetDatabase;
 
 class Model {
  public:
@@ -71,8 +71,10 @@ class Model {
   // "colour" (0..1 RGBA) or "material": "team" (or both, the colour then tints). A parent must be listed
   // before its children. Rotation is Euler degrees about X, then Y, then Z. "comment" is free text for
   // designers. Unknown fields are refused.
-  static ModelLoad Load(const std::string& path);
-  static ModelLoad Parse(std::string_view json, const std::string& sourceName);
+  // Both refuse a malformed model with a ContentError naming the file (`path`, or `sourceName` for
+  // text already in memory), the field and the reason.
+  static Model Load(const AssetDatabase& database, const std::string& path);
+  static Model Parse(std::string_view json, const std::string& sourceName);
 
   Model() = default;
 
@@ -103,10 +105,5 @@ class Model {
   std::vector<ModelPart> ModelParts;
 };
 
-// How loading went: Model is empty exactly when Error says why ("<path>: <field>: <reason>").
-struct ModelLoad {
-  std::optional<engine::Model> Model;
-  std::string Error;
-};
 
 }  // namespace engine

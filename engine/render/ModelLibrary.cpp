@@ -1,22 +1,26 @@
 #include "engine/render/ModelLibrary.h"
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/core/Engine.h"
 #include "engine/render/RenderContent.h"
 
 namespace engine {
 
 namespace {
 
-// The entry for `path`, read by `load` (file -> value, or none with the reason) on the first ask; a
-// file that does not load is reported once, as "<what> <path>: <reason>".
+// The entry for `path`, read by `load` (database, content path -> value) on the first ask; a file
+// that is refused is reported once, as "<what> <path>: <field>: <reason>".
 template <class T, class Load>
 const T* LoadOnce(StringMap<std::optional<T>>& cache, std::string_view path, const char* what, Load load) {
   auto it = cache.find(path);
   if (it == cache.end()) {
     std::optional<T> loaded;
-    const ContentFile file = ResolveContentFile(path);
-    std::string error = file.Error;
-    if (error.empty()) loaded = load(file.File.string(), error);
-    if (!loaded) ReportRenderProblem(std::string(what) + " " + error);
+    try {
+      loaded = load(Engine::Current().Service<AssetDatabase>(), ContentPath(path));
+    } catch (const ContentError& e) {
+      ReportRenderProblem(std::string(what) + " " + e.what());
+    }
     it = cache.emplace(std::string(path), std::move(loaded)).first;
   }
   return it->second ? &*it->second : nullptr;
@@ -25,22 +29,16 @@ const T* LoadOnce(StringMap<std::optional<T>>& cache, std::string_view path, con
 }  // namespace
 
 const ModelLibrary::Entry* ModelLibrary::FindModel(std::string_view path) {
-  return LoadOnce(models, path, "model", [](const std::string& file, std::string& error) -> std::optional<Entry> {
-    ModelLoad load = Model::Load(file);
-    if (!load.Model) {
-      error = load.Error;
-      return std::nullopt;
-    }
-    std::vector<PartTransform> rest = load.Model->RestPose();
-    return Entry{std::move(*load.Model), std::move(rest)};
+  return LoadOnce(models, path, "model", [](const AssetDatabase& database, const std::string& relative) {
+    Model model = Model::Load(database, relative);
+    std::vector<PartTransform> rest = model.RestPose();
+    return Entry{std::move(model), std::move(rest)};
   });
 }
 
 const AnimationClip* ModelLibrary::FindClip(std::string_view path) {
-  return LoadOnce(clips, path, "clip", [](const std::string& file, std::string& error) -> std::optional<AnimationClip> {
-    ClipLoad load = AnimationClip::Load(file);
-    if (!load.Clip) error = load.Error;
-    return std::move(load.Clip);
+  return LoadOnce(clips, path, "clip", [](const AssetDatabase& database, const std::string& relative) {
+    return AnimationClip::Load(database, relative);
   });
 }
 

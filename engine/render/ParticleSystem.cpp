@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleEffects.h"
 
 namespace engine {
 
@@ -114,21 +115,6 @@ void ParticleSystem::Emit(int n, RandomGenerator& random) {
     p.age = 0.0f;
     p.lifetime = std::max(startLifetime, 0.0f);
   }
-}
-
-void ParticleEffects::Add(ParticleSystem& p) {
-  if (std::find(effects.begin(), effects.end(), &p) == effects.end()) effects.push_back(&p);
-}
-
-void ParticleEffects::Remove(ParticleSystem& p) { std::erase(effects, &p); }
-
-void ParticleEffects::Advance(Engine& engine) {
-  if (!seeded) {
-    random.Seed(engine.Options().seed ^ SEED_SALT);
-    seeded = true;
-  }
-  const float dt = engine.GetClock().deltaTime;
-  for (size_t i = 0; i < effects.size(); ++i) effects[i]->Advance(dt, random);
 }
 
 }  // namespace engine

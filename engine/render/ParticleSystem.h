@@ -6,7 +6,6 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/time/Random.h"
 
 namespace engine {
@@ -97,25 +96,6 @@ class ParticleSystem : public Behaviour {
   bool burstDue = false;
   float cycleTime = 0.0f;  // seconds into the current cycle
   float owed = 0.0f;       // fraction of a particle owed by the emission rate
-};
-
-// Advances every active particle effect once per frame.
-class ParticleEffects : public EngineSystem {
- public:
-  // Seed salt: effects draw from a stream of their own, apart from the game's.
-  static constexpr uint64_t SEED_SALT = 0x5041525449434C45ull;
-
-  int Order() const override { return 20; }  // after animation and navigation agents
-  void Advance(Engine& engine) override;
-  void Add(ParticleSystem& p);
-  void Remove(ParticleSystem& p);
-  // The active effects, in the order they became active; for the renderer.
-  std::span<ParticleSystem* const> Effects() const { return effects; }
-
- private:
-  std::vector<ParticleSystem*> effects;
-  RandomGenerator random;
-  bool seeded = false;
 };
 
 }  // namespace engine

@@ -5,12 +5,16 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Report.h"
 
 namespace engine {
 
+std::string ContentPath(std::string_view path) {
+  return std::string(path.starts_with('@') ? path.substr(1) : path);
+}
+
 ContentFile ResolveContentFile(std::string_view path) {
-  if (!path.empty() && path.front() == '@') path.remove_prefix(1);
-  const std::string relative(path);
+  const std::string relative = ContentPath(path);
   try {
     std::filesystem::path file = Engine::Current().Service<AssetDatabase>().Resolve(relative);
     std::error_code ec;
@@ -21,6 +25,6 @@ ContentFile ResolveContentFile(std::string_view path) {
   }
 }
 
-void ReportRenderProblem(const std::string& text) { std::fprintf(stderr, "quorvel: renderer: %s\n", text.c_str()); }
+void ReportRenderProblem(const std::string& text) { Report("renderer: " + text); }
 
 }  // namespace engine

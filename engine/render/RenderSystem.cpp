@@ -8,6 +8,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/render/ParticleEffects.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 

@@ -6,22 +6,11 @@
 
 namespace engine {
 
-SequenceScheduler::SequenceScheduler() { slots.emplace_back(); }  // slot 0 means "none"
+SequenceScheduler::SequenceScheduler() = default;
 
 SequenceScheduler::~SequenceScheduler() { Clear(); }
 
-uint32_t SequenceScheduler::Acquire() {
-  uint32_t index;
-  if (freeHead) {
-    index = freeHead;
-    freeHead = slots[index].next;
-  } else {
-    index = static_cast<uint32_t>(slots.size());
-    slots.emplace_back();
-  }
-  ++live;
-  return index;
-}
+uint32_t SequenceScheduler::Acquire() { return slots.Insert(); }
 
 void SequenceScheduler::Release(uint32_t index) {
   Slot& s = slots[index];
@@ -32,14 +21,7 @@ void SequenceScheduler::Release(uint32_t index) {
     if (s.next) slots[s.next].prev = s.prev;
   }
   Sequence::Handle h = s.handle;
-  s.handle = {};
-  s.owner = nullptr;
-  s.running = s.stopRequested = false;
-  if (++s.generation == 0) s.generation = 1;
-  s.prev = 0;
-  s.next = freeHead;
-  freeHead = index;
-  --live;
+  slots.Erase(index);
   // Destroying the frame runs the destructors of the sequence's locals, which may stop other
   // sequences: do it last, with the slot already free.
   if (h) h.destroy();
@@ -57,7 +39,7 @@ SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
   if (owner.firstSequence) slots[owner.firstSequence].prev = index;
   owner.firstSequence = index;
   h.promise().slot = index;
-  const SequenceId id{index, s.generation};
+  const SequenceId id{index, slots.GenerationAt(index)};
   Resume(index);
   return id;
 }
@@ -77,8 +59,8 @@ void SequenceScheduler::Resume(uint32_t index) {
 }
 
 bool SequenceScheduler::IsRunning(SequenceId id) const {
-  return id.slot && id.slot < slots.size() && slots[id.slot].generation == id.generation && slots[id.slot].handle &&
-         !slots[id.slot].stopRequested;
+  const Slot* s = slots.Find(id.slot, id.generation);
+  return s && s->handle && !s->stopRequested;
 }
 
 void SequenceScheduler::Stop(SequenceId id) {
@@ -107,7 +89,7 @@ int SequenceScheduler::CountOwnedBy(const Behaviour& owner) const {
 void SequenceScheduler::Collect(bool endOfFrame, double gameTime, double realTime, uint64_t frame) {
   constexpr double EPSILON = 1e-7;  // sums of frame times land a hair short of round figures
   due.clear();
-  for (uint32_t i = 1; i < slots.size(); ++i) {
+  for (uint32_t i = 1; i < slots.SlotCount(); ++i) {
     Slot& s = slots[i];
     if (!s.handle || s.running || s.stopRequested) continue;
     if (s.owner && s.owner->gameObject() && s.owner->gameObject()->IsDestroyPending()) continue;
@@ -124,7 +106,7 @@ void SequenceScheduler::Collect(bool endOfFrame, double gameTime, double realTim
         default: break;
       }
     }
-    if (ready) due.push_back({i, s.generation});
+    if (ready) due.push_back({i, slots.GenerationAt(i)});
   }
 }
 
@@ -145,7 +127,7 @@ void SequenceScheduler::ResumeEndOfFrame(uint64_t frame) {
 }
 
 void SequenceScheduler::Clear() {
-  for (uint32_t i = 1; i < slots.size(); ++i)
+  for (uint32_t i = 1; i < slots.SlotCount(); ++i)
     if (slots[i].handle && !slots[i].running) Release(i);
 }
 

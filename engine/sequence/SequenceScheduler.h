@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SlotMap.h"
 #include "engine/sequence/Sequence.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class SequenceScheduler {
   void StopAll(Behaviour& owner);
   bool IsRunning(SequenceId id) const;
   int CountOwnedBy(const Behaviour& owner) const;
-  int RunningCount() const { return live; }
+  int RunningCount() const { return static_cast<int>(slots.LiveCount()); }
 
   // The sequence phase: resumes the sequences whose wait is over.
   void ResumeTimed(double gameTime, double realTime, uint64_t frame);
@@ -38,8 +39,7 @@ class SequenceScheduler {
   struct Slot {
     Sequence::Handle handle;
     Behaviour* owner = nullptr;
-    uint32_t generation = 1;
-    uint32_t prev = 0, next = 0;  // neighbours in the owner's list, or next free slot
+    uint32_t prev = 0, next = 0;  // neighbours in the owner's list
     bool running = false;
     bool stopRequested = false;
   };
@@ -49,10 +49,8 @@ class SequenceScheduler {
   void Resume(uint32_t index);
   void Collect(bool endOfFrame, double gameTime, double realTime, uint64_t frame);
 
-  std::vector<Slot> slots;
+  SlotMap<Slot> slots{1};       // slot 0 means "none"
   std::vector<SequenceId> due;  // reused every phase, so a steady frame allocates nothing
-  uint32_t freeHead = 0;
-  int live = 0;
 };
 
 }  // namespace engine

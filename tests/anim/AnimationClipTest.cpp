@@ -1,4 +1,7 @@
 #include "engine/anim/AnimationClip.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "tests/support/Refusal.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@ namespace engine {
 
 namespace {
 
+using testing_support::RefusalOf;
+
 // One part, position keyed 0 -> 2 along X over the first second, yaw keyed 0 -> 90 degrees.
 constexpr const char* SLIDE = R"({
   "name": "slide", "length": 2.0, "loop": LOOP,
@@ -20,9 +25,7 @@ constexpr const char* SLIDE = R"({
 AnimationClip Slide(bool loop) {
   std::string text = SLIDE;
   text.replace(text.find("LOOP"), 4, loop ? "true" : "false");
-  ClipLoad load = AnimationClip::Parse(text, "slide.json");
-  EXPECT_TRUE(load.Clip) << load.Error;
-  return load.Clip.value_or(AnimationClip{});
+  return AnimationClip::Parse(text, "slide.json");
 }
 
 float Yaw(const glm::quat& q) { return glm::degrees(glm::angle(q)) * (glm::axis(q).y < 0 ? -1.0f : 1.0f); }
@@ -67,11 +70,10 @@ TEST(AnimationClip, TimeThatIsNotFiniteReadsTheStart) {
 }
 
 TEST(AnimationClip, SampleWalkClipLoads) {
-  ClipLoad load = AnimationClip::Load(QUORVEL_ASSETS_DIR "/models/walk.json");
-  ASSERT_TRUE(load.Clip) << load.Error;
-  EXPECT_EQ(load.Clip->Name(), "walk");
-  EXPECT_TRUE(load.Clip->Loops());
-  EXPECT_GE(load.Clip->Tracks().size(), 4u);
+  const AnimationClip walk = AnimationClip::Load(AssetDatabase(), "models/walk.json");
+  EXPECT_EQ(walk.Name(), "walk");
+  EXPECT_TRUE(walk.Loops());
+  EXPECT_GE(walk.Tracks().size(), 4u);
 }
 
 struct BadClip {
@@ -97,29 +99,25 @@ TEST(AnimationClip, MalformedClipIsRefusedWithPathAndField) {
        "tracks[0].rotation[0].value"},
       {R"({"length": 1, "tracks": [{"part": "a", "rotation": [{"time": 0}]}]})", "tracks[0].rotation[0].value"},
       {R"({"length": 1, "tracks": [{"part": "a", "position": [{"time": 0, "value": [0, 1e999, 0]}]}]})",
-       "(file)"},
+       ""},
       {R"({"length": 1, "tracks": [{"part": "a", "scale": [{"time": 0, "value": [1, 1, 1]}]},
                                    {"part": "a", "scale": [{"time": 0, "value": [1, 1, 1]}]}]})",
        "tracks[1].part"},
-      {R"({"length": 1, "tracks": [)", "(file)"},
+      {R"({"length": 1, "tracks": [)", ""},
   };
   for (const BadClip& bad : cases) {
     SCOPED_TRACE(bad.Json);
-    testing::internal::CaptureStderr();
-    const ClipLoad load = AnimationClip::Parse(bad.Json, "clips/bad.json");
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(load.Clip);
-    EXPECT_EQ(load.Error.rfind(std::string("clips/bad.json: ") + bad.Field + ": ", 0), 0u) << load.Error;
-    EXPECT_NE(err.find(load.Error), std::string::npos) << "reported on stderr";
+    const ContentError e = RefusalOf([&] { AnimationClip::Parse(bad.Json, "clips/bad.json"); });
+    EXPECT_EQ(e.file, "clips/bad.json");
+    EXPECT_EQ(e.field, bad.Field) << e.what();
+    EXPECT_FALSE(e.reason.empty());
   }
 }
 
 TEST(AnimationClip, MissingFileIsRefusedWithItsPath) {
-  testing::internal::CaptureStderr();
-  const ClipLoad load = AnimationClip::Load("/no/such/clip.json");
-  testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(load.Clip);
-  EXPECT_NE(load.Error.find("/no/such/clip.json"), std::string::npos);
+  const ContentError e = RefusalOf([] { AnimationClip::Load(AssetDatabase(), "clips/no-such-clip.json"); });
+  EXPECT_EQ(e.file, "clips/no-such-clip.json");
+  EXPECT_NE(e.reason.find("cannot be opened"), std::string::npos) << e.what();
 }
 
 }  // namespace

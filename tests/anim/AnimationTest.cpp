@@ -13,10 +13,8 @@ namespace {
 class AnimationTest : public testing_support::EngineTest {
  protected:
   AnimationTest() {
-    ClipLoad load = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
+    clip.clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
         "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 10]}]}]})", "flight");
-    if (load.Clip) clip.clip = std::move(*load.Clip);
-    else ADD_FAILURE() << load.Error;
     flight = &GameObject::Create("Flight");
     flight->SetActive(false);
     animation = &flight->AddComponent<Animation>();

@@ -7,10 +7,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
 #include "tests/audio/LoopbackFixture.h"
+#include "tests/support/Refusal.h"
 
 using audiotest::WavBytes;
 using audiotest::WavFormat;
 using engine::AudioClip;
+using testing_support::RefusalOf;
 
 namespace {
 
@@ -38,16 +40,17 @@ TEST_F(AudioClipLoad, PcmFilesLoadWithTheirLengthAndPlay) {
     const std::string label = std::to_string(c.Format.BitsPerSample) + "-bit, " +
                               std::to_string(c.Format.Channels) + " ch, " +
                               std::to_string(c.Format.SampleRate) + " Hz";
-    const auto loaded = AudioClip::Load(Device, WriteWav("ok.wav", WavBytes(c.Format, data)));
-    ASSERT_TRUE(loaded) << label << ": " << loaded.Error;
-    EXPECT_TRUE(loaded.Error.empty());
-    EXPECT_EQ(loaded.Clip.Frames(), static_cast<int>(frames)) << label;
-    EXPECT_EQ(loaded.Clip.Channels(), c.Format.Channels) << label;
-    EXPECT_EQ(loaded.Clip.SampleRate(), static_cast<int>(c.Format.SampleRate)) << label;
-    EXPECT_NEAR(loaded.Clip.Length(), c.Seconds, 1e-4f) << label;
+    WriteWav("ok.wav", WavBytes(c.Format, data));
+    const AudioClip loaded = LoadWav("ok.wav");
+    ASSERT_TRUE(loaded) << label;
+    EXPECT_EQ(loaded.Path(), "ok.wav");
+    EXPECT_EQ(loaded.Frames(), static_cast<int>(frames)) << label;
+    EXPECT_EQ(loaded.Channels(), c.Format.Channels) << label;
+    EXPECT_EQ(loaded.SampleRate(), static_cast<int>(c.Format.SampleRate)) << label;
+    EXPECT_NEAR(loaded.Length(), c.Seconds, 1e-4f) << label;
 
     engine::AudioVoice voice(Device);
-    voice.SetClip(loaded.Clip);
+    voice.SetClip(loaded);
     voice.Play();
     const auto mix = Render(c.Seconds + 0.1f);
     EXPECT_GT(Peak(mix), 0.2f) << label;
@@ -69,8 +72,8 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
   std::filesystem::create_directories(Folder / "folder.wav");
   struct Case { const char* Name; std::vector<uint8_t> Bytes; const char* Reason; bool Write = true; };
   const std::vector<Case> cases = {
-      {"missing.wav", {}, "no such file", false},
-      {"folder.wav", {}, "not a regular file", false},
+      {"missing.wav", {}, "cannot be opened", false},
+      {"folder.wav", {}, "is a directory, not a file", false},
       {"empty.wav", {}, "not a readable WAV file"},
       {"noise.wav", std::vector<uint8_t>(1000, 0x5a), "not a readable WAV file"},
       {"truncated.wav", std::vector<uint8_t>(good.begin(), good.begin() + 20), "not a readable WAV file"},
@@ -82,30 +85,22 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
       {"headless.wav", withoutRiffHeader, "chunk \"data\" claims 2694881296 bytes, the file holds 49 after it"},
   };
   for (const Case& c : cases) {
-    const auto path = Folder / c.Name;
-    if (c.Write) audiotest::WriteFile(path, c.Bytes);
-    testing::internal::CaptureStderr();
-    const auto loaded = AudioClip::Load(Device, path);
-    const std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(loaded) << c.Name;
-    EXPECT_FALSE(loaded.Clip) << c.Name;
-    EXPECT_EQ(loaded.Error.rfind(path.string() + ": ", 0), 0u) << c.Name << ": " << loaded.Error;
-    EXPECT_NE(loaded.Error.find(c.Reason), std::string::npos) << c.Name << ": " << loaded.Error;
-    EXPECT_NE(report.find(loaded.Error), std::string::npos) << c.Name << ": " << report;
+    if (c.Write) audiotest::WriteFile(Folder / c.Name, c.Bytes);
+    const engine::ContentError refusal = RefusalOf([&] { LoadWav(c.Name); });
+    EXPECT_EQ(refusal.file, c.Name);
+    EXPECT_NE(refusal.reason.find(c.Reason), std::string::npos) << c.Name << ": " << refusal.what();
   }
 }
 
 TEST(AudioClipNone, LoadsAndMeasuresWithoutADevice) {
   auto device = engine::AudioDevice::OpenNone();
-  const auto path = std::filesystem::temp_directory_path() / ("quorvel_audio_none_" + std::to_string(getpid()) + ".wav");
-  audiotest::WriteFile(path, WavBytes(WavFormat{}, audiotest::SineS16(0.3f, 0.5f)));
-  const auto loaded = AudioClip::Load(device, path);
-  std::filesystem::remove(path);
-  ASSERT_TRUE(loaded) << loaded.Error;
-  EXPECT_NEAR(loaded.Clip.Length(), 0.3f, 1e-4f);
+  const std::vector<uint8_t> bytes = WavBytes(WavFormat{}, audiotest::SineS16(0.3f, 0.5f));
+  const AudioClip loaded = AudioClip::Decode(device, std::string(bytes.begin(), bytes.end()), "tone.wav");
+  ASSERT_TRUE(loaded);
+  EXPECT_NEAR(loaded.Length(), 0.3f, 1e-4f);
 
   engine::AudioVoice voice(device);
-  EXPECT_TRUE(voice.SetClip(loaded.Clip));
+  EXPECT_TRUE(voice.SetClip(loaded));
   voice.Play();
   EXPECT_FALSE(voice.IsPlaying());
   EXPECT_FALSE(AudioClip{});

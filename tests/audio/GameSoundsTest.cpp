@@ -71,10 +71,11 @@ TEST_F(GameSounds, AreShortNormalisedMono16BitFilesThatLoad) {
     EXPECT_LT(peak, 32767) << name << " clips";
     EXPECT_GT(peak, 26000) << name << " is not normalised";
 
-    const auto loaded = engine::AudioClip::Load(Device, path);
-    ASSERT_TRUE(loaded) << loaded.Error;
-    EXPECT_GE(loaded.Clip.Length(), 0.05f) << name;
-    EXPECT_LE(loaded.Clip.Length(), 2.0f) << name;
+    const engine::AudioClip loaded =
+        engine::AudioClip::Load(Device, engine::AssetDatabase(), "sounds/" + std::string(name) + ".wav");
+    ASSERT_TRUE(loaded) << name;
+    EXPECT_GE(loaded.Length(), 0.05f) << name;
+    EXPECT_LE(loaded.Length(), 2.0f) << name;
 
     const auto [other, fresh] = seen.emplace(bytes, name);
     EXPECT_TRUE(fresh) << name << " is the same file as " << other->second;

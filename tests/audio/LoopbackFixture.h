@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "tests/audio/TestWav.h"
@@ -42,11 +43,16 @@ protected:
 
   // A 16-bit mono 441 Hz sine loaded on the device.
   engine::AudioClip Tone(float seconds, float amplitude = 0.5f) {
-    const auto path = WriteWav("tone_" + std::to_string(++ClipCount) + ".wav",
-                               WavBytes(WavFormat{}, SineS16(seconds, amplitude)));
-    auto loaded = engine::AudioClip::Load(Device, path);
-    EXPECT_TRUE(loaded) << loaded.Error;
-    return loaded.Clip;
+    const std::string name = "tone_" + std::to_string(++ClipCount) + ".wav";
+    WriteWav(name, WavBytes(WavFormat{}, SineS16(seconds, amplitude)));
+    return LoadWav(name);
+  }
+
+  // The WAV file `name` of the scratch folder, read as the engine reads content.
+  engine::AudioClip LoadWav(const std::string& name) {
+    engine::AssetDatabase assets;
+    assets.SetRoot(Folder);
+    return engine::AudioClip::Load(Device, assets, name);
   }
 
   std::vector<float> Render(float seconds) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CapsuleCollider.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace engine;
 using namespace quorvel;
-using namespace battletest;
+using namespace testing_support;
 
 namespace {
 

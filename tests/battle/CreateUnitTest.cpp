@@ -10,12 +10,13 @@
 #include "game/units/EnergyManager.h"
 #include "game/units/NavMeshUtils.h"
 #include "game/units/UnitsManager.h"
-#include "tests/battle/TestUnits.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Spawner.h"
+#include "tests/support/TestUnit.h"
 
 using namespace engine;
 using namespace quorvel;
-using namespace battletest;
+using namespace testing_support;
 
 namespace {
 

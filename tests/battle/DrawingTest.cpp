@@ -8,11 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/OnboardingManager.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace engine;
 using namespace quorvel;
-using namespace battletest;
+using namespace testing_support;
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/units/UnitsManager.h"
-#include "tests/battle/TestUnits.h"
+#include "tests/support/TestUnit.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using namespace quorvel;
-using namespace battletest;
+using namespace testing_support;
 
 namespace {
 

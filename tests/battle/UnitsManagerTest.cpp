@@ -11,12 +11,12 @@
 #include "game/core/GameRegistration.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/units/UnitsManager.h"
-#include "tests/battle/TestUnits.h"
+#include "tests/support/TestUnit.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using namespace quorvel;
-using namespace battletest;
+using namespace testing_support;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/LocalNotification.h"
 #include "engine/platform/LocalNotifications.h"
@@ -35,8 +36,6 @@ using namespace engine;
 using namespace quorvel;
 
 namespace {
-
-std::string PathOf(const GameObject& g) { return g.Parent() ? PathOf(*g.Parent()) + "/" + g.name : g.name; }
 
 bool HasLetters(const std::string& text) {
   for (std::uint32_t cp : DecodeUtf8(text).value_or(std::vector<std::uint32_t>{}))
@@ -98,7 +97,7 @@ class EveryLanguage : public testing_support::EngineTest, public testing::WithPa
   void Check(const char* moment, const Text& text) {
     const std::string& shown = text.GetText();
     if (shown.empty()) return;
-    const std::string where = std::string(moment) + ": " + PathOf(*text.gameObject()) + " shows \"" + shown + "\"";
+    const std::string where = std::string(moment) + ": " + ObjectPath(*text.gameObject()) + " shows \"" + shown + "\"";
     if (!seen.insert(where).second) return;
     ExpectSpoken(where, shown);
     ExpectFits(where, text);

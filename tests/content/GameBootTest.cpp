@@ -15,6 +15,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -102,10 +103,6 @@ struct AbsentReferences {
   void Visit(const std::string&, T&) {}
 };
 
-std::string PathOf(const GameObject& g) {
-  return g.Parent() ? PathOf(*g.Parent()) + "/" + g.name : g.name;
-}
-
 // The references no code of the game reads, or that the game sets itself while it runs.
 bool MayBeAbsent(const std::string& field) {
   static const char* allowed[] = {"UIManager.panelShop", "UIManager.panelNoAds", "UIManager.panelAds",
@@ -125,7 +122,7 @@ class GameBoot : public testing_support::BootedGame {
     for (int index : {0, 2})
       for (GameObject* root : SceneManager::GetSceneByBuildIndex(index)->GetRootGameObjects())
         for (T* component : root->GetComponentsInChildren<T>(true)) {
-          AbsentReferences visit{PathOf(*component->gameObject()) + ":" + component->TypeName(), out};
+          AbsentReferences visit{ObjectPath(*component->gameObject()) + ":" + component->TypeName(), out};
           component->Fields(visit);
         }
   }

@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -29,8 +30,6 @@ using namespace engine;
 using namespace quorvel;
 
 namespace {
-
-std::string PathOf(const GameObject& g) { return g.Parent() ? PathOf(*g.Parent()) + "/" + g.name : g.name; }
 
 glm::vec3 Rgb(const Material* m) { return m ? glm::vec3(m->color.r, m->color.g, m->color.b) : glm::vec3(-1); }
 
@@ -68,7 +67,7 @@ TEST_F(Looks, EveryWorldCanvasOfEveryUnitTemplateTurnsToTheCamera) {
     for (Canvas* c : t->GetComponentsInChildren<Canvas>(true)) {
       if (c->renderMode != Canvas::RenderMode::WorldSpace) continue;
       ++canvases;
-      EXPECT_NE(c->gameObject()->GetComponent<CanvasCameraRotator>(), nullptr) << PathOf(*c->gameObject());
+      EXPECT_NE(c->gameObject()->GetComponent<CanvasCameraRotator>(), nullptr) << ObjectPath(*c->gameObject());
     }
     EXPECT_GE(canvases, 1) << t->name << " shows no health bar";
   }
@@ -137,7 +136,7 @@ TEST_F(Looks, EachThemesObstaclesLookTheirOwnAndUnlikeAWall) {
         materials.insert(r->FirstMaterial());
         meshes.insert(r->mesh);
         for (const glm::vec3& w : wallColours)
-          EXPECT_GT(glm::distance(Rgb(r->FirstMaterial()), w), 0.15f) << PathOf(*r->gameObject()) << " looks like a wall";
+          EXPECT_GT(glm::distance(Rgb(r->FirstMaterial()), w), 0.15f) << ObjectPath(*r->gameObject()) << " looks like a wall";
       }
     }
     meshes.erase("Cube");

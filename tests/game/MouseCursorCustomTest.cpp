@@ -24,10 +24,8 @@ class PointerTest : public testing_support::EngineTest {
  protected:
   PointerTest() {
     Screen::SetSize(540, 960);
-    ClipLoad load = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
+    clip.clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
         "scale": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [2, 2, 2]}]}]})", "click");
-    if (load.Clip) clip.clip = std::move(*load.Clip);
-    else ADD_FAILURE() << load.Error;
     GameObject& canvas = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
     canvas.AddComponent<Canvas>().sortingOrder = 100;
     pointer = &GameObject::Create("Pointer", &canvas.transform(), std::make_unique<RectTransform>());

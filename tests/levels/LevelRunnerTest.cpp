@@ -7,18 +7,18 @@
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/OnboardingManager.h"
-#include "tests/battle/TestUnits.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
+#include "tests/support/TestUnit.h"
 
 using namespace engine;
 using namespace quorvel;
-using unittest::SetField;
+using testing_support::SetField;
 
 namespace {
 
 // The computer's side of a battle: a runner with the real spawn patterns, spawning on a ground of
 // 30 x 90 at the computer's line z = 30.
-class LevelRunner : public unittest::Battle {
+class LevelRunner : public testing_support::BattleWithoutArena {
  protected:
   LevelRunner() {
     Ground();
@@ -50,8 +50,8 @@ class LevelRunner : public unittest::Battle {
   }
 
   // A unit of `team` counted in the bomb's range that no one can target: the registry does not know it.
-  battletest::TestUnit& Holder(TEAM team) {
-    battletest::TestUnit& unit = battletest::MakeUnit(team, UnitType::WALL, {0, 0, -40});
+  testing_support::TestUnit& Holder(TEAM team) {
+    testing_support::TestUnit& unit = testing_support::MakeUnit(team, UnitType::WALL, {0, 0, -40});
     bomb->TriggerIn(&unit);
     return unit;
   }

@@ -1,4 +1,7 @@
 #include "engine/render/Model.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "tests/support/Refusal.h"
 #include "tests/render/RenderFixture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,32 +11,36 @@ namespace engine {
 
 namespace {
 
+using testing_support::RefusalOf;
+
 Model LoadModel(const std::string& json) {
-  ModelLoad load = Model::Parse(json, "test.json");
-  EXPECT_TRUE(load.Model) << load.Error;
-  return load.Model.value_or(Model{});
+  try {
+    return Model::Parse(json, "test.json");
+  } catch (const ContentError& e) {
+    ADD_FAILURE() << e.what();
+    return Model{};
+  }
 }
 
 glm::vec3 Centre(const MeshInstance& instance) { return glm::vec3(instance.Model[3]); }
 
 TEST(Model, SampleHumanoidLoadsAndTheWalkMovesEveryKeyedPart) {
-  ModelLoad model = Model::Load(QUORVEL_ASSETS_DIR "/models/humanoid.json");
-  ASSERT_TRUE(model.Model) << model.Error;
-  ClipLoad walk = AnimationClip::Load(QUORVEL_ASSETS_DIR "/models/walk.json");
-  ASSERT_TRUE(walk.Clip) << walk.Error;
-  EXPECT_EQ(model.Model->Parts().size(), 10u);
-  const ClipBinding binding = model.Model->Bind(*walk.Clip);
+  const AssetDatabase assets;
+  const Model model = Model::Load(assets, "models/humanoid.json");
+  const AnimationClip walk = AnimationClip::Load(assets, "models/walk.json");
+  EXPECT_EQ(model.Parts().size(), 10u);
+  const ClipBinding binding = model.Bind(walk);
   EXPECT_EQ(binding.Unbound, 0);
 
-  std::vector<PartTransform> pose = model.Model->RestPose();
-  model.Model->ApplyClip(binding, walk.Clip->Sample(0.0f), pose);
+  std::vector<PartTransform> pose = model.RestPose();
+  model.ApplyClip(binding, walk.Sample(0.0f), pose);
   std::vector<MeshInstance> stepping;
-  model.Model->AppendInstances(glm::mat4(1.0f), pose, {1, 0, 0, 1}, stepping);
+  model.AppendInstances(glm::mat4(1.0f), pose, {1, 0, 0, 1}, stepping);
   std::vector<MeshInstance> rest;
-  model.Model->AppendInstances(glm::mat4(1.0f), {}, {1, 0, 0, 1}, rest);
+  model.AppendInstances(glm::mat4(1.0f), {}, {1, 0, 0, 1}, rest);
   ASSERT_EQ(stepping.size(), 10u);
-  const int footLeft = model.Model->FindPart("foot_left");
-  const int footRight = model.Model->FindPart("foot_right");
+  const int footLeft = model.FindPart("foot_left");
+  const int footRight = model.FindPart("foot_right");
   // Mid-stride one foot is ahead of the body and the other behind it.
   EXPECT_LT(Centre(stepping[footLeft]).z * Centre(stepping[footRight]).z, 0.0f);
   EXPECT_GT(glm::distance(Centre(stepping[footLeft]), Centre(rest[footLeft])), 0.1f);
@@ -100,17 +107,15 @@ TEST(Model, MalformedModelIsRefusedWithPathAndField) {
                      {"name": "a", "primitive": "box", "material": "team"}]})",
        "parts[1].name"},
       {R"({"parts": [{"name": "a", "primitive": "box", "material": "team"}], "scale": 2})", "scale"},
-      {R"([1, 2, 3])", "(top)"},
-      {R"({"parts": [)", "(file)"},
+      {R"([1, 2, 3])", ""},
+      {R"({"parts": [)", ""},
   };
   for (const BadModel& bad : cases) {
     SCOPED_TRACE(bad.Json);
-    testing::internal::CaptureStderr();
-    const ModelLoad load = Model::Parse(bad.Json, "models/bad.json");
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(load.Model);
-    EXPECT_EQ(load.Error.rfind(std::string("models/bad.json: ") + bad.Field + ": ", 0), 0u) << load.Error;
-    EXPECT_NE(err.find(load.Error), std::string::npos) << "reported on stderr";
+    const ContentError e = RefusalOf([&] { Model::Parse(bad.Json, "models/bad.json"); });
+    EXPECT_EQ(e.file, "models/bad.json");
+    EXPECT_EQ(e.field, bad.Field) << e.what();
+    EXPECT_FALSE(e.reason.empty());
   }
 }
 
@@ -121,28 +126,22 @@ TEST(Model, AModelOfMorePartsThanTheCapIsRefusedUnread) {
       json += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) + R"(", "primitive": "box", "material": "team"})";
     return json + "]}";
   };
-  EXPECT_TRUE(Model::Parse(model(Model::MAX_PARTS), "models/large.json").Model);
-  testing::internal::CaptureStderr();
-  const ModelLoad load = Model::Parse(model(100000), "models/huge.json");
-  testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(load.Model);
-  EXPECT_EQ(load.Error, "models/huge.json: parts: holds 100000 parts; a model has at most " +
-                            std::to_string(Model::MAX_PARTS));
+  EXPECT_EQ(Model::Parse(model(Model::MAX_PARTS), "models/large.json").Parts().size(), Model::MAX_PARTS);
+  const ContentError e = RefusalOf([&] { Model::Parse(model(100000), "models/huge.json"); });
+  EXPECT_EQ(std::string(e.what()),
+            "models/huge.json: parts: holds 100000 parts; a model has at most " + std::to_string(Model::MAX_PARTS));
 }
 
 TEST(Model, MissingFileIsRefusedWithItsPath) {
-  testing::internal::CaptureStderr();
-  const ModelLoad load = Model::Load("/no/such/model.json");
-  testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(load.Model);
-  EXPECT_NE(load.Error.find("/no/such/model.json"), std::string::npos);
+  const ContentError e = RefusalOf([] { Model::Load(AssetDatabase(), "models/no-such-model.json"); });
+  EXPECT_EQ(e.file, "models/no-such-model.json");
+  EXPECT_NE(e.reason.find("cannot be opened"), std::string::npos) << e.what();
 }
 
 class ModelRenderTest : public test::RenderFixture {};
 
 TEST_F(ModelRenderTest, HundredUnitsOfOneModelCostOneDrawCallPerPrimitiveKind) {
-  ModelLoad humanoid = Model::Load(QUORVEL_ASSETS_DIR "/models/humanoid.json");
-  ASSERT_TRUE(humanoid.Model) << humanoid.Error;
+  const Model humanoid = Model::Load(AssetDatabase(), "models/humanoid.json");
   const Model mixed = LoadModel(R"({"parts": [
       {"name": "body", "primitive": "capsule", "material": "team"},
       {"name": "head", "parent": "body", "primitive": "sphere", "position": [0, 1.2, 0], "colour": [1, 1, 1, 1]},
@@ -153,7 +152,7 @@ TEST_F(ModelRenderTest, HundredUnitsOfOneModelCostOneDrawCallPerPrimitiveKind) {
   for (int i = 0; i < 100; ++i) {
     const glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3((i % 10) - 4.5f, 0, (i / 10) - 4.5f));
     const glm::vec4 team = i % 2 ? glm::vec4(1, 0.2f, 0.2f, 1) : glm::vec4(0.2f, 0.3f, 1, 1);
-    (i < 50 ? *humanoid.Model : mixed).AppendInstances(world, {}, team, frame.Meshes);
+    (i < 50 ? humanoid : mixed).AppendInstances(world, {}, team, frame.Meshes);
   }
   Gpu->Draw(frame);
   // Boxes (the humanoid), capsules, spheres and cones: colour differences are per instance. The eyes,

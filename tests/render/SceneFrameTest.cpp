@@ -236,7 +236,7 @@ TEST_F(ModelFrame, UnreadableModelOrClipIsReportedOnceWithItsPathAndNeverDrawnWr
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("models/broken.json"), std::string::npos) << err;
   EXPECT_NE(err.find("primitive"), std::string::npos) << err;
-  EXPECT_NE(err.find("models/missing.json: no such file"), std::string::npos) << err;
+  EXPECT_NE(err.find("models/missing.json: cannot be opened"), std::string::npos) << err;
   EXPECT_NE(err.find("models/nowhere.json"), std::string::npos) << err;
   EXPECT_EQ(err.find("models/missing.json"), err.rfind("models/missing.json")) << "reported once: " << err;
 }

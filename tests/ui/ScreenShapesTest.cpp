@@ -15,6 +15,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Application.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdl/PicturePlacement.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -52,10 +53,8 @@ struct Box {
   }
 };
 
-std::string PathOf(const GameObject& g) { return g.Parent() ? PathOf(*g.Parent()) + "/" + g.name : g.name; }
-
 Box BoxOf(const GameObject& g) {
-  Box box{glm::vec2(INFINITY), glm::vec2(-INFINITY), PathOf(g)};
+  Box box{glm::vec2(INFINITY), glm::vec2(-INFINITY), ObjectPath(g)};
   if (const auto* rect = dynamic_cast<const RectTransform*>(&g.transform())) {
     glm::vec3 corners[4];
     rect->WorldCorners(corners);

@@ -14,17 +14,17 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIUnitSelector.h"
 #include "game/ui/UIUnitUpgrader.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace engine;
 using namespace quorvel;
-using unittest::SetField;
+using testing_support::SetField;
 
 namespace {
 
 // The HUD, the battle panels with one card of each kind for the gunner, and the game manager with
 // its runner: enough to walk the screen cycle without an arena.
-class Screens : public unittest::Battle {
+class Screens : public testing_support::BattleWithoutArena {
  protected:
   Screens() {
     std::vector<Ref<GameObject>> player;

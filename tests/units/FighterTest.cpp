@@ -4,10 +4,10 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "game/units/Fighter.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
-using unittest::Battle;
+using Battle = testing_support::BattleWithoutArena;
 
 namespace {
 

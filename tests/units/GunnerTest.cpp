@@ -8,11 +8,11 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/units/Gunner.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
 using engine::GameObject;
-using unittest::Battle;
+using Battle = testing_support::BattleWithoutArena;
 
 namespace {
 

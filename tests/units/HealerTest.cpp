@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "game/units/Healer.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
-using unittest::Battle;
-using unittest::SetField;
+using Battle = testing_support::BattleWithoutArena;
+using testing_support::SetField;
 
 namespace {
 

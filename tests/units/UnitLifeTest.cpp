@@ -5,11 +5,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
-using unittest::Battle;
-using unittest::SetField;
+using Battle = testing_support::BattleWithoutArena;
+using testing_support::SetField;
 
 namespace {
 

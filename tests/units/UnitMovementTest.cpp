@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
-using unittest::Battle;
-using unittest::SetField;
+using Battle = testing_support::BattleWithoutArena;
+using testing_support::SetField;
 
 namespace {
 

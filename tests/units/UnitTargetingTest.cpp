@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
-using unittest::Battle;
+using Battle = testing_support::BattleWithoutArena;
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "game/units/Fighter.h"
 #include "game/units/Gunner.h"
 #include "game/units/Wall.h"
-#include "tests/units/BattleFixture.h"
+#include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
-using unittest::Battle;
-using unittest::GetField;
+using Battle = testing_support::BattleWithoutArena;
+using testing_support::GetField;
 using engine::GameObject;
 using engine::Ref;
 
@@ -49,7 +49,7 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->unitType(), c.type);
     EXPECT_EQ(unit->Team, c.team);
-    EXPECT_EQ(root.Layer(), engine::ResolveLayer("Unit"));
+    EXPECT_EQ(root.Layer(), engine::LayerMask::NameToLayer("Unit"));
     EXPECT_EQ(root.GetComponent<engine::NavMeshAgent>() != nullptr, c.type != UnitType::WALL);
     // The body that the bomb's zones see, on the unit's own object.
     const engine::Collider* body = c.type == UnitType::WALL

@@ -53,6 +53,9 @@ def record(kind, base, level):
     }
 
 
+GENERATOR = "tools/balance/make_unit_levels.py"
+
+
 def main():
     rows = []
     for kind, base in TYPES.items():
@@ -61,7 +64,7 @@ def main():
         for level in LEVELS:
             r = record(kind, base, level)
             with open(os.path.join(folder, f"{level}.json"), "w") as f:
-                json.dump(r, f, indent=2)
+                json.dump({"generatedBy": GENERATOR, **r}, f, indent=2)
                 f.write("\n")
             rows.append((kind, level, r))
     with open("docs/unit-levels.md", "w") as f:

@@ -7,6 +7,7 @@
 Run from the repository root: python3 tools/bomb/make_bomb_images.py
 """
 import math
+import os
 import struct
 import zlib
 
@@ -29,6 +30,7 @@ def write_png(path, alpha_of):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
         f.write(chunk(b"IHDR", header))

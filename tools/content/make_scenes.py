@@ -23,6 +23,7 @@ import themes  # noqa: E402
 from scene_nodes import scene, write  # noqa: E402
 
 ASSETS = "assets"
+GENERATOR = "tools/content/make_scenes.py"
 
 
 def main():
@@ -33,7 +34,7 @@ def main():
         files[path] = scene(roots)
         files.update(named)
     for path, document in sorted(files.items()):
-        write(os.path.join(ASSETS, path), document)
+        write(os.path.join(ASSETS, path), document, GENERATOR)
         print("wrote", os.path.join(ASSETS, path))
 
 

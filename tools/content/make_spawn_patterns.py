@@ -24,6 +24,9 @@ def patterns(n):
     }
 
 
+GENERATOR = "tools/content/make_spawn_patterns.py"
+
+
 def main():
     for n in range(2, 8):
         folder = os.path.join("assets", "Resources", "Units", "Patterns", str(n))
@@ -32,7 +35,7 @@ def main():
             root = {"name": f"Pattern{n}{name}",
                     "children": [{"name": f"Point{i + 1}", "position": [x, 0, 0]} for i, x in enumerate(xs)]}
             with open(os.path.join(folder, f"{name}.json"), "w") as f:
-                json.dump({"type": "Template", "root": root}, f, indent=2)
+                json.dump({"generatedBy": GENERATOR, "type": "Template", "root": root}, f, indent=2)
                 f.write("\n")
 
 

@@ -274,19 +274,24 @@ def dumps(value, indent=""):
     return json.dumps(value)
 
 
-def write(path, document):
+def write(path, document, generator):
+    """Writes `document` marked as made by `generator` (its path from the repository root), so that
+    a designer sees the file is not edited by hand and the content check knows what to rerun."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write(dumps(document) + "\n")
+        f.write(dumps({"generatedBy": generator, **document}) + "\n")
+
+
+GENERATOR = "tools/units/make_unit_templates.py"
 
 
 def main():
     for name, fields in MATERIAL_COLOURS.items():
-        write(os.path.join(MATERIALS, name + ".json"), dict(type="Material", **fields))
+        write(os.path.join(MATERIALS, name + ".json"), dict(type="Material", **fields), GENERATOR)
     for kind in KINDS:
         for side in SIDES:
-            write(os.path.join(TEMPLATES, side + kind + ".json"), unit_template(kind, side))
-    write(os.path.join(TEMPLATES, "Projectile.json"), projectile())
+            write(os.path.join(TEMPLATES, side + kind + ".json"), unit_template(kind, side), GENERATOR)
+    write(os.path.join(TEMPLATES, "Projectile.json"), projectile(), GENERATOR)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,13 @@
 #include "engine/platform/sdl/DesktopNotificationBackend.h"
 
+#include "engine/core/Report.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
 
 namespace engine {
 
@@ -68,8 +69,8 @@ std::vector<std::string> DesktopNotificationBackend::Arguments(const ScheduledNo
 void DesktopNotificationBackend::Show(const ScheduledNotification& notification) {
   if (!program) {
     if (!missingReported) {
-      std::cerr << "quorvel notifications: " << PROGRAM
-                << " is not on PATH; notifications are recorded but not shown on the desktop\n";
+      ReportLine() << "notifications: " << PROGRAM
+                   << " is not on PATH; notifications are recorded but not shown on the desktop";
       missingReported = true;
     }
     return;
@@ -77,8 +78,8 @@ void DesktopNotificationBackend::Show(const ScheduledNotification& notification)
   std::vector<std::string> arguments{PROGRAM};
   for (std::string& a : Arguments(notification)) arguments.push_back(std::move(a));
   if (!LaunchDetached(*program, arguments))
-    std::cerr << "quorvel notifications: " << program->string() << " could not be started; notification "
-              << notification.id << " is recorded only\n";
+    ReportLine() << "notifications: " << program->string() << " could not be started; notification "
+                 << notification.id << " is recorded only";
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Report.h"
+
 namespace engine {
 
 struct SdlWindow::State {
@@ -15,7 +17,7 @@ struct SdlWindow::State {
 namespace {
 
 WindowOpening Refuse(std::string reason) {
-  std::fprintf(stderr, "quorvel: window: %s\n", reason.c_str());
+  Report("window: " + reason);
   return WindowOpening{nullptr, std::move(reason)};
 }
 

@@ -1,4 +1,6 @@
-#include "engine/render/ImageEffect.h"
+#include "engine/render/Graphics.h"
+
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 

@@ -3,31 +3,133 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/AnalyticsReport.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublisherKit.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/platform/headless/RecordingHapticBackend.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/bomb/Bomb.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRegistration.h"
+#include "game/progression/UnitsProgressionManager.h"
 #include "game/units/EnergyManager.h"
 #include "game/units/PlayerUnitInstantiator.h"
+#include "game/units/Unit.h"
+#include "game/units/UnitInstantiator.h"
 #include "game/units/UnitsManager.h"
-#include "tests/battle/TestUnits.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Fields.h"
+#include "tests/support/Spawner.h"
+#include "tests/support/TestUnit.h"
 
-namespace battletest {
+namespace testing_support {
+
+// What every battle fixture holds: the managers a unit talks to, and a spawner that creates units
+// as the game does.
+class BattleBase : public EngineTest {
+ protected:
+  quorvel::UnitsManager* units = nullptr;
+  quorvel::EnergyManager* energy = nullptr;
+  quorvel::Bomb* bomb = nullptr;
+  Spawner* spawner = nullptr;
+};
+
+// A battle without arena: the managers a unit talks to, the bomb at the origin between finish lines
+// at z = -40 and z = 40, and the real unit templates and level records. With no navigation mesh the
+// units stand where they are put, which is what targeting and damage need.
+class BattleWithoutArena : public BattleBase {
+ protected:
+  BattleWithoutArena() {
+    quorvel::RegisterGameTypes();
+    engine->Service<engine::PreferenceService>().Use(engine::PrefStore::Open(prefsFolder.Path()));
+    using engine::GameObject;
+    progression = &GameObject::Create("Progression").AddComponent<quorvel::UnitsProgressionManager>();
+    energy = &GameObject::Create("Energy").AddComponent<quorvel::EnergyManager>();
+    GameObject& playerLine = GameObject::Create("PlayerFinishLine");
+    playerLine.transform().SetPosition({0, 0, -40});
+    GameObject& enemyLine = GameObject::Create("EnemyFinishLine");
+    enemyLine.transform().SetPosition({0, 0, 40});
+    GameObject& bombObject = GameObject::Create("Bomb");
+    bombObject.SetActive(false);
+    bomb = &bombObject.AddComponent<quorvel::Bomb>();
+    SetField(*bomb, "PlayerFinishLine", engine::Ref<engine::Transform>(&playerLine.transform()));
+    SetField(*bomb, "EnemyFinishLine", engine::Ref<engine::Transform>(&enemyLine.transform()));
+    // The bomb stays put in these tests unless a test moves it: the units' rules read where it is.
+    SetField(*bomb, "MoveSpeed", 0.0f);
+    bombObject.SetActive(true);
+    GameObject& unitsObject = GameObject::Create("Units");
+    unitsObject.SetActive(false);
+    units = &unitsObject.AddComponent<quorvel::UnitsManager>();
+    SetField(*units, "Bomb", engine::Ref<quorvel::Bomb>(bomb));
+    unitsObject.SetActive(true);
+    spawner = &GameObject::Create("Spawner").AddComponent<Spawner>();
+    energy->CurrentEnergy = energy->MaxEnergy();
+  }
+
+  // Walkable ground: a plane of `width` (x) by `length` (z) centred on `centre`, built into the
+  // navigation mesh at once.
+  void Ground(glm::vec3 centre = {0, 0, 0}, float width = 30, float length = 90) {
+    engine::GameObject& arena = engine::GameObject::Create("Ground");
+    arena.transform().SetPosition(centre);
+    arena.transform().SetLocalScale({width / 10, 1, length / 10});
+    arena.AddComponent<engine::MeshRenderer>().mesh = "Plane";
+    ASSERT_TRUE(arena.AddComponent<engine::NavMeshSurface>().BuildNavMesh());
+  }
+
+  engine::GameObject& Template(const std::string& name) {
+    return engine->Service<engine::AssetDatabase>().LoadTemplate("Units/Templates/" + name + ".json");
+  }
+
+  // A unit of the template at `position`; `level` absent: the player's level of the type.
+  template <class T = quorvel::Unit>
+  T& Spawn(const std::string& templateName, quorvel::TEAM team, glm::vec3 position,
+           std::optional<int> level = std::nullopt) {
+    energy->CurrentEnergy = energy->MaxEnergy();
+    quorvel::Unit* unit = spawner->CreateUnit(position, team, &Template(templateName), level);
+    EXPECT_NE(unit, nullptr) << templateName;
+    T* typed = dynamic_cast<T*>(unit);
+    EXPECT_NE(typed, nullptr) << templateName;
+    return *typed;
+  }
+  quorvel::Unit& Player(const std::string& kind, glm::vec3 position, std::optional<int> level = std::nullopt) {
+    return Spawn("Player" + kind, quorvel::TEAM::PLAYER, position, level);
+  }
+  quorvel::Unit& Enemy(const std::string& kind, glm::vec3 position, std::optional<int> level = 1) {
+    return Spawn("Enemy" + kind, quorvel::TEAM::AI, position, level);
+  }
+
+  // The animator of the unit's visible tier.
+  static engine::Animator& AnimatorOf(const quorvel::Unit& unit) {
+    engine::Animator* animator = unit.gameObject()->GetComponentInChildren<engine::Animator>();
+    EXPECT_NE(animator, nullptr);
+    return *animator;
+  }
+  static float Velocity(const quorvel::Unit& unit) { return AnimatorOf(unit).GetFloat("Velocity"); }
+
+  // Enough time for a computer unit to become ready.
+  void UntilReady() { Seconds(1.3); }
+
+  TempDir prefsFolder;
+  quorvel::UnitsProgressionManager* progression = nullptr;
+};
 
 // The test battle (assets/scenes/TestBattle.json) loaded headless: a 40 by 120 ground on
 // "SpawnArea" with its navigation mesh built, the camera, the managers, the drawing input, and the
@@ -35,7 +137,7 @@ namespace battletest {
 // the bomb template places them. A scripted
 // finger draws through the engine's real input path; computer units come through CreateUnit as the
 // level runner makes them.
-class BattleFixture : public testing_support::EngineTest {
+class BattleFixture : public BattleBase {
  protected:
   BattleFixture() {
     quorvel::RegisterGameTypes();
@@ -75,9 +177,9 @@ class BattleFixture : public testing_support::EngineTest {
 
   // A stroke of finger 0 over ground points: down on the first at the next frame, on to the next
   // point every `step` seconds, lifted on the last.
-  void Stroke(const std::vector<glm::vec3>& points, double step = testing_support::FRAME) {
+  void Stroke(const std::vector<glm::vec3>& points, double step = FRAME) {
     std::string text;
-    const double start = engine->GetClock().time + testing_support::FRAME;
+    const double start = engine->GetClock().time + FRAME;
     for (size_t i = 0; i < points.size(); ++i) {
       const glm::vec2 p = ScreenPoint(points[i]);
       const char* kind = i == 0 ? "down" : "move";
@@ -93,8 +195,8 @@ class BattleFixture : public testing_support::EngineTest {
   void Play(double seconds) {
     const double end = engine->GetClock().time + seconds;
     do {
-      if (script) script->Feed(engine->GetInput(), engine->GetClock().time + testing_support::FRAME);
-      engine->Step(testing_support::FRAME);
+      if (script) script->Feed(engine->GetInput(), engine->GetClock().time + FRAME);
+      engine->Step(FRAME);
     } while (engine->GetClock().time + 1e-9 < end);
   }
   void PlayFrames(int n) {
@@ -120,13 +222,9 @@ class BattleFixture : public testing_support::EngineTest {
     return n;
   }
 
-  quorvel::UnitsManager* units = nullptr;
-  quorvel::EnergyManager* energy = nullptr;
   quorvel::GameManager* game = nullptr;
-  quorvel::Bomb* bomb = nullptr;
   quorvel::PlayerUnitInstantiator* drawing = nullptr;
   engine::Camera* camera = nullptr;
-  Spawner* spawner = nullptr;
   std::optional<engine::InputScript> script;
 
  private:
@@ -137,4 +235,4 @@ class BattleFixture : public testing_support::EngineTest {
   }
 };
 
-}  // namespace battletest
+}  // namespace testing_support

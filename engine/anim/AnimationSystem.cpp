@@ -1,0 +1,29 @@
+#include "engine/anim/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void AnimationSystem::Add(Animation& a) {
+  if (std::find(animations.begin(), animations.end(), &a) == animations.end()) animations.push_back(&a);
+}
+
+void AnimationSystem::Remove(Animation& a) { std::erase(animations, &a); }
+
+void AnimationSystem::Add(Animator& a) {
+  if (std::find(animators.begin(), animators.end(), &a) == animators.end()) animators.push_back(&a);
+}
+
+void AnimationSystem::Remove(Animator& a) { std::erase(animators, &a); }
+
+void AnimationSystem::Advance(Engine&) {
+  const float dt = Time::DeltaTime();
+  for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
+  for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
+}
+
+}  // namespace engine

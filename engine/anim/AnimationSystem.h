@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Animation;
+class Animator;
+
+// Advances every playing animation and every animator once per frame (the animation step of the
+// frame), with the frame's game seconds.
+class AnimationSystem : public EngineSystem {
+ public:
+  int Order() const override { return -10; }  // before navigation agents
+  void Advance(Engine&) override;
+  void Add(Animation& a);
+  void Remove(Animation& a);
+  void Add(Animator& a);
+  void Remove(Animator& a);
+
+ private:
+  std::vector<Animation*> animations;
+  std::vector<Animator*> animators;
+};
+
+}  // namespace engine

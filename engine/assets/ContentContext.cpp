@@ -1,0 +1,38 @@
+#include "engine/assets/ContentContext.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void ContentContext::Fail(const std::string& field, const std::string& reason) const {
+  throw ContentError(file, field, reason);
+}
+
+GameObject* ContentContext::FindObject(const std::string& reference, const std::string& field) {
+  if (!reference.empty() && reference[0] == '@')
+    return &Engine::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), file, field);
+  const size_t slash = reference.find('/');
+  const std::string head = reference.substr(0, slash);
+  for (GameObject* r : roots) {
+    if (r->name != head) continue;
+    GameObject* g = slash == std::string::npos ? r : r->FindChild(reference.substr(slash + 1));
+    if (g) return g;
+  }
+  Fail(field, "no object at \"" + reference + "\" in this file");
+}
+
+Object* ContentContext::LoadAsset(const std::string& reference, const std::type_info& type, const std::string& field) {
+  if (reference.empty() || reference[0] != '@') Fail(field, "an asset reference starts with '@', found \"" + reference + "\"");
+  return &Engine::Current().Service<AssetDatabase>().Load(reference.substr(1), type, file, field);
+}
+
+void ContentContext::ResolveAll() {
+  // Resolving may load other files, which never add to this context.
+  for (size_t i = 0; i < fixups.size(); ++i) fixups[i](*this);
+  fixups.clear();
+}
+
+}  // namespace engine

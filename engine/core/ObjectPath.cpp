@@ -1,0 +1,13 @@
+#include "engine/core/ObjectPath.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+std::string ObjectPath(const GameObject& object) {
+  std::string path = object.name;
+  for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->name + OBJECT_PATH_SEPARATOR + path;
+  return path;
+}
+
+}  // namespace engine

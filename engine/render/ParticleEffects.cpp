@@ -1,0 +1,25 @@
+#include "engine/render/ParticleEffects.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace engine {
+
+void ParticleEffects::Add(ParticleSystem& p) {
+  if (std::find(effects.begin(), effects.end(), &p) == effects.end()) effects.push_back(&p);
+}
+
+void ParticleEffects::Remove(ParticleSystem& p) { std::erase(effects, &p); }
+
+void ParticleEffects::Advance(Engine& engine) {
+  if (!seeded) {
+    random.Seed(engine.Options().seed ^ SEED_SALT);
+    seeded = true;
+  }
+  const float dt = engine.GetClock().deltaTime;
+  for (size_t i = 0; i < effects.size(); ++i) effects[i]->Advance(dt, random);
+}
+
+}  // namespace engine

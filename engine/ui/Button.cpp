@@ -1,0 +1,35 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+bool Button::AcceptsInput() const {
+  if (!interactable || !IsActiveAndEnabled()) return false;
+  for (const GameObject* g = gameObject(); g; g = g->Parent())
+    for (CanvasGroup* group : g->GetComponents<CanvasGroup>())
+      if (group->enabled() && !group->interactable) return false;
+  return true;
+}
+
+Color Button::StateColor() const {
+  if (!AcceptsInput()) return colors.disabledColor;
+  return pressed ? colors.pressedColor : colors.normalColor;
+}
+
+void Button::Click() {
+  EventSystem* events = Engine::Current().FindService<EventSystem>();
+  if (!AcceptsInput()) {
+    if (events) events->ButtonRefused.Invoke(*this);
+    return;
+  }
+  // A click may destroy the button's object: it stays until the end of the frame, but ask all the same.
+  const Ref<Button> self(this);
+  onClick.Invoke();
+  if (events && self) events->ButtonClicked.Invoke(*this);
+}
+
+}  // namespace engine

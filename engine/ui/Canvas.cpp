@@ -1,0 +1,38 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Canvas::OnEnable() { Engine::Current().Service<EventSystem>().AddCanvas(*this); }
+void Canvas::OnDisable() {
+  if (EventSystem* es = Engine::Current().FindService<EventSystem>()) es->RemoveCanvas(*this);
+}
+
+float Canvas::ScaleFor(int width, int height) const {
+  const float byWidth = static_cast<float>(std::max(width, 1)) / std::max(referenceResolution.x, 1.0f);
+  const float byHeight = static_cast<float>(std::max(height, 1)) / std::max(referenceResolution.y, 1.0f);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  const float logW = std::log2(byWidth), logH = std::log2(byHeight);
+  return std::exp2(logW + (logH - logW) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
+void Canvas::FitToScreen(int width, int height) {
+  if (renderMode != RenderMode::ScreenSpaceOverlay) return;
+  auto* root = dynamic_cast<RectTransform*>(&transform());
+  if (!root || (width == fittedWidth && height == fittedHeight)) return;
+  scale = ScaleFor(width, height);
+  root->pivot = {0.5f, 0.5f};
+  root->sizeDelta = {width / scale, height / scale};
+  root->SetLocalScale({scale, scale, 1.0f});
+  root->SetLocalPosition({width * 0.5f, height * 0.5f, 0.0f});
+  fittedWidth = width;
+  fittedHeight = height;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void EventSystem::AddCanvas(Canvas& c) {
+  if (std::find(canvases.begin(), canvases.end(), &c) == canvases.end()) canvases.push_back(&c);
+}
+
+void EventSystem::RemoveCanvas(Canvas& c) { std::erase(canvases, &c); }
+
+namespace {
+
+void CollectHits(const GameObject& g, glm::vec2 p, Graphic*& top) {
+  if (!g.activeInHierarchy()) return;
+  for (const auto& c : g.Components())
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Hits(p)) top = graphic;
+  for (size_t i = 0; i < g.ChildCount(); ++i) CollectHits(*g.Child(i), p, top);
+}
+
+}  // namespace
+
+Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
+  // Later canvases by sorting order draw on top; within a canvas, later objects draw on top. A few
+  // canvases, sorted in place (keeping their order where the sorting orders tie) in a list kept
+  // between calls: this runs for every touch of every frame.
+  std::vector<Canvas*>& order = raycastOrder;
+  order.clear();
+  for (Canvas* c : canvases) {
+    if (c->renderMode != Canvas::RenderMode::ScreenSpaceOverlay || !c->IsActiveAndEnabled()) continue;
+    auto at = order.end();
+    while (at != order.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+    order.insert(at, c);
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Graphic* top = nullptr;
+    CollectHits(*(*it)->gameObject(), p, top);
+    if (top) return top;
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+  EventSystem* es = Engine::Current().FindService<EventSystem>();
+  if (!es) return false;
+  glm::vec2 p = Input::MousePosition();
+  if (pointerId >= 0) {
+    bool found = false;
+    for (const Touch& t : Engine::Current().GetInput().Touches())
+      if (t.fingerId == pointerId) {
+        p = t.position;
+        found = true;
+      }
+    if (!found) return false;
+  }
+  return es->RaycastTop(p) != nullptr;
+}
+
+void EventSystem::BeforeUpdate(Engine& e) {
+  for (Canvas* c : canvases) c->FitToScreen(Screen::Width(), Screen::Height());
+  const InputState& in = e.GetInput();
+  for (const Touch& t : in.Touches()) {
+    if (!in.BeganThisFrame(t.fingerId)) continue;
+    Graphic* top = RaycastTop(t.position);
+    Button* b = top ? top->gameObject()->GetComponentInParent<Button>() : nullptr;
+    std::erase_if(presses, [&](const Press& p) { return p.fingerId == t.fingerId; });
+    // A button that refuses input is held too, never shown pressed: its tap is a refused click.
+    if (b) {
+      presses.push_back({t.fingerId, Ref<Button>(b)});
+      b->pressed = b->AcceptsInput();
+    }
+  }
+  for (const Touch& t : in.Touches()) {
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
+    auto it = std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.fingerId == t.fingerId; });
+    if (it == presses.end()) continue;
+    Ref<Button> pressed = it->button;
+    presses.erase(it);
+    Button* b = pressed.Get();
+    if (!b) continue;
+    b->pressed = false;
+    if (t.phase != TouchPhase::Ended) continue;
+    Graphic* top = RaycastTop(t.position);
+    if (top && top->gameObject()->GetComponentInParent<Button>() == b) b->Click();
+  }
+}
+
+}  // namespace engine
