@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 namespace quorvel {
 

@@ -1,10 +1,11 @@
 #include "SaveStress.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
+#include "engine/runtime/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/runtime/Engine.h"
 
 namespace quorvel {
 

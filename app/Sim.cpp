@@ -12,7 +12,7 @@
 #include "RunPool.h"
 #include "RunReport.h"
 #include "engine/assets/Fields.h"
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 namespace quorvel {
 

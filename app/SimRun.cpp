@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "TemporaryFolder.h"
-#include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "game/core/GameBoot.h"
 
 namespace quorvel {

@@ -13,13 +13,13 @@
 #include "Sim.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
+#include "engine/runtime/Engine.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameBoot.h"
 
@@ -45,7 +45,7 @@ void PrintScenes() {
 
 // What feeds the game before each frame, with the game time the frame will reach: the input script
 // and the autoplay bot.
-using FrameFeed = std::function<void(engine::Engine&, double frameEndTime)>;
+using FrameFeed = std::function<void(engine::World&, double frameEndTime)>;
 
 // False (with the reason on stderr) when a feed that was asked for cannot be made.
 bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
@@ -62,7 +62,7 @@ bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
   std::shared_ptr<quorvel::AutoplayBot> bot;
   if (cli.autoplay) bot = quorvel::AutoplayBot::Make(cli.bot, {cli.seed, true});
   if (!script && !bot) return true;
-  feed = [script, bot](engine::Engine& e, double time) {
+  feed = [script, bot](engine::World& e, double time) {
     if (script) script->Feed(e.GetInput(), time);
     if (bot) bot->Tick(e.GetInput());
   };

@@ -10,10 +10,10 @@
 #include <glm/vec3.hpp>
 
 #include "bench/support/AllocationCounter.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/runtime/Engine.h"
 #include "game/bomb/Bomb.h"
 #include "game/core/GameRegistration.h"
 #include "game/units/EnergyManager.h"

@@ -16,7 +16,8 @@
 //                    "draw_ms" its drawing part, "cpu_ms" the processor time of every thread in it
 //                    (steadier than the wall clock on a busy machine); "draw_calls", "ui_draw_calls"
 //                    and "triangles" do not depend on the machine. The renderer picks its quality as
-//                    the game's does ("full_quality" 0 on a software driver: no shadows);
+//                    the game's does ("full_quality" 0 on a software driver: no shadows, and the
+//                    picture drawn at "render_scale" of its width and height);
 //                    QUORVEL_RENDER_QUALITY=full measures the full picture there.
 //
 // QUORVEL_BENCH_SCREENSHOT=/tmp/battle.png writes the last drawn battle frame, to see what was
@@ -37,7 +38,6 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/OffscreenPlayer.h"
-#include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -47,14 +47,15 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/LevelWatcher.h"
 #include "game/bomb/Bomb.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/units/EnergyManager.h"
-#include "game/units/UnitInstantiator.h"
 #include "game/units/Unit.h"
+#include "game/units/UnitInstantiator.h"
 #include "game/units/UnitsManager.h"
 
 namespace {
@@ -92,7 +93,7 @@ template <int ORDER>
 struct RenderMark : engine::EngineSystem {
   Clock::time_point at;
   int Order() const override { return ORDER; }
-  void Render(engine::Engine&) override { at = Clock::now(); }
+  void Render(engine::World&) override { at = Clock::now(); }
 };
 using RenderStart = RenderMark<-1000000>;
 using RenderEnd = RenderMark<1000000>;
@@ -291,6 +292,7 @@ void GameBattleFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
   state.counters["lp_threads"] = std::atof(std::getenv("LP_NUM_THREADS"));
   state.counters["full_quality"] = gpu.Quality() == engine::RenderQuality::Full ? 1 : 0;
+  state.counters["render_scale"] = gpu.RenderScale();
   state.counters["units"] = static_cast<double>(battle.UnitCount());
 }
 

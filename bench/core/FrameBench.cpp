@@ -8,10 +8,10 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "engine/sequence/Sequence.h"
-#include "engine/time/Time.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavTileBuilder.h"
+#include "engine/nav/internal/NavTileBuilder.h"
 
 #include <benchmark/benchmark.h>
 

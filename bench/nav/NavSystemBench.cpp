@@ -1,7 +1,6 @@
 // The navigation components on a battle-sized arena: one frame of 200 walking units through the
 // navigation system, against DetourCrowd's own update of the same agents inside that frame (the
 // ratio is what to watch), and a rebuild of the arena's surface for a new obstacle layout.
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 
 #include <benchmark/benchmark.h>
 

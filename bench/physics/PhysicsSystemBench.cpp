@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

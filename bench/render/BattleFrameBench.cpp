@@ -2,12 +2,14 @@
 // 100 walking units of about ten parts each on the ground, lit with shadows, against an empty frame of
 // the same size drawn in the same run. The ratio is what to watch; absolute times depend on the CPU.
 #include "bench/support/OffscreenPlayer.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/Model.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/geometry/MeshBuilder.h"
+#include "engine/render/Model.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/Model.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>

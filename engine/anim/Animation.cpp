@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 void Animation::OnEnable() {
-  Engine::Current().Service<AnimationSystem>().Add(*this);
+  World::Current().Service<AnimationSystem>().Add(*this);
   if (playAutomatically) {
     Rewind();
     Play();
@@ -18,7 +18,7 @@ void Animation::OnEnable() {
 }
 
 void Animation::OnDisable() {
-  if (auto* s = Engine::Current().FindService<AnimationSystem>()) s->Remove(*this);
+  if (auto* s = World::Current().FindService<AnimationSystem>()) s->Remove(*this);
 }
 
 void Animation::Play() { playing = clip.Get() != nullptr; }

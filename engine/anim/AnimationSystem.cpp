@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
-#include "engine/time/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ void AnimationSystem::Add(Animator& a) {
 
 void AnimationSystem::Remove(Animator& a) { std::erase(animators, &a); }
 
-void AnimationSystem::Advance(Engine&) {
-  const float dt = Time::DeltaTime();
+void AnimationSystem::Advance(World& world) {
+  const float dt = world.GetClock().deltaTime;
   for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
   for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
 }

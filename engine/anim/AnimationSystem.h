@@ -13,7 +13,7 @@ class Animator;
 class AnimationSystem : public EngineSystem {
  public:
   int Order() const override { return -10; }  // before navigation agents
-  void Advance(Engine&) override;
+  void Advance(World&) override;
   void Add(Animation& a);
   void Remove(Animation& a);
   void Add(Animator& a);

@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 void Animator::Awake() { Ready(); }
 
-void Animator::OnEnable() { Engine::Current().Service<AnimationSystem>().Add(*this); }
+void Animator::OnEnable() { World::Current().Service<AnimationSystem>().Add(*this); }
 
 void Animator::OnDisable() {
-  if (auto* s = Engine::Current().FindService<AnimationSystem>()) s->Remove(*this);
+  if (auto* s = World::Current().FindService<AnimationSystem>()) s->Remove(*this);
 }
 
 bool Animator::Ready() {

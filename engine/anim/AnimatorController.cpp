@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/assets/ContentJson.h"
+#include "engine/assets/internal/ContentJson.h"
+#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 

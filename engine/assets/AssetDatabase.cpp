@@ -6,7 +6,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/ContentContext.h"
-#include "engine/assets/ContentJson.h"
+#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/LayerTable.h"
 #include "engine/assets/ObjectReader.h"

@@ -80,8 +80,8 @@ struct Resources {
 
 }  // namespace engine
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -89,7 +89,7 @@ template <class T>
 std::vector<T*> Resources::LoadAll(const std::string& folder) {
   std::vector<T*> out;
   constexpr bool isTemplate = std::is_same_v<T, GameObject>;
-  for (Object* o : Engine::Current().Service<AssetDatabase>().LoadAll(folder, typeid(T), isTemplate))
+  for (Object* o : World::Current().Service<AssetDatabase>().LoadAll(folder, typeid(T), isTemplate))
     if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
   return out;
 }

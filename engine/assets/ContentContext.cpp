@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ void ContentContext::Fail(const std::string& field, const std::string& reason) c
 
 GameObject* ContentContext::FindObject(const std::string& reference, const std::string& field) {
   if (!reference.empty() && reference[0] == '@')
-    return &Engine::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), file, field);
+    return &World::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), file, field);
   const size_t slash = reference.find('/');
   const std::string head = reference.substr(0, slash);
   for (GameObject* r : roots) {
@@ -26,7 +26,7 @@ GameObject* ContentContext::FindObject(const std::string& reference, const std::
 
 Object* ContentContext::LoadAsset(const std::string& reference, const std::type_info& type, const std::string& field) {
   if (reference.empty() || reference[0] != '@') Fail(field, "an asset reference starts with '@', found \"" + reference + "\"");
-  return &Engine::Current().Service<AssetDatabase>().Load(reference.substr(1), type, file, field);
+  return &World::Current().Service<AssetDatabase>().Load(reference.substr(1), type, file, field);
 }
 
 void ContentContext::ResolveAll() {

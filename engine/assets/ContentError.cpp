@@ -12,4 +12,9 @@ std::string Compose(const std::string& file, const std::string& field, const std
 ContentError::ContentError(std::string f, std::string fld, std::string why)
     : std::runtime_error(Compose(f, fld, why)), file(std::move(f)), field(std::move(fld)), reason(std::move(why)) {}
 
+std::string WithoutFilePrefix(const std::string& message, const std::filesystem::path& file) {
+  const std::string prefix = file.string() + ": ";
+  return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -13,5 +14,9 @@ class ContentError : public std::runtime_error {
   const std::string field;
   const std::string reason;
 };
+
+// A library's message about `file` as a refusal gives it: library messages start with the file's
+// full path, ours name the content path instead (the refusal says it).
+std::string WithoutFilePrefix(const std::string& message, const std::filesystem::path& file);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/assets/ContentJson.h"
+#include "engine/assets/internal/ContentJson.h"
 
 #include <algorithm>
 #include <cmath>

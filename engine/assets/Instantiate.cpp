@@ -3,9 +3,9 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -72,7 +72,7 @@ GameObject& PlaceCopy(std::unique_ptr<GameObject> copy, Transform* parent, const
   if (rotation) t.SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * *rotation : *rotation);
   if (parent) return parent->gameObject()->AddChild(std::move(copy));
   SceneManager::GetActiveScene().AddRoot(std::move(copy));
-  if (Engine::HasCurrent()) Engine::Current().ObjectEnteredWorld(ref);
+  if (World::HasCurrent()) World::Current().ObjectEnteredWorld(ref);
   return ref;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/assets/LayerTable.h"
 
-#include "engine/assets/ContentJson.h"
-#include "engine/core/Report.h"
+#include "engine/assets/internal/ContentJson.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@ namespace engine {
 
 // Copies of templates kept for reuse, for objects made and dropped many times a second (a gunner's
 // shots): copying a template allocates every object and component of it, reusing a copy allocates
-// nothing. Reach it as Engine::Current().Service<ObjectPool>().
+// nothing. Reach it as World::Current().Service<ObjectPool>().
 //
 // Take gives a copy of a template at a pose, as Instantiate makes it, reusing one given back earlier
 // when there is one (active again); Give takes a copy out of the world (inactive) until it is taken again. A reused copy is the

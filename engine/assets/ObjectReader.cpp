@@ -12,7 +12,7 @@
 #include "engine/assets/LayerTable.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ void ReadPlacement(ContentContext& c, const json& j, const std::string& where, G
   g.transform().SetLocalRotation(rotation);
   g.transform().SetLocalScale(scale);
   if (!layer.empty()) {
-    const int l = Engine::Current().Service<AssetDatabase>().Layers().NameToLayer(layer);
+    const int l = World::Current().Service<AssetDatabase>().Layers().NameToLayer(layer);
     if (l < 0) c.Fail(where + ".layer", "unknown layer \"" + layer + "\"");
     g.SetLayer(l);
   }
@@ -114,19 +114,22 @@ std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const
       c.Fail(where + ".instance", "expected a template reference \"@path\"");
     if (j.contains("components") || j.contains("rect"))
       c.Fail(where, "an instance takes its components and rect from its template");
-    GameObject& tmpl = Engine::Current().Service<AssetDatabase>().LoadTemplate(
+    GameObject& tmpl = World::Current().Service<AssetDatabase>().LoadTemplate(
         j["instance"].get<std::string>().substr(1), c.File(), where + ".instance");
     FieldCopier map;
     g = CloneTree(tmpl, map);
   } else {
     std::unique_ptr<Transform> transform;
     if (j.contains("rect")) {
-      auto rect = std::make_unique<RectTransform>();
+      // The user interface registers the transform a rect makes.
+      const TypeRegistry::TypeInfo* rectType = TypeRegistry::Find("RectTransform");
+      if (!rectType) c.Fail(where + ".rect", "no rect transform type is registered");
+      std::unique_ptr<Object> rect = rectType->create();
       FieldReader r(c, &j["rect"], where + ".rect");
       if (!j["rect"].is_object()) c.Fail(where + ".rect", "expected an object");
-      rect->Fields(r);
+      rectType->read(*rect, r);
       r.Finish("RectTransform");
-      transform = std::move(rect);
+      transform.reset(static_cast<Transform*>(rect.release()));
     }
     g = std::make_unique<GameObject>(name, std::move(transform));
   }

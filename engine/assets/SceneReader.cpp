@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentContext.h"
-#include "engine/assets/ContentJson.h"
+#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/ObjectReader.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/SceneManager.h"

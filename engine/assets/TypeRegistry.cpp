@@ -26,9 +26,24 @@ Registry& R() {
   return r;
 }
 
+// The registry as the object model asks it (component names, methods for bound events).
+class RegistryCatalog final : public TypeCatalog {
+ public:
+  const std::string& NameOf(const Object& object) const override { return TypeRegistry::NameOf(object); }
+  const Method* FindMethod(const Object& target, std::string_view method, int& argumentKind) const override {
+    return TypeRegistry::FindMethod(target, method, argumentKind);
+  }
+};
+
+void InstallCatalog() {
+  static const RegistryCatalog catalog;
+  TypeCatalog::Install(catalog);
+}
+
 }  // namespace
 
 void TypeRegistry::Add(TypeInfo info) {
+  InstallCatalog();
   Registry& r = R();
   std::lock_guard lock(r.mutex);
   if (r.byName.count(info.name)) return;  // registering twice is harmless
@@ -40,6 +55,7 @@ void TypeRegistry::Add(TypeInfo info) {
 
 void TypeRegistry::AddMethod(std::string_view typeName, std::string method, int argumentKind,
                              bool (*is)(const Object&), Method fn) {
+  InstallCatalog();
   Registry& r = R();
   std::lock_guard lock(r.mutex);
   for (const MethodEntry& m : r.methods)

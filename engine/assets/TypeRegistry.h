@@ -9,6 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeCatalog.h"
 
 namespace engine {
 
@@ -46,7 +47,7 @@ class TypeRegistry {
     void (*check)(const Object&, ContentCheck&) = nullptr;
     bool isComponent = false;
   };
-  using Method = std::function<void(Object& target, const MethodArgument& argument)>;
+  using Method = TypeCatalog::Method;
 
   template <class T>
   static void Register(std::string name) {

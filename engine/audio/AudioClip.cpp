@@ -12,9 +12,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/audio/AudioClipData.h"
+#include "engine/audio/internal/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioDeviceState.h"
+#include "engine/audio/internal/AudioClipData.h"
+#include "engine/audio/internal/AudioDeviceState.h"
 
 namespace engine {
 

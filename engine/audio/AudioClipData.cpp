@@ -1,6 +1,6 @@
-#include "engine/audio/AudioClipData.h"
+#include "engine/audio/internal/AudioClipData.h"
 
-#include "engine/audio/AudioDeviceState.h"
+#include "engine/audio/internal/AudioDeviceState.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/audio/AudioDeviceState.h"
-#include "engine/core/Report.h"
+#include "engine/audio/internal/AudioDeviceState.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/audio/AudioDeviceState.h"
+#include "engine/audio/internal/AudioDeviceState.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioMixerGroupState.h"
+#include "engine/audio/internal/AudioMixerGroupState.h"
 
 namespace engine {
 

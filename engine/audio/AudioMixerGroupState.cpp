@@ -1,8 +1,8 @@
-#include "engine/audio/AudioMixerGroupState.h"
+#include "engine/audio/internal/AudioMixerGroupState.h"
 
 #include <algorithm>
 
-#include "engine/audio/AudioVoiceState.h"
+#include "engine/audio/internal/AudioVoiceState.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -54,7 +54,7 @@ void AudioSource::SetOutputMixerGroup(Ref<AudioMixerGroupAsset> group) {
 
 AudioVoice& AudioSource::Voice() {
   if (!voice) {
-    voice = std::make_unique<AudioVoice>(Engine::Current().Service<AudioSystem>().Device());
+    voice = std::make_unique<AudioVoice>(World::Current().Service<AudioSystem>().Device());
     voice->SetClip(ClipOf(clip));
     voice->SetLoop(loop);
     voice->SetVolume(Volume());
@@ -65,7 +65,7 @@ AudioVoice& AudioSource::Voice() {
 }
 
 void AudioSource::Play() {
-  if (!clip || !IsActiveAndEnabled() || !gameObject()->scene() || !Engine::HasCurrent()) return;
+  if (!clip || !IsActiveAndEnabled() || !gameObject()->scene() || !World::HasCurrent()) return;
   Voice().Play();
 }
 

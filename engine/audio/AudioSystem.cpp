@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ AudioSystem::~AudioSystem() = default;
 
 AudioDevice& AudioSystem::Device() {
   if (!device) {
-    const bool hasScreen = Engine::HasCurrent() && Engine::Current().Options().hasScreen;
+    const bool hasScreen = World::HasCurrent() && World::Current().Options().hasScreen;
     device.emplace(hasScreen ? AudioDevice::OpenDefault() : AudioDevice::OpenNone());
   }
   return *device;
@@ -24,7 +24,7 @@ bool AudioSystem::UseLoopback() {
   return capture;
 }
 
-void AudioSystem::FrameEnd(Engine& engine) {
+void AudioSystem::FrameEnd(World& engine) {
   if (!capture) return;
   framesOwed += static_cast<double>(engine.GetClock().unscaledDeltaTime) * device->SampleRate();
   const double whole = std::floor(framesOwed);

@@ -28,7 +28,7 @@ class AudioSystem : public EngineSystem {
   const std::vector<float>& Captured() const { return captured; }
   void ClearCaptured() { captured.clear(); }
 
-  void FrameEnd(Engine& engine) override;
+  void FrameEnd(World& engine) override;
 
  private:
   std::optional<AudioDevice> device;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioVoiceState.h"
+#include "engine/audio/internal/AudioVoiceState.h"
 
 namespace engine {
 

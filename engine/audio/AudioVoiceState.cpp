@@ -1,10 +1,10 @@
-#include "engine/audio/AudioVoiceState.h"
+#include "engine/audio/internal/AudioVoiceState.h"
 
 
-#include "engine/audio/AudioClipData.h"
-#include "engine/audio/AudioDeviceState.h"
-#include "engine/audio/AudioMixerGroupState.h"
-#include "engine/core/Report.h"
+#include "engine/audio/internal/AudioClipData.h"
+#include "engine/audio/internal/AudioDeviceState.h"
+#include "engine/audio/internal/AudioMixerGroupState.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/core/ActionEvent.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/core/TypeCatalog.h"
 
 namespace engine {
 
@@ -10,7 +10,8 @@ void ActionEvent::Invoke() {
     Object* target = calls[i].target.Get();
     if (!target) continue;
     int kind = 0;
-    if (const TypeRegistry::Method* m = TypeRegistry::FindMethod(*target, calls[i].method, kind)) {
+    const TypeCatalog* catalog = TypeCatalog::Installed();
+    if (const TypeCatalog::Method* m = catalog ? catalog->FindMethod(*target, calls[i].method, kind) : nullptr) {
       const MethodArgument argument = calls[i].argument;
       (*m)(*target, argument);
     }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-ApplicationState& A() { return Engine::Current().App(); }
+ApplicationState& A() { return World::Current().App(); }
 }  // namespace
 
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }

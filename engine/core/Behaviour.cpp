@@ -1,14 +1,16 @@
 #include "engine/core/Behaviour.h"
 
-#include "engine/core/Engine.h"
+#include <utility>
+
 #include "engine/core/GameObject.h"
-#include "engine/sequence/SequenceScheduler.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 Behaviour::~Behaviour() {
-  if (!Engine::HasCurrent()) return;
-  Engine& engine = Engine::Current();
+  if (!World::HasCurrent()) return;
+  World& engine = World::Current();
   if (firstSequence) engine.Sequences().StopAll(*this);
   engine.BehaviourFreed(*this);
 }
@@ -16,27 +18,27 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool value) {
   if (isEnabled == value) return;
   isEnabled = value;
-  if (gameObject() && gameObject()->scene() && Engine::HasCurrent()) Engine::Current().ActivationChanged(*this);
+  if (gameObject() && gameObject()->scene() && World::HasCurrent()) World::Current().ActivationChanged(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const { return isEnabled && gameObject() && gameObject()->activeInHierarchy(); }
 
-SequenceId Behaviour::StartSequence(Sequence sequence) {
+SequenceId Behaviour::StartSequence(Sequence&& sequence) {
   GameObject* g = gameObject();
-  if (!g || !g->scene() || !g->activeInHierarchy() || g->IsDestroyPending() || !Engine::HasCurrent()) return {};
-  return Engine::Current().Sequences().Start(*this, std::move(sequence));
+  if (!g || !g->scene() || !g->activeInHierarchy() || g->IsDestroyPending() || !World::HasCurrent()) return {};
+  return World::Current().Sequences().Start(*this, std::move(sequence));
 }
 
 void Behaviour::StopSequence(SequenceId id) {
-  if (Engine::HasCurrent()) Engine::Current().Sequences().Stop(id);
+  if (World::HasCurrent()) World::Current().Sequences().Stop(id);
 }
 
 void Behaviour::StopAllSequences() {
-  if (Engine::HasCurrent()) Engine::Current().Sequences().StopAll(*this);
+  if (World::HasCurrent()) World::Current().Sequences().StopAll(*this);
 }
 
 int Behaviour::RunningSequenceCount() const {
-  return Engine::HasCurrent() ? Engine::Current().Sequences().CountOwnedBy(*this) : 0;
+  return World::HasCurrent() ? World::Current().Sequences().CountOwnedBy(*this) : 0;
 }
 
 }  // namespace engine

@@ -3,17 +3,11 @@
 #include <type_traits>
 
 #include "engine/core/Component.h"
+#include "engine/core/SequenceRunner.h"
 
 namespace engine {
 
 class Collider;
-class Sequence;
-
-// A handle to one running timed sequence; tests false once it has ended or been stopped.
-struct SequenceId {
-  uint32_t slot = 0;
-  uint32_t generation = 0;
-};
 
 // A component with a lifecycle. The engine calls, on the main thread:
 //
@@ -50,7 +44,7 @@ class Behaviour : public Component {
 
   // Starts a timed sequence on this behaviour: it runs at once up to its first wait. Refused (the
   // sequence is dropped unrun) when the behaviour's object is not active in a running scene.
-  SequenceId StartSequence(Sequence sequence);
+  SequenceId StartSequence(Sequence&& sequence);
   void StopSequence(SequenceId id);
   void StopAllSequences();
   // Number of this behaviour's sequences that are still running.
@@ -84,7 +78,7 @@ class Behaviour : public Component {
   }
 
  private:
-  friend class Engine;
+  friend class World;
   friend class SequenceScheduler;
   bool runsUpdate = true;
   bool runsLateUpdate = true;

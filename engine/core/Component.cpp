@@ -1,12 +1,16 @@
 #include "engine/core/Component.h"
 
-#include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeCatalog.h"
 
 namespace engine {
 
 Transform& Component::transform() const { return owner->transform(); }
 
-const std::string& Component::TypeName() const { return TypeRegistry::NameOf(*this); }
+const std::string& Component::TypeName() const {
+  static const std::string unknown = "Component";
+  const TypeCatalog* catalog = TypeCatalog::Installed();
+  return catalog ? catalog->NameOf(*this) : unknown;
+}
 
 }  // namespace engine

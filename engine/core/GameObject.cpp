@@ -1,10 +1,10 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_
   GameObject& ref = *object;
   if (parent) return parent->gameObject()->AddChild(std::move(object));
   SceneManager::GetActiveScene().AddRoot(std::move(object));
-  if (Engine::HasCurrent()) Engine::Current().ObjectEnteredWorld(ref);
+  if (World::HasCurrent()) World::Current().ObjectEnteredWorld(ref);
   return ref;
 }
 
@@ -37,8 +37,8 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   component->owner = this;
   components.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(&ref); b && owningScene && Engine::HasCurrent())
-    Engine::Current().BehaviourAdded(*b);
+  if (auto* b = dynamic_cast<Behaviour*>(&ref); b && owningScene && World::HasCurrent())
+    World::Current().BehaviourAdded(*b);
   return ref;
 }
 
@@ -50,7 +50,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   ref.SetSceneRecursive(owningScene);
   // The child's behaviours have not run yet, so following the parent's active state calls nothing.
   ref.RefreshHierarchyActive(hierarchyActive);
-  if (owningScene && Engine::HasCurrent()) Engine::Current().ObjectEnteredWorld(ref);
+  if (owningScene && World::HasCurrent()) World::Current().ObjectEnteredWorld(ref);
   return ref;
 }
 
@@ -105,8 +105,8 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
     for (const auto& child : children) child->RefreshHierarchyActive(hierarchyActive);
     return;
   }
-  if (owningScene && Engine::HasCurrent()) {
-    Engine& engine = Engine::Current();
+  if (owningScene && World::HasCurrent()) {
+    World& engine = World::Current();
     if (now) {
       // Parents awake and enable before their children.
       for (size_t i = 0; i < components.size(); ++i)

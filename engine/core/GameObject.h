@@ -108,7 +108,7 @@ class GameObject final : public Object {
  private:
   friend class Transform;
   friend class Scene;
-  friend class Engine;
+  friend class World;
   friend class SceneManager;
 
   template <class T>

@@ -35,7 +35,7 @@ class Object {
   static uint32_t LiveCount();
 
  protected:
-  friend class Engine;
+  friend class World;
   friend class GameObject;
   bool destroyPending = false;
 

@@ -26,7 +26,7 @@ class Scene final : public Object {
   // The object at a path of names ("Arena/Bomb"), or null.
   GameObject* Find(std::string_view path) const;
 
-  // Takes a new root object (without running its lifecycle; see Engine::ObjectEnteredWorld).
+  // Takes a new root object (without running its lifecycle; see World::ObjectEnteredWorld).
   GameObject& AddRoot(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> TakeRoot(GameObject& object);
 

@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Report.h"
-#include "engine/core/SceneManagerState.h"
+#include "engine/base/Report.h"
+#include "engine/core/World.h"
+#include "engine/core/internal/SceneManagerState.h"
 
 namespace engine {
 namespace {
 
-SceneManagerState& State() { return Engine::Current().Scenes(); }
+SceneManagerState& State() { return World::Current().Scenes(); }
 
 std::string NameFromPath(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 }  // namespace
 
-SceneManagerState::SceneManagerState(Engine& e) : engine(e) {}
+SceneManagerState::SceneManagerState(World& e) : engine(e) {}
 
 SceneManagerState::~SceneManagerState() = default;
 

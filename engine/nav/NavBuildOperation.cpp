@@ -1,6 +1,6 @@
 #include "engine/nav/NavBuildOperation.h"
 
-#include "engine/nav/NavTileBuilder.h"
+#include "engine/nav/internal/NavTileBuilder.h"
 
 namespace engine {
 

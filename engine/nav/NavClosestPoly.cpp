@@ -1,4 +1,4 @@
-#include "engine/nav/NavClosestPoly.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 
 #include "engine/nav/NavArea.h"
 

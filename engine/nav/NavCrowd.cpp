@@ -1,8 +1,9 @@
-#include "engine/nav/NavCrowd.h"
+#include "engine/nav/internal/NavCrowd.h"
 
-#include "engine/core/Report.h"
-#include "engine/nav/NavClosestPoly.h"
+#include "engine/base/Report.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>

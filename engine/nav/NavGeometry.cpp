@@ -1,6 +1,6 @@
 #include "engine/nav/NavGeometry.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,10 +1,10 @@
 #include "engine/nav/NavMesh.h"
 
-#include "engine/core/Report.h"
-#include "engine/nav/NavClosestPoly.h"
-#include "engine/nav/NavCrowd.h"
-#include "engine/nav/NavTileBuilder.h"
-#include "engine/nav/NavTileCache.h"
+#include "engine/base/Report.h"
+#include "engine/nav/internal/NavClosestPoly.h"
+#include "engine/nav/internal/NavCrowd.h"
+#include "engine/nav/internal/NavTileBuilder.h"
+#include "engine/nav/internal/NavTileCache.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>

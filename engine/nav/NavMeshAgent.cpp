@@ -1,7 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
 
 namespace engine {
@@ -11,9 +11,9 @@ namespace {
 // The world mesh while an agent of it exists: agents are added only through the system.
 NavMesh* WorldMesh(NavAgentId id)
 {
-    if (!id.IsSet() || !Engine::HasCurrent())
+    if (!id.IsSet() || !World::HasCurrent())
         return nullptr;
-    NavigationSystem* system = Engine::Current().FindService<NavigationSystem>();
+    NavigationSystem* system = World::Current().FindService<NavigationSystem>();
     return system ? &system->Mesh() : nullptr;
 }
 
@@ -43,11 +43,11 @@ NavAgentParams NavMeshAgent::Params() const
     return params;
 }
 
-void NavMeshAgent::OnEnable() { Engine::Current().Service<NavigationSystem>().AddAgent(*this); }
+void NavMeshAgent::OnEnable() { World::Current().Service<NavigationSystem>().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable()
 {
-    if (auto* system = Engine::Current().FindService<NavigationSystem>())
+    if (auto* system = World::Current().FindService<NavigationSystem>())
         system->RemoveAgent(*this);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
 
 #include <glm/geometric.hpp>
@@ -18,11 +18,11 @@ NavObstacle NavMeshObstacle::WorldBox() const
     return box;
 }
 
-void NavMeshObstacle::OnEnable() { Engine::Current().Service<NavigationSystem>().AddObstacle(*this); }
+void NavMeshObstacle::OnEnable() { World::Current().Service<NavigationSystem>().AddObstacle(*this); }
 
 void NavMeshObstacle::OnDisable()
 {
-    if (auto* system = Engine::Current().FindService<NavigationSystem>())
+    if (auto* system = World::Current().FindService<NavigationSystem>())
         system->RemoveObstacle(*this);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/nav/NavMeshSurface.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavSceneGeometry.h"
 #include "engine/nav/NavigationSystem.h"
 
@@ -8,15 +8,15 @@ namespace engine {
 
 bool NavMeshSurface::HasNavMeshData() const
 {
-    const NavigationSystem* system = Engine::HasCurrent() ? Engine::Current().FindService<NavigationSystem>() : nullptr;
+    const NavigationSystem* system = World::HasCurrent() ? World::Current().FindService<NavigationSystem>() : nullptr;
     return system && system->HoldsGround(*this);
 }
 
-bool NavMeshSurface::BuildNavMesh() { return Engine::Current().Service<NavigationSystem>().Build(*this); }
+bool NavMeshSurface::BuildNavMesh() { return World::Current().Service<NavigationSystem>().Build(*this); }
 
 std::shared_ptr<AsyncOperation> NavMeshSurface::UpdateNavMesh()
 {
-    return Engine::Current().Service<NavigationSystem>().Update(*this);
+    return World::Current().Service<NavigationSystem>().Update(*this);
 }
 
 NavBuildSettings NavMeshSurface::Settings() const
@@ -41,7 +41,7 @@ void NavMeshSurface::CollectGround(NavGeometry& into) const
 
 void NavMeshSurface::OnDisable()
 {
-    if (auto* system = Engine::Current().FindService<NavigationSystem>())
+    if (auto* system = World::Current().FindService<NavigationSystem>())
         system->RemoveSurface(*this);
 }
 

@@ -2,9 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
+#include "engine/geometry/MeshBuilder.h"
+#include "engine/geometry/MeshSource.h"
 #include "engine/nav/NavGeometrySource.h"
-#include "engine/render/Renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,7 +28,7 @@ bool IsLeftOut(const Component& component)
 
 const MeshData* NavSceneGeometry::BuiltInMesh(std::string_view name)
 {
-    return MeshRenderer::BuiltInMesh(name);
+    return MeshBuilder::BuiltIn(name);
 }
 
 bool NavSceneGeometry::AddMesh(const MeshData& mesh, const glm::mat4& localToWorld, std::uint8_t area,
@@ -47,13 +48,15 @@ bool NavSceneGeometry::AddMesh(const MeshData& mesh, const glm::mat4& localToWor
 
 void NavSceneGeometry::GatherWalkable(const GameObject& root, std::uint8_t area, NavGeometry& into)
 {
-    for (const MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (IsLeftOut(*renderer))
+    for (const MeshSource* shown : root.GetComponentsInChildren<MeshSource>()) {
+        const auto* renderer = dynamic_cast<const Component*>(shown);
+        if (!renderer || IsLeftOut(*renderer))
             continue;
-        const MeshData* mesh = BuiltInMesh(renderer->mesh);
+        const MeshData* mesh = BuiltInMesh(shown->MeshName());
         if (!mesh) {
-            ReportLine() << "nav: " << into.SourceName << ": " << ObjectPath(*renderer->gameObject()) << ":MeshRenderer.mesh: \""
-                         << renderer->mesh << "\" is not a built-in mesh; left out of the navigation mesh";
+            ReportLine() << "nav: " << into.SourceName << ": " << ObjectPath(*renderer->gameObject()) << ":"
+                         << renderer->TypeName() << ".mesh: \"" << shown->MeshName()
+                         << "\" is not a built-in mesh; left out of the navigation mesh";
             continue;
         }
         AddMesh(*mesh, renderer->transform().LocalToWorldMatrix(), area, into);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to engine/nav: what the scene gives a navigation-mesh build.
+// What the scene gives a navigation-mesh build; a MeshCollider adds its triangles through it too.
 
 #include "engine/nav/NavGeometry.h"
 

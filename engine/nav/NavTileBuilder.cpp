@@ -1,6 +1,6 @@
-#include "engine/nav/NavTileBuilder.h"
+#include "engine/nav/internal/NavTileBuilder.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>

@@ -1,4 +1,4 @@
-#include "engine/nav/NavTileCache.h"
+#include "engine/nav/internal/NavTileCache.h"
 
 #include <DetourAlloc.h>
 

@@ -1,6 +1,6 @@
 #include "engine/nav/Navigation.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
 
 #include <glm/geometric.hpp>
@@ -10,7 +10,7 @@ namespace engine {
 bool Navigation::SamplePosition(glm::vec3 point, NavMeshHit& hit, float maxDistance, int areaMask)
 {
     hit = NavMeshHit{};
-    const NavigationSystem* system = Engine::HasCurrent() ? Engine::Current().FindService<NavigationSystem>() : nullptr;
+    const NavigationSystem* system = World::HasCurrent() ? World::Current().FindService<NavigationSystem>() : nullptr;
     if (!system)
         return false;
     const std::uint64_t areas = areaMask == ALL_AREAS ? NAV_ALL_AREAS : std::uint64_t{static_cast<std::uint32_t>(areaMask)};

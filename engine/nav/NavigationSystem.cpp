@@ -1,9 +1,9 @@
 #include "engine/nav/NavigationSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -56,7 +56,7 @@ std::shared_ptr<AsyncOperation> DoneOperation()
 NavigationSystem::NavigationSystem() = default;
 NavigationSystem::~NavigationSystem() = default;
 
-void NavigationSystem::FrameStart(Engine& engine)
+void NavigationSystem::FrameStart(engine::World& engine)
 {
     if (Updates.empty())
         return;
@@ -76,7 +76,7 @@ void NavigationSystem::SettleFinished()
     });
 }
 
-void NavigationSystem::Advance(Engine& engine)
+void NavigationSystem::Advance(engine::World& engine)
 {
     if (Agents.empty())
         return;
@@ -107,7 +107,7 @@ void NavigationSystem::MoveTransforms(float dt)
     }
 }
 
-void NavigationSystem::Shutdown(Engine&)
+void NavigationSystem::Shutdown(engine::World&)
 {
     ShuttingDown = true;
 }

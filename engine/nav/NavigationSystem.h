@@ -27,9 +27,9 @@ public:
     NavigationSystem();
     ~NavigationSystem() override;
 
-    void FrameStart(Engine& engine) override;
-    void Advance(Engine& engine) override;
-    void Shutdown(Engine& engine) override;
+    void FrameStart(engine::World& engine) override;
+    void Advance(engine::World& engine) override;
+    void Shutdown(engine::World& engine) override;
 
     NavMesh& Mesh() { return World; }
     const NavMesh& Mesh() const { return World; }

@@ -1,6 +1,6 @@
 #include "engine/physics/LayerMask.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ static_assert(LAYER_COUNT == LayerTable::COUNT);
 namespace {
 
 const LayerTable* RunningLayers() {
-  return Engine::HasCurrent() ? &Engine::Current().Service<PhysicsSystem>().Layers() : nullptr;
+  return World::HasCurrent() ? &World::Current().Service<PhysicsSystem>().Layers() : nullptr;
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/geometry/MeshBuilder.h"
+#include "engine/geometry/MeshSource.h"
 #include "engine/nav/NavSceneGeometry.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -13,13 +14,13 @@ Collider::ShapeFields MeshCollider::Shape() const {
   s.isTrigger = false;
   s.mesh = mesh;
   if (s.mesh.empty())
-    if (const auto* renderer = GetComponent<MeshRenderer>()) s.mesh = renderer->mesh;
+    if (const auto* shown = GetComponent<MeshSource>()) s.mesh = shown->MeshName();
   return s;
 }
 
 void MeshCollider::CollectNavGeometry(NavGeometry& into, std::uint8_t area) const {
   if (!navWalkable || mesh.empty()) return;
-  const MeshData* shape = MeshRenderer::BuiltInMesh(mesh);
+  const MeshData* shape = MeshBuilder::BuiltIn(mesh);
   if (!shape) return;
   const glm::mat4 localToWorld = glm::translate(transform().LocalToWorldMatrix(), center);
   NavSceneGeometry::AddMesh(*shape, localToWorld, area, into);

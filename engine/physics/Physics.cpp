@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
@@ -9,8 +9,8 @@ namespace {
 // The running engine's physics, brought up to date for a query of the given layers; null without an
 // engine.
 PhysicsSystem* QuerySystem(LayerMask layers = ALL_LAYERS) {
-  if (!Engine::HasCurrent()) return nullptr;
-  PhysicsSystem& system = Engine::Current().Service<PhysicsSystem>();
+  if (!World::HasCurrent()) return nullptr;
+  PhysicsSystem& system = World::Current().Service<PhysicsSystem>();
   system.SyncTransforms(layers);
   return &system;
 }

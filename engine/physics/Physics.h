@@ -10,10 +10,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/geometry/Ray.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RayHit.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Camera.h"
 
 namespace engine {
 

@@ -6,13 +6,13 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
+#include "engine/core/World.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Renderer.h"
 
 // Why it is built this way:
 // - Every collider's user pointer is its component, and no queued event may outlive the components
@@ -46,7 +46,7 @@ PhysicsSystem::~PhysicsSystem() {
   for (Collider* c : joining) c->joining = false;
 }
 
-void PhysicsSystem::Physics(Engine&) {
+void PhysicsSystem::Physics(engine::World&) {
   RebuildChangedShapes();
   SyncTransforms();
   world.UpdateTriggers();
@@ -75,7 +75,7 @@ void PhysicsSystem::Add(Collider& c) {
   desc.User = &c;
   if (shape.kind == ColliderShape::TriangleMesh) {
     // The renderer's built-in shapes are built once; the world copies the triangles it is given.
-    const MeshData* mesh = MeshRenderer::BuiltInMesh(shape.mesh);
+    const MeshData* mesh = MeshBuilder::BuiltIn(shape.mesh);
     if (!mesh) {
       ReportLine() << "physics: " << c.TypeName() << " on '" << ObjectPath(object) << "': field 'mesh': "
                    << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
@@ -242,7 +242,7 @@ void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, Trigg
 
 const LayerTable& PhysicsSystem::Layers() {
   try {
-    return Engine::Current().Service<AssetDatabase>().Layers();
+    return World::Current().Service<AssetDatabase>().Layers();
   } catch (const ContentError& e) {
     if (!reportedNoLayers) {
       ReportLine() << "physics: " << e.what();

@@ -36,7 +36,7 @@ class PhysicsSystem : public EngineSystem {
   PhysicsSystem() = default;
   ~PhysicsSystem() override;
 
-  void Physics(Engine&) override;
+  void Physics(engine::World&) override;
 
   PhysicsWorld& World() { return world; }
   // Number of colliders in the world.

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/core/SlotMap.h"
 #include "engine/physics/ShapeOverlap.h"
 

@@ -1,6 +1,6 @@
 #include "engine/platform/DataFolder.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 #include <string>
 #include <system_error>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/platform/NotificationBackend.h"
-#include "engine/platform/NotificationTable.h"
+#include "engine/platform/internal/NotificationTable.h"
 
 namespace engine {
 

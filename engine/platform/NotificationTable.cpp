@@ -1,4 +1,4 @@
-#include "engine/platform/NotificationTable.h"
+#include "engine/platform/internal/NotificationTable.h"
 
 #include <sqlite3.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PublisherKit.h"
@@ -34,7 +34,7 @@ Haptics& PlatformServices::Haptic() { return *haptics; }
 
 LocalNotifications& PlatformServices::Notifications() {
   if (!notifications) {
-    Engine& e = Engine::Current();
+    World& e = World::Current();
     std::unique_ptr<NotificationBackend> desktop;
     if (e.Options().hasScreen) desktop = std::make_unique<DesktopNotificationBackend>();
     notifications = std::make_unique<LocalNotifications>(
@@ -43,15 +43,15 @@ LocalNotifications& PlatformServices::Notifications() {
   return *notifications;
 }
 
-void PlatformServices::FrameStart(Engine& e) {
+void PlatformServices::FrameStart(World& e) {
   // The kit starts up in real time, whatever the game's time scale.
   Publisher().Advance(e.GetClock().unscaledDeltaTime);
   Notifications().ShowDue();
 }
 
-PublisherKit& Platform::Publisher() { return Engine::Current().Service<PlatformServices>().Publisher(); }
-Haptics& Platform::Haptic() { return Engine::Current().Service<PlatformServices>().Haptic(); }
-LocalNotifications& Platform::Notifications() { return Engine::Current().Service<PlatformServices>().Notifications(); }
-SystemLanguage Platform::DeviceLanguage() { return Engine::Current().Service<PlatformServices>().language; }
+PublisherKit& Platform::Publisher() { return World::Current().Service<PlatformServices>().Publisher(); }
+Haptics& Platform::Haptic() { return World::Current().Service<PlatformServices>().Haptic(); }
+LocalNotifications& Platform::Notifications() { return World::Current().Service<PlatformServices>().Notifications(); }
+SystemLanguage Platform::DeviceLanguage() { return World::Current().Service<PlatformServices>().language; }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ class PlatformServices : public EngineSystem {
   PlatformServices();
   ~PlatformServices() override;
   int Order() const override { return -200; }
-  void FrameStart(Engine&) override;
+  void FrameStart(World&) override;
 
   PublisherKit& Publisher();
   Haptics& Haptic();

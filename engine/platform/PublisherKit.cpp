@@ -1,6 +1,6 @@
 #include "engine/platform/PublisherKit.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 #include <cerrno>
 #include <charconv>

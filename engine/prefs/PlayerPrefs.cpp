@@ -1,7 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace engine {
@@ -22,16 +22,16 @@ void PreferenceService::Use(std::unique_ptr<PrefStore> s) {
   store = std::move(s);
 }
 
-void PreferenceService::FrameEnd(Engine&) {
+void PreferenceService::FrameEnd(World&) {
   if (store) store->Save();
 }
 
-void PreferenceService::Shutdown(Engine&) {
+void PreferenceService::Shutdown(World&) {
   if (store) store->Save();
 }
 
 namespace {
-PrefStore& S() { return Engine::Current().Service<PreferenceService>().Store(); }
+PrefStore& S() { return World::Current().Service<PreferenceService>().Store(); }
 }  // namespace
 
 bool PlayerPrefs::HasKey(std::string_view key) { return S().HasKey(key); }

@@ -15,8 +15,8 @@ class PreferenceService : public EngineSystem {
   PreferenceService();
   ~PreferenceService() override;
   int Order() const override { return 1000; }
-  void FrameEnd(Engine&) override;
-  void Shutdown(Engine&) override;
+  void FrameEnd(World&) override;
+  void Shutdown(World&) override;
   PrefStore& Store();
   // Replaces the store (tests, or the app opening a chosen folder).
   void Use(std::unique_ptr<PrefStore> store);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/prefs/PrefQuarantine.h"
 
 namespace engine {

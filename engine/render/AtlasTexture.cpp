@@ -1,4 +1,4 @@
-#include "engine/render/AtlasTexture.h"
+#include "engine/render/internal/AtlasTexture.h"
 
 #include <epoxy/gl.h>
 

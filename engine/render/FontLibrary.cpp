@@ -14,7 +14,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/render/TextOutline.h"
 
 namespace engine {

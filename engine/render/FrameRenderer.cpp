@@ -1,11 +1,11 @@
 #include "engine/render/FrameRenderer.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 #include "engine/core/SlotMap.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/RenderShaders.h"
 #include "engine/render/ShadowFrustum.h"
-#include "engine/render/SpriteAtlas.h"
+#include "engine/render/internal/SpriteAtlas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -36,6 +36,9 @@ constexpr float SHADOW_SLOPE_BIAS = 2.0f;
 constexpr float SHADOW_CONSTANT_BIAS = 4.0f;
 // How far along its normal a receiver looks up the shadow map, in shadow texels.
 constexpr float SHADOW_NORMAL_OFFSET_TEXELS = 1.5f;
+// The share of the picture's width and height drawn at the reduced quality, stretched to the whole
+// picture when shown: a processor filling pixels pays for each one.
+constexpr float REDUCED_RENDER_SCALE = 0.5f;
 
 struct Vertex {
   glm::vec3 Position;
@@ -238,8 +241,13 @@ int FittedShadowMapSize(const RenderFrame& frame, glm::ivec2 picture) {
 struct MeshItem {
   std::uint32_t Mesh;
   GLuint Texture;
-  bool Casts;
   float ViewDepth;  // view-space z of the instance's origin (more negative is farther)
+  MeshInstanceData Data;
+};
+
+// An opaque instance as the shadow map sees it: it may be drawn coarser there than on the screen.
+struct CasterItem {
+  std::uint32_t Mesh;
   MeshInstanceData Data;
 };
 
@@ -266,10 +274,11 @@ struct FrameRenderer::State {
   SlotMap<TextureSlot> Textures;
   GLuint White = 0;
 
-  // Mesh programs by [textured][shadowed].
-  Program MeshPrograms[2][2];
+  // Mesh programs by [textured][lighting].
+  Program MeshPrograms[2][3];
   Program DepthProgram, BillboardProgram, UiProgram;
   RenderQuality Quality = RenderQuality::Full;
+  float Scale = 1.0f;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
   std::unordered_map<std::string, Program> FullscreenPrograms;
 
@@ -279,7 +288,11 @@ struct FrameRenderer::State {
   int ShadowSize = 0;
 
   Target Scene, Final;
-  Target* Shown = nullptr;  // the picture of the last frame
+  Target* Shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
+  glm::ivec2 Picture{0};    // the size it is shown at
+  Target Stretched;         // the picture stretched to Picture, for reading back
+  // Stretches a smaller picture: drawn, which a software driver does in a fraction of a scaled blit.
+  FullscreenMaterial StretchMaterial{"stretch", "void main() { FragColour = texture(SourceImage, ScreenUv); }", {}, {}, {}};
   // Where the picture goes in the window; a window of size 0 is the picture's own size.
   glm::ivec2 Window{0}, Offset{0};
   glm::vec4 Fill{0.0f, 0.0f, 0.0f, 1.0f};
@@ -293,6 +306,7 @@ struct FrameRenderer::State {
   std::vector<GLuint> UiTextures;  // texture unit 0 of each instance, or ANY_TEXTURE
 
   std::vector<MeshItem> Opaque, Transparent;
+  std::vector<CasterItem> Casters;
   std::vector<MeshInstanceData> InstanceData;
 
   ~State() {
@@ -309,8 +323,8 @@ struct FrameRenderer::State {
     for (auto& [source, program] : FullscreenPrograms) {
       if (program.Id) glDeleteProgram(program.Id);
     }
-    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[1][0], &MeshPrograms[1][1],
-                       &DepthProgram, &BillboardProgram, &UiProgram}) {
+    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[0][2], &MeshPrograms[1][0],
+                       &MeshPrograms[1][1], &MeshPrograms[1][2], &DepthProgram, &BillboardProgram, &UiProgram}) {
       if (p->Id) glDeleteProgram(p->Id);
     }
     glDeleteTextures(1, &White);
@@ -322,6 +336,7 @@ struct FrameRenderer::State {
     if (ShadowMap) glDeleteTextures(1, &ShadowMap);
     Scene.Destroy();
     Final.Destroy();
+    Stretched.Destroy();
   }
 
   const MeshSlot* LiveMesh(MeshHandle handle) const {
@@ -349,7 +364,13 @@ struct FrameRenderer::State {
   void DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum);
   void DrawBillboards(const RenderFrame& frame);
   bool DrawImagePass(const RenderFrame& frame, glm::ivec2 size);
-  void DrawUi(const RenderFrame& frame, Target& target);
+  // Binds framebuffer `to` with its viewport at `at` of `size` pixels, and `program` reading `source`
+  // as its SourceImage, for one full-screen triangle.
+  void BeginFullscreen(Program& program, const Target& source, GLuint to, glm::ivec2 at, glm::ivec2 size);
+  // Draws `from` over the `size` pixels at `at` of framebuffer `to`, filtered.
+  void Stretch(const Target& from, GLuint to, glm::ivec2 at, glm::ivec2 size);
+  // `picture`: the size the UI's pixels are given in, drawn over the whole of `target`.
+  void DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture);
 
   void BindMeshInstances(std::size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
@@ -486,23 +507,20 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
   glUseProgram(DepthProgram.Id);
   glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(frustum.ViewProjection));
-  // Casters are the opaque items with CastsShadow; within a (mesh, texture) group they come last.
+  // The casters' instances follow the opaque and transparent ones; depth needs no texture, so one
+  // draw for each mesh.
+  const std::size_t firstCaster = Opaque.size() + Transparent.size();
   std::size_t i = 0;
-  while (i < Opaque.size()) {
-    std::size_t end = i;
-    while (end < Opaque.size() && Opaque[end].Mesh == Opaque[i].Mesh && Opaque[end].Texture == Opaque[i].Texture &&
-           Opaque[end].Casts == Opaque[i].Casts) {
-      ++end;
-    }
-    if (Opaque[i].Casts) {
-      const MeshSlot& mesh = Meshes[Opaque[i].Mesh];
-      glBindVertexArray(mesh.Vao);
-      BindMeshInstances(i);
-      const auto count = static_cast<GLsizei>(end - i);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
-      ++Stats.Shadow.DrawCalls;
-      Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
-    }
+  while (i < Casters.size()) {
+    std::size_t end = i + 1;
+    while (end < Casters.size() && Casters[end].Mesh == Casters[i].Mesh) ++end;
+    const MeshSlot& mesh = Meshes[Casters[i].Mesh];
+    glBindVertexArray(mesh.Vao);
+    BindMeshInstances(firstCaster + i);
+    const auto count = static_cast<GLsizei>(end - i);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++Stats.Shadow.DrawCalls;
+    Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
     i = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -517,9 +535,11 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   glm::vec3 toLight = -frame.Light.Direction;
   toLight = Finite(toLight) && glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
   const glm::vec3 lightColour = frame.Light.Colour * frame.Light.Intensity;
-  const int shadowed = frustum.Valid ? 1 : 0;
+  // Lit at every pixel, shadowed or not; or, at the reduced quality, lit at the vertices: the picture
+  // of smooth low-poly shapes and flat ground is the same, at a fraction of the work per pixel.
+  const int lighting = frustum.Valid ? 1 : Quality == RenderQuality::Reduced ? 2 : 0;
   for (int textured = 0; textured < 2; ++textured) {
-    Program& program = MeshPrograms[textured][shadowed];
+    Program& program = MeshPrograms[textured][lighting];
     glUseProgram(program.Id);
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
@@ -542,7 +562,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
       std::size_t end = i + 1;
       while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
       const MeshSlot& mesh = Meshes[items[i].Mesh];
-      glUseProgram(MeshPrograms[items[i].Texture != White ? 1 : 0][shadowed].Id);
+      glUseProgram(MeshPrograms[items[i].Texture != White ? 1 : 0][lighting].Id);
       glBindVertexArray(mesh.Vao);
       BindMeshInstances(firstInstance + i);
       glBindTexture(GL_TEXTURE_2D, items[i].Texture);
@@ -622,19 +642,24 @@ void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
   }
 }
 
+void FrameRenderer::State::BeginFullscreen(Program& program, const Target& source, GLuint to, glm::ivec2 at,
+                                           glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
+  glViewport(at.x, at.y, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program.Id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.Colour);
+  glUniform1i(program.Uniform("SourceImage"), 0);
+}
+
 bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 size) {
   Program* program = FullscreenProgram(*frame.ImagePass);
   if (!program) return false;
   Final.Ensure(size, false);
-  glBindFramebuffer(GL_FRAMEBUFFER, Final.Fbo);
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glUseProgram(program->Id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, Scene.Colour);
-  glUniform1i(program->Uniform("SourceImage"), 0);
+  BeginFullscreen(*program, Scene, Final.Fbo, glm::ivec2(0), size);
   glUniform2f(program->Uniform("SourceSize"), static_cast<float>(size.x), static_cast<float>(size.y));
   for (const auto& [name, value] : frame.ImagePass->Vectors) {
     glUniform4fv(program->Uniform(name), 1, glm::value_ptr(value));
@@ -655,7 +680,21 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
   return true;
 }
 
-void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
+void FrameRenderer::State::Stretch(const Target& from, GLuint to, glm::ivec2 at, glm::ivec2 size) {
+  Program* program = FullscreenProgram(StretchMaterial);
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
+  if (!program) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Fbo);
+    glBlitFramebuffer(0, 0, from.Size.x, from.Size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    return;
+  }
+  BeginFullscreen(*program, from, to, at, size);
+  glBindVertexArray(EmptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture) {
   Drawn.clear();
   if (frame.Ui.empty()) return;
   std::vector<UiData>& data = UiInstances;
@@ -729,7 +768,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(UiProgram.Id);
-  glUniform2f(UiProgram.Uniform("uScreenSize"), static_cast<float>(target.Size.x), static_cast<float>(target.Size.y));
+  glUniform2f(UiProgram.Uniform("uScreenSize"), static_cast<float>(picture.x), static_cast<float>(picture.y));
   glUniform1i(UiProgram.Uniform("uTexture"), 0);
   glUniform1i(UiProgram.Uniform("uTexts"), 1);
   glActiveTexture(GL_TEXTURE1);
@@ -773,7 +812,7 @@ FrameRendererCreation FrameRenderer::Create() {
   IMG_Init(IMG_INIT_PNG);
   auto renderer = std::unique_ptr<FrameRenderer>(new FrameRenderer());
   State& s = *renderer->S;
-  s.Quality = ChosenQuality();
+  renderer->SetQuality(ChosenQuality());
 
   struct Source {
     Program* Target;
@@ -791,6 +830,10 @@ FrameRendererCreation FrameRenderer::Create() {
        MeshVariant(shaders::MESH_FRAGMENT, true, false), "textured mesh"},
       {&s.MeshPrograms[1][1], MeshVariant(shaders::MESH_VERTEX, true, true),
        MeshVariant(shaders::MESH_FRAGMENT, true, true), "textured shadowed mesh"},
+      {&s.MeshPrograms[0][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, false, false),
+       MeshVariant(shaders::VERTEX_LIT_FRAGMENT, false, false), "vertex-lit mesh"},
+      {&s.MeshPrograms[1][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false),
+       MeshVariant(shaders::VERTEX_LIT_FRAGMENT, true, false), "textured vertex-lit mesh"},
       {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
       {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
       {&s.UiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},
@@ -950,7 +993,9 @@ glm::ivec2 FrameRenderer::TextureSize(TextureHandle texture) const {
 void FrameRenderer::Draw(const RenderFrame& frame) {
   State& s = *S;
   s.Stats = {};
-  const glm::ivec2 size = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
+  const glm::ivec2 picture = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
+  // What is drawn: the picture, or a smaller one stretched over it.
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(picture) * s.Scale)), glm::ivec2(1));
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
 
   ShadowFrustum frustum;
@@ -965,6 +1010,13 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 
   s.Opaque.clear();
   s.Transparent.clear();
+  s.Casters.clear();
+  // The coarsest mesh of the chain from `mesh` that still looks round at `seen` pixels (or texels) of
+  // round radius.
+  const auto coarsest = [&s](std::uint32_t mesh, float seen) {
+    while (s.Meshes[mesh].Coarser != NO_MESH && seen <= s.Meshes[mesh].CoarserBelow) mesh = s.Meshes[mesh].Coarser;
+    return mesh;
+  };
   for (const MeshInstance& instance : frame.Meshes) {
     const MeshSlot* mesh = s.LiveMesh(instance.Mesh);
     if (!mesh || !Finite(instance.Model)) {
@@ -974,39 +1026,39 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     const SurfaceLook& m = instance.Material;
     const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
     const bool casts = m.CastsShadow && !transparent;
-    std::uint32_t meshIndex = instance.Mesh.Index;
+    std::uint32_t meshIndex = instance.Mesh.Index, casterIndex = instance.Mesh.Index;
     if (mesh->Coarser != NO_MESH) {
-      // The finer of what the screen and the shadow map need. Shadow outlines are softened over three
-      // texels, so a stray of a texel does not show there: the map asks half as much.
+      // The screen and the shadow map each get the coarsest mesh that looks round to them. Shadow
+      // outlines are softened over three texels, so a stray of a texel does not show there: the map
+      // asks half as much.
       const glm::mat4& model = instance.Model;
       const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                              glm::length(glm::vec3(model[2]))});
       const float w = (viewProjection * model[3]).w;
-      float seen = w > 1e-6f ? radius * pixelsPerUnit / w : INFINITY;
-      if (casts) seen = std::max(seen, 0.5f * radius * texelsPerUnit);
-      while (s.Meshes[meshIndex].Coarser != NO_MESH && seen <= s.Meshes[meshIndex].CoarserBelow)
-        meshIndex = s.Meshes[meshIndex].Coarser;
+      meshIndex = coarsest(meshIndex, w > 1e-6f ? radius * pixelsPerUnit / w : INFINITY);
+      if (casts) casterIndex = coarsest(casterIndex, 0.5f * radius * texelsPerUnit);
       if (meshIndex != instance.Mesh.Index) ++s.Stats.CoarserInstances;
     }
-    MeshItem item{meshIndex, s.ResolveTexture(m.Texture), casts, (frame.Camera.View * instance.Model[3]).z,
+    MeshItem item{meshIndex, s.ResolveTexture(m.Texture), (frame.Camera.View * instance.Model[3]).z,
                   {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
     (transparent ? s.Transparent : s.Opaque).push_back(item);
+    if (casts && frustum.Valid) s.Casters.push_back({casterIndex, item.Data});
   }
   s.Stats.MeshInstances = static_cast<int>(s.Opaque.size() + s.Transparent.size());
   std::sort(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& a, const MeshItem& b) {
     if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
-    if (a.Texture != b.Texture) return a.Texture < b.Texture;
-    return a.Casts < b.Casts;
+    return a.Texture < b.Texture;
   });
+  std::sort(s.Casters.begin(), s.Casters.end(), [](const CasterItem& a, const CasterItem& b) { return a.Mesh < b.Mesh; });
   std::stable_sort(s.Transparent.begin(), s.Transparent.end(),
                    [](const MeshItem& a, const MeshItem& b) { return a.ViewDepth < b.ViewDepth; });
   s.InstanceData.clear();
   for (const MeshItem& item : s.Opaque) s.InstanceData.push_back(item.Data);
   for (const MeshItem& item : s.Transparent) s.InstanceData.push_back(item.Data);
+  for (const CasterItem& item : s.Casters) s.InstanceData.push_back(item.Data);
   UploadStream(s.MeshInstanceVbo, s.InstanceData.data(), s.InstanceData.size() * sizeof(MeshInstanceData));
 
-  const bool anyCaster = std::any_of(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& i) { return i.Casts; });
-  if (frustum.Valid && anyCaster) {
+  if (frustum.Valid && !s.Casters.empty()) {
     s.DrawShadows(frustum);
     s.Stats.ShadowMapSize = s.ShadowSize;
   } else {
@@ -1026,18 +1078,22 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 
   Target* shown = &s.Scene;
   if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.Final;
-  s.DrawUi(frame, *shown);
+  s.DrawUi(frame, *shown, picture);
   s.Shown = shown;
+  s.Picture = picture;
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const glm::ivec2 at = s.Offset;
-  if (s.Window.x > size.x || s.Window.y > size.y) {
+  if (s.Window.x > picture.x || s.Window.y > picture.y) {
     glViewport(0, 0, s.Window.x, s.Window.y);
     glClearColor(s.Fill.r, s.Fill.g, s.Fill.b, s.Fill.a);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (size == picture)
+    glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  else
+    s.Stretch(*shown, 0, at, picture);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s.Texts.EndFrame();
@@ -1046,12 +1102,27 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
 
 RenderQuality FrameRenderer::Quality() const { return S->Quality; }
-void FrameRenderer::SetQuality(RenderQuality quality) { S->Quality = quality; }
+void FrameRenderer::SetQuality(RenderQuality quality) {
+  S->Quality = quality;
+  S->Scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
+}
+
+float FrameRenderer::RenderScale() const { return S->Scale; }
+void FrameRenderer::SetRenderScale(float scale) { S->Scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
 
 PixelImage FrameRenderer::ReadPixels() const {
   PixelImage image;
   if (!S->Shown) return image;
-  const Target& target = *S->Shown;
+  const Target* shown = S->Shown;
+  if (shown->Size != S->Picture) {
+    // Stretched as the window shows it.
+    Target& stretched = S->Stretched;
+    stretched.Ensure(S->Picture, false);
+    S->Stretch(*shown, stretched.Fbo, glm::ivec2(0), stretched.Size);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shown = &stretched;
+  }
+  const Target& target = *shown;
   image.Width = target.Size.x;
   image.Height = target.Size.y;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);

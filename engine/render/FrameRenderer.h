@@ -8,8 +8,8 @@
 // near, the billboards far to near, the full-screen image pass when the frame names one, then the UI
 // items in their order. Everything is drawn into the renderer's own picture, which is then copied to
 // the window's framebuffer; the picture stays readable until the next Draw.
+#include "engine/geometry/MeshData.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/TextCache.h"
@@ -67,10 +67,10 @@ struct DrawnText {
   int Padding = 0;         // pixels of outline inside Rect on each side
 };
 
-// Full draws everything the frame names. Reduced leaves the shadows out, the one cost a processor
-// rasterising the picture cannot carry at the game's frame rate (they are a third to a half of such a
-// frame): it is chosen on such drivers (Mesa's llvmpipe, ...), and QUORVEL_RENDER_QUALITY=full or
-// reduced overrides the choice.
+// Full draws everything the frame names. Reduced is for a processor rasterising the picture: it
+// leaves the shadows out, lights meshes at their vertices and draws the picture at half its width and
+// height, stretched to the whole (see RenderScale). It is chosen on such drivers (Mesa's llvmpipe, ...),
+// and QUORVEL_RENDER_QUALITY=full or reduced overrides the choice.
 enum class RenderQuality { Full, Reduced };
 
 class FrameRenderer;
@@ -121,7 +121,13 @@ class FrameRenderer {
   const FrameStats& Stats() const;
 
   RenderQuality Quality() const;
+  // Also sets the render scale to the quality's own.
   void SetQuality(RenderQuality quality);
+  // The share of the picture's width and height that is drawn, then stretched over the whole picture:
+  // 1 at the full quality, a half at the reduced one. Clamped to 0.25..1. The picture keeps its size,
+  // its place in the window and the pixels its UI is given in.
+  float RenderScale() const;
+  void SetRenderScale(float scale);
 
   // The last frame's picture, UI included (empty before the first Draw).
   PixelImage ReadPixels() const;

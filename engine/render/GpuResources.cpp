@@ -5,9 +5,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/Engine.h"
+#include "engine/core/BoundedRead.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/FrameRenderer.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/Renderer.h"
 
@@ -67,7 +67,7 @@ const std::string* GpuResources::ShaderSource(std::string_view path) {
   if (it == shaders.end()) {
     std::optional<std::string> source;
     try {
-      source = Engine::Current().Service<AssetDatabase>().ReadText(ContentPath(path));
+      source = World::Current().Service<AssetDatabase>().ReadText(ContentPath(path));
     } catch (const ContentError& e) {
       ReportRenderProblem(std::string("shader ") + e.what());
     }

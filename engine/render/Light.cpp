@@ -1,14 +1,14 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
-void Light::OnEnable() { Engine::Current().Service<RenderSystem>().Add(*this); }
+void Light::OnEnable() { World::Current().Service<RenderSystem>().Add(*this); }
 
 void Light::OnDisable() {
-  if (auto* system = Engine::Current().FindService<RenderSystem>()) system->Remove(*this);
+  if (auto* system = World::Current().FindService<RenderSystem>()) system->Remove(*this);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/render/Model.h"
 
+#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ContentJson.h"
+#include "engine/assets/internal/ContentJson.h"
 #include "engine/core/Transform.h"
 
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderContent.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ const T* LoadOnce(StringMap<std::optional<T>>& cache, std::string_view path, con
   if (it == cache.end()) {
     std::optional<T> loaded;
     try {
-      loaded = load(Engine::Current().Service<AssetDatabase>(), ContentPath(path));
+      loaded = load(World::Current().Service<AssetDatabase>(), ContentPath(path));
     } catch (const ContentError& e) {
       ReportRenderProblem(std::string(what) + " " + e.what());
     }

@@ -1,16 +1,16 @@
 #include "engine/render/ModelRenderer.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
-void ModelRenderer::OnEnable() { Engine::Current().Service<RenderSystem>().Add(*this); }
+void ModelRenderer::OnEnable() { World::Current().Service<RenderSystem>().Add(*this); }
 
 void ModelRenderer::OnDisable() {
-  if (auto* system = Engine::Current().FindService<RenderSystem>()) system->Remove(*this);
+  if (auto* system = World::Current().FindService<RenderSystem>()) system->Remove(*this);
 }
 
 void ModelRenderer::AdvancePlayback(float deltaTime) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ void ParticleEffects::Add(ParticleSystem& p) {
 
 void ParticleEffects::Remove(ParticleSystem& p) { std::erase(effects, &p); }
 
-void ParticleEffects::Advance(Engine& engine) {
+void ParticleEffects::Advance(World& engine) {
   if (!seeded) {
     random.Seed(engine.Options().seed ^ SEED_SALT);
     seeded = true;

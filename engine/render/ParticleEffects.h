@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/time/Random.h"
+#include "engine/time/RandomGenerator.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class ParticleEffects : public EngineSystem {
   static constexpr uint64_t SEED_SALT = 0x5041525449434C45ull;
 
   int Order() const override { return 20; }  // after animation and navigation agents
-  void Advance(Engine& engine) override;
+  void Advance(World& engine) override;
   void Add(ParticleSystem& p);
   void Remove(ParticleSystem& p);
   // The active effects, in the order they became active; for the renderer.

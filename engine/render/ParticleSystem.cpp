@@ -5,14 +5,14 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/ParticleEffects.h"
 
 namespace engine {
 
 void ParticleSystem::OnEnable() {
-  Engine::Current().Service<ParticleEffects>().Add(*this);
+  World::Current().Service<ParticleEffects>().Add(*this);
   // Room for the particles now, as the effect's object comes into the world, so that the effect's
   // first play in the middle of a battle allocates nothing.
   ReservePool();
@@ -25,7 +25,7 @@ void ParticleSystem::ReservePool() {
 }
 
 void ParticleSystem::OnDisable() {
-  if (auto* s = Engine::Current().FindService<ParticleEffects>()) s->Remove(*this);
+  if (auto* s = World::Current().FindService<ParticleEffects>()) s->Remove(*this);
   Stop();
   Clear();
 }

@@ -6,7 +6,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
-#include "engine/time/Random.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/time/RandomGenerator.h"
 
 namespace engine {
 

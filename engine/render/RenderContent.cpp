@@ -4,8 +4,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ std::string ContentPath(std::string_view path) {
 ContentFile ResolveContentFile(std::string_view path) {
   const std::string relative = ContentPath(path);
   try {
-    std::filesystem::path file = Engine::Current().Service<AssetDatabase>().Resolve(relative);
+    std::filesystem::path file = World::Current().Service<AssetDatabase>().Resolve(relative);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return {{}, relative + ": no such file"};
     return {std::move(file), {}};

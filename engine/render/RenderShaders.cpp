@@ -7,7 +7,10 @@ std::string MeshVariant(const char* body, bool textured, bool shadowed) {
          (shadowed ? "1" : "0") + "\n" + body;
 }
 
-const char* const MESH_VERTEX = R"(
+namespace {
+
+// What every mesh vertex shader reads, and its normal in the world.
+constexpr char MESH_INPUTS[] = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,6 +21,17 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColour;
 layout(location = 8) in vec4 aEmission;
 uniform mat4 uViewProjection;
+// The cofactor matrix turns normals correctly under non-uniform scale; its sign follows mirroring.
+vec3 WorldNormal(mat3 m) {
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
+  return normalize(cofactor * aNormal) * handedness;
+}
+)";
+
+}  // namespace
+
+const std::string MESH_VERTEX_SOURCE = MESH_INPUTS + std::string(R"(
 uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 out vec3 vNormal;
@@ -28,11 +42,7 @@ out vec4 vLightPosition;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  // The cofactor matrix turns normals correctly under non-uniform scale; its sign follows mirroring.
-  mat3 m = mat3(model);
-  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  float handedness = dot(m[0], cross(m[1], m[2])) < 0.0 ? -1.0 : 1.0;
-  vec3 normal = normalize(cofactor * aNormal) * handedness;
+  vec3 normal = WorldNormal(mat3(model));
   vNormal = normal;
   vUv = aUv;
   vColour = aColour;
@@ -45,7 +55,8 @@ void main() {
 #endif
   gl_Position = uViewProjection * world;
 }
-)";
+)");
+const char* const MESH_VERTEX = MESH_VERTEX_SOURCE.c_str();
 
 const char* const MESH_FRAGMENT = R"(
 precision highp float;
@@ -102,6 +113,60 @@ void main() {
     colour = base.rgb * (uAmbient + uLightColour * diffuse * Lit()) + vEmission.rgb;
   }
   FragColour = vec4(colour, base.a);
+}
+)";
+
+const std::string VERTEX_LIT_VERTEX_SOURCE = MESH_INPUTS + std::string(R"(
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec2 vUv;
+// What a face towards the camera shows (times the texel, when textured), its alpha, and the same for
+// a face away from it (flat shapes seen from below). Emission is added after the texel.
+out vec4 vFront;
+out vec3 vBack;
+out vec3 vEmission;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 normal = WorldNormal(mat3(model));
+  vec3 front = aColour.rgb, back = aColour.rgb;
+  if (aEmission.w <= 0.5) {
+    float diffuse = dot(normal, uToLight);
+    front *= uAmbient + uLightColour * max(diffuse, 0.0);
+    back *= uAmbient + uLightColour * max(-diffuse, 0.0);
+  }
+#if TEXTURED
+  vEmission = aEmission.rgb;
+#else
+  front += aEmission.rgb;
+  back += aEmission.rgb;
+  vEmission = vec3(0.0);
+#endif
+  vFront = vec4(front, aColour.a);
+  vBack = back;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)");
+const char* const VERTEX_LIT_VERTEX = VERTEX_LIT_VERTEX_SOURCE.c_str();
+
+const char* const VERTEX_LIT_FRAGMENT = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vFront;
+in vec3 vBack;
+in vec3 vEmission;
+uniform sampler2D uTexture;
+out vec4 FragColour;
+void main() {
+  vec3 lit = gl_FrontFacing ? vFront.rgb : vBack;
+#if TEXTURED
+  vec4 texel = texture(uTexture, vUv);
+  FragColour = vec4(texel.rgb * lit + vEmission, vFront.a * texel.a);
+#else
+  FragColour = vec4(lit, vFront.a);
+#endif
 }
 )";
 

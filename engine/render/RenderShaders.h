@@ -10,7 +10,11 @@ namespace engine::shaders {
 // not draw: with or without a texture, with or without shadows.
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;
-// A mesh shader body (either of the two above) as the source of one variant.
+// Lit at the vertices instead of the pixels, without shadows: the reduced quality's mesh shaders,
+// for drivers that shade on the processor. Textured or not, as MeshVariant says.
+extern const char* const VERTEX_LIT_VERTEX;
+extern const char* const VERTEX_LIT_FRAGMENT;
+// A mesh shader body (any of the four above) as the source of one variant.
 std::string MeshVariant(const char* body, bool textured, bool shadowed);
 extern const char* const DEPTH_VERTEX;
 extern const char* const DEPTH_FRAGMENT;

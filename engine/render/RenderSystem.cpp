@@ -1,8 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
+#include "engine/core/World.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/ImageEffect.h"
@@ -23,19 +23,19 @@ void RenderSystem::AttachRenderer(FrameRenderer* renderer) {
   gpuResources = renderer ? std::make_unique<GpuResources>(*renderer) : nullptr;
 }
 
-void RenderSystem::Advance(Engine& engine) {
+void RenderSystem::Advance(World& engine) {
   const float dt = engine.GetClock().deltaTime;
   for (size_t i = 0; i < modelRenderers.size(); ++i) modelRenderers[i]->AdvancePlayback(dt);
 }
 
-void RenderSystem::Render(Engine&) {
+void RenderSystem::Render(World&) {
   if (!gpu) return;
   BuildFrame(*gpuResources);
   gpu->Draw(frame);
 }
 
 const RenderFrame& RenderSystem::BuildFrame(RenderResources& resources) {
-  Engine& engine = Engine::Current();
+  World& engine = World::Current();
   const glm::ivec2 screen{Screen::Width(), Screen::Height()};
   SceneFrameBuilder::Drawables drawables{meshRenderers, modelRenderers, lights, {}};
   if (auto* effects = engine.FindService<ParticleEffects>()) drawables.Particles = effects->Effects();
@@ -67,7 +67,7 @@ void RenderSystem::ChooseImagePass(const Camera& camera, RenderResources& resour
   const Color c = material->color;
   imagePass.Vectors["Colour"] = {c.r, c.g, c.b, c.a};
   imagePass.Floats["Emission"] = material->emission;
-  imagePass.Floats["Time"] = static_cast<float>(Engine::Current().GetClock().time);
+  imagePass.Floats["Time"] = static_cast<float>(World::Current().GetClock().time);
   imagePass.Textures.clear();
   if (!material->texture.empty())
     if (const TextureHandle texture = resources.Texture(material->texture)) imagePass.Textures["MainTexture"] = texture;

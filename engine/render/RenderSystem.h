@@ -33,8 +33,8 @@ class RenderSystem : public EngineSystem {
   ~RenderSystem() override;
 
   int Order() const override { return 30; }  // after animators (-10), navigation (0) and particles (20)
-  void Advance(Engine& engine) override;
-  void Render(Engine& engine) override;
+  void Advance(World& engine) override;
+  void Render(World& engine) override;
 
   // The platform's renderer, which must outlive the engine or be detached (null) first.
   void AttachRenderer(FrameRenderer* renderer);

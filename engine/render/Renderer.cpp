@@ -5,25 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/core/World.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
-const MeshData* MeshRenderer::BuiltInMesh(std::string_view name) {
-  // Built once per name and kept: navigation and colliders ask for them often.
-  static const std::vector<std::pair<std::string, MeshData>> shapes = [] {
-    std::vector<std::pair<std::string, MeshData>> list;
-    for (const char* n : {"Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad", "Plane", "Disc", "Ring"})
-      list.emplace_back(n, *MeshBuilder::ForMeshRenderer(n));
-    return list;
-  }();
-  for (const auto& [shapeName, mesh] : shapes)
-    if (shapeName == name) return &mesh;
-  return nullptr;
-}
+const MeshData* MeshRenderer::BuiltInMesh(std::string_view name) { return MeshBuilder::BuiltIn(name); }
 
 Bounds Renderer::TransformBounds(const Bounds& local) const {
   const glm::mat4& m = transform().LocalToWorldMatrix();
@@ -34,10 +23,10 @@ Bounds Renderer::TransformBounds(const Bounds& local) const {
   return {c, e};
 }
 
-void MeshRenderer::OnEnable() { Engine::Current().Service<RenderSystem>().Add(*this); }
+void MeshRenderer::OnEnable() { World::Current().Service<RenderSystem>().Add(*this); }
 
 void MeshRenderer::OnDisable() {
-  if (auto* system = Engine::Current().FindService<RenderSystem>()) system->Remove(*this);
+  if (auto* system = World::Current().FindService<RenderSystem>()) system->Remove(*this);
 }
 
 Bounds MeshRenderer::LocalBounds() const {

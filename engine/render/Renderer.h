@@ -5,9 +5,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
+#include "engine/geometry/MeshData.h"
+#include "engine/geometry/MeshSource.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshData.h"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ class Renderer : public Behaviour {
 
 // A built-in shape: "Cube", "Sphere", "Cylinder", "Capsule", "Cone", "Quad" (1x1 in x-y, facing -z),
 // "Plane" (10x10 in x-z, facing up), "Disc" and "Ring" (radius 0.5 in x-z, facing up).
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public MeshSource {
  public:
   std::string mesh = "Cube";
 
@@ -46,6 +47,7 @@ class MeshRenderer : public Renderer {
     Renderer::Fields(v);
     v("mesh", mesh);
   }
+  const std::string& MeshName() const override { return mesh; }
   Bounds WorldBounds() const override { return TransformBounds(LocalBounds()); }
   Bounds LocalBounds() const override;
   // While enabled, the render system draws it.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelLibrary.h"

@@ -1,8 +1,8 @@
-#include "engine/render/SpriteAtlas.h"
+#include "engine/render/internal/SpriteAtlas.h"
 
 #include <epoxy/gl.h>
 
-#include "engine/render/AtlasTexture.h"
+#include "engine/render/internal/AtlasTexture.h"
 
 #include <vector>
 

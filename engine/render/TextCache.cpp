@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/AtlasPacker.h"
-#include "engine/render/AtlasTexture.h"
+#include "engine/render/internal/AtlasTexture.h"
 
 namespace engine {
 

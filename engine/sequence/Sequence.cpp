@@ -1,6 +1,6 @@
 #include "engine/sequence/Sequence.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 #include <cstddef>
 #include <memory>
@@ -65,7 +65,7 @@ void Sequence::promise_type::operator delete(void* block, std::size_t size) noex
 namespace {
 
 void Park(Sequence::Handle h, Sequence::Wait wait, double resumeAt = 0.0) {
-  Clock& clock = Engine::Current().GetClock();
+  Clock& clock = World::Current().GetClock();
   auto& p = h.promise();
   p.wait = wait;
   p.resumeAt = resumeAt;
@@ -76,11 +76,11 @@ void Park(Sequence::Handle h, Sequence::Wait wait, double resumeAt = 0.0) {
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-  Park(h, Sequence::Wait::GameSeconds, Engine::Current().GetClock().time + seconds);
+  Park(h, Sequence::Wait::GameSeconds, World::Current().GetClock().time + seconds);
 }
 
 void WaitSecondsRealtime::await_suspend(Sequence::Handle h) const {
-  Park(h, Sequence::Wait::RealSeconds, Engine::Current().GetClock().unscaledTime + seconds);
+  Park(h, Sequence::Wait::RealSeconds, World::Current().GetClock().unscaledTime + seconds);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const { Park(h, Sequence::Wait::NextFrame); }

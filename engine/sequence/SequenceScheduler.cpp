@@ -27,7 +27,7 @@ void SequenceScheduler::Release(uint32_t index) {
   if (h) h.destroy();
 }
 
-SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
+SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence&& sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h) return {};
   const uint32_t index = Acquire();

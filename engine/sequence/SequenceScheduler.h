@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SequenceRunner.h"
 #include "engine/core/SlotMap.h"
 #include "engine/sequence/Sequence.h"
 
@@ -14,17 +15,17 @@ namespace engine {
 // A sequence may stop itself or its owner while it runs (a strike that kills its target, whose death
 // stops the striker's sequences): the frame of a running sequence is destroyed only after it has
 // suspended again, so code after the stop runs on until the next wait, then the sequence ends.
-class SequenceScheduler {
+class SequenceScheduler final : public SequenceRunner {
  public:
   SequenceScheduler();
   ~SequenceScheduler();
   SequenceScheduler(const SequenceScheduler&) = delete;
 
-  SequenceId Start(Behaviour& owner, Sequence sequence);
-  void Stop(SequenceId id);
-  void StopAll(Behaviour& owner);
+  SequenceId Start(Behaviour& owner, Sequence&& sequence) override;
+  void Stop(SequenceId id) override;
+  void StopAll(Behaviour& owner) override;
   bool IsRunning(SequenceId id) const;
-  int CountOwnedBy(const Behaviour& owner) const;
+  int CountOwnedBy(const Behaviour& owner) const override;
   int RunningCount() const { return static_cast<int>(slots.LiveCount()); }
 
   // The sequence phase: resumes the sequences whose wait is over.

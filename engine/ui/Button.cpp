@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -21,7 +21,7 @@ Color Button::StateColor() const {
 }
 
 void Button::Click() {
-  EventSystem* events = Engine::Current().FindService<EventSystem>();
+  EventSystem* events = World::Current().FindService<EventSystem>();
   if (!AcceptsInput()) {
     if (events) events->ButtonRefused.Invoke(*this);
     return;

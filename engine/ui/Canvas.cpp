@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-void Canvas::OnEnable() { Engine::Current().Service<EventSystem>().AddCanvas(*this); }
+void Canvas::OnEnable() { World::Current().Service<EventSystem>().AddCanvas(*this); }
 void Canvas::OnDisable() {
-  if (EventSystem* es = Engine::Current().FindService<EventSystem>()) es->RemoveCanvas(*this);
+  if (EventSystem* es = World::Current().FindService<EventSystem>()) es->RemoveCanvas(*this);
 }
 
 float Canvas::ScaleFor(int width, int height) const {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -49,12 +49,12 @@ Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
-  EventSystem* es = Engine::Current().FindService<EventSystem>();
+  EventSystem* es = World::Current().FindService<EventSystem>();
   if (!es) return false;
-  glm::vec2 p = Input::MousePosition();
+  glm::vec2 p = World::Current().GetInput().Pointer();
   if (pointerId >= 0) {
     bool found = false;
-    for (const Touch& t : Engine::Current().GetInput().Touches())
+    for (const Touch& t : World::Current().GetInput().Touches())
       if (t.fingerId == pointerId) {
         p = t.position;
         found = true;
@@ -64,7 +64,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
   return es->RaycastTop(p) != nullptr;
 }
 
-void EventSystem::BeforeUpdate(Engine& e) {
+void EventSystem::BeforeUpdate(World& e) {
   for (Canvas* c : canvases) c->FitToScreen(Screen::Width(), Screen::Height());
   const InputState& in = e.GetInput();
   for (const Touch& t : in.Touches()) {

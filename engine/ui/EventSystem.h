@@ -26,7 +26,7 @@ class EventSystem : public EngineSystem {
   Event<Button&> ButtonRefused;
 
   int Order() const override { return -100; }
-  void BeforeUpdate(Engine&) override;
+  void BeforeUpdate(World&) override;
 
   // Whether the finger (or, for -1, the mouse pointer) is over a graphic that catches pointers.
   static bool IsPointerOverGameObject(int pointerId = -1);

@@ -1,7 +1,7 @@
 #include "game/autoplay/AutoplayBot.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
+#include "engine/runtime/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/autoplay/BotView.h"

@@ -1,7 +1,7 @@
 #include "game/autoplay/BotView.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bomb/Bomb.h"
 #include "game/units/EnergyManager.h"

@@ -1,7 +1,7 @@
 #include "game/autoplay/LevelWatcher.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/progression/InventoryManager.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "game/core/GameManager.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/units/Unit.h"
-#include "game/services/GameSounds.h"
 
 namespace quorvel {
 

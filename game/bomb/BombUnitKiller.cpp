@@ -1,7 +1,7 @@
 #include "game/bomb/BombUnitKiller.h"
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "game/bomb/Bomb.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitsManager.h"

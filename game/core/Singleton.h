@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/runtime/Engine.h"
 
 namespace quorvel {
 

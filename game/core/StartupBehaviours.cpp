@@ -1,9 +1,9 @@
 #include "game/core/StartupBehaviours.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 
 namespace quorvel {
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/time/Random.h"
+#include "engine/runtime/Random.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ThemeManager.h"
 

@@ -8,7 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublisherKit.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Random.h"
+#include "engine/runtime/Random.h"
 #include "game/bomb/Bomb.h"
 #include "game/core/GameManager.h"
 #include "game/levels/LevelDecorationManager.h"

@@ -1,8 +1,8 @@
 #include "game/pickups/AbstractPlayerTrigger.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "game/pickups/Collectible.h"
 #include "game/progression/InventoryManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "game/pickups/StackableHolder.h"
 
 namespace quorvel {

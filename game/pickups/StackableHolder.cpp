@@ -4,7 +4,7 @@
 
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "game/pickups/Stackable.h"
 
 namespace quorvel {

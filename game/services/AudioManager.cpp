@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Random.h"
+#include "engine/runtime/Random.h"
 
 namespace quorvel {
 

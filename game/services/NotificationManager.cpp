@@ -4,8 +4,8 @@
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Random.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
 #include "game/i18n/GameTexts.h"
 #include "game/ui/UIManager.h"
 

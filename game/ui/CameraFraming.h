@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
 
 namespace quorvel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 
 namespace quorvel {
 

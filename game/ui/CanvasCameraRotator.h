@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
 #include "game/ui/MouseCursorCustom.h"
 
-#include "engine/input/Input.h"
+#include "engine/runtime/Input.h"
 
 namespace quorvel {
 

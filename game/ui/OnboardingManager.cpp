@@ -1,7 +1,7 @@
 #include "game/ui/OnboardingManager.h"
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 
 namespace quorvel {
 

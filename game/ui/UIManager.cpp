@@ -6,11 +6,11 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "game/ui/UIGameManager.h"
 
 namespace quorvel {

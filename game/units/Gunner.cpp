@@ -5,14 +5,14 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-#include "engine/render/ParticleSystem.h"
 #include "engine/assets/ObjectPool.h"
-#include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "engine/time/Time.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "game/bomb/Bomb.h"
 #include "game/services/GameSounds.h"
 

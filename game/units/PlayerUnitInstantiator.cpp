@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
+#include "engine/core/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitsManager.h"
-#include "game/services/GameSounds.h"
 
 namespace quorvel {
 

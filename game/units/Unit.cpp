@@ -6,17 +6,17 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Renderer.h"
-#include "engine/time/Random.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
 #include "game/bomb/Bomb.h"
 #include "game/progression/UnitsProgressionManager.h"
+#include "game/services/GameSounds.h"
 #include "game/units/EnergyManager.h"
 #include "game/units/UnitLevel.h"
 #include "game/units/UnitsManager.h"
-#include "game/services/GameSounds.h"
 
 namespace quorvel {
 

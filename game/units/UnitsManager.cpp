@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/bomb/Bomb.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/units/Unit.h"

@@ -10,7 +10,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -14,8 +14,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/core/Camera.h"
 #include "engine/core/ObjectPath.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

@@ -6,10 +6,10 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Time.h"
 #include "engine/sequence/Sequence.h"
-#include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

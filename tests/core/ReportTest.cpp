@@ -1,4 +1,4 @@
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 #include <cstdio>
 #include <string>

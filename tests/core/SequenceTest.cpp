@@ -4,8 +4,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Time.h"
 #include "engine/sequence/Sequence.h"
-#include "engine/time/Time.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

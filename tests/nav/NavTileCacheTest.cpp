@@ -1,6 +1,6 @@
 // Kept tiles and kept floors must build exactly what a build from scratch builds.
-#include "engine/nav/NavTileBuilder.h"
-#include "engine/nav/NavTileCache.h"
+#include "engine/nav/internal/NavTileBuilder.h"
+#include "engine/nav/internal/NavTileCache.h"
 
 #include "NavTestFields.h"
 

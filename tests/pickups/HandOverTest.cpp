@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "tests/pickups/PickupScene.h"
 
 using namespace engine;

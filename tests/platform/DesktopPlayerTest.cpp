@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -66,22 +66,29 @@ TEST_F(DesktopPlayerTest, ResizedWindowResizesTheScreenAndTheFrame) {
 
 TEST_F(DesktopPlayerTest, ALandscapeWindowPlaysThePortraitGameInItsMiddleWithTheSidesFilled) {
   SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 720);
-  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
-  EXPECT_EQ(Screen::Width(), 540);
-  EXPECT_EQ(Screen::Height(), 720);
-  EXPECT_EQ(Player->Picture().Offset, glm::ivec2(370, 0));
-  EXPECT_EQ(Gpu->ReadPixels().Width, 540) << "the game's picture";
+  // The reduced quality draws a smaller picture and stretches it: the same place, size and pixels
+  // for input to land on.
+  for (RenderQuality quality : {RenderQuality::Full, RenderQuality::Reduced}) {
+    SCOPED_TRACE(quality == RenderQuality::Full ? "full quality" : "reduced quality");
+    Gpu->SetQuality(quality);
+    ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+    EXPECT_EQ(Screen::Width(), 540);
+    EXPECT_EQ(Screen::Height(), 720);
+    EXPECT_EQ(Player->Picture().Offset, glm::ivec2(370, 0));
+    const PixelImage picture = Gpu->ReadPixels();
+    EXPECT_EQ(picture.Width, 540) << "the game's picture";
+    EXPECT_EQ(picture.Height, 720);
 
-  const PixelImage window = Gpu->ReadWindowPixels();
-  ASSERT_EQ(window.Width, 1280);
-  ASSERT_EQ(window.Height, 720);
-  const glm::vec4 fill = WindowSettings{}.SideFill;
-  const glm::u8vec4 filled(glm::round(fill * 255.0f));
-  const PixelImage picture = Gpu->ReadPixels();
-  for (int y : {0, 360, 719}) {
-    EXPECT_EQ(window.At(10, y), filled) << "left side, row " << y;
-    EXPECT_EQ(window.At(1270, y), filled) << "right side, row " << y;
-    EXPECT_EQ(window.At(370 + 270, y), picture.At(270, y)) << "the picture's middle, row " << y;
+    const PixelImage window = Gpu->ReadWindowPixels();
+    ASSERT_EQ(window.Width, 1280);
+    ASSERT_EQ(window.Height, 720);
+    const glm::vec4 fill = WindowSettings{}.SideFill;
+    const glm::u8vec4 filled(glm::round(fill * 255.0f));
+    for (int y : {0, 360, 719}) {
+      EXPECT_EQ(window.At(10, y), filled) << "left side, row " << y;
+      EXPECT_EQ(window.At(1270, y), filled) << "right side, row " << y;
+      EXPECT_EQ(window.At(370 + 270, y), picture.At(270, y)) << "the picture's middle, row " << y;
+    }
   }
 }
 
@@ -182,7 +189,7 @@ TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
   settings.screenshotPath = (dir / "shot.png").string();
   int fed = 0;
   double lastEnd = 0.0;
-  settings.beforeFrame = [&](Engine&, double end) {
+  settings.beforeFrame = [&](World&, double end) {
     ++fed;
     lastEnd = end;
   };

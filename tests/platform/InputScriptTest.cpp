@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
+#include "engine/runtime/Input.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/runtime/Input.h"
 
 namespace engine {
 namespace {

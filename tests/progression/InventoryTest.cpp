@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/runtime/Input.h"
 #include "engine/ui/Text.h"
 #include "game/progression/InventoryManager.h"
 #include "game/ui/UIManager.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Input.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/LevelWatcher.h"
 #include "game/core/GameBoot.h"

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"

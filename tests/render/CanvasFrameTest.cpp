@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"

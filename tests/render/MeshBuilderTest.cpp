@@ -1,11 +1,14 @@
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowFrustum.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace engine {
 
@@ -51,6 +54,54 @@ TEST(MeshBuilder, EveryPrimitiveWindsOutwardsWithinItsSize) {
       wrong += glm::dot(face, normal) <= 0.0f;
     }
     EXPECT_EQ(wrong, 0) << "triangles wound against their normals";
+  }
+}
+
+// How far a point lies inside the true round primitive whose mesh it is on, as a share of the
+// primitive's radius (0.5); negative outside. Flat caps are exact and are not asked.
+float DepthInside(PrimitiveKind kind, glm::vec3 p) {
+  const float radial = glm::length(glm::vec2(p.x, p.z));
+  switch (kind) {
+    case PrimitiveKind::Sphere: return (0.5f - glm::length(p)) / 0.5f;
+    case PrimitiveKind::Capsule: return (0.5f - glm::length(p - glm::vec3(0, std::clamp(p.y, -0.5f, 0.5f), 0))) / 0.5f;
+    case PrimitiveKind::Cylinder: return (0.5f - radial) / 0.5f;
+    default: return (0.5f * (0.5f - p.y) - radial) / 0.5f;  // the cone narrows from its base at y = -0.5
+  }
+}
+
+TEST(MeshBuilder, CoarserRoundShapesStrayLessThanAPixelFromTheTrueOutlineAtTheirSize) {
+  for (PrimitiveKind kind : {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder, PrimitiveKind::Cone}) {
+    const std::vector<CoarserMesh> levels = MeshBuilder::CoarserMeshes(kind);
+    ASSERT_GE(levels.size(), 3u);
+    std::size_t finerTriangles = MeshBuilder::Primitive(kind).Indices.size() / 3;
+    float finerRadius = INFINITY;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+      SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", level " << level);
+      const MeshData& mesh = levels[level].Mesh;
+      const float pixels = levels[level].MaxPixelRadius;
+      // Each level is coarser than the one before and takes over at a smaller size.
+      EXPECT_LT(mesh.Indices.size() / 3, finerTriangles);
+      EXPECT_LT(pixels, finerRadius);
+      finerTriangles = mesh.Indices.size() / 3;
+      finerRadius = pixels;
+      float deepest = 0.0f;
+      int flat = 0;
+      for (std::size_t t = 0; t < mesh.Indices.size(); t += 3) {
+        const glm::vec3 a = mesh.Positions[mesh.Indices[t]], b = mesh.Positions[mesh.Indices[t + 1]],
+                        c = mesh.Positions[mesh.Indices[t + 2]];
+        flat += glm::length(glm::cross(b - a, c - a)) < 1e-7f;
+        if (a.y == b.y && b.y == c.y && std::abs(a.y) >= 0.5f) continue;  // a cap
+        for (int i = 0; i <= 8; ++i)
+          for (int j = 0; i + j <= 8; ++j) {
+            const glm::vec3 p = a + (b - a) * (static_cast<float>(i) / 8) + (c - a) * (static_cast<float>(j) / 8);
+            deepest = std::max(deepest, DepthInside(kind, p));
+          }
+      }
+      EXPECT_EQ(flat, 0) << "triangles without area";
+      // At the largest size it is drawn at, no part of a facet lies further inside than a pixel.
+      EXPECT_LE(deepest * pixels, 0.75f + 1e-3f);
+      EXPECT_GT(deepest * pixels, 0.5f) << "a level drawn finer than it needs";
+    }
   }
 }
 

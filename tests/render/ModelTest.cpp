@@ -1,6 +1,7 @@
 #include "engine/render/Model.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "tests/support/Refusal.h"
 #include "tests/render/RenderFixture.h"
 
@@ -157,9 +158,10 @@ TEST_F(ModelRenderTest, HundredUnitsOfOneModelCostOneDrawCallPerPrimitiveKind) {
   Gpu->Draw(frame);
   // Boxes (the humanoid), capsules, spheres and cones: colour differences are per instance. The eyes,
   // a few pixels across, are drawn with coarser spheres, which look the same at that size: a call
-  // more for each coarser level they use (there are two).
+  // more for each coarser level they use, never one per unit.
+  const auto sphereLevels = static_cast<int>(MeshBuilder::CoarserMeshes(PrimitiveKind::Sphere).size());
   EXPECT_GE(Gpu->Stats().Opaque.DrawCalls, 4 + 1);
-  EXPECT_LE(Gpu->Stats().Opaque.DrawCalls, 4 + 2);
+  EXPECT_LE(Gpu->Stats().Opaque.DrawCalls, 4 + sphereLevels);
   EXPECT_EQ(Gpu->Stats().CoarserInstances, 50);
   EXPECT_EQ(Gpu->Stats().MeshInstances, 50 * 10 + 50 * 4);
 }

@@ -1,8 +1,8 @@
 // The render system drawing small scenes through the real renderer, offscreen.
 #include "tests/render/WindowedEngine.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

@@ -1,9 +1,10 @@
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "tests/render/RenderFixture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -75,6 +76,27 @@ TEST_F(RendererTest, ShadowDarkensTheGroundBesideTheBox) {
       << "lit ground is left alone";
 }
 
+TEST_F(RendererTest, ShadowMapTakesTheCoarserSphereItsTexelsNeedAndStillShadows) {
+  // A sphere large on the screen, over a shadow map with few texels across it.
+  RenderFrame frame = Frame();
+  frame.Light.Direction = {1.0f, -1.0f, 0.0f};
+  frame.Shadows.MapSize = 256;
+  frame.Meshes.push_back(Ground());
+  frame.Meshes.push_back(Instance(PrimitiveKind::Sphere, At({0, 0.8f, 0}, glm::vec3(1.2f)), {0.9f, 0.1f, 0.1f, 1}));
+  const glm::ivec2 shadowed = PixelOf(frame, {1.0f, 0, 0});
+  Gpu->Draw(frame);
+  const FrameStats stats = Gpu->Stats();
+  const PixelImage withShadow = Gpu->ReadPixels();
+  frame.Shadows.Enabled = false;
+  Gpu->Draw(frame);
+
+  EXPECT_EQ(stats.CoarserInstances, 0) << "the screen draws the full sphere";
+  EXPECT_EQ(stats.Shadow.DrawCalls, 1);
+  EXPECT_LT(stats.Shadow.Triangles, stats.Opaque.Triangles / 2);
+  EXPECT_LT(Brightness(withShadow.At(shadowed.x, shadowed.y)) + 60,
+            Brightness(Gpu->ReadPixels().At(shadowed.x, shadowed.y)));
+}
+
 TEST_F(RendererTest, ReducedQualityDrawsNoShadows) {
   RenderFrame frame = RedBoxOnGround(Frame());
   const glm::ivec2 shadowed = PixelOf(frame, {1.1f, 0, 0.0f});
@@ -90,6 +112,96 @@ TEST_F(RendererTest, ReducedQualityDrawsNoShadows) {
   Gpu->SetQuality(RenderQuality::Full);
   Gpu->Draw(frame);
   EXPECT_GT(Gpu->Stats().ShadowMapSize, 0);
+}
+
+TEST_F(RendererTest, ReducedQualityLightsAtTheVerticesAndLooksTheSame) {
+  const std::uint8_t checker[16] = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
+  const TextureHandle texture = Gpu->UploadTexture(2, 2, checker, "checker");
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  frame.Meshes.push_back(Ground());
+  frame.Meshes.push_back(Instance(PrimitiveKind::Sphere, At({-1.5f, 0.8f, 0}, glm::vec3(1.4f)), {0.9f, 0.2f, 0.1f, 1}));
+  frame.Meshes.push_back(Instance(PrimitiveKind::Capsule, At({1.5f, 1.0f, 0}, glm::vec3(0.8f)), {0.2f, 0.4f, 0.9f, 1}));
+  MeshInstance textured = Instance(PrimitiveKind::Box, At({0, 0.5f, 1.5f}), {1, 1, 1, 1});
+  textured.Material.Texture = texture;
+  textured.Material.Emission = {0.2f, 0, 0};
+  frame.Meshes.push_back(textured);
+  MeshInstance unlit = Instance(PrimitiveKind::Box, At({0, 0.5f, -1.5f}), {0.1f, 0.8f, 0.2f, 1});
+  unlit.Material.Unlit = true;
+  frame.Meshes.push_back(unlit);
+  // Seen from below: its back face, lit as the renderer lights the far side of flat shapes.
+  MeshInstance flat = Instance(PrimitiveKind::Quad, At({0, 2.5f, 0}, glm::vec3(2, 1, 2)), {0.9f, 0.9f, 0.2f, 0.6f});
+  flat.Model = glm::rotate(flat.Model, glm::radians(160.0f), glm::vec3(1, 0, 0));
+  frame.Meshes.push_back(flat);
+
+  Gpu->Draw(frame);
+  const PixelImage perPixel = Gpu->ReadPixels();
+  Gpu->SetQuality(RenderQuality::Reduced);
+  Gpu->SetRenderScale(1.0f);
+  Gpu->Draw(frame);
+  const PixelImage perVertex = Gpu->ReadPixels();
+  Gpu->SetQuality(RenderQuality::Full);
+
+  int apart = 0, worst = 0;
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x) {
+      const glm::ivec4 d = glm::abs(glm::ivec4(perPixel.At(x, y)) - glm::ivec4(perVertex.At(x, y)));
+      const int most = std::max({d.r, d.g, d.b});
+      worst = std::max(worst, most);
+      apart += most > 12;
+    }
+  EXPECT_LE(apart, WIDTH * HEIGHT / 200) << "worst " << worst;
+  EXPECT_LE(worst, 48);
+}
+
+TEST_F(RendererTest, ReducedQualityDrawsSmallerButKeepsThePictureAndWhereEverythingIs) {
+  // A crowd of small units as the battle shows them, a UI panel, and the picture in a wider window.
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  frame.Meshes.push_back(Ground());
+  std::vector<glm::vec3> units;
+  for (int i = 0; i < 48; ++i) {
+    units.push_back({(i % 8) * 0.5f - 1.75f, 0.2f, (i / 8) * 0.8f - 2.0f});
+    frame.Meshes.push_back(Instance(PrimitiveKind::Capsule, At(units.back(), {0.25f, 0.2f, 0.25f}), {0.9f, 0.1f, 0.1f, 1}));
+  }
+  UiQuad panel;
+  panel.Position = {20, 400};
+  panel.Size = {120, 50};
+  panel.Colour = {0.1f, 0.9f, 0.1f, 1};
+  frame.Ui.push_back(panel);
+  Gpu->Present({WIDTH + 40, HEIGHT}, {20, 0}, {0, 0, 1, 1});
+
+  Gpu->Draw(frame);
+  const std::int64_t fullTriangles = Gpu->Stats().Opaque.Triangles;
+  const PixelImage full = Gpu->ReadPixels();
+  Gpu->SetQuality(RenderQuality::Reduced);
+  EXPECT_EQ(Gpu->RenderScale(), 0.5f);
+  Gpu->Draw(frame);
+  const PixelImage picture = Gpu->ReadPixels();
+  const PixelImage window = Gpu->ReadWindowPixels();
+  const FrameStats stats = Gpu->Stats();
+  Gpu->SetQuality(RenderQuality::Full);
+  Gpu->Present({0, 0}, {0, 0}, {0, 0, 0, 1});
+
+  EXPECT_EQ(picture.Width, WIDTH);
+  EXPECT_EQ(picture.Height, HEIGHT);
+  EXPECT_EQ(window.Width, WIDTH + 40);
+  EXPECT_EQ(stats.MeshInstances, 49);
+  EXPECT_EQ(stats.SkippedInstances, 0);
+  EXPECT_LT(stats.Opaque.Triangles, fullTriangles) << "fewer pixels ask for coarser shapes";
+  // Every unit shows where it stands, about as red as at the full quality (lit at the vertices of a
+  // coarser shape, a unit near the camera is a little darker in its middle).
+  int shown = 0;
+  for (const glm::vec3& unit : units) {
+    const glm::ivec2 p = PixelOf(frame, unit);
+    const glm::u8vec4 seen = picture.At(p.x, p.y), meant = full.At(p.x, p.y);
+    shown += meant.r > 2 * meant.g && std::abs(seen.r - meant.r) < 48 && window.At(p.x + 20, p.y) == seen;
+  }
+  EXPECT_EQ(shown, 48);
+  EXPECT_GT(picture.At(80, 425).g, 200) << "the UI keeps its pixels";
+  EXPECT_LT(picture.At(80, 395).g, 200);
+  EXPECT_GT(window.At(100, 425).g, 200);
+  EXPECT_EQ(window.At(5, 240), glm::u8vec4(0, 0, 255, 255)) << "the window around it is filled";
 }
 
 TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {

@@ -3,7 +3,7 @@
 // a fresh engine, stepped at the fixed frame time of the other engine tests.
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "tests/render/RenderFixture.h"
 
 namespace engine::test {

@@ -10,13 +10,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublisherKit.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/render/Camera.h"
+#include "engine/runtime/Input.h"
 #include "game/core/GameBoot.h"
 #include "game/progression/InventoryManager.h"
 #include "game/ui/LoadingScreenManager.h"

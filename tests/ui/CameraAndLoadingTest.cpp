@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"

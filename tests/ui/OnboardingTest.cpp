@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UIOnboardingManager.h"
 #include "tests/support/EngineFixture.h"

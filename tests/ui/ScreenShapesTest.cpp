@@ -15,11 +15,11 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdl/PicturePlacement.h"
 #include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

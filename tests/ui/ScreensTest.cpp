@@ -3,7 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublisherKit.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"

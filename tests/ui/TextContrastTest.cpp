@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameBoot.h"
 #include "game/i18n/I18N.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/UnitsProgressionManager.h"
-#include "game/units/UnitLevel.h"
 #include "game/ui/UIGameManager.h"
 #include "game/ui/UIManager.h"
+#include "game/units/UnitLevel.h"
 #include "tests/render/OffscreenWindow.h"
 #include "tests/support/EngineFixture.h"
 

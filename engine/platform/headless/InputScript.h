@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/platform/sdl/DesktopNotificationBackend.h"
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderSystem.h"
 
@@ -53,7 +53,7 @@ DesktopPlayer::~DesktopPlayer() {
   if (!cursorShown) SDL_ShowCursor(SDL_ENABLE);
 }
 
-void DesktopPlayer::Attach(Engine& engine) {
+void DesktopPlayer::Attach(World& engine) {
   engine.Service<RenderSystem>().AttachRenderer(renderer.get());
   FitScreen();
 }
@@ -65,7 +65,7 @@ void DesktopPlayer::FitScreen() {
   renderer->Present(size, picture.Offset, sideFill);
 }
 
-bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
+bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused) {
   bool open = true;
   SDL_Event event;
   while (window->PollRawEvent(event)) {
@@ -103,19 +103,19 @@ bool DesktopPlayer::PumpEvents(Engine& engine, bool pauseWhenUnfocused) {
   return open;
 }
 
-void DesktopPlayer::Redraw(Engine& engine) {
+void DesktopPlayer::Redraw(World& engine) {
   engine.Redraw();
   window->SwapBuffers();
 }
 
-void DesktopPlayer::ApplyCursor(Engine& engine) {
+void DesktopPlayer::ApplyCursor(World& engine) {
   const bool wanted = engine.GetInput().cursorVisible;
   if (wanted == cursorShown) return;
   SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
   cursorShown = wanted;
 }
 
-RunEnd DesktopPlayer::Run(Engine& engine, const RunSettings& settings) {
+RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
   const bool fixed = settings.fixedFrameSeconds > 0.0;
   long frames = 0;
   SteadyClock::time_point lastStart{};

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Engine;
+class World;
 class FrameRenderer;
 
 struct RunSettings {
@@ -30,7 +30,7 @@ struct RunSettings {
   // goes on where it was when the focus comes back.
   bool pauseWhenUnfocused = true;
   // Called before every frame with the game time the frame will reach: input scripts, the autoplay bot.
-  std::function<void(Engine&, double frameEndTime)> beforeFrame;
+  std::function<void(World&, double frameEndTime)> beforeFrame;
 };
 
 enum class RunEnd { WindowClosed, GameQuit, FramesDone, ScreenshotSaved, ScreenshotFailed };
@@ -56,13 +56,13 @@ class DesktopPlayer {
 
   // Gives the engine (made with EngineOptions::hasScreen) the renderer and the window's size in
   // pixels. The player must outlive the engine.
-  void Attach(Engine& engine);
-  RunEnd Run(Engine& engine, const RunSettings& settings);
+  void Attach(World& engine);
+  RunEnd Run(World& engine, const RunSettings& settings);
 
   // Takes every waiting window event: input to the engine, focus, size, closing. False once the window
   // has been closed. A paused game's window is drawn again, unstepped, when the focus goes (so the
   // game can say it is paused) and whenever the desktop needs its picture back.
-  bool PumpEvents(Engine& engine, bool pauseWhenUnfocused = true);
+  bool PumpEvents(World& engine, bool pauseWhenUnfocused = true);
   // Out of focus, with pausing asked for.
   bool Paused() const { return paused; }
 
@@ -73,9 +73,9 @@ class DesktopPlayer {
 
  private:
   DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer, const WindowSettings& settings);
-  void ApplyCursor(Engine& engine);
+  void ApplyCursor(World& engine);
   // Draws the scene as it stands and shows it, stepping nothing.
-  void Redraw(Engine& engine);
+  void Redraw(World& engine);
   // The game's screen is the window's drawable size in pixels, or the part of it that PicturePlacement
   // gives a window too wide for the game.
   void FitScreen();

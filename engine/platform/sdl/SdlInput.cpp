@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "engine/core/Report.h"
+#include "engine/base/Report.h"
 
 namespace engine {
 

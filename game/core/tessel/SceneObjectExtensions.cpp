@@ -1,7 +1,7 @@
 #include "game/core/tessel/SceneObjectExtensions.h"
 
-#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace Tessel {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 
 namespace Tessel {
 

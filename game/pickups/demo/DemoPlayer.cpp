@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/time/Time.h"
+#include "engine/runtime/Time.h"
 
 namespace quorvel {
 

@@ -1,0 +1,12 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// A ray in world space; direction is normalised.
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen. Positions are screen pixels with the origin at the lower-left corner.
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key : uint8_t {
+  None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Escape, Space, Return, Backspace, Left, Right, Up, Down, Count
+};
+
+// What the platform (or a script, or the autoplay bot) feeds in. Events are queued at any time and
+// take effect at the start of the next frame, in the order they were queued.
+class InputState {
+ public:
+  // Fingers followed at once; a finger that comes down while this many are down is refused (reported
+  // once per run) and its moves and lift are passed over. Phones follow ten; twenty leaves room.
+  static constexpr std::size_t MAX_TOUCHES = 20;
+
+  void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
+  void QueueMouseButton(int button, bool down);
+  void QueueMouseMove(glm::vec2 position);
+  void QueueKey(Key key, bool down);
+  // Forgets every finger and button (focus lost: nothing stays held).
+  void QueueReleaseAll();
+
+  // Called by the engine at the start of a frame.
+  void BeginFrame();
+
+  const std::vector<Touch>& Touches() const { return touches; }
+  bool ButtonHeld(int b) const { return b >= 0 && b < 3 && held[b]; }
+  bool ButtonDown(int b) const { return b >= 0 && b < 3 && down[b]; }
+  bool ButtonUp(int b) const { return b >= 0 && b < 3 && up[b]; }
+  glm::vec2 Pointer() const { return pointer; }
+  bool KeyHeld(Key k) const { return keys[static_cast<int>(k)]; }
+  bool KeyDown(Key k) const { return keysDown[static_cast<int>(k)]; }
+  // Whether the finger went down in this frame (also when it went up again in the same frame).
+  bool BeganThisFrame(int fingerId) const;
+  bool simulateMouseWithTouches = true;
+  // Whether the system mouse pointer shows (see Cursor); the platform applies it after each frame.
+  bool cursorVisible = true;
+
+ private:
+  struct Event {
+    enum Kind { TouchEvent, Button, Move, KeyEvent, ReleaseAll } kind;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    glm::vec2 position{0.0f};
+    bool down = false;
+    Key key = Key::None;
+  };
+  void ApplyButton(int b, bool isDown);
+  void RefuseFinger(int fingerId);
+
+  std::vector<Event> queue;
+  std::vector<Touch> touches;
+  std::vector<int> began;  // each finger once
+  bool fingerRefused = false;
+  bool held[3] = {}, down[3] = {}, up[3] = {};
+  glm::vec2 pointer{0.0f};
+  bool keys[static_cast<int>(Key::Count)] = {};
+  bool keysDown[static_cast<int>(Key::Count)] = {};
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/runtime/Engine.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneFileSource.h"
+#include "engine/core/internal/SceneManagerState.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/sequence/SequenceScheduler.h"
+
+namespace engine {
+
+// Every world is an Engine: the runtime is the one module that derives from World.
+Engine& Engine::Current() { return static_cast<Engine&>(World::Current()); }
+
+Engine::Engine(EngineOptions opts) : World(opts), random(opts.seed) {
+  scheduler = std::make_unique<SequenceScheduler>();
+  SetSequenceRunner(*scheduler);
+  RegisterEngineTypes();
+  InstallSceneSource(Service<AssetDatabase>());
+}
+
+Engine::~Engine() {
+  SwapCurrent(this);  // the game's quit handlers reach this engine through the facades
+  App().quitting.Invoke();
+  ShutDownScenes();
+  scheduler->Clear();
+  ReleaseSystems();
+  scheduler.reset();
+}
+
+void Engine::Step(double frameSeconds) {
+  World* outer = SwapCurrent(this);
+  SetPhase(Phase::FrameStart);
+  GetInput().BeginFrame();
+  Clock& clock = GetClock();
+  clock.Advance(frameSeconds);
+  Scenes().FrameStart();
+  ForSystems([&](EngineSystem& s) { s.FrameStart(*this); });
+
+  SetPhase(Phase::Start);
+  RunStart();
+
+  SetPhase(Phase::Physics);
+  ForSystems([&](EngineSystem& s) { s.Physics(*this); });
+
+  SetPhase(Phase::Update);
+  ForSystems([&](EngineSystem& s) { s.BeforeUpdate(*this); });
+  RunUpdate(false);
+
+  SetPhase(Phase::Sequences);
+  scheduler->ResumeTimed(clock.time, clock.unscaledTime, clock.frameCount);
+
+  SetPhase(Phase::Advance);
+  ForSystems([&](EngineSystem& s) { s.Advance(*this); });
+
+  SetPhase(Phase::LateUpdate);
+  RunUpdate(true);
+
+  SetPhase(Phase::Render);
+  if (Options().hasScreen) ForSystems([&](EngineSystem& s) { s.Render(*this); });
+
+  SetPhase(Phase::EndOfFrame);
+  scheduler->ResumeEndOfFrame(clock.frameCount);
+
+  SetPhase(Phase::Removal);
+  RemoveDestroyed();
+
+  SetPhase(Phase::FrameEnd);
+  ForSystems([&](EngineSystem& s) { s.FrameEnd(*this); });
+  SetPhase(Phase::Idle);
+  SwapCurrent(outer);
+}
+
+void Engine::Redraw() {
+  if (!Options().hasScreen || CurrentPhase() != Phase::Idle) return;
+  World* outer = SwapCurrent(this);
+  SetPhase(Phase::Render);
+  ForSystems([&](EngineSystem& s) { s.Render(*this); });
+  SetPhase(Phase::Idle);
+  SwapCurrent(outer);
+}
+
+void Engine::StepSeconds(double seconds, double frameSeconds) {
+  const double end = GetClock().time + seconds - 1e-9;
+  while (GetClock().time < end) Step(frameSeconds);
+}
+
+}  // namespace engine
