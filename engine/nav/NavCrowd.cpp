@@ -3,7 +3,6 @@
 #include "engine/base/Report.h"
 #include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/internal/NavClosestPoly.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>

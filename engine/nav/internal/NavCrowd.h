@@ -5,7 +5,7 @@
 #include "engine/core/SlotMap.h"
 #include "engine/nav/NavAgentId.h"
 #include "engine/nav/NavAgentParams.h"
-#include "engine/nav/NavClosestPoly.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavCrowdSettings.h"
 
 #include <glm/vec3.hpp>
