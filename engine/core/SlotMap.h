@@ -44,6 +44,8 @@ class SlotMap {
     } else {
       index = static_cast<std::uint32_t>(slots.size());
       slots.emplace_back();
+      // Room to free every slot, made as slots are made: freeing one never allocates.
+      freed.reserve(slots.capacity());
     }
     slots[index].live = true;
     ++liveCount;

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,14 @@
 namespace engine {
 namespace {
 uint64_t changeCount = 0;
+
+// Setting a value a transform already holds, to the bit, changes nothing: its world placement and
+// its children's stay as they are, computed or not, and nothing that watches for moves is woken.
+// Agents standing still and canvases already turned set theirs every frame.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 }
 
 uint64_t Transform::ChangeCount() { return changeCount; }
@@ -23,22 +32,28 @@ void Transform::MarkWorldStale() {
     for (const auto& child : g->children) child->transform().MarkWorldStale();
 }
 
-void Transform::SetLocalPosition(glm::vec3 p) {
-  localPosition = p;
+void Transform::Moved() {
   worldStale = false;  // force the walk: a clean node may have clean children
   MarkWorldStale();
 }
 
+void Transform::SetLocalPosition(glm::vec3 p) {
+  if (SameBits(p, localPosition)) return;
+  localPosition = p;
+  Moved();
+}
+
 void Transform::SetLocalRotation(glm::quat q) {
-  localRotation = glm::normalize(q);
-  worldStale = false;
-  MarkWorldStale();
+  const glm::quat n = glm::normalize(q);
+  if (SameBits(n, localRotation)) return;
+  localRotation = n;
+  Moved();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
+  if (SameBits(s, localScale)) return;
   localScale = s;
-  worldStale = false;
-  MarkWorldStale();
+  Moved();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
@@ -146,10 +161,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(p);
     const glm::vec3 ps = newParent ? newParent->LossyScale() : glm::vec3(1.0f);
     SetLocalScale(glm::vec3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z));
-  } else {
-    worldStale = false;
-    MarkWorldStale();
   }
+  // A new parent moves the world placement even where the local values came out the same.
+  Moved();
   self->RefreshHierarchyActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
 }
 

@@ -77,6 +77,9 @@ class Transform : public Component {
   // transforms have none; rectangle transforms place themselves by anchors in their parent's rect.
   virtual glm::vec3 ParentSpaceOffset() const { return {}; }
   void MarkWorldStale();
+  // The world placement of this transform and all below it changed, whether or not its own
+  // values did (a rectangle's anchors or size, which the setters do not see).
+  void Moved();
 
  private:
   friend class GameObject;

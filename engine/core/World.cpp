@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 World* current = nullptr;
+// Objects and behaviours that one removal walks without growing its lists.
+constexpr size_t REMOVAL_ROOM = 128;
 }
 
 World::World(EngineOptions opts) : options(opts) {
@@ -150,6 +152,7 @@ void World::MarkDestroyed(GameObject& object) {
 void World::Destroy(GameObject& object) {
   if (object.IsDestroyPending()) return;
   MarkDestroyed(object);
+  if (destroyQueue.capacity() < REMOVAL_ROOM) destroyQueue.reserve(REMOVAL_ROOM);
   destroyQueue.push_back(Ref<GameObject>(object));
 }
 
@@ -158,6 +161,10 @@ void World::FreeObject(GameObject& object, RemovalLists& lists) {
   // OnDestroy can still reach its children and neighbours.
   std::vector<Behaviour*>& dying = lists.dying;
   std::vector<GameObject*>& stack = lists.tree;
+  // The engine keeps these lists: with room for a unit's tree from the first removal on, the
+  // first death of a battle does not grow them object by object.
+  if (stack.capacity() < REMOVAL_ROOM) stack.reserve(REMOVAL_ROOM);
+  if (dying.capacity() < REMOVAL_ROOM) dying.reserve(REMOVAL_ROOM);
   dying.clear();
   stack.assign(1, &object);
   while (!stack.empty()) {

@@ -33,11 +33,13 @@ public:
     {
     }
 
-    void process(const dtMeshTile*, dtPoly** polys, dtPolyRef* refs, int count) override
+    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override
     {
         for (int i = 0; i < count; ++i) {
             const dtPoly* poly = polys[i];
             if (poly->getType() != DT_POLYTYPE_GROUND || (AreaMask & (std::uint64_t{1} << poly->getArea())) == 0)
+                continue;
+            if (FlatBoundSq(*tile, *poly) > BestDistanceSq)
                 continue;
             float closest[3];
             if (dtStatusFailed(Query.closestPointOnPoly(refs[i], &Centre.x, closest, nullptr)))
@@ -55,6 +57,27 @@ public:
     std::optional<NavPolyPoint> Best;
 
 private:
+    // A lower bound of the squared distance to any point of the polygon: the distance over the
+    // ground to the box of its corners. Detour's closest point lies over the polygon (its detail
+    // triangles never leave it), so a polygon whose bound already exceeds the best distance cannot
+    // win, and skipping it saves the height search over its detail triangles. The bound is
+    // computed with the same roundings as the distance it bounds, so it never exceeds it.
+    float FlatBoundSq(const dtMeshTile& tile, const dtPoly& poly) const
+    {
+        float minX = tile.verts[poly.verts[0] * 3], maxX = minX;
+        float minZ = tile.verts[poly.verts[0] * 3 + 2], maxZ = minZ;
+        for (int v = 1; v < poly.vertCount; ++v) {
+            const float* p = &tile.verts[poly.verts[v] * 3];
+            minX = std::min(minX, p[0]);
+            maxX = std::max(maxX, p[0]);
+            minZ = std::min(minZ, p[2]);
+            maxZ = std::max(maxZ, p[2]);
+        }
+        const float dx = Centre.x < minX ? minX - Centre.x : (Centre.x > maxX ? Centre.x - maxX : 0.0f);
+        const float dz = Centre.z < minZ ? minZ - Centre.z : (Centre.z > maxZ ? Centre.z - maxZ : 0.0f);
+        return glm::dot(glm::vec3(dx, 0.0f, dz), glm::vec3(dx, 0.0f, dz));
+    }
+
     const dtNavMeshQuery& Query;
     glm::vec3 Centre;
     float BestDistanceSq;

@@ -3,7 +3,6 @@
 #include "engine/base/Report.h"
 #include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/internal/NavClosestPoly.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -13,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace engine {
@@ -190,9 +190,19 @@ bool NavCrowd::Remove(NavAgentId id)
     return true;
 }
 
+std::optional<NavPolyPoint> NavCrowd::SnapDestination(glm::vec3 destination)
+{
+    if (!SnapKnown || std::memcmp(&SnappedFrom, &destination, sizeof destination) != 0) {
+        Snapped = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
+        SnappedFrom = destination;
+        SnapKnown = true;
+    }
+    return Snapped;
+}
+
 bool NavCrowd::RequestTarget(int index, glm::vec3 destination)
 {
-    const auto target = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
+    const auto target = SnapDestination(destination);
     if (!target)
         return false;
     if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x))
@@ -213,7 +223,7 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination)
         return true;
     if (slot.Moving && agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial
         && glm::distance(destination, ToVec(agent->targetPos)) <= RETARGET_DISTANCE) {
-        const auto target = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
+        const auto target = SnapDestination(destination);
         if (target && agent->corridor.moveTargetPosition(&target->Point.x, &Query, &Filter)
             && glm::distance(ToVec(agent->corridor.getTarget()), target->Point) <= SAME_DESTINATION) {
             Copy(agent->targetPos, target->Point);
@@ -379,6 +389,7 @@ void NavCrowd::CheckArrivals()
 
 void NavCrowd::PlaceAgainAfterRebuild()
 {
+    SnapKnown = false;
     for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
         Slot& slot = Slots[i];
         if (!Slots.IsLive(i))

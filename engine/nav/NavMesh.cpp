@@ -11,8 +11,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -27,6 +30,7 @@ constexpr float TILE_CELL_HALF = 1.0e5f;
 constexpr int QUERY_NODES = 2048;
 constexpr int MAX_PATH_POLYS = 512;
 constexpr int MAX_PATH_CORNERS = 512;
+constexpr std::size_t TYPICAL_PATH_CORNERS = 16;
 // A path whose end lies this close (horizontally) to the requested end reaches it.
 constexpr float PATH_END_TOLERANCE = 0.1f;
 
@@ -67,6 +71,22 @@ struct NavMesh::Impl {
     // Workers store into it; they are joined before it goes.
     NavTileCache Tiles;
     double CrowdSeconds = 0.0;
+    // The end of the last path asked for, snapped to the mesh: many units ask for the way to the
+    // same goal in a frame. Kept until the tile changes.
+    struct PathEnd {
+        glm::vec3 To{0.0f};
+        std::optional<NavPolyPoint> Snapped;
+        bool Known = false;
+    };
+    PathEnd LastEnd;
+
+    // The end of a path to `to`, snapped as CalculatePath snaps it.
+    std::optional<NavPolyPoint> SnapPathEnd(glm::vec3 to)
+    {
+        if (!LastEnd.Known || std::memcmp(&LastEnd.To, &to, sizeof to) != 0)
+            LastEnd = {to, NavClosestPoly::Find(*Query, Filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS), true};
+        return LastEnd.Snapped;
+    }
 
     bool Ready() const { return Mesh && Query; }
     bool Swap(NavTileBuild& build);
@@ -77,6 +97,7 @@ bool NavMesh::Impl::Swap(NavTileBuild& build)
 {
     if (!Ready())
         return false;
+    LastEnd.Known = false;
     if (Tile != 0) {
         Mesh->removeTile(Tile, nullptr, nullptr);
         Tile = 0;
@@ -245,7 +266,7 @@ NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<g
         return invalid;
     const dtNavMeshQuery& query = *Self->Query;
     const auto start = NavClosestPoly::Find(query, Self->Filter, from, PATH_START_SNAP_DISTANCE, NAV_ALL_AREAS);
-    const auto end = NavClosestPoly::Find(query, Self->Filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS);
+    const auto end = Self->SnapPathEnd(to);
     if (!start || !end)
         return invalid;
 
@@ -272,7 +293,9 @@ NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<g
                                               &cornerCount, MAX_PATH_CORNERS))
         || cornerCount == 0)
         return invalid;
-    path.reserve(static_cast<std::size_t>(cornerCount));
+    // A caller that asks again and again (a unit's way to its goal, every frame) keeps one list,
+    // which grows once to a path's usual length rather than by every corner more.
+    path.reserve(std::max<std::size_t>(static_cast<std::size_t>(cornerCount), TYPICAL_PATH_CORNERS));
     for (int i = 0; i < cornerCount; ++i)
         path.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
 

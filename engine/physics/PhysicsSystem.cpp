@@ -31,6 +31,9 @@
 namespace engine {
 namespace {
 
+// Trigger events one dispatch holds without growing its list.
+constexpr std::size_t PENDING_ROOM = 64;
+
 ColliderPose PoseOf(const Transform& t) { return ColliderPose(t.Position(), t.Rotation(), t.LossyScale()); }
 
 }  // namespace
@@ -97,6 +100,7 @@ void PhysicsSystem::Add(Collider& c) {
   c.systemIndex = static_cast<std::uint32_t>(colliders.size());
   colliders.push_back(&c);
   colliderLayers.push_back(desc.Layer);
+  ++membership;
 }
 
 void PhysicsSystem::Remove(Collider& c, bool dispatch) {
@@ -114,6 +118,7 @@ void PhysicsSystem::Remove(Collider& c, bool dispatch) {
   colliders.pop_back();
   colliderLayers.pop_back();
   c.systemIndex = UINT32_MAX;
+  ++membership;
   if (dispatch) DispatchTriggerEvents();
 }
 
@@ -159,28 +164,40 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
         c->syncedLayer = layer;
         colliderLayers[i] = layer;
         world.SetLayer(c->id, layer);
+        ++membership;
       }
     }
   }
   const std::uint64_t transformChanges = Transform::ChangeCount();
   if (transformChanges == syncedTransformChanges) return;
-  const bool all = layers == ALL_LAYERS;
-  if (all) syncedTransformChanges = transformChanges;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    if (!all && (layers & LayerBit(colliderLayers[i])) == 0) continue;
-    Collider* c = colliders[i];
+  const auto sync = [&](Collider* c) {
     const Transform& t = *c->syncedTransform;
-    if (t.ChangeStamp() <= c->syncedStamp) continue;
+    if (t.ChangeStamp() <= c->syncedStamp) return;
     c->syncedStamp = transformChanges;
     const glm::mat4& m = t.LocalToWorldMatrix();
     if (m != c->syncedMatrix) {
       c->syncedMatrix = m;
       world.SetPose(c->id, PoseOf(t));
     }
+  };
+  if (layers == ALL_LAYERS) {
+    syncedTransformChanges = transformChanges;
+    for (Collider* c : colliders) sync(c);
+    return;
   }
+  if (layers != partialLayers || membership != partialMembership) {
+    partialLayers = layers;
+    partialMembership = membership;
+    partialIndices.clear();
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+      if ((layers & LayerBit(colliderLayers[i])) != 0) partialIndices.push_back(static_cast<std::uint32_t>(i));
+  }
+  for (std::uint32_t i : partialIndices) sync(colliders[i]);
 }
 
 void PhysicsSystem::DispatchTriggerEvents() {
+  // Kept between steps; room for a battle's worth of enters and leaves from the first one on.
+  if (pending.capacity() < PENDING_ROOM) pending.reserve(PENDING_ROOM);
   world.TakeTriggerEvents(pending);
   if (dispatching) return;  // the dispatch under way delivers them
   dispatching = true;

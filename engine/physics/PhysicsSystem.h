@@ -84,6 +84,13 @@ class PhysicsSystem : public EngineSystem {
   bool dispatching = false;
   std::uint64_t syncedTransformChanges = UINT64_MAX;
   std::uint64_t syncedLayerChanges = UINT64_MAX;
+  // A partial sync's colliders (indices into `colliders`), for the layers it last covered: a ray
+  // over a layer of few colliders walks those alone. Rebuilt when a collider joins, leaves or
+  // changes layer (`membership` counts those).
+  std::vector<std::uint32_t> partialIndices;
+  LayerMask partialLayers = 0;
+  std::uint64_t partialMembership = UINT64_MAX;
+  std::uint64_t membership = 0;
   LayerTable noLayers;  // stands in for a refused layer file
   bool reportedNoLayers = false;
 };

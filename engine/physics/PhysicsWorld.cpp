@@ -880,6 +880,9 @@ void PhysicsWorld::UpdateTriggers() {
             {TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
       }
     }
+    // assign() would grow the list to the exact count, again at every new most; doubling settles.
+    if (now.size() > trigger.Inside.capacity())
+      trigger.Inside.reserve(std::max(now.size(), 2 * trigger.Inside.capacity()));
     trigger.Inside.assign(now.begin(), now.end());
   }
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 
+#include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -10,15 +12,27 @@ namespace engine {
 namespace {
 
 // Blocks of 64-byte size classes up to 2 KiB, kept on free lists once released. Sequences live on
-// the main thread only; frames larger than the biggest class go to the heap as usual.
+// the main thread only; frames larger than the biggest class go to the heap as usual. A class that
+// runs out gets a batch of blocks from one allocation, and its free list room for every block it
+// has, so a battle that keeps more strikes under way than ever before rarely reaches the heap, and
+// releasing a frame never does.
 constexpr std::size_t FRAME_CLASS = 64;
 constexpr std::size_t FRAME_CLASSES = 32;
+constexpr std::size_t FRAMES_PER_BATCH = 32;
 
 struct FramePool {
   std::vector<void*> free[FRAME_CLASSES];
-  ~FramePool() {
-    for (auto& list : free)
-      for (void* block : list) ::operator delete(block);
+  std::size_t made[FRAME_CLASSES] = {};
+  std::vector<std::unique_ptr<std::byte[]>> batches;
+
+  void Refill(std::size_t c) {
+    std::vector<void*>& list = free[c - 1];
+    const std::size_t size = c * FRAME_CLASS;
+    batches.push_back(std::make_unique<std::byte[]>(FRAMES_PER_BATCH * size));
+    std::byte* blocks = batches.back().get();
+    made[c - 1] += FRAMES_PER_BATCH;
+    list.reserve(made[c - 1]);
+    for (std::size_t i = 0; i < FRAMES_PER_BATCH; ++i) list.push_back(blocks + i * size);
   }
 };
 
@@ -35,7 +49,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c == 0 || c > FRAME_CLASSES) return ::operator new(size);
   std::vector<void*>& list = Pool().free[c - 1];
-  if (list.empty()) return ::operator new(c * FRAME_CLASS);
+  if (list.empty()) Pool().Refill(c);
   void* block = list.back();
   list.pop_back();
   return block;
@@ -44,13 +58,10 @@ void* Sequence::promise_type::operator new(std::size_t size) {
 void Sequence::promise_type::operator delete(void* block, std::size_t size) noexcept {
   const std::size_t c = ClassOf(size);
   if (c == 0 || c > FRAME_CLASSES) return ::operator delete(block);
-  std::vector<void*>& list = Pool().free[c - 1];
-  try {
-    list.push_back(block);
-  } catch (...) {
-    ::operator delete(block);
-  }
+  // Never grows: the list has room for every block of its class.
+  Pool().free[c - 1].push_back(block);
 }
+
 namespace {
 
 void Park(Sequence::Handle h, Sequence::Wait wait, double resumeAt = 0.0) {

@@ -34,7 +34,7 @@ class RectTransform : public Transform {
   void WorldCorners(glm::vec3 out[4]) const;
   void SetSizeDelta(glm::vec2 size);
   // Anchors, pivot and size changed from code: positions below must be recomputed.
-  void LayoutChanged() { SetLocalPosition(LocalPosition()); }
+  void LayoutChanged() { Moved(); }
 
  protected:
   glm::vec3 ParentSpaceOffset() const override;

@@ -1,8 +1,15 @@
 #include "game/ui/CanvasCameraRotator.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 
 namespace quorvel {
+
+namespace {
+// Equal to the last bit: -0 and +0 differ here, as they may in the angles made from them.
+bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
 
 void CanvasCameraRotator::Start() {
   canvas = GetComponent<engine::Canvas>();
@@ -21,11 +28,20 @@ void CanvasCameraRotator::LookAtScreen() {
     mainCamera = engine::Camera::Main();
     return;
   }
-  const float pitch = engine::Transform::ToEuler(mainCamera->transform().Rotation()).x;
+  const glm::quat view = mainCamera->transform().Rotation();
   engine::Transform* parent = rectTransform->Parent();
+  const glm::quat carried = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
+  // A few hundred of these run every frame, and mostly neither the camera nor the unit under the
+  // canvas has turned since the last one: the turn would come out the same again.
+  if (turned && SameBits(view, turnedFor.view) && SameBits(carried, turnedFor.carried) &&
+      SameBits(rectTransform->LocalRotation(), turnedFor.local))
+    return;
+  const float pitch = engine::Transform::ToEuler(view).x;
   // The parent's quaternion component itself serves as the angle: at most a degree of turn.
-  const float yaw = parent ? -parent->Rotation().y : 0.0f;
+  const float yaw = parent ? -carried.y : 0.0f;
   rectTransform->SetRotation(engine::Transform::FromEuler({pitch, yaw, 0}));
+  turned = true;
+  turnedFor = {view, carried, rectTransform->LocalRotation()};
 }
 
 }  // namespace quorvel

@@ -22,6 +22,14 @@ class CanvasCameraRotator : public engine::Behaviour {
   engine::Ref<engine::Transform> rectTransform;
   engine::Ref<engine::Camera> mainCamera;
   bool initialized = false;
+  // The rotations of the last turn: the camera's, the parent's, and the one it gave the canvas.
+  struct Turn {
+    glm::quat view{1, 0, 0, 0};
+    glm::quat carried{1, 0, 0, 0};
+    glm::quat local{1, 0, 0, 0};
+  };
+  Turn turnedFor;
+  bool turned = false;
 };
 
 }  // namespace quorvel

@@ -23,6 +23,11 @@ namespace {
 constexpr float ARRIVAL_DISTANCE = 0.75f;
 // Shots leave from, and aim at, this height above a unit's feet.
 constexpr float FIRING_HEIGHT = 1.0f;
+// Shots of one gunner in flight at once, as the list of them is first made: more than the attack
+// delay and a shot's flight time allow, so that shooting never grows it.
+constexpr size_t SHOTS_IN_FLIGHT = 4;
+// Corners of the way to the bomb kept room for as the gunner is made: more than the arena's paths have.
+constexpr size_t PATH_CORNERS = 16;
 
 glm::vec3 Normalized(glm::vec3 v) {
   const float length = glm::length(v);
@@ -47,6 +52,8 @@ void Gunner::SpecificInit() {
     StopAllSequences();
     DestroyProjectiles();
   });
+  projectiles.reserve(SHOTS_IN_FLIGHT);
+  pathToBomb.corners.reserve(PATH_CORNERS);
   currentProjectileSpawn = nullptr;
   for (const engine::Ref<engine::Transform>& spawn : ProjectileSpawns)
     if (spawn && spawn->gameObject()->activeInHierarchy()) {

@@ -130,10 +130,16 @@ engine::Sequence Unit::InitializationEnding() {
 void Unit::SetupRealMaterial() {
   if (!currentTierObject) return;
   // The engine draws every mesh with a mesh renderer (it has no skinned meshes), so the renderers of
-  // the tier object's tree are all there is to recolour.
-  for (engine::MeshRenderer* renderer :
-       currentTierObject->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
-    renderer->SetMaterials({RealMaterial});
+  // the tier object's tree are all there is to recolour. Each keeps its list, now of one material:
+  // a computer unit getting ready in the middle of a battle allocates nothing for it.
+  RecolourTree(*currentTierObject->gameObject());
+}
+
+void Unit::RecolourTree(engine::GameObject& object) {
+  for (const auto& component : object.Components())
+    if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component.get()))
+      renderer->materials.assign(1, RealMaterial);
+  for (size_t i = 0; i < object.ChildCount(); ++i) RecolourTree(*object.Child(i));
 }
 
 void Unit::OnUpdate() {

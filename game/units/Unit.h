@@ -118,6 +118,7 @@ class Unit : public engine::Behaviour {
   friend class Bomb;
   engine::Sequence InitializationEnding();
   void SetupRealMaterial();
+  void RecolourTree(engine::GameObject& object);
   void ApplyUnitLevelStats(const UnitLevel& unitLevel);
   void SetupTierObject(int level);
   void SetupTierObject();

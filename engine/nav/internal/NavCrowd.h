@@ -5,6 +5,7 @@
 #include "engine/core/SlotMap.h"
 #include "engine/nav/NavAgentId.h"
 #include "engine/nav/NavAgentParams.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavCrowdSettings.h"
 
 #include <glm/vec3.hpp>
@@ -70,6 +71,9 @@ private:
     void Halt(int index);
     bool RequestTarget(int index, glm::vec3 destination);
     void CheckArrivals();
+    // `destination` snapped to the mesh as destinations are: the last answer is kept, since a
+    // crowd walking to one goal asks about the same point many times a frame.
+    std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
 
     dtCrowd* Crowd = nullptr;
     dtNavMeshQuery& Query;
@@ -77,6 +81,9 @@ private:
     float MaxAgentRadius;
     // By the crowd's own agent index, which the crowd chooses.
     SlotMap<Slot> Slots;
+    glm::vec3 SnappedFrom{0.0f};
+    std::optional<NavPolyPoint> Snapped;
+    bool SnapKnown = false; // false once the mesh under the crowd changes
 };
 
 } // namespace engine
