@@ -8,8 +8,7 @@
 //                    cost of DetourCrowd's own update of the same agents inside that step, in the
 //                    same frames; "allocs/frame" counts every heap allocation of the frame (malloc as
 //                    well as new, every thread), "allocs/steady_frame" the same over the frames in
-//                    which no unit was made, nor in the frame before (a unit is new objects, and its
-//                    colliders join the physics world in the next frame; everything else is reused).
+//                    which no unit was made (a unit is new objects; everything else is reused).
 //   GameBattleFrame  the same frames drawn at 540x960 by the machine's GL (Mesa's llvmpipe,
 //                    offscreen, with one rasteriser thread unless LP_NUM_THREADS says otherwise):
 //                    "frame_ms" is the whole frame (step, drawing, and waiting for the picture),
@@ -221,17 +220,11 @@ void GameBattleStep(benchmark::State& state) {
   double stepSeconds = 0, crowdSeconds = 0;
   std::uint64_t allocations = 0, steadyAllocations = 0;
   std::int64_t frames = 0, steadyFrames = 0, refills = 0;
-  bool madeBefore = false;
   for (auto _ : state) {
     if (battle.Refill()) ++refills;
-    // Units made since the last timed frame: by a refill, or by that frame itself.
-    madeBefore = battle.NewUnits() > 0 || madeBefore;
+    battle.NewUnits();
     const GameBattle::FrameCost cost = battle.Frame();
     const bool madeUnits = battle.NewUnits() > 0;
-    // A new unit's colliders join the physics world at the next physics step, in the frame after
-    // the one that made it: that frame still makes the unit.
-    const bool steady = !madeUnits && !madeBefore;
-    madeBefore = madeUnits;
     const double step = Seconds(cost.Step);
     const std::uint64_t made = cost.Allocations;
     state.SetIterationTime(step);
@@ -239,7 +232,7 @@ void GameBattleStep(benchmark::State& state) {
     crowdSeconds += nav.LastCrowdSeconds();
     allocations += made;
     ++frames;
-    if (steady) {
+    if (!madeUnits) {
       steadyAllocations += made;
       ++steadyFrames;
     }
