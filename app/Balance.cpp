@@ -197,10 +197,11 @@ int RunBalance(const CommandLine& cli) {
   if (cli.json)
     for (const ExperimentFigures& e : input.experiments)
       for (const auto& [level, f] : e.levels)
-        std::printf("{\"bot\":\"%s\",\"upgrades\":%s,\"level\":%d,\"attempts\":%d,\"wins\":%d,"
-                    "\"first_attempts\":%d,\"first_wins\":%d,\"median_seconds\":%.2f}\n",
-                    std::string(BotProfileName(e.experiment.bot)).c_str(), e.experiment.upgrades ? "true" : "false",
-                    level, f.attempts, f.wins, f.firstAttempts, f.firstWins, Median(f.lengths));
+        std::printf(
+            "{\"bot\":\"%s\",\"upgrades\":%s,\"level\":%d,\"attempts\":%d,\"wins\":%d,"
+            "\"first_attempts\":%d,\"first_wins\":%d,\"median_seconds\":%.2f}\n",
+            std::string(BotProfileName(e.experiment.bot)).c_str(), e.experiment.upgrades ? "true" : "false", level,
+            f.attempts, f.wins, f.firstAttempts, f.firstWins, Median(f.lengths));
   const BalanceReportFiles files = WriteBalanceReport(input);
   std::error_code ec;
   fs::create_directories(cli.out, ec);

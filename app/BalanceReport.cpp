@@ -41,10 +41,14 @@ std::vector<double> Doubles(const std::vector<int>& values) { return {values.beg
 
 const char* TypeName(UnitType t) {
   switch (t) {
-    case UnitType::FIGHTER: return "Fighter";
-    case UnitType::GUNNER: return "Gunner";
-    case UnitType::WALL: return "Wall";
-    default: return "?";
+    case UnitType::FIGHTER:
+      return "Fighter";
+    case UnitType::GUNNER:
+      return "Gunner";
+    case UnitType::WALL:
+      return "Wall";
+    default:
+      return "?";
   }
 }
 
@@ -115,18 +119,22 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
   std::vector<Target> targets;
   targets.push_back(OverLevels("levels 1-3: casual wins at least 95 % of its first attempts", casual, 1, 3,
                                firstWinRate, true, 0.95, Percent));
-  targets.push_back(OverLevels("levels 4-10: casual, buying the upgrades its gold affords, wins at least 60 % of attempts",
-                               casual, 4, 10, winRate, true, 0.6, Percent));
+  targets.push_back(
+      OverLevels("levels 4-10: casual, buying the upgrades its gold affords, wins at least 60 % of attempts", casual, 4,
+                 10, winRate, true, 0.6, Percent));
   targets.push_back(OverLevels("levels 6-10 without upgrades: casual wins at most 40 % of attempts", casualBare, 6, 10,
                                winRate, false, 0.4, Percent));
-  targets.push_back(OverLevels("idle loses every level", idle, in.firstLevel, in.lastLevel, winRate, false, 0.0, Percent));
-  targets.push_back(OverLevels("idle loses not before 20 game seconds", idle, in.firstLevel, in.lastLevel,
-                               [](const LevelFigures& f) {
-                                 return f.lengths.empty() ? NONE : *std::min_element(f.lengths.begin(), f.lengths.end());
-                               },
-                               true, 20.0, [](double s) { return Seconds(s) + " s"; }));
+  targets.push_back(
+      OverLevels("idle loses every level", idle, in.firstLevel, in.lastLevel, winRate, false, 0.0, Percent));
+  targets.push_back(OverLevels(
+      "idle loses not before 20 game seconds", idle, in.firstLevel, in.lastLevel,
+      [](const LevelFigures& f) {
+        return f.lengths.empty() ? NONE : *std::min_element(f.lengths.begin(), f.lengths.end());
+      },
+      true, 20.0, [](double s) { return Seconds(s) + " s"; }));
   targets.push_back(LengthRange("levels 1-3: casual's median level length between 25 and 90 s", casual, 1, 3, 25, 90));
-  targets.push_back(LengthRange("levels 4-10: casual's median level length between 40 and 120 s", casual, 4, 10, 40, 120));
+  targets.push_back(
+      LengthRange("levels 4-10: casual's median level length between 40 and 120 s", casual, 4, 10, 40, 120));
 
   long long all = 0;
   int firstMax = 0;
@@ -141,9 +149,9 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
                          Thousands(fifteenWins) + " gold)",
                      Thousands(all) + " gold", all >= fifteenWins && fifteenWins > 0});
   const int failOne = in.content.failGold.empty() ? 0 : in.content.failGold.front();
-  targets.push_back({"the first upgrade of each type costs no more than level 1's fail reward (" + std::to_string(failOne) +
-                         " gold)",
-                     "at most " + std::to_string(firstMax) + " gold", firstMax > 0 && firstMax <= failOne});
+  targets.push_back(
+      {"the first upgrade of each type costs no more than level 1's fail reward (" + std::to_string(failOne) + " gold)",
+       "at most " + std::to_string(firstMax) + " gold", firstMax > 0 && firstMax <= failOne});
   return targets;
 }
 
@@ -167,7 +175,8 @@ std::string ExperimentTable(const ExperimentFigures& e, int first, int last) {
       std::string levels;
       for (UnitType t : UPGRADED) {
         auto it = f.unitLevelsBefore.find(t);
-        levels += (levels.empty() ? "" : "/") + Whole(it == f.unitLevelsBefore.end() ? NONE : Median(Doubles(it->second)));
+        levels +=
+            (levels.empty() ? "" : "/") + Whole(it == f.unitLevelsBefore.end() ? NONE : Median(Doubles(it->second)));
       }
       s += Percent(Rate(f.firstWins, f.firstAttempts)) + " | " + Seconds(Median(f.lengths)) + " | " +
            Seconds(Percentile90(f.lengths)) + " | " + Whole(Median(Doubles(f.goldBefore))) + " | " + levels + " |\n";
@@ -209,7 +218,8 @@ std::string WinRateChart(const BalanceReportInput& in) {
 }
 
 std::string LengthChart(const BalanceReportInput& in) {
-  SvgChart chart = LevelChart(in, "Median level length (green: the target for casual, buying upgrades)", "game seconds");
+  SvgChart chart =
+      LevelChart(in, "Median level length (green: the target for casual, buying upgrades)", "game seconds");
   double top = 0;
   for (size_t i = 0; i < in.experiments.size(); ++i) {
     chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Median(f.lengths); }));

@@ -63,7 +63,8 @@ std::function<std::string(CommandLine&, const std::string&)> Switch(bool Command
 
 // A flag whose value is one of the sim's counts (levels, runs, seeds), 1 or more.
 std::function<std::string(CommandLine&, const std::string&)> Counted(int CommandLine::*field, std::string refusal) {
-  return [field, refusal](CommandLine& c, const std::string& v) { return Count(v, c.*field) ? std::string() : refusal; };
+  return
+      [field, refusal](CommandLine& c, const std::string& v) { return Count(v, c.*field) ? std::string() : refusal; };
 }
 
 // A flag whose value counts something, 0 or more (frames, saves).
@@ -129,15 +130,22 @@ const std::vector<Flag>& Flags() {
        }},
       {"--autoplay", nullptr, "play: the bot plays through the same touches a finger makes",
        Switch(&CommandLine::autoplay, true)},
-      {"--record", "FILE", "play: write each finished level's replay to FILE (by default the ten newest\nare kept in the data folder's replays/)",
+      {"--record", "FILE",
+       "play: write each finished level's replay to FILE (by default the ten newest\nare kept in the data folder's "
+       "replays/)",
        Name(&CommandLine::record, "--record needs a file name")},
-      {"--verify", nullptr, "replay: exit 1 and name the first frame whose state differs from the\nrecording's, or where the level ends otherwise",
+      {"--verify", nullptr,
+       "replay: exit 1 and name the first frame whose state differs from the\nrecording's, or where the level ends "
+       "otherwise",
        Switch(&CommandLine::verify, true)},
       {"--stats", nullptr, "play, replay: show the frame's statistics on one line, without the inspector",
        Switch(&CommandLine::stats, true)},
-      {"--inspector", nullptr, "play, replay: open the inspector from the start (F1 or a three-finger tap\ntoggles it); with --screenshot the shot shows it",
+      {"--inspector", nullptr,
+       "play, replay: open the inspector from the start (F1 or a three-finger tap\ntoggles it); with --screenshot the "
+       "shot shows it",
        Switch(&CommandLine::inspector, true)},
-      {"--inspect-select", "NAME", "play, replay: the inspector selects the first object whose name begins\nwith NAME, once there is one",
+      {"--inspect-select", "NAME",
+       "play, replay: the inspector selects the first object whose name begins\nwith NAME, once there is one",
        Name(&CommandLine::inspectSelect, "--inspect-select needs the start of an object's name")},
       {"--inspect-set", "C.F=V", "play, replay: the inspector sets field F of component C of the selected\nobject to V",
        Name(&CommandLine::inspectSet, "--inspect-set needs Component.field=value")},
@@ -157,8 +165,7 @@ const std::vector<Flag>& Flags() {
        }},
       {"--runs", "K", "sim: K runs, seeds S, S+1, ... (default 1)",
        Counted(&CommandLine::runs, "--runs needs a whole number, 1 or more")},
-      {"--no-upgrades", nullptr, "sim: the bot buys no upgrades",
-       Switch(&CommandLine::upgrades, false)},
+      {"--no-upgrades", nullptr, "sim: the bot buys no upgrades", Switch(&CommandLine::upgrades, false)},
       {"--bot", "PROFILE",
        "sim, play --autoplay: expert (the default), casual (a model of a new phone\nplayer) or idle (presses the "
        "buttons, never draws)",
@@ -183,12 +190,12 @@ const std::vector<Flag>& Flags() {
          c.out = v;
          return std::string();
        }},
-      {"--json", nullptr, "sim: one JSON object per finished level on standard output; balance: one\nper profile and level",
+      {"--json", nullptr,
+       "sim: one JSON object per finished level on standard output; balance: one\nper profile and level",
        Switch(&CommandLine::json, true)},
       {"--saves", "N", "save-stress: stop after N saves (default: until killed or its output closes)",
        Amount(&CommandLine::saves, "--saves needs a whole number of saves, 0 or more")},
-      {"--help", nullptr, "show this text",
-       Switch(&CommandLine::help, true)},
+      {"--help", nullptr, "show this text", Switch(&CommandLine::help, true)},
   };
   return flags;
 }

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "CommandLine.h"
-#include "engine/runtime/Engine.h"
 #include "engine/inspector/FrameStatistics.h"
 #include "engine/inspector/Inspector.h"
+#include "engine/runtime/Engine.h"
 
 namespace quorvel {
 

@@ -8,7 +8,6 @@
 #include "TemporaryFolder.h"
 #include "engine/base/Report.h"
 #include "engine/core/Application.h"
-#include "engine/runtime/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -16,6 +15,7 @@
 #include "engine/replay/BuildIdentity.h"
 #include "engine/replay/ReplayFolder.h"
 #include "engine/replay/ReplayPlayer.h"
+#include "engine/runtime/Engine.h"
 #include "game/replay/StateDigest.h"
 
 namespace quorvel {
@@ -56,19 +56,22 @@ engine::ReplayFile::Values LevelEnd(const LevelResult& r, uint64_t frame) {
 
 std::string DescribeEnd(const engine::ReplayFile::Values& end) {
   auto get = [&](const char* key) { return engine::ReplayFile::Find(end, key).value_or("?"); };
-  std::string text = "level " + get("level") + (get("result") == "win" ? " won" : " lost") + " at frame " + get("frame") +
-                     ", gold " + get("gold") + ", unit levels";
-  for (const char* name : UNIT_NAMES) text += std::string(" ") + name + " " + get((std::string("unit.") + name).c_str());
+  std::string text = "level " + get("level") + (get("result") == "win" ? " won" : " lost") + " at frame " +
+                     get("frame") + ", gold " + get("gold") + ", unit levels";
+  for (const char* name : UNIT_NAMES)
+    text += std::string(" ") + name + " " + get((std::string("unit.") + name).c_str());
   return text;
 }
 
 GameRecording::GameRecording(engine::Engine& e, const CommandLine& cli, const BootOptions& boot,
                              std::optional<std::filesystem::path> dataFolder)
     : engine(e) {
-  if (cli.record) file = *cli.record;
-  else if (dataFolder && !dataFolder->empty()) folder = engine::ReplayFolder::In(*dataFolder);
-  recorder = std::make_unique<engine::ReplayRecorder>(
-      engine, cli.seed, StartValues(engine, boot), engine.Service<engine::PreferenceService>().Store().Values());
+  if (cli.record)
+    file = *cli.record;
+  else if (dataFolder && !dataFolder->empty())
+    folder = engine::ReplayFolder::In(*dataFolder);
+  recorder = std::make_unique<engine::ReplayRecorder>(engine, cli.seed, StartValues(engine, boot),
+                                                      engine.Service<engine::PreferenceService>().Store().Values());
 }
 
 double GameRecording::FrameSeconds(double seconds) {
@@ -140,7 +143,8 @@ int RunReplay(const CommandLine& cli) {
     boot.dataFolder = dataFolder.Path();
     BootGame(boot);
     if (auto language = engine::ReplayFile::Find(file->start, "language"))
-      engine.Service<engine::PlatformServices>().language = static_cast<engine::SystemLanguage>(std::atoi(language->c_str()));
+      engine.Service<engine::PlatformServices>().language =
+          static_cast<engine::SystemLanguage>(std::atoi(language->c_str()));
 
     engine::ReplayPlayer player(engine, *file);
     LevelWatcher watcher;

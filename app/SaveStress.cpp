@@ -1,8 +1,7 @@
 #include "SaveStress.h"
 
-#include "engine/core/Application.h"
 #include "engine/base/Report.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Engine.h"
@@ -54,8 +53,10 @@ int RunSaveStress(const std::filesystem::path& dataFolder, long saves, std::FILE
   for (long i = 0; i < saves; ++i) {
     ++n;
     for (const StressValue& v : SaveStressWrites(n)) {
-      if (v.value) engine::PlayerPrefs::SetInt(v.key, *v.value);
-      else engine::PlayerPrefs::DeleteKey(v.key);
+      if (v.value)
+        engine::PlayerPrefs::SetInt(v.key, *v.value);
+      else
+        engine::PlayerPrefs::DeleteKey(v.key);
     }
     engine::PlayerPrefs::Save();
     // A commit that failed keeps its writes pending; saying it committed would be a lie.

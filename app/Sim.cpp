@@ -23,17 +23,19 @@ std::string TypeCounts(const std::map<UnitType, int>& counts) {
   bool first = true;
   for (UnitType t : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL}) {
     auto it = counts.find(t);
-    out += (first ? "\"" : ",\"") + std::string(engine::EnumName(t)) + "\":" + std::to_string(it == counts.end() ? 0 : it->second);
+    out += (first ? "\"" : ",\"") + std::string(engine::EnumName(t)) +
+           "\":" + std::to_string(it == counts.end() ? 0 : it->second);
     first = false;
   }
   return out + "}";
 }
 
 void PrintJson(const LevelResult& r, unsigned long long seed) {
-  std::printf("{\"level\":%d,\"seed\":%llu,\"result\":\"%s\",\"game_seconds\":%.2f,\"units_drawn\":%s,"
-              "\"computer_units\":%d,\"gold_at_start\":%d,\"gold\":%d,\"unit_levels\":%s}\n",
-              r.level, seed, r.win ? "win" : "loss", r.gameSeconds, TypeCounts(r.unitsDrawn).c_str(), r.computerUnits,
-              r.goldAtStart, r.goldAfterClaim, TypeCounts(r.unitLevels).c_str());
+  std::printf(
+      "{\"level\":%d,\"seed\":%llu,\"result\":\"%s\",\"game_seconds\":%.2f,\"units_drawn\":%s,"
+      "\"computer_units\":%d,\"gold_at_start\":%d,\"gold\":%d,\"unit_levels\":%s}\n",
+      r.level, seed, r.win ? "win" : "loss", r.gameSeconds, TypeCounts(r.unitsDrawn).c_str(), r.computerUnits,
+      r.goldAtStart, r.goldAfterClaim, TypeCounts(r.unitLevels).c_str());
 }
 
 }  // namespace
@@ -61,10 +63,11 @@ int RunSim(const CommandLine& cli) {
           wins += l.win ? 1 : 0;
           seconds += l.gameSeconds;
         }
-        std::printf("run %d (seed %llu): levels %d-%d %s, %d won, %d lost, %.0f game seconds in %.1f s, "
-                    "peak memory %.1f MB\n",
-                    run + 1, seedOf(run), cli.firstLevel, cli.lastLevel, r.completed ? "done" : "not finished", wins,
-                    static_cast<int>(r.levels.size()) - wins, seconds, r.wallSeconds, r.peakMemoryMB);
+        std::printf(
+            "run %d (seed %llu): levels %d-%d %s, %d won, %d lost, %.0f game seconds in %.1f s, "
+            "peak memory %.1f MB\n",
+            run + 1, seedOf(run), cli.firstLevel, cli.lastLevel, r.completed ? "done" : "not finished", wins,
+            static_cast<int>(r.levels.size()) - wins, seconds, r.wallSeconds, r.peakMemoryMB);
       }
       std::fflush(stdout);
     }

@@ -23,10 +23,14 @@ std::string Number(double v) {
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -56,7 +60,8 @@ std::string SvgChart::Render() const {
          Number(y(v)) + "\" stroke=\"#ddd\"/>\n";
     const std::string label = percent ? std::to_string(static_cast<int>(std::lround(v * 100))) + "%"
                                       : std::to_string(static_cast<int>(std::lround(v)));
-    s += "<text x=\"" + Number(LEFT - 8) + "\" y=\"" + Number(y(v) + 4) + "\" text-anchor=\"end\">" + label + "</text>\n";
+    s += "<text x=\"" + Number(LEFT - 8) + "\" y=\"" + Number(y(v) + 4) + "\" text-anchor=\"end\">" + label +
+         "</text>\n";
   }
   for (size_t i = 0; i < n; ++i)
     s += "<text x=\"" + Number(x(static_cast<double>(i))) + "\" y=\"" + Number(TOP + plotH + 18) +
@@ -81,8 +86,8 @@ std::string SvgChart::Render() const {
       }
       const double clamped = std::min(std::max(v, yMin), yMax);
       path += (path.empty() ? "M" : " L") + Number(x(static_cast<double>(i))) + " " + Number(y(clamped));
-      s += "<circle cx=\"" + Number(x(static_cast<double>(i))) + "\" cy=\"" + Number(y(clamped)) + "\" r=\"3\" fill=\"" +
-           line.colour + "\"/>\n";
+      s += "<circle cx=\"" + Number(x(static_cast<double>(i))) + "\" cy=\"" + Number(y(clamped)) +
+           "\" r=\"3\" fill=\"" + line.colour + "\"/>\n";
     }
     if (!path.empty()) s += "<path d=\"" + path + "\" " + style + "/>\n";
     const double lx = LEFT + plotW + 16;

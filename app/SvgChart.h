@@ -9,7 +9,7 @@ namespace quorvel {
 struct SvgChart {
   struct Series {
     std::string name;
-    std::string colour;  // an SVG colour, "#1f77b4"
+    std::string colour;          // an SVG colour, "#1f77b4"
     std::vector<double> values;  // one per category
     bool dashed = false;
   };

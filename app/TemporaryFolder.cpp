@@ -1,8 +1,8 @@
 #include "TemporaryFolder.h"
 
-#include <sys/syscall.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -96,7 +96,8 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   InstallHandlers();
   RemoveLeftovers(prefix);
   std::string pattern = (fs::temp_directory_path() / (prefix + "-" + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
   path = pattern;
   std::lock_guard lock(slotsMutex);
   for (int i = 0; i < SLOTS && slot < 0; ++i)

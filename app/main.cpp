@@ -7,17 +7,17 @@
 #include <memory>
 #include <tuple>
 
-#include "Balance.h"
 #include "AllocationCount.h"
+#include "Balance.h"
 #include "CommandLine.h"
 #include "GameStart.h"
 #include "Replay.h"
 #include "SaveStress.h"
 #include "Sim.h"
 #include "engine/assets/ContentError.h"
+#include "engine/base/Report.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Report.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/headless/InputScript.h"
@@ -89,7 +89,8 @@ int RunHeadless(const quorvel::CommandLine& cli, const FrameFeed& feed, quorvel:
     if (feed) feed(e, e.GetClock().time + seconds);
     e.Step(seconds);
     recording.AfterFrame();
-    if (statistics && e.GetClock().frameCount % STATS_EVERY_FRAMES == 0) std::printf("%s\n", statistics->Line().c_str());
+    if (statistics && e.GetClock().frameCount % STATS_EVERY_FRAMES == 0)
+      std::printf("%s\n", statistics->Line().c_str());
   }
   PrintScenes();
   return 0;
@@ -120,8 +121,11 @@ int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, 
     case engine::RunEnd::ScreenshotSaved:
       std::printf("quorvel: saved the frame at %.3f s to %s\n", e.GetClock().time, cli.screenshot->c_str());
       return 0;
-    case engine::RunEnd::ScreenshotFailed: return 1;
-    case engine::RunEnd::FramesDone: PrintScenes(); return 0;
+    case engine::RunEnd::ScreenshotFailed:
+      return 1;
+    case engine::RunEnd::FramesDone:
+      PrintScenes();
+      return 0;
     case engine::RunEnd::WindowClosed:
     case engine::RunEnd::GameQuit:
       if (cli.screenshot) {

@@ -49,8 +49,8 @@ constexpr const char* CONTROLLER_PATH = "animators/Fuzz.controller";
 
 // The preference keys the game keeps; a bad file may hold any of them.
 constexpr std::array<std::string_view, 12> GAME_KEYS = {
-    "LEVEL",  "Inventory_GOLD", "Inventory_GEMS",    "Inventory_ENERGY", "FIGHTER", "GUNNER",
-    "WALL",   "HASLOSTONCE",    "UPGRADE_COMPLETED", "Sound",            "NOTIFICATION_CONSENT", ""};
+    "LEVEL",       "Inventory_GOLD",    "Inventory_GEMS", "Inventory_ENERGY",     "FIGHTER", "GUNNER", "WALL",
+    "HASLOSTONCE", "UPGRADE_COMPLETED", "Sound",          "NOTIFICATION_CONSENT", ""};
 
 std::string Text(Bytes bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 
@@ -143,11 +143,14 @@ void PoseAndLayOut(const engine::Model& model, const engine::AnimationClip& clip
   model.ApplyClip(binding, clip.Sample(time), pose);
   std::vector<engine::MeshInstance> instances;
   model.AppendInstances(glm::mat4(1.0f), pose, glm::vec4(1.0f, 0.2f, 0.2f, 1.0f), instances);
-  if (instances.size() != model.Parts().size()) throw Finding("a model laid out a number of instances other than its parts");
+  if (instances.size() != model.Parts().size())
+    throw Finding("a model laid out a number of instances other than its parts");
 }
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(glm::quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+bool Finite(glm::quat q) {
+  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
 
 }  // namespace
 
@@ -227,8 +230,8 @@ auto ParsedOrRefused(const std::string& file, Parse parse) -> std::optional<decl
 }
 
 void FeedModel(Bytes bytes) {
-  const std::optional<engine::Model> parsed = ParsedOrRefused(
-      "models/fuzz.json", [&] { return engine::Model::Parse(Text(bytes), "models/fuzz.json"); });
+  const std::optional<engine::Model> parsed =
+      ParsedOrRefused("models/fuzz.json", [&] { return engine::Model::Parse(Text(bytes), "models/fuzz.json"); });
   if (!parsed) return;
   const engine::Model& model = *parsed;
   const engine::AnimationClip& clip = RealClip();
@@ -238,14 +241,17 @@ void FeedModel(Bytes bytes) {
 }
 
 void FeedClip(Bytes bytes) {
-  const std::optional<engine::AnimationClip> parsed =
-      ParsedOrRefused(
+  const std::optional<engine::AnimationClip> parsed = ParsedOrRefused(
       "models/fuzz.clip", [&] { return engine::AnimationClip::Parse(Text(bytes), "models/fuzz.clip"); });
   if (!parsed) return;
   const engine::AnimationClip& clip = *parsed;
   const float length = clip.Length();
-  const float times[] = {0.0f, length * 0.25f, length * 0.5f, std::nextafter(length, 0.0f), length, length * 1.5f,
-                         -length * 2.5f, 1e9f, -1e9f, NAN, INFINITY};
+  const float times[] = {0.0f,           length * 0.25f,
+                         length * 0.5f,  std::nextafter(length, 0.0f),
+                         length,         length * 1.5f,
+                         -length * 2.5f, 1e9f,
+                         -1e9f,          NAN,
+                         INFINITY};
   std::vector<engine::PartPose> sample;
   for (float time : times) {
     const float clipTime = clip.ClipTime(time);
@@ -308,7 +314,8 @@ void FeedPrefs(Bytes bytes) {
   if (movedAside && !keptAside) throw Finding("a file was moved aside but its bytes were not kept");
 
   std::unique_ptr<engine::PrefStore> reopened = engine::PrefStore::Open(folder);
-  if (reopened->GetBacking() != engine::PrefStore::Backing::File) throw Finding("the saved database cannot be reopened");
+  if (reopened->GetBacking() != engine::PrefStore::Backing::File)
+    throw Finding("the saved database cannot be reopened");
   if (reopened->GetInt("Inventory_GOLD", 0) != SAVED_GOLD) throw Finding("a saved value was lost on reopening");
   if (reopened->HasKey("HASLOSTONCE")) throw Finding("a deleted key came back on reopening");
 }
@@ -328,7 +335,8 @@ void FeedSound(Bytes bytes) {
 void FeedInputScript(Bytes bytes) {
   std::string error;
   std::optional<engine::InputScript> script = engine::InputScript::Parse(Text(bytes), "fuzz.txt", error);
-  if (script.has_value() == !error.empty()) throw Finding("an input script parse has both or neither a script and an error");
+  if (script.has_value() == !error.empty())
+    throw Finding("an input script parse has both or neither a script and an error");
   if (!script) return;
   // Every event reaches the input, frame after frame, as a headless run feeds it.
   engine::InputState input;
@@ -343,9 +351,9 @@ void FeedInputScript(Bytes bytes) {
 
 std::span<const Target> Targets() {
   static constexpr Target TARGETS[] = {
-      {"settings", &FeedSettings}, {"scene", &FeedScene}, {"template", &FeedTemplate}, {"asset", &FeedAsset},
-      {"controller", &FeedController}, {"model", &FeedModel}, {"clip", &FeedClip}, {"prefs", &FeedPrefs},
-      {"sound", &FeedSound}, {"input", &FeedInputScript}};
+      {"settings", &FeedSettings},     {"scene", &FeedScene},      {"template", &FeedTemplate}, {"asset", &FeedAsset},
+      {"controller", &FeedController}, {"model", &FeedModel},      {"clip", &FeedClip},         {"prefs", &FeedPrefs},
+      {"sound", &FeedSound},           {"input", &FeedInputScript}};
   return TARGETS;
 }
 

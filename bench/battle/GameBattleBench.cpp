@@ -27,9 +27,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -163,7 +163,9 @@ class GameBattle {
     return cost;
   }
 
-  size_t UnitCount() const { return UnitsManager::instance->PlayerUnits().size() + UnitsManager::instance->AIUnits().size(); }
+  size_t UnitCount() const {
+    return UnitsManager::instance->PlayerUnits().size() + UnitsManager::instance->AIUnits().size();
+  }
 
   // Units made since the last call (the game's, the bot's and the benchmark's).
   int NewUnits() {
@@ -180,7 +182,6 @@ class GameBattle {
   }
 
  private:
-
   void EnsurePlaying() {
     for (int i = 0; i < MAX_FRAMES_TO_PLAY && (!watcher.Playing() || GameManager::instance->LevelEnd()); ++i) Frame();
   }
@@ -198,8 +199,8 @@ class GameBattle {
       const float side = team == TEAM::PLAYER ? -1.0f : 1.0f;
       for (int i = 0; i < UNITS_PER_SIDE; ++i) {
         const UnitType type = i < GUNNERS_PER_SIDE ? UnitType::GUNNER : UnitType::FIGHTER;
-        const glm::vec3 at = centre + glm::vec3(-9.5f + static_cast<float>(i % 20), 0,
-                                                side * (2.5f + static_cast<float>(i / 20)));
+        const glm::vec3 at =
+            centre + glm::vec3(-9.5f + static_cast<float>(i % 20), 0, side * (2.5f + static_cast<float>(i / 20)));
         energy.CurrentEnergy = energy.MaxEnergy();
         spawner->CreateUnit(at, team, units.FindUnitTemplate(type, team), 1);
       }
@@ -256,7 +257,8 @@ void BattleFrames(benchmark::State& state, bool inspector) {
   GameBattle battle(player.get());
   engine::FrameStatistics statistics;
   std::unique_ptr<engine::Inspector> closed;
-  if (inspector) closed = std::make_unique<engine::Inspector>(*player, battle.Engine(), statistics, engine::Inspector::Settings{});
+  if (inspector)
+    closed = std::make_unique<engine::Inspector>(*player, battle.Engine(), statistics, engine::Inspector::Settings{});
   double frameSeconds = 0, drawSeconds = 0, processorSeconds = 0;
   std::uint64_t allocations = 0;
   std::int64_t frames = 0;

@@ -35,94 +35,89 @@ constexpr float END_Z = 0.5f * ARENA_LENGTH - 5.0f;
 constexpr int PARTS_PER_UNIT = 10;
 
 // The arena as a level lays it out: 40 x 120 ground under a surface and a layout of six blocks.
-NavMeshSurface& Arena()
-{
-    GameObject& arena = GameObject::Create("Arena");
-    NavMeshSurface& surface = arena.AddComponent<NavMeshSurface>();
-    GameObject& ground = GameObject::Create("Ground", &arena.transform());
-    ground.transform().SetLocalScale(glm::vec3(ARENA_WIDTH / 10.0f, 1.0f, ARENA_LENGTH / 10.0f));
-    ground.AddComponent<MeshRenderer>().mesh = "Plane";
-    // The floor the drawing finger's rays meet, as in the battle scene.
-    const int spawnArea = LayerMask::NameToLayer("SpawnArea");
-    ground.SetLayer(spawnArea < 0 ? 0 : spawnArea);
-    ground.AddComponent<MeshCollider>();
+NavMeshSurface& Arena() {
+  GameObject& arena = GameObject::Create("Arena");
+  NavMeshSurface& surface = arena.AddComponent<NavMeshSurface>();
+  GameObject& ground = GameObject::Create("Ground", &arena.transform());
+  ground.transform().SetLocalScale(glm::vec3(ARENA_WIDTH / 10.0f, 1.0f, ARENA_LENGTH / 10.0f));
+  ground.AddComponent<MeshRenderer>().mesh = "Plane";
+  // The floor the drawing finger's rays meet, as in the battle scene.
+  const int spawnArea = LayerMask::NameToLayer("SpawnArea");
+  ground.SetLayer(spawnArea < 0 ? 0 : spawnArea);
+  ground.AddComponent<MeshCollider>();
 
-    struct Block {
-        glm::vec3 Centre;
-        glm::vec3 Size;
-        float YawDegrees;
-    };
-    const Block blocks[] = {{{-10, 1, -20}, {6, 2, 3}, 0},  {{10, 1, -20}, {6, 2, 3}, 0}, {{0, 1, 0}, {4, 2, 4}, 45},
-                            {{-10, 1, 20}, {6, 2, 3}, 0},   {{10, 1, 20}, {6, 2, 3}, 0},  {{-16, 1, 0}, {2, 2, 8}, 20}};
-    GameObject& layout = GameObject::Create("Layout");
-    for (const Block& b : blocks) {
-        GameObject& block = GameObject::Create("Block", &layout.transform());
-        block.transform().SetPosition(b.Centre);
-        block.transform().SetRotation(glm::angleAxis(glm::radians(b.YawDegrees), glm::vec3(0, 1, 0)));
-        block.transform().SetLocalScale(b.Size);
-        block.AddComponent<MeshRenderer>().mesh = "Cube";
-        block.AddComponent<NavMeshObstacle>();
-    }
-    return surface;
+  struct Block {
+    glm::vec3 Centre;
+    glm::vec3 Size;
+    float YawDegrees;
+  };
+  const Block blocks[] = {{{-10, 1, -20}, {6, 2, 3}, 0}, {{10, 1, -20}, {6, 2, 3}, 0}, {{0, 1, 0}, {4, 2, 4}, 45},
+                          {{-10, 1, 20}, {6, 2, 3}, 0},  {{10, 1, 20}, {6, 2, 3}, 0},  {{-16, 1, 0}, {2, 2, 8}, 20}};
+  GameObject& layout = GameObject::Create("Layout");
+  for (const Block& b : blocks) {
+    GameObject& block = GameObject::Create("Block", &layout.transform());
+    block.transform().SetPosition(b.Centre);
+    block.transform().SetRotation(glm::angleAxis(glm::radians(b.YawDegrees), glm::vec3(0, 1, 0)));
+    block.transform().SetLocalScale(b.Size);
+    block.AddComponent<MeshRenderer>().mesh = "Cube";
+    block.AddComponent<NavMeshObstacle>();
+  }
+  return surface;
 }
 
 // Two armies of half `count` each, walking at each other from the ends of the arena.
-std::vector<NavMeshAgent*> Armies(int count)
-{
-    GameObject& holder = GameObject::Create("UnitsHolder");
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < count; ++i) {
-        const bool north = i % 2 == 0;
-        const float x = -17.0f + static_cast<float>((i / 2) % 18) * 2.0f;
-        const float row = static_cast<float>(i / 36) * 1.5f;
-        GameObject& unit = GameObject::Create("Unit", &holder.transform());
-        unit.transform().SetPosition(glm::vec3(x, 0, north ? -END_Z + row : END_Z - row));
-        for (int p = 0; p < PARTS_PER_UNIT; ++p)
-            GameObject::Create("Part", &unit.transform()).transform().SetLocalPosition(glm::vec3(0, 0.2f * p, 0));
-        NavMeshAgent& agent = unit.AddComponent<NavMeshAgent>();
-        agent.SetDestination(glm::vec3(x, 0, north ? END_Z : -END_Z));
-        agents.push_back(&agent);
-    }
-    return agents;
+std::vector<NavMeshAgent*> Armies(int count) {
+  GameObject& holder = GameObject::Create("UnitsHolder");
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    const bool north = i % 2 == 0;
+    const float x = -17.0f + static_cast<float>((i / 2) % 18) * 2.0f;
+    const float row = static_cast<float>(i / 36) * 1.5f;
+    GameObject& unit = GameObject::Create("Unit", &holder.transform());
+    unit.transform().SetPosition(glm::vec3(x, 0, north ? -END_Z + row : END_Z - row));
+    for (int p = 0; p < PARTS_PER_UNIT; ++p)
+      GameObject::Create("Part", &unit.transform()).transform().SetLocalPosition(glm::vec3(0, 0.2f * p, 0));
+    NavMeshAgent& agent = unit.AddComponent<NavMeshAgent>();
+    agent.SetDestination(glm::vec3(x, 0, north ? END_Z : -END_Z));
+    agents.push_back(&agent);
+  }
+  return agents;
 }
 
 // Sends every unit that has arrived back to the other end.
-void TurnRound(const std::vector<NavMeshAgent*>& agents)
-{
-    for (NavMeshAgent* agent : agents) {
-        if (agent->hasPath())
-            continue;
-        const glm::vec3 p = agent->transform().Position();
-        agent->SetDestination(glm::vec3(p.x, 0, p.z < 0.0f ? END_Z : -END_Z));
-    }
+void TurnRound(const std::vector<NavMeshAgent*>& agents) {
+  for (NavMeshAgent* agent : agents) {
+    if (agent->hasPath()) continue;
+    const glm::vec3 p = agent->transform().Position();
+    agent->SetDestination(glm::vec3(p.x, 0, p.z < 0.0f ? END_Z : -END_Z));
+  }
 }
 
-void BM_NavSystemAdvance(benchmark::State& state)
-{
-    Engine engine;
-    Arena().BuildNavMesh();
-    const std::vector<NavMeshAgent*> agents = Armies(static_cast<int>(state.range(0)));
-    NavigationSystem& system = engine.Service<NavigationSystem>();
-    // Let the armies get going first, so the measured frames are mid-battle.
-    for (int frame = 0; frame < 120; ++frame) {
-        engine.Step(FRAME);
-        TurnRound(agents);
-    }
-    using Clock = std::chrono::steady_clock;
-    double advanceSeconds = 0.0;
-    double updateSeconds = 0.0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        system.Advance(engine);
-        const double advance = std::chrono::duration<double>(Clock::now() - start).count();
-        advanceSeconds += advance;
-        updateSeconds += system.Mesh().LastCrowdSeconds();
-        state.SetIterationTime(advance);
-        TurnRound(agents);
-    }
-    state.counters["agents"] = static_cast<double>(agents.size());
-    state.counters["update_us"] = benchmark::Counter(updateSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["advance_per_update"] = updateSeconds > 0.0 ? advanceSeconds / updateSeconds : 0.0;
+void BM_NavSystemAdvance(benchmark::State& state) {
+  Engine engine;
+  Arena().BuildNavMesh();
+  const std::vector<NavMeshAgent*> agents = Armies(static_cast<int>(state.range(0)));
+  NavigationSystem& system = engine.Service<NavigationSystem>();
+  // Let the armies get going first, so the measured frames are mid-battle.
+  for (int frame = 0; frame < 120; ++frame) {
+    engine.Step(FRAME);
+    TurnRound(agents);
+  }
+  using Clock = std::chrono::steady_clock;
+  double advanceSeconds = 0.0;
+  double updateSeconds = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    system.Advance(engine);
+    const double advance = std::chrono::duration<double>(Clock::now() - start).count();
+    advanceSeconds += advance;
+    updateSeconds += system.Mesh().LastCrowdSeconds();
+    state.SetIterationTime(advance);
+    TurnRound(agents);
+  }
+  state.counters["agents"] = static_cast<double>(agents.size());
+  state.counters["update_us"] = benchmark::Counter(updateSeconds * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["advance_per_update"] = updateSeconds > 0.0 ? advanceSeconds / updateSeconds : 0.0;
 }
 BENCHMARK(BM_NavSystemAdvance)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -132,75 +127,72 @@ BENCHMARK(BM_NavSystemAdvance)->Arg(200)->UseManualTime()->Unit(benchmark::kMicr
 // DetourCrowd's own update of the same agents inside the same step. No unit logic: the real game's
 // step is GameBattleStep.
 class RayCaster : public Behaviour {
-public:
-    int Hits = 0;
-    void Update() override
-    {
-        const glm::vec3 camera(0, 38, -62);
-        for (int i = 0; i < 60; ++i) {
-            const glm::vec3 ground(-18.0f + 0.6f * static_cast<float>(i), 0, -40.0f + 1.3f * static_cast<float>(i));
-            Hits += Physics::Raycast(camera, ground - camera, INFINITY, LayerMask::GetMask("Unit", "SpawnArea")) ? 1 : 0;
-        }
+ public:
+  int Hits = 0;
+  void Update() override {
+    const glm::vec3 camera(0, 38, -62);
+    for (int i = 0; i < 60; ++i) {
+      const glm::vec3 ground(-18.0f + 0.6f * static_cast<float>(i), 0, -40.0f + 1.3f * static_cast<float>(i));
+      Hits += Physics::Raycast(camera, ground - camera, INFINITY, LayerMask::GetMask("Unit", "SpawnArea")) ? 1 : 0;
     }
+  }
 };
 
-void BM_BattleStepAgainstCrowd(benchmark::State& state)
-{
-    Engine engine;
-    Arena().BuildNavMesh();
-    const std::vector<NavMeshAgent*> agents = Armies(static_cast<int>(state.range(0)));
-    const int unitLayer = LayerMask::NameToLayer("Unit");
-    for (NavMeshAgent* agent : agents) {
-        agent->gameObject()->SetLayer(unitLayer < 0 ? 0 : unitLayer);
-        auto& capsule = agent->gameObject()->AddComponent<CapsuleCollider>();
-        capsule.radius = 0.5f;
-        capsule.height = 2.0f;
-    }
-    GameObject& bomb = GameObject::Create("Bomb");
-    for (float radius : {6.0f, 3.0f}) {
-        auto& zone = GameObject::Create("Zone", &bomb.transform()).AddComponent<SphereCollider>();
-        zone.radius = radius;
-        zone.isTrigger = true;
-    }
-    RayCaster& rays = GameObject::Create("Rays").AddComponent<RayCaster>();
-    NavigationSystem& system = engine.Service<NavigationSystem>();
-    for (int frame = 0; frame < 120; ++frame) {
-        engine.Step(FRAME);
-        TurnRound(agents);
-    }
-    rays.Hits = 0;
-    using Clock = std::chrono::steady_clock;
-    double stepSeconds = 0.0;
-    double updateSeconds = 0.0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        engine.Step(FRAME);
-        const double step = std::chrono::duration<double>(Clock::now() - start).count();
-        stepSeconds += step;
-        updateSeconds += system.Mesh().LastCrowdSeconds();
-        state.SetIterationTime(step);
-        TurnRound(agents);
-    }
-    state.counters["ray_hits_per_frame"] = benchmark::Counter(rays.Hits, benchmark::Counter::kAvgIterations);
-    state.counters["crowd_update_us"] = benchmark::Counter(updateSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["step_per_crowd_update"] = updateSeconds > 0.0 ? stepSeconds / updateSeconds : 0.0;
+void BM_BattleStepAgainstCrowd(benchmark::State& state) {
+  Engine engine;
+  Arena().BuildNavMesh();
+  const std::vector<NavMeshAgent*> agents = Armies(static_cast<int>(state.range(0)));
+  const int unitLayer = LayerMask::NameToLayer("Unit");
+  for (NavMeshAgent* agent : agents) {
+    agent->gameObject()->SetLayer(unitLayer < 0 ? 0 : unitLayer);
+    auto& capsule = agent->gameObject()->AddComponent<CapsuleCollider>();
+    capsule.radius = 0.5f;
+    capsule.height = 2.0f;
+  }
+  GameObject& bomb = GameObject::Create("Bomb");
+  for (float radius : {6.0f, 3.0f}) {
+    auto& zone = GameObject::Create("Zone", &bomb.transform()).AddComponent<SphereCollider>();
+    zone.radius = radius;
+    zone.isTrigger = true;
+  }
+  RayCaster& rays = GameObject::Create("Rays").AddComponent<RayCaster>();
+  NavigationSystem& system = engine.Service<NavigationSystem>();
+  for (int frame = 0; frame < 120; ++frame) {
+    engine.Step(FRAME);
+    TurnRound(agents);
+  }
+  rays.Hits = 0;
+  using Clock = std::chrono::steady_clock;
+  double stepSeconds = 0.0;
+  double updateSeconds = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    engine.Step(FRAME);
+    const double step = std::chrono::duration<double>(Clock::now() - start).count();
+    stepSeconds += step;
+    updateSeconds += system.Mesh().LastCrowdSeconds();
+    state.SetIterationTime(step);
+    TurnRound(agents);
+  }
+  state.counters["ray_hits_per_frame"] = benchmark::Counter(rays.Hits, benchmark::Counter::kAvgIterations);
+  state.counters["crowd_update_us"] = benchmark::Counter(updateSeconds * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["step_per_crowd_update"] = updateSeconds > 0.0 ? stepSeconds / updateSeconds : 0.0;
 }
 BENCHMARK(BM_BattleStepAgainstCrowd)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The arena's surface built again with one block moved each time: a layout never seen before (on the
 // floor the mesh keeps), as a level start with a new layout is.
-void BM_NavSurfaceRebuild(benchmark::State& state)
-{
-    Engine engine;
-    NavMeshSurface& surface = Arena();
-    Transform& moved = SceneManager::GetActiveScene().Find("Layout/Block")->transform();
-    float x = -10.0f;
-    for (auto _ : state) {
-        x += 0.01f;
-        moved.SetPosition(glm::vec3(x, 1, -20));
-        benchmark::DoNotOptimize(surface.BuildNavMesh());
-    }
+void BM_NavSurfaceRebuild(benchmark::State& state) {
+  Engine engine;
+  NavMeshSurface& surface = Arena();
+  Transform& moved = SceneManager::GetActiveScene().Find("Layout/Block")->transform();
+  float x = -10.0f;
+  for (auto _ : state) {
+    x += 0.01f;
+    moved.SetPosition(glm::vec3(x, 1, -20));
+    benchmark::DoNotOptimize(surface.BuildNavMesh());
+  }
 }
 BENCHMARK(BM_NavSurfaceRebuild)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

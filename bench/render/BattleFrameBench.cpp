@@ -2,12 +2,10 @@
 // 100 walking units of about ten parts each on the ground, lit with shadows, against an empty frame of
 // the same size drawn in the same run. The ratio is what to watch; absolute times depend on the CPU.
 #include "bench/support/OffscreenPlayer.h"
-#include "engine/geometry/MeshBuilder.h"
-#include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/geometry/MeshBuilder.h"
-#include "engine/render/Model.h"
+#include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Model.h"
 
@@ -80,10 +78,9 @@ void BattleFrame(benchmark::State& state) {
       walk.Sample(time + 0.07f * static_cast<float>(i), sample);
       model.ApplyClip(binding, sample, pose);
       const bool player = i < UNITS / 2;
-      const glm::vec3 at{static_cast<float>(i % 10) * 3.0f - 13.5f, 0.0f,
-                         static_cast<float>(i / 10) * 8.0f - 40.0f};
-      const glm::mat4 world = glm::rotate(glm::translate(glm::mat4(1.0f), at), player ? 0.0f : 3.14159f,
-                                          glm::vec3(0, 1, 0));
+      const glm::vec3 at{static_cast<float>(i % 10) * 3.0f - 13.5f, 0.0f, static_cast<float>(i / 10) * 8.0f - 40.0f};
+      const glm::mat4 world =
+          glm::rotate(glm::translate(glm::mat4(1.0f), at), player ? 0.0f : 3.14159f, glm::vec3(0, 1, 0));
       model.AppendInstances(world, pose, player ? glm::vec4(0.2f, 0.4f, 1, 1) : glm::vec4(1, 0.25f, 0.2f, 1),
                             frame.Meshes);
     }

@@ -77,7 +77,8 @@ void Units() {
   for (int i = 0; i < UNITS; ++i) {
     const bool player = i < UNITS / 2;
     GameObject& unit = GameObject::Create("Unit");
-    unit.transform().SetPosition({static_cast<float>(i % 10) * 3.0f - 13.5f, 0.0f, static_cast<float>(i / 10) * 8.0f - 40.0f});
+    unit.transform().SetPosition(
+        {static_cast<float>(i % 10) * 3.0f - 13.5f, 0.0f, static_cast<float>(i / 10) * 8.0f - 40.0f});
     unit.transform().SetEulerAngles({0, player ? 0.0f : 180.0f, 0});
     Animator& animator = unit.AddComponent<Animator>();
     animator.controller = &controller;

@@ -1,6 +1,5 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/internal/ContentJson.h"
 #include "engine/core/Transform.h"
@@ -25,7 +24,9 @@ glm::vec3 Vec3(const Json& value, const std::string& field) {
 
 glm::vec3 PositionValue(const Json& value, const std::string& field) { return Vec3(value, field); }
 // Euler degrees in the engine's order, as everywhere in content.
-glm::quat RotationValue(const Json& value, const std::string& field) { return Transform::FromEuler(Vec3(value, field)); }
+glm::quat RotationValue(const Json& value, const std::string& field) {
+  return Transform::FromEuler(Vec3(value, field));
+}
 float AlphaValue(const Json& value, const std::string& field) {
   const float a = FiniteNumber(value, field);
   if (a < 0.0f || a > 1.0f) Refuse(field, "must lie within 0..1");
@@ -72,7 +73,8 @@ Span Locate(const std::vector<Key>& keys, float t, float length, bool loops) {
     const float into = t >= keys.back().Time ? t - keys.back().Time : t + length - keys.back().Time;
     return {last, 0, gap > 0.0f ? std::clamp(into / gap, 0.0f, 1.0f) : 0.0f};
   }
-  const auto after = std::upper_bound(keys.begin(), keys.end(), t, [](float value, const Key& k) { return value < k.Time; });
+  const auto after =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float value, const Key& k) { return value < k.Time; });
   const auto to = static_cast<std::size_t>(after - keys.begin());
   const std::size_t from = to - 1;
   const float width = keys[to].Time - keys[from].Time;

@@ -86,5 +86,4 @@ class AnimationClip {
   std::vector<PartTrack> PartTracks;
 };
 
-
 }  // namespace engine

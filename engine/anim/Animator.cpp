@@ -99,13 +99,20 @@ void Animator::Enter(int state) {
 bool Animator::Holds(const AnimatorCondition& c) const {
   const AnimatorValue& v = values[c.Parameter];
   switch (c.Mode) {
-    case AnimatorConditionMode::Greater: return v.Float > c.Threshold;
-    case AnimatorConditionMode::Less: return v.Float < c.Threshold;
-    case AnimatorConditionMode::Equals: return v.Int == c.Value;
-    case AnimatorConditionMode::NotEquals: return v.Int != c.Value;
-    case AnimatorConditionMode::True: return v.Bool;
-    case AnimatorConditionMode::False: return !v.Bool;
-    case AnimatorConditionMode::Trigger: return v.Bool;
+    case AnimatorConditionMode::Greater:
+      return v.Float > c.Threshold;
+    case AnimatorConditionMode::Less:
+      return v.Float < c.Threshold;
+    case AnimatorConditionMode::Equals:
+      return v.Int == c.Value;
+    case AnimatorConditionMode::NotEquals:
+      return v.Int != c.Value;
+    case AnimatorConditionMode::True:
+      return v.Bool;
+    case AnimatorConditionMode::False:
+      return !v.Bool;
+    case AnimatorConditionMode::Trigger:
+      return v.Bool;
   }
   return false;
 }

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/assets/internal/ContentJson.h"
-#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/internal/ContentJson.h"
 
 namespace engine {
 
@@ -111,7 +110,8 @@ struct ControllerParser {
     if (!root.is_object()) Refuse("", "must be a JSON object");
     OnlyFields(root, "", {"parameters", "states", "defaultState", "transitions", GENERATED_BY});
     const Json& parameters = List(root, "parameters", "", false);
-    for (size_t i = 0; i < parameters.size(); ++i) ReadParameter(Entry(parameters, i, "parameters"), IndexPath("parameters", i));
+    for (size_t i = 0; i < parameters.size(); ++i)
+      ReadParameter(Entry(parameters, i, "parameters"), IndexPath("parameters", i));
     const Json& states = List(root, "states", "", true);
     if (states.empty()) Refuse("states", "must list at least one state");
     for (size_t i = 0; i < states.size(); ++i) ReadState(Entry(states, i, "states"), IndexPath("states", i));
@@ -126,7 +126,8 @@ struct ControllerParser {
     AnimatorParameter parameter;
     parameter.Name = Text(Required(p, "name", where), where + ".name");
     const std::string type = Text(Required(p, "type", where), where + ".type");
-    const auto known = std::find_if(std::begin(TYPES), std::end(TYPES), [&](const TypeName& t) { return type == t.Name; });
+    const auto known =
+        std::find_if(std::begin(TYPES), std::end(TYPES), [&](const TypeName& t) { return type == t.Name; });
     if (known == std::end(TYPES)) Refuse(where + ".type", "\"" + type + "\" is not one of Float, Int, Bool, Trigger");
     parameter.Type = known->Type;
     if (out.FindParameter(parameter.Name, parameter.Type) >= 0)
@@ -134,13 +135,18 @@ struct ControllerParser {
     if (const Json* value = Optional(p, "default")) {
       const std::string field = where + ".default";
       switch (parameter.Type) {
-        case AnimatorParameterType::Float: parameter.Default.Float = FiniteNumber(*value, field); break;
-        case AnimatorParameterType::Int: parameter.Default.Int = Integer(*value, field); break;
+        case AnimatorParameterType::Float:
+          parameter.Default.Float = FiniteNumber(*value, field);
+          break;
+        case AnimatorParameterType::Int:
+          parameter.Default.Int = Integer(*value, field);
+          break;
         case AnimatorParameterType::Bool:
           if (!value->is_boolean()) Refuse(field, "must be true or false");
           parameter.Default.Bool = value->get<bool>();
           break;
-        case AnimatorParameterType::Trigger: Refuse(field, "a trigger has no default: it starts unset");
+        case AnimatorParameterType::Trigger:
+          Refuse(field, "a trigger has no default: it starts unset");
       }
     }
     out.parameters.push_back(std::move(parameter));
@@ -206,16 +212,16 @@ struct ControllerParser {
     OnlyFields(c, where, {"parameter", "mode", "threshold"});
     const std::string name = Text(Required(c, "parameter", where), where + ".parameter");
     const std::string mode = Text(Required(c, "mode", where), where + ".mode");
-    const auto known = std::find_if(std::begin(MODES), std::end(MODES), [&](const ModeName& m) { return mode == m.Name; });
+    const auto known =
+        std::find_if(std::begin(MODES), std::end(MODES), [&](const ModeName& m) { return mode == m.Name; });
     if (known == std::end(MODES))
       Refuse(where + ".mode", "\"" + mode + "\" is not one of Greater, Less, Equals, NotEquals, True, False, Trigger");
     AnimatorCondition condition;
     condition.Mode = known->Mode;
     condition.Parameter = out.FindParameter(name, known->On);
     if (condition.Parameter < 0)
-      Refuse(where + ".parameter",
-                    "no " + Lower(NameOf(known->On)) + " parameter named \"" + name + "\" (" + mode + " tests a " +
-                        Lower(NameOf(known->On)) + ")");
+      Refuse(where + ".parameter", "no " + Lower(NameOf(known->On)) + " parameter named \"" + name + "\" (" + mode +
+                                       " tests a " + Lower(NameOf(known->On)) + ")");
     const Json* threshold = Optional(c, "threshold");
     const std::string field = where + ".threshold";
     switch (known->On) {

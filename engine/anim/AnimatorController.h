@@ -61,7 +61,7 @@ struct AnimatorState {
   Ref<AnimationClipAsset> Clip;  // none: the state poses nothing
   float Speed = 1.0f;            // clip seconds per game second, >= 0
   bool Loop = false;
-  bool Terminal = false;  // no transition leaves it, not even one from "Any State"
+  bool Terminal = false;                        // no transition leaves it, not even one from "Any State"
   std::vector<AnimatorTransition> Transitions;  // in file order: the first that can be taken is
 
   // Seconds of one pass through the state: the clip's length, or EMPTY_STATE_LENGTH.

@@ -6,11 +6,11 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/ContentContext.h"
-#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/LayerTable.h"
 #include "engine/assets/ObjectReader.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/assets/internal/ContentJson.h"
 #include "engine/core/BoundedRead.h"
 
 #ifndef QUORVEL_ASSETS_DIR
@@ -104,18 +104,20 @@ const LayerTable& AssetDatabase::Layers() {
   return *layers;
 }
 
-GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& referrer, const std::string& field) {
+GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& referrer,
+                                        const std::string& field) {
   if (auto it = templates.find(path); it != templates.end()) return *it->second;
   const json j = ParseDocument(ReadText(path, referrer, field), path);
-  if (!HasType(j, "Template"))
-    throw ContentError(path, "type", "expected a template file (\"type\": \"Template\")");
+  if (!HasType(j, "Template")) throw ContentError(path, "type", "expected a template file (\"type\": \"Template\")");
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "type" && it.key() != "root" && it.key() != content_json::GENERATED_BY) throw ContentError(path, it.key(), "unknown field of a template file");
+    if (it.key() != "type" && it.key() != "root" && it.key() != content_json::GENERATED_BY)
+      throw ContentError(path, it.key(), "unknown field of a template file");
   if (!j.contains("root")) throw ContentError(path, "root", "a template needs a root object");
   // An instance is copied while its file is read, so a template that contains an instance of itself
   // (directly or through others) would be read again and again until the stack runs out.
   if (std::find(readingTemplates.begin(), readingTemplates.end(), path) != readingTemplates.end())
-    throw ContentError(referrer.empty() ? path : referrer, field, "template \"" + path + "\" contains an instance of itself");
+    throw ContentError(referrer.empty() ? path : referrer, field,
+                       "template \"" + path + "\" contains an instance of itself");
   ContentContext context(path);
   readingTemplates.push_back(path);
   std::unique_ptr<GameObject> root;

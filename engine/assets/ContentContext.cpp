@@ -2,8 +2,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -25,7 +25,8 @@ GameObject* ContentContext::FindObject(const std::string& reference, const std::
 }
 
 Object* ContentContext::LoadAsset(const std::string& reference, const std::type_info& type, const std::string& field) {
-  if (reference.empty() || reference[0] != '@') Fail(field, "an asset reference starts with '@', found \"" + reference + "\"");
+  if (reference.empty() || reference[0] != '@')
+    Fail(field, "an asset reference starts with '@', found \"" + reference + "\"");
   return &World::Current().Service<AssetDatabase>().Load(reference.substr(1), type, file, field);
 }
 

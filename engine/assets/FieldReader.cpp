@@ -21,12 +21,18 @@ const json& J(const void* node) { return *static_cast<const json*>(node); }
 
 std::string Describe(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -100,9 +106,15 @@ void ReadFloats(ContentContext& c, const json& j, const std::string& path, float
 }
 }  // namespace
 
-void FieldReader::Read(const void* n, const std::string& path, glm::vec2& v) { ReadFloats<2>(context, J(n), path, &v.x); }
-void FieldReader::Read(const void* n, const std::string& path, glm::vec3& v) { ReadFloats<3>(context, J(n), path, &v.x); }
-void FieldReader::Read(const void* n, const std::string& path, glm::vec4& v) { ReadFloats<4>(context, J(n), path, &v.x); }
+void FieldReader::Read(const void* n, const std::string& path, glm::vec2& v) {
+  ReadFloats<2>(context, J(n), path, &v.x);
+}
+void FieldReader::Read(const void* n, const std::string& path, glm::vec3& v) {
+  ReadFloats<3>(context, J(n), path, &v.x);
+}
+void FieldReader::Read(const void* n, const std::string& path, glm::vec4& v) {
+  ReadFloats<4>(context, J(n), path, &v.x);
+}
 
 void FieldReader::Read(const void* n, const std::string& path, glm::quat& q) {
   glm::vec3 euler;
@@ -134,19 +146,23 @@ void FieldReader::Read(const void* n, const std::string& path, ActionEvent& even
       if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument")
         context.Fail(callPath + "." + it.key(), "unknown field of a call");
     if (!call.contains("target") || !call["target"].is_string()) context.Fail(callPath + ".target", "missing");
-    if (!call.contains("component") || !call["component"].is_string())
-      context.Fail(callPath + ".component", "missing");
+    if (!call.contains("component") || !call["component"].is_string()) context.Fail(callPath + ".component", "missing");
     if (!call.contains("method") || !call["method"].is_string()) context.Fail(callPath + ".method", "missing");
     ActionEvent::Call& out = event.calls[i];
     out.method = call["method"].get<std::string>();
     if (call.contains("argument")) {
       const json& a = call["argument"];
       MethodArgument& arg = out.argument;
-      if (a.is_boolean()) arg.kind = MethodArgument::Bool, arg.b = a.get<bool>();
-      else if (a.is_number_integer()) arg.kind = MethodArgument::Int, arg.i = a.get<int>();
-      else if (a.is_number()) arg.kind = MethodArgument::Float, arg.f = a.get<float>();
-      else if (a.is_string()) arg.kind = MethodArgument::String, arg.s = a.get<std::string>();
-      else context.Fail(callPath + ".argument", "expected a boolean, number or string");
+      if (a.is_boolean())
+        arg.kind = MethodArgument::Bool, arg.b = a.get<bool>();
+      else if (a.is_number_integer())
+        arg.kind = MethodArgument::Int, arg.i = a.get<int>();
+      else if (a.is_number())
+        arg.kind = MethodArgument::Float, arg.f = a.get<float>();
+      else if (a.is_string())
+        arg.kind = MethodArgument::String, arg.s = a.get<std::string>();
+      else
+        context.Fail(callPath + ".argument", "expected a boolean, number or string");
     }
     const std::string target = call["target"].get<std::string>();
     const std::string component = call["component"].get<std::string>();

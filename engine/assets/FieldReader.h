@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -60,7 +60,7 @@ class FieldReader {
   template <class E>
     requires std::is_enum_v<E>
   void Read(const void* node, const std::string& path, E& value) {
-  // clang-format on
+    // clang-format on
     value = static_cast<E>(ReadEnum(node, path, EnumTraits<E>::Entries()));
   }
   template <class T>
@@ -86,7 +86,7 @@ class FieldReader {
   template <class T>
     requires HasFields<T>
   void Read(const void* node, const std::string& path, T& value) {
-  // clang-format on
+    // clang-format on
     FieldReader nested(context, ObjectNode(node, path), path);
     value.Fields(nested);
     nested.Finish("record");

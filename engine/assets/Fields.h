@@ -13,7 +13,9 @@ namespace engine {
 // Instantiate, and names them in errors. Plain records (a sound entry in a list, say) declare
 // Fields the same way and are read as nested objects.
 template <class T>
-concept HasFields = requires(T& t) { t.Fields(std::declval<struct FieldProbe&>()); };
+concept HasFields = requires(T& t) {
+  t.Fields(std::declval<struct FieldProbe&>());
+};
 
 struct FieldProbe {
   template <class T>

@@ -41,10 +41,10 @@ std::unique_ptr<GameObject> CloneStructure(const GameObject& original, FieldCopi
     Component& made = copy->AddComponent(NewLike(*components[i]));
     map.Map(*components[i], made);
     copies.push_back({components[i].get(), &made});
-    if (auto* b = dynamic_cast<const Behaviour*>(components[i].get())) static_cast<Behaviour&>(made).SetEnabled(b->enabled());
+    if (auto* b = dynamic_cast<const Behaviour*>(components[i].get()))
+      static_cast<Behaviour&>(made).SetEnabled(b->enabled());
   }
-  for (size_t i = 0; i < original.ChildCount(); ++i)
-    copy->AddChild(CloneStructure(*original.Child(i), map, copies));
+  for (size_t i = 0; i < original.ChildCount(); ++i) copy->AddChild(CloneStructure(*original.Child(i), map, copies));
   return copy;
 }
 

@@ -16,7 +16,8 @@ class FieldCopier;
 // Awake and OnEnable of its active behaviours run before Instantiate returns.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 // The same, at a world position and rotation.
-GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
 
 // The copy of a component: Instantiate its object and answer the matching component of the copy.
 template <class T>

@@ -9,9 +9,7 @@ using namespace content_json;
 
 namespace {
 
-std::uint32_t Bit(int layer) {
-  return layer >= 0 && layer < LayerTable::COUNT ? std::uint32_t{1} << layer : 0u;
-}
+std::uint32_t Bit(int layer) { return layer >= 0 && layer < LayerTable::COUNT ? std::uint32_t{1} << layer : 0u; }
 
 }  // namespace
 

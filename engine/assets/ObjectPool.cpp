@@ -7,7 +7,8 @@
 namespace engine {
 
 const ObjectPool::Kept* ObjectPool::Find(const GameObject& prototype) const {
-  const auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.Prototype.Get() == &prototype; });
+  const auto it =
+      std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.Prototype.Get() == &prototype; });
   return it == kept.end() ? nullptr : &*it;
 }
 
@@ -39,8 +40,8 @@ void ObjectPool::Give(const GameObject& prototype, GameObject& copy) {
 std::size_t ObjectPool::Idle(const GameObject& prototype) const {
   const Kept* k = Find(prototype);
   if (!k) return 0;
-  return static_cast<std::size_t>(
-      std::count_if(k->Idle.begin(), k->Idle.end(), [](const Ref<GameObject>& r) { return r && !r->IsDestroyPending(); }));
+  return static_cast<std::size_t>(std::count_if(k->Idle.begin(), k->Idle.end(),
+                                                [](const Ref<GameObject>& r) { return r && !r->IsDestroyPending(); }));
 }
 
 }  // namespace engine

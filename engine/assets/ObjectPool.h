@@ -15,11 +15,10 @@ namespace engine {
 // nothing. Reach it as World::Current().Service<ObjectPool>().
 //
 // Take gives a copy of a template at a pose, as Instantiate makes it, reusing one given back earlier
-// when there is one (active again); Give takes a copy out of the world (inactive) until it is taken again. A reused copy is the
-// same object as before, with the same Refs, and keeps whatever was done to it before it was given
-// back except its pose: pool only copies whose users set again what they change. Copies live in
-// their scene like any other object; one that is destroyed or unloaded with its scene is no longer
-// offered.
+// when there is one (active again); Give takes a copy out of the world (inactive) until it is taken again. A reused
+// copy is the same object as before, with the same Refs, and keeps whatever was done to it before it was given back
+// except its pose: pool only copies whose users set again what they change. Copies live in their scene like any other
+// object; one that is destroyed or unloaded with its scene is no longer offered.
 class ObjectPool : public EngineSystem {
  public:
   // A copy of `prototype` at the world pose, at the roots of the active scene when made new.

@@ -49,8 +49,7 @@ void ReadComponents(ContentContext& c, const json& j, const std::string& where, 
   for (size_t i = 0; i < j.size(); ++i) {
     const json& cj = j[i];
     const std::string at = where + ".components[" + std::to_string(i) + "]";
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-      c.Fail(at, "a component needs a \"type\"");
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) c.Fail(at, "a component needs a \"type\"");
     const std::string type = cj["type"].get<std::string>();
     const TypeRegistry::TypeInfo* info = TypeRegistry::Find(type);
     if (!info || !info->isComponent) c.Fail(at + ".type", "unknown component type \"" + type + "\"");
@@ -101,8 +100,8 @@ std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const
   if (depth >= MAX_OBJECT_DEPTH)
     c.Fail(where, "objects nest more than " + std::to_string(MAX_OBJECT_DEPTH) + " levels deep");
   for (auto it = j.begin(); it != j.end(); ++it) {
-    static const char* known[] = {"name", "active", "layer", "position", "rotation", "scale",
-                                  "rect", "components", "children", "instance"};
+    static const char* known[] = {"name",  "active", "layer",      "position", "rotation",
+                                  "scale", "rect",   "components", "children", "instance"};
     if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
         std::end(known))
       c.Fail(where + "." + it.key(), "unknown field of a scene object");

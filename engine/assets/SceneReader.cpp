@@ -2,9 +2,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentContext.h"
-#include "engine/assets/internal/ContentJson.h"
-#include "engine/assets/ObjectReader.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ObjectReader.h"
+#include "engine/assets/internal/ContentJson.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -28,7 +28,8 @@ std::shared_ptr<const void> ParseScene(const AssetDatabase& db, const std::strin
   const json& d = parsed->document;
   if (!HasType(d, "Scene")) throw ContentError(path, "type", "expected \"type\": \"Scene\"");
   for (auto it = d.begin(); it != d.end(); ++it)
-    if (it.key() != "type" && it.key() != "objects" && it.key() != content_json::GENERATED_BY) throw ContentError(path, it.key(), "unknown field of a scene");
+    if (it.key() != "type" && it.key() != "objects" && it.key() != content_json::GENERATED_BY)
+      throw ContentError(path, it.key(), "unknown field of a scene");
   if (!d.contains("objects") || !d["objects"].is_array()) throw ContentError(path, "objects", "expected an array");
   return parsed;
 }
@@ -46,8 +47,7 @@ void BuildScene(const std::shared_ptr<const void>& p, Scene& into) {
 }  // namespace
 
 void InstallSceneSource(AssetDatabase& db) {
-  SceneManager::SetSource(SceneSource{[&db](const std::string& path) { return ParseScene(db, path); },
-                                      &BuildScene});
+  SceneManager::SetSource(SceneSource{[&db](const std::string& path) { return ParseScene(db, path); }, &BuildScene});
 }
 
 }  // namespace engine

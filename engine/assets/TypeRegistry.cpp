@@ -53,8 +53,8 @@ void TypeRegistry::Add(TypeInfo info) {
   r.types.push_back(std::move(owned));
 }
 
-void TypeRegistry::AddMethod(std::string_view typeName, std::string method, int argumentKind,
-                             bool (*is)(const Object&), Method fn) {
+void TypeRegistry::AddMethod(std::string_view typeName, std::string method, int argumentKind, bool (*is)(const Object&),
+                             Method fn) {
   InstallCatalog();
   Registry& r = R();
   std::lock_guard lock(r.mutex);

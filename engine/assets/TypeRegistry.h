@@ -74,7 +74,8 @@ class TypeRegistry {
   // A method with no argument, or with one argument (bool, int, float or string) given in the content.
   template <class T>
   static void RegisterMethod(std::string_view typeName, std::string method, void (T::*fn)()) {
-    AddMethod(typeName, std::move(method), 0, &IsA<T>, [fn](Object& o, const MethodArgument&) { (static_cast<T&>(o).*fn)(); });
+    AddMethod(typeName, std::move(method), 0, &IsA<T>,
+              [fn](Object& o, const MethodArgument&) { (static_cast<T&>(o).*fn)(); });
   }
   template <class T, class A>
   static void RegisterMethod(std::string_view typeName, std::string method, void (T::*fn)(A));

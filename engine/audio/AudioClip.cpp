@@ -12,7 +12,6 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
-#include "engine/audio/internal/AudioClipData.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/internal/AudioClipData.h"
 #include "engine/audio/internal/AudioDeviceState.h"
@@ -26,7 +25,9 @@ namespace {
 }
 
 std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+  };
   return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
@@ -59,7 +60,7 @@ std::string ChunkPastTheEnd(std::string_view bytes) {
 
 // The samples of a WAV file, as SDL decoded them.
 class WavSamples {
-public:
+ public:
   WavSamples() = default;
   WavSamples(const WavSamples&) = delete;
   WavSamples& operator=(const WavSamples&) = delete;
@@ -95,8 +96,8 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
     bytesPerSample = 2;
   } else {
     Refuse(sourceName, "sample format is not 8- or 16-bit PCM (" +
-                            std::to_string(SDL_AUDIO_BITSIZE(wav.Format.format)) + "-bit" +
-                            (SDL_AUDIO_ISFLOAT(wav.Format.format) ? " float" : "") + ")");
+                           std::to_string(SDL_AUDIO_BITSIZE(wav.Format.format)) + "-bit" +
+                           (SDL_AUDIO_ISFLOAT(wav.Format.format) ? " float" : "") + ")");
   }
   const int channels = wav.Format.channels;
   if (channels != 1 && channels != 2) {
@@ -130,8 +131,7 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
       data->Buffer = 0;
       Refuse(sourceName, std::string("OpenAL gave no buffer (") + AlErrorName(alError) + ")");
     }
-    alBufferData(data->Buffer, format, wav.Bytes, static_cast<ALsizei>(frames * frameBytes),
-                 wav.Format.freq);
+    alBufferData(data->Buffer, format, wav.Bytes, static_cast<ALsizei>(frames * frameBytes), wav.Format.freq);
     alError = alGetError();
     if (alError != AL_NO_ERROR) {
       Refuse(sourceName, std::string("OpenAL refused the samples (") + AlErrorName(alError) + ")");

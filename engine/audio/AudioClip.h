@@ -12,7 +12,7 @@ class AudioDevice;
 class AudioClipData;
 
 class AudioClip {
-public:
+ public:
   // The none clip: no data, length 0; a voice with it plays nothing.
   AudioClip() = default;
 
@@ -39,7 +39,7 @@ public:
 
   bool operator==(const AudioClip& other) const { return Data == other.Data; }
 
-private:
+ private:
   friend class AudioVoiceState;
   explicit AudioClip(std::shared_ptr<const AudioClipData> data);
   std::shared_ptr<const AudioClipData> Data;

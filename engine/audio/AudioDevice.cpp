@@ -74,8 +74,7 @@ void ReportNullOutput() {
 }
 
 void ReportOpened(const AudioDeviceState& state) {
-  ReportLine() << "audio: playing on the default device '" << state.Name() << "' at "
-               << state.SampleRate() << " Hz";
+  ReportLine() << "audio: playing on the default device '" << state.Name() << "' at " << state.SampleRate() << " Hz";
 }
 
 }  // namespace
@@ -124,12 +123,11 @@ AudioDevice AudioDevice::OpenLoopback(int sampleRate) {
                     "sound";
     return OpenNone();
   }
-  auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  auto renderSamples =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  auto openLoopback =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto isFormatSupported =
+      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (openLoopback == nullptr || isFormatSupported == nullptr || renderSamples == nullptr) {
     ReportLine() << "audio: loopback device refused: OpenAL does not export the loopback functions; "
                     "running without sound";
@@ -147,11 +145,16 @@ AudioDevice AudioDevice::OpenLoopback(int sampleRate) {
     return OpenNone();
   }
   // The limiter would squash peaks and HRTF would colour them: tests read exact gains.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY,            sampleRate,
-                               ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
-                               ALC_HRTF_SOFT,            ALC_FALSE,
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
                                0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr) {
@@ -160,8 +163,7 @@ AudioDevice AudioDevice::OpenLoopback(int sampleRate) {
     alcCloseDevice(device);
     return OpenNone();
   }
-  auto state = std::make_shared<AudioDeviceState>(AudioOutput::Loopback, device, context, sampleRate,
-                                                  renderSamples);
+  auto state = std::make_shared<AudioDeviceState>(AudioOutput::Loopback, device, context, sampleRate, renderSamples);
   state->MakeCurrent();
   return AudioDevice(std::move(state));
 }

@@ -19,7 +19,7 @@ enum class AudioOutput {
 };
 
 class AudioDevice {
-public:
+ public:
   static constexpr int LOOPBACK_SAMPLE_RATE = 44100;  // Hz
   static constexpr int LOOPBACK_CHANNELS = 2;         // RenderSamples interleaves left, right
 
@@ -52,7 +52,7 @@ public:
   // empty vector.
   std::vector<float> RenderSamples(int frames);
 
-private:
+ private:
   friend class AudioClip;
   friend class AudioVoice;
   explicit AudioDevice(std::shared_ptr<AudioDeviceState> state);

@@ -15,20 +15,26 @@ void MarkOpenAlStarted() { OpenAlStartedFlag.store(true); }
 
 const char* AlErrorName(ALenum error) {
   switch (error) {
-    case AL_NO_ERROR: return "AL_NO_ERROR";
-    case AL_INVALID_NAME: return "AL_INVALID_NAME";
-    case AL_INVALID_ENUM: return "AL_INVALID_ENUM";
-    case AL_INVALID_VALUE: return "AL_INVALID_VALUE";
-    case AL_INVALID_OPERATION: return "AL_INVALID_OPERATION";
-    case AL_OUT_OF_MEMORY: return "AL_OUT_OF_MEMORY";
-    default: return "unknown OpenAL error";
+    case AL_NO_ERROR:
+      return "AL_NO_ERROR";
+    case AL_INVALID_NAME:
+      return "AL_INVALID_NAME";
+    case AL_INVALID_ENUM:
+      return "AL_INVALID_ENUM";
+    case AL_INVALID_VALUE:
+      return "AL_INVALID_VALUE";
+    case AL_INVALID_OPERATION:
+      return "AL_INVALID_OPERATION";
+    case AL_OUT_OF_MEMORY:
+      return "AL_OUT_OF_MEMORY";
+    default:
+      return "unknown OpenAL error";
   }
 }
 
-AudioDeviceState::AudioDeviceState(AudioOutput output, ALCdevice* device, ALCcontext* context,
-                                   int sampleRate, LPALCRENDERSAMPLESSOFT renderSamples)
-    : OutputKind(output), Device(device), Context(context), Rate(sampleRate),
-      RenderSamples(renderSamples) {
+AudioDeviceState::AudioDeviceState(AudioOutput output, ALCdevice* device, ALCcontext* context, int sampleRate,
+                                   LPALCRENDERSAMPLESSOFT renderSamples)
+    : OutputKind(output), Device(device), Context(context), Rate(sampleRate), RenderSamples(renderSamples) {
   const ALCchar* name = alcGetString(Device, ALC_DEVICE_SPECIFIER);
   DeviceName = name != nullptr ? name : "";
 }
@@ -58,8 +64,7 @@ std::vector<float> AudioDeviceState::Render(int frames) {
 void AudioDeviceState::ReportOutOfSources() {
   if (OutOfSourcesReported) return;
   OutOfSourcesReported = true;
-  ReportLine() << "audio: device '" << DeviceName
-               << "': OpenAL gives no more sources; further voices stay silent";
+  ReportLine() << "audio: device '" << DeviceName << "': OpenAL gives no more sources; further voices stay silent";
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class AudioMixerGroupState;
 
 class AudioMixerGroup {
-public:
+ public:
   static constexpr float MIN_GAIN = 0.0f;  // linear
   static constexpr float MAX_GAIN = 1.0f;
 
@@ -32,7 +32,7 @@ public:
 
   bool operator==(const AudioMixerGroup& other) const { return State == other.State; }
 
-private:
+ private:
   friend class AudioVoiceState;
   std::shared_ptr<AudioMixerGroupState> State;
 };

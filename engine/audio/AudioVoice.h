@@ -13,7 +13,7 @@ class AudioDevice;
 class AudioVoiceState;
 
 class AudioVoice {
-public:
+ public:
   static constexpr float MIN_VOLUME = 0.0f;  // linear
   static constexpr float MAX_VOLUME = 1.0f;
   static constexpr float MIN_PITCH = 0.05f;  // playback rate factor; 2 plays an octave up, twice as fast
@@ -62,7 +62,7 @@ public:
   // True from Play until the clip ends (never, when looping) or Stop. Always false on None.
   bool IsPlaying() const;
 
-private:
+ private:
   std::unique_ptr<AudioVoiceState> State;
 };
 

@@ -1,6 +1,5 @@
 #include "engine/audio/internal/AudioVoiceState.h"
 
-
 #include "engine/audio/internal/AudioClipData.h"
 #include "engine/audio/internal/AudioDeviceState.h"
 #include "engine/audio/internal/AudioMixerGroupState.h"
@@ -32,8 +31,7 @@ bool AudioVoiceState::Ready() const { return Source != 0 && Device->MakeCurrent(
 
 bool AudioVoiceState::SetClip(const AudioClip& clip) {
   if (clip.Data && clip.Data->Device != Device) {
-    ReportLine() << "audio: clip refused by a voice: " << clip.Path()
-                 << " was loaded on another audio device";
+    ReportLine() << "audio: clip refused by a voice: " << clip.Path() << " was loaded on another audio device";
     return false;
   }
   if (Ready()) {

@@ -19,9 +19,12 @@ struct MethodArgument {
 
   template <class A>
   static constexpr int KindOf() {
-    if constexpr (std::is_same_v<A, bool>) return Bool;
-    else if constexpr (std::is_same_v<A, int> || std::is_enum_v<A>) return Int;
-    else if constexpr (std::is_same_v<A, float>) return Float;
+    if constexpr (std::is_same_v<A, bool>)
+      return Bool;
+    else if constexpr (std::is_same_v<A, int> || std::is_enum_v<A>)
+      return Int;
+    else if constexpr (std::is_same_v<A, float>)
+      return Float;
     else {
       static_assert(std::is_same_v<A, std::string>, "bound methods take bool, int (or an enum), float or std::string");
       return String;
@@ -29,11 +32,16 @@ struct MethodArgument {
   }
   template <class A>
   A As() const {
-    if constexpr (std::is_same_v<A, bool>) return b;
-    else if constexpr (std::is_same_v<A, int>) return i;
-    else if constexpr (std::is_enum_v<A>) return static_cast<A>(i);
-    else if constexpr (std::is_same_v<A, float>) return f;
-    else return s;
+    if constexpr (std::is_same_v<A, bool>)
+      return b;
+    else if constexpr (std::is_same_v<A, int>)
+      return i;
+    else if constexpr (std::is_enum_v<A>)
+      return static_cast<A>(i);
+    else if constexpr (std::is_same_v<A, float>)
+      return f;
+    else
+      return s;
   }
 };
 

@@ -18,7 +18,6 @@ inline constexpr std::size_t CONTENT_FILE_CAP = 64u << 20;
 // reason in `error` (without the path, which the caller names): "is a directory, not a file",
 // "is a FIFO, not a regular file", "holds more than 16777216 bytes", "cannot be opened: ...". A file
 // that grows past the cap while it is read is refused the same way. Never blocks on a FIFO.
-std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                           std::string& error);
+std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& error);
 
 }  // namespace engine

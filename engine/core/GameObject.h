@@ -45,7 +45,8 @@ class GameObject final : public Object {
 
   // Creates an empty object under parent (or at the roots of the active scene); `transform` gives a
   // rectangle transform for user-interface objects.
-  static GameObject& Create(std::string name, Transform* parent = nullptr, std::unique_ptr<Transform> transform = nullptr);
+  static GameObject& Create(std::string name, Transform* parent = nullptr,
+                            std::unique_ptr<Transform> transform = nullptr);
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {

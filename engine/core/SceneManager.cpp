@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Report.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/internal/SceneManagerState.h"
 
@@ -68,8 +68,7 @@ Scene& SceneManagerState::LoadNow(int buildIndex, const std::string& path, Scene
 void SceneManagerState::FrameStart() {
   while (!loads.empty()) {
     PendingLoad& load = loads.front();
-    if (!engine.Options().deterministic &&
-        load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!engine.Options().deterministic && load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
       break;
     std::shared_ptr<const void> parsed = load.parsed.get();  // rethrows a content error
     PendingLoad done = std::move(load);
@@ -145,7 +144,8 @@ bool SceneManager::SetActiveScene(Scene* scene) {
 
 Scene& SceneManager::LoadScene(int buildIndex, LoadMode mode) {
   const std::string path = ScenePathByBuildIndex(buildIndex);
-  if (path.empty()) throw std::out_of_range("scene build index " + std::to_string(buildIndex) + " is not in the build list");
+  if (path.empty())
+    throw std::out_of_range("scene build index " + std::to_string(buildIndex) + " is not in the build list");
   return State().LoadNow(buildIndex, path, mode);
 }
 

@@ -18,7 +18,7 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
-}
+}  // namespace
 
 uint64_t Transform::ChangeCount() { return changeCount; }
 

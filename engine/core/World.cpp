@@ -14,7 +14,7 @@ namespace {
 World* current = nullptr;
 // Objects and behaviours that one removal walks without growing its lists.
 constexpr size_t REMOVAL_ROOM = 128;
-}
+}  // namespace
 
 World::World(EngineOptions opts) : options(opts) {
   previous = current;
@@ -85,8 +85,10 @@ void World::RunUpdate(bool late) {
     if (!b || !b->started || !b->isEnabled) continue;
     GameObject* g = b->gameObject();
     if (!g->activeInHierarchy() || g->IsDestroyPending()) continue;
-    if (late) b->LateUpdate();
-    else b->Update();
+    if (late)
+      b->LateUpdate();
+    else
+      b->Update();
   }
 }
 

@@ -73,7 +73,20 @@ class World {
   }
 
   // Which phase the frame is in; for checks and tests.
-  enum class Phase { Idle, FrameStart, Start, Physics, Update, Sequences, Advance, LateUpdate, Render, EndOfFrame, Removal, FrameEnd };
+  enum class Phase {
+    Idle,
+    FrameStart,
+    Start,
+    Physics,
+    Update,
+    Sequences,
+    Advance,
+    LateUpdate,
+    Render,
+    EndOfFrame,
+    Removal,
+    FrameEnd
+  };
   Phase CurrentPhase() const { return phase; }
 
   // --- lifecycle plumbing used by GameObject, Behaviour and the scene code ---

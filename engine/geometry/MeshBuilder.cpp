@@ -60,8 +60,8 @@ void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
       const float u = static_cast<float>(i) / static_cast<float>(segments);
       const float a = TWO_PI * u;
       const glm::vec3 p{rows[r].Radius * std::cos(a), rows[r].Y, rows[r].Radius * std::sin(a)};
-      const glm::vec3 n = glm::normalize(
-          glm::vec3{rows[r].Normal.x * std::cos(a), rows[r].Normal.y, rows[r].Normal.x * std::sin(a)});
+      const glm::vec3 n =
+          glm::normalize(glm::vec3{rows[r].Normal.x * std::cos(a), rows[r].Normal.y, rows[r].Normal.x * std::sin(a)});
       AddVertex(mesh, p, n, {u, static_cast<float>(r) / static_cast<float>(rows.size() - 1)});
     }
   }
@@ -94,9 +94,12 @@ struct Cuts {
 // The full shapes: sixteen around, and finer still over, for shapes that cover many pixels.
 Cuts FullCuts(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::Sphere: return {MeshBuilder::ROUND_SEGMENTS, 10};
-    case PrimitiveKind::Capsule: return {MeshBuilder::ROUND_SEGMENTS, 8};
-    default: return {MeshBuilder::ROUND_SEGMENTS, 0};
+    case PrimitiveKind::Sphere:
+      return {MeshBuilder::ROUND_SEGMENTS, 10};
+    case PrimitiveKind::Capsule:
+      return {MeshBuilder::ROUND_SEGMENTS, 8};
+    default:
+      return {MeshBuilder::ROUND_SEGMENTS, 0};
   }
 }
 
@@ -104,20 +107,28 @@ Cuts FullCuts(PrimitiveKind kind) {
 // the other for the triangles spent.
 Cuts EvenCuts(PrimitiveKind kind, int segments) {
   switch (kind) {
-    case PrimitiveKind::Sphere: return {segments, std::max(2, segments / 2)};
-    case PrimitiveKind::Capsule: return {segments, std::max(1, (segments + 3) / 4)};
-    default: return {segments, 0};
+    case PrimitiveKind::Sphere:
+      return {segments, std::max(2, segments / 2)};
+    case PrimitiveKind::Capsule:
+      return {segments, std::max(1, (segments + 3) / 4)};
+    default:
+      return {segments, 0};
   }
 }
 
 // A round primitive cut so; none for the others.
 std::optional<MeshData> RoundPrimitive(PrimitiveKind kind, Cuts cuts) {
   switch (kind) {
-    case PrimitiveKind::Sphere: return MeshBuilder::Sphere(cuts.Segments, cuts.Rings);
-    case PrimitiveKind::Cylinder: return MeshBuilder::Cylinder(cuts.Segments);
-    case PrimitiveKind::Capsule: return MeshBuilder::Capsule(cuts.Segments, cuts.Rings);
-    case PrimitiveKind::Cone: return MeshBuilder::Cone(cuts.Segments);
-    default: return std::nullopt;
+    case PrimitiveKind::Sphere:
+      return MeshBuilder::Sphere(cuts.Segments, cuts.Rings);
+    case PrimitiveKind::Cylinder:
+      return MeshBuilder::Cylinder(cuts.Segments);
+    case PrimitiveKind::Capsule:
+      return MeshBuilder::Capsule(cuts.Segments, cuts.Rings);
+    case PrimitiveKind::Cone:
+      return MeshBuilder::Cone(cuts.Segments);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -148,7 +159,8 @@ float Stray(PrimitiveKind kind, Cuts cuts) {
                                : kind == PrimitiveKind::Capsule ? 2 * cuts.Rings
                                                                 : 0;
   const float around = std::cos(glm::pi<float>() / static_cast<float>(cuts.Segments));
-  const float over = ringsPerHalfTurn > 0 ? std::cos(0.5f * glm::pi<float>() / static_cast<float>(ringsPerHalfTurn)) : 1.0f;
+  const float over =
+      ringsPerHalfTurn > 0 ? std::cos(0.5f * glm::pi<float>() / static_cast<float>(ringsPerHalfTurn)) : 1.0f;
   return 1.0f - around * over;
 }
 
@@ -180,10 +192,14 @@ std::vector<CoarserMesh> Coarser(PrimitiveKind kind, Make make) {
 MeshData MeshBuilder::Primitive(PrimitiveKind kind) {
   if (std::optional<MeshData> round = RoundPrimitive(kind, FullCuts(kind))) return std::move(*round);
   switch (kind) {
-    case PrimitiveKind::Quad: return Quad();
-    case PrimitiveKind::Disc: return Disc();
-    case PrimitiveKind::Ring: return Ring(0.45f, 0.5f);
-    default: return Box();
+    case PrimitiveKind::Quad:
+      return Quad();
+    case PrimitiveKind::Disc:
+      return Disc();
+    case PrimitiveKind::Ring:
+      return Ring(0.45f, 0.5f);
+    default:
+      return Box();
   }
 }
 

@@ -45,7 +45,8 @@ void InputState::ApplyButton(int b, bool isDown) {
 
 void InputState::BeginFrame() {
   // Fingers lifted last frame are gone; the others rest unless they move now.
-  std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = glm::vec2(0.0f);
@@ -76,13 +77,19 @@ void InputState::BeginFrame() {
         } else if (it != touches.end()) {
           it->deltaPosition += e.position - it->position;
           it->position = e.position;
-          if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) it->phase = e.phase;
-          else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+          if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)
+            it->phase = e.phase;
+          else if (it->phase != TouchPhase::Began)
+            it->phase = TouchPhase::Moved;
         }
         break;
       }
-      case Event::Button: ApplyButton(e.id, e.down); break;
-      case Event::Move: pointer = e.position; break;
+      case Event::Button:
+        ApplyButton(e.id, e.down);
+        break;
+      case Event::Move:
+        pointer = e.position;
+        break;
       case Event::KeyEvent: {
         const int k = static_cast<int>(e.key);
         if (k <= 0 || k >= static_cast<int>(Key::Count)) break;
@@ -96,7 +103,8 @@ void InputState::BeginFrame() {
         std::fill(std::begin(keys), std::end(keys), false);
         break;
     }
-    if (simulateMouseWithTouches && e.kind == Event::TouchEvent && !touches.empty() && touches.front().fingerId == e.id) {
+    if (simulateMouseWithTouches && e.kind == Event::TouchEvent && !touches.empty() &&
+        touches.front().fingerId == e.id) {
       // The first finger is the pointer, as on a phone.
       pointer = e.position;
       ApplyButton(0, e.phase == TouchPhase::Began || e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary);

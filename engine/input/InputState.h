@@ -18,9 +18,52 @@ struct Touch {
 };
 
 enum class Key : uint8_t {
-  None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  Escape, Space, Return, Backspace, Left, Right, Up, Down, Count
+  None,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  Escape,
+  Space,
+  Return,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
+  Count
 };
 
 // What the platform (or a script, or the autoplay bot) feeds in. Events are queued at any time and
@@ -66,7 +109,7 @@ class InputState {
   // Whether the system mouse pointer shows (see Cursor); the platform applies it after each frame.
   bool cursorVisible = true;
 
- // Sees, and may replace, each frame's events before they take effect (replays); not owned; none
+  // Sees, and may replace, each frame's events before they take effect (replays); not owned; none
   // by default.
   InputTap* tap = nullptr;
 

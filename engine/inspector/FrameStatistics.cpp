@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdio>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 
@@ -98,12 +98,13 @@ class StepTimerLast : public EngineSystem {
 }  // namespace
 
 const char* FrameStatistics::StepName(int step) {
-  static const char* const NAMES[STEPS] = {"frame start", "start",  "physics",      "ui events", "update",
-                                           "anim+nav",    "late",   "render",       "end",       "saving"};
+  static const char* const NAMES[STEPS] = {"frame start", "start", "physics", "ui events", "update",
+                                           "anim+nav",    "late",  "render",  "end",       "saving"};
   return step >= 0 && step < STEPS ? NAMES[step] : "?";
 }
 
-void FrameStatistics::Watch(Engine& e, std::function<uint64_t()> allocationCount, std::function<Figures()> gameFigures) {
+void FrameStatistics::Watch(Engine& e, std::function<uint64_t()> allocationCount,
+                            std::function<Figures()> gameFigures) {
   engine = &e;
   allocations = std::move(allocationCount);
   figures = std::move(gameFigures);

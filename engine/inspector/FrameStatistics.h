@@ -21,7 +21,19 @@ class Engine;
 class FrameStatistics {
  public:
   // The frame's steps, in their order.
-  enum Step { FRAME_START, START, PHYSICS, UI_EVENTS, UPDATE, ADVANCE, LATE_UPDATE, RENDER, END_OF_FRAME, FRAME_END, STEPS };
+  enum Step {
+    FRAME_START,
+    START,
+    PHYSICS,
+    UI_EVENTS,
+    UPDATE,
+    ADVANCE,
+    LATE_UPDATE,
+    RENDER,
+    END_OF_FRAME,
+    FRAME_END,
+    STEPS
+  };
   static const char* StepName(int step);
 
   using Figures = std::vector<std::pair<std::string, std::string>>;

@@ -11,16 +11,16 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/base/Report.h"
 #include "engine/assets/FieldInspector.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/base/Report.h"
 #include "engine/core/Application.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/inspector/ImGuiGlesRenderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 
@@ -33,7 +33,8 @@ std::string Describe(Object* target) {
   if (!target) return "(none)";
   if (auto* g = dynamic_cast<GameObject*>(target)) return g->name;
   std::string type = TypeRegistry::NameOf(*target);
-  if (auto* c = dynamic_cast<Component*>(target)) return (c->gameObject() ? c->gameObject()->name : std::string("?")) + " (" + type + ")";
+  if (auto* c = dynamic_cast<Component*>(target))
+    return (c->gameObject() ? c->gameObject()->name : std::string("?")) + " (" + type + ")";
   return type;
 }
 
@@ -49,9 +50,12 @@ class FieldEditor : public FieldInspector {
     if (ImGui::InputText(name, buffer, sizeof buffer)) v = buffer;
   }
   void Floats(const char* name, float* v, int count) override {
-    if (count == 2) ImGui::DragFloat2(name, v, 0.05f);
-    else if (count == 3) ImGui::DragFloat3(name, v, 0.05f);
-    else ImGui::DragFloat4(name, v, 0.05f);
+    if (count == 2)
+      ImGui::DragFloat2(name, v, 0.05f);
+    else if (count == 3)
+      ImGui::DragFloat3(name, v, 0.05f);
+    else
+      ImGui::DragFloat4(name, v, 0.05f);
   }
   void Colour(const char* name, Color& v) override { ImGui::ColorEdit4(name, &v.r); }
   bool Enum(const char* name, int& value, std::span<const EnumEntry> entries) override {
@@ -71,9 +75,7 @@ class FieldEditor : public FieldInspector {
     }
     return changed;
   }
-  void Reference(const char* name, Object* target) override {
-    ImGui::LabelText(name, "%s", Describe(target).c_str());
-  }
+  void Reference(const char* name, Object* target) override { ImGui::LabelText(name, "%s", Describe(target).c_str()); }
   bool OpenGroup(const char* name, size_t count) override {
     const bool shown = count ? ImGui::TreeNode(name, "%s [%zu]", name, count) : ImGui::TreeNode(name);
     if (shown) ImGui::PushID(name);
@@ -232,11 +234,14 @@ bool Inspector::TakeEvent(const SDL_Event& event) {
     case SDL_MOUSEWHEEL:
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: return io.WantCaptureMouse;
+    case SDL_FINGERMOTION:
+      return io.WantCaptureMouse;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
-    default: return false;
+    case SDL_TEXTINPUT:
+      return io.WantCaptureKeyboard;
+    default:
+      return false;
   }
 }
 

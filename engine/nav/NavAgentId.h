@@ -8,11 +8,11 @@ namespace engine {
 // later agent in the same slot, so a stale id is refused instead of steering someone else.
 // A default id (generation 0) names no agent.
 struct NavAgentId {
-    std::uint32_t Index = 0;
-    std::uint32_t Generation = 0;
+  std::uint32_t Index = 0;
+  std::uint32_t Generation = 0;
 
-    bool IsSet() const { return Generation != 0; }
-    friend bool operator==(const NavAgentId&, const NavAgentId&) = default;
+  bool IsSet() const { return Generation != 0; }
+  friend bool operator==(const NavAgentId&, const NavAgentId&) = default;
 };
 
-} // namespace engine
+}  // namespace engine

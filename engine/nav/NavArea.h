@@ -15,4 +15,4 @@ inline constexpr std::uint64_t NAV_ALL_AREAS = ~std::uint64_t{0};
 // every axis (world units). Points farther out are refused, never handed to the library.
 inline constexpr float NAV_WORLD_LIMIT = 10000.0f;
 
-} // namespace engine
+}  // namespace engine

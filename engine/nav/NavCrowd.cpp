@@ -1,8 +1,8 @@
 #include "engine/nav/internal/NavCrowd.h"
 
 #include "engine/base/Report.h"
-#include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -17,7 +17,8 @@
 
 namespace engine {
 
-static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "polygon references cross the internal header as unsigned int");
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int),
+              "polygon references cross the internal header as unsigned int");
 
 namespace {
 
@@ -45,380 +46,321 @@ constexpr int REMAINING_CORNERS = 64;
 
 glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 
-void Copy(float* dst, glm::vec3 v)
-{
-    dst[0] = v.x;
-    dst[1] = v.y;
-    dst[2] = v.z;
+void Copy(float* dst, glm::vec3 v) {
+  dst[0] = v.x;
+  dst[1] = v.y;
+  dst[2] = v.z;
 }
 
 bool FiniteIn(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
-std::string CheckParams(const NavAgentParams& p, float maxRadius)
-{
-    if (!std::isfinite(p.Radius) || p.Radius <= 0.0f || p.Radius > maxRadius)
-        return "Radius must be in (0, " + std::to_string(maxRadius) + "]";
-    if (!std::isfinite(p.Height) || p.Height <= 0.0f || p.Height > MAX_AGENT_HEIGHT)
-        return "Height must be a finite number > 0";
-    if (!FiniteIn(p.Speed, 0.0f, MAX_AGENT_SPEED))
-        return "Speed must be finite and >= 0";
-    if (!std::isfinite(p.Acceleration) || p.Acceleration <= 0.0f || p.Acceleration > MAX_AGENT_ACCELERATION)
-        return "Acceleration must be a finite number > 0";
-    if (!FiniteIn(p.StoppingDistance, 0.0f, NAV_WORLD_LIMIT))
-        return "StoppingDistance must be finite and >= 0";
-    if (!FiniteIn(p.SeparationWeight, 0.0f, 1000.0f))
-        return "SeparationWeight must be finite and >= 0";
-    return {};
+std::string CheckParams(const NavAgentParams& p, float maxRadius) {
+  if (!std::isfinite(p.Radius) || p.Radius <= 0.0f || p.Radius > maxRadius)
+    return "Radius must be in (0, " + std::to_string(maxRadius) + "]";
+  if (!std::isfinite(p.Height) || p.Height <= 0.0f || p.Height > MAX_AGENT_HEIGHT)
+    return "Height must be a finite number > 0";
+  if (!FiniteIn(p.Speed, 0.0f, MAX_AGENT_SPEED)) return "Speed must be finite and >= 0";
+  if (!std::isfinite(p.Acceleration) || p.Acceleration <= 0.0f || p.Acceleration > MAX_AGENT_ACCELERATION)
+    return "Acceleration must be a finite number > 0";
+  if (!FiniteIn(p.StoppingDistance, 0.0f, NAV_WORLD_LIMIT)) return "StoppingDistance must be finite and >= 0";
+  if (!FiniteIn(p.SeparationWeight, 0.0f, 1000.0f)) return "SeparationWeight must be finite and >= 0";
+  return {};
 }
 
-} // namespace
+}  // namespace
 
-NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter, const NavCrowdSettings& settings)
-    : Query(query), Filter(filter), MaxAgentRadius(settings.MaxAgentRadius)
-{
-    Crowd = dtAllocCrowd();
-    if (!Crowd || !Crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh)) {
-        ReportLine() << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused";
-        dtFreeCrowd(Crowd);
-        Crowd = nullptr;
-        return;
-    }
-    // Mid quality of the velocity sampler (five directions, two rings, two refinements): enough
-    // for a battle of a few hundred agents on a phone.
-    dtObstacleAvoidanceParams avoidance = *Crowd->getObstacleAvoidanceParams(0);
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
-    avoidance.horizTime = AVOIDANCE_HORIZON;
-    Crowd->setObstacleAvoidanceParams(0, &avoidance);
-    Slots.Reserve(static_cast<std::uint32_t>(Crowd->getAgentCount()));
-}
-
-NavCrowd::~NavCrowd()
-{
+NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter,
+                   const NavCrowdSettings& settings)
+    : Query(query), Filter(filter), MaxAgentRadius(settings.MaxAgentRadius) {
+  Crowd = dtAllocCrowd();
+  if (!Crowd || !Crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh)) {
+    ReportLine() << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused";
     dtFreeCrowd(Crowd);
+    Crowd = nullptr;
+    return;
+  }
+  // Mid quality of the velocity sampler (five directions, two rings, two refinements): enough
+  // for a battle of a few hundred agents on a phone.
+  dtObstacleAvoidanceParams avoidance = *Crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  avoidance.horizTime = AVOIDANCE_HORIZON;
+  Crowd->setObstacleAvoidanceParams(0, &avoidance);
+  Slots.Reserve(static_cast<std::uint32_t>(Crowd->getAgentCount()));
 }
 
-dtCrowdAgent* NavCrowd::Agent(NavAgentId id)
-{
-    if (!IsValid(id))
-        return nullptr;
-    return Crowd->getEditableAgent(static_cast<int>(id.Index));
+NavCrowd::~NavCrowd() { dtFreeCrowd(Crowd); }
+
+dtCrowdAgent* NavCrowd::Agent(NavAgentId id) {
+  if (!IsValid(id)) return nullptr;
+  return Crowd->getEditableAgent(static_cast<int>(id.Index));
 }
 
-const dtCrowdAgent* NavCrowd::Agent(NavAgentId id) const
-{
-    if (!IsValid(id))
-        return nullptr;
-    return Crowd->getEditableAgent(static_cast<int>(id.Index));
+const dtCrowdAgent* NavCrowd::Agent(NavAgentId id) const {
+  if (!IsValid(id)) return nullptr;
+  return Crowd->getEditableAgent(static_cast<int>(id.Index));
 }
 
-bool NavCrowd::IsValid(NavAgentId id) const
-{
-    return Crowd && id.IsSet() && Slots.Contains(id.Index, id.Generation);
+bool NavCrowd::IsValid(NavAgentId id) const { return Crowd && id.IsSet() && Slots.Contains(id.Index, id.Generation); }
+
+bool NavCrowd::IsWalking(const dtCrowdAgent& agent) const {
+  return agent.state == DT_CROWDAGENT_STATE_WALKING && Query.isValidPolyRef(agent.corridor.getFirstPoly(), &Filter);
 }
 
-bool NavCrowd::IsWalking(const dtCrowdAgent& agent) const
-{
-    return agent.state == DT_CROWDAGENT_STATE_WALKING && Query.isValidPolyRef(agent.corridor.getFirstPoly(), &Filter);
+void NavCrowd::PlaceOn(int index, unsigned int ref, glm::vec3 point) {
+  dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+  Copy(agent->npos, point);
+  agent->corridor.reset(ref, agent->npos);
+  agent->boundary.reset();
+  agent->topologyOptTime = 0.0f;
+  agent->ncorners = 0;
+  agent->nneis = 0;
+  agent->state = (ref != 0 && Slots[index].UpdatePosition) ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
 }
 
-void NavCrowd::PlaceOn(int index, unsigned int ref, glm::vec3 point)
-{
-    dtCrowdAgent* agent = Crowd->getEditableAgent(index);
-    Copy(agent->npos, point);
-    agent->corridor.reset(ref, agent->npos);
-    agent->boundary.reset();
-    agent->topologyOptTime = 0.0f;
-    agent->ncorners = 0;
-    agent->nneis = 0;
-    agent->state = (ref != 0 && Slots[index].UpdatePosition) ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+void NavCrowd::Halt(int index) {
+  Crowd->resetMoveTarget(index);
+  dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+  Copy(agent->vel, glm::vec3(0.0f));
+  Copy(agent->nvel, glm::vec3(0.0f));
+  Copy(agent->dvel, glm::vec3(0.0f));
+  agent->desiredSpeed = 0.0f;
+  Slots[index].Moving = false;
 }
 
-void NavCrowd::Halt(int index)
-{
-    Crowd->resetMoveTarget(index);
-    dtCrowdAgent* agent = Crowd->getEditableAgent(index);
-    Copy(agent->vel, glm::vec3(0.0f));
-    Copy(agent->nvel, glm::vec3(0.0f));
-    Copy(agent->dvel, glm::vec3(0.0f));
-    agent->desiredSpeed = 0.0f;
-    Slots[index].Moving = false;
+NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
+  if (!Crowd || !IsUsableNavPoint(position)) return {};
+  if (const std::string fault = CheckParams(params, MaxAgentRadius); !fault.empty()) {
+    ReportLine() << "nav: agent refused: " << fault;
+    return {};
+  }
+  dtCrowdAgentParams p{};
+  p.radius = params.Radius;
+  p.height = params.Height;
+  p.maxAcceleration = params.Acceleration;
+  p.maxSpeed = params.Speed;
+  p.collisionQueryRange = params.Radius * COLLISION_QUERY_RADII;
+  p.pathOptimizationRange = params.Radius * PATH_OPTIMIZATION_RADII;
+  p.separationWeight = params.SeparationWeight;
+  p.updateFlags =
+      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (params.SeparationWeight > 0.0f) p.updateFlags |= DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+
+  const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+  const glm::vec3 start = ground ? ground->Point : position;
+  const int index = Crowd->addAgent(&start.x, &p);
+  if (index < 0) return {};
+  const auto slotIndex = static_cast<std::uint32_t>(index);
+  Slots.InsertAt(slotIndex);
+  Slots[slotIndex].StoppingDistance = params.StoppingDistance;
+  PlaceOn(index, ground ? ground->Ref : 0, start);
+  return NavAgentId{slotIndex, Slots.GenerationAt(slotIndex)};
 }
 
-NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params)
-{
-    if (!Crowd || !IsUsableNavPoint(position))
-        return {};
-    if (const std::string fault = CheckParams(params, MaxAgentRadius); !fault.empty()) {
-        ReportLine() << "nav: agent refused: " << fault;
-        return {};
-    }
-    dtCrowdAgentParams p{};
-    p.radius = params.Radius;
-    p.height = params.Height;
-    p.maxAcceleration = params.Acceleration;
-    p.maxSpeed = params.Speed;
-    p.collisionQueryRange = params.Radius * COLLISION_QUERY_RADII;
-    p.pathOptimizationRange = params.Radius * PATH_OPTIMIZATION_RADII;
-    p.separationWeight = params.SeparationWeight;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (params.SeparationWeight > 0.0f)
-        p.updateFlags |= DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
-
-    const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
-    const glm::vec3 start = ground ? ground->Point : position;
-    const int index = Crowd->addAgent(&start.x, &p);
-    if (index < 0)
-        return {};
-    const auto slotIndex = static_cast<std::uint32_t>(index);
-    Slots.InsertAt(slotIndex);
-    Slots[slotIndex].StoppingDistance = params.StoppingDistance;
-    PlaceOn(index, ground ? ground->Ref : 0, start);
-    return NavAgentId{slotIndex, Slots.GenerationAt(slotIndex)};
+bool NavCrowd::Remove(NavAgentId id) {
+  if (!IsValid(id)) return false;
+  Crowd->removeAgent(static_cast<int>(id.Index));
+  Slots.Erase(id.Index);
+  return true;
 }
 
-bool NavCrowd::Remove(NavAgentId id)
-{
-    if (!IsValid(id))
-        return false;
-    Crowd->removeAgent(static_cast<int>(id.Index));
-    Slots.Erase(id.Index);
+std::optional<NavPolyPoint> NavCrowd::SnapDestination(glm::vec3 destination) {
+  if (!SnapKnown || std::memcmp(&SnappedFrom, &destination, sizeof destination) != 0) {
+    Snapped = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
+    SnappedFrom = destination;
+    SnapKnown = true;
+  }
+  return Snapped;
+}
+
+bool NavCrowd::RequestTarget(int index, glm::vec3 destination) {
+  const auto target = SnapDestination(destination);
+  if (!target) return false;
+  if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x)) return false;
+  Slots[index].Moving = true;
+  Slots[index].RequestedDestination = destination;
+  return true;
+}
+
+bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
+  dtCrowdAgent* agent = Agent(id);
+  if (!agent || !IsUsableNavPoint(destination) || !Slots[id.Index].UpdatePosition || !IsWalking(*agent)) return false;
+  Slot& slot = Slots[id.Index];
+  if (slot.Moving && agent->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+      glm::distance(destination, slot.RequestedDestination) <= SAME_DESTINATION)
     return true;
-}
-
-std::optional<NavPolyPoint> NavCrowd::SnapDestination(glm::vec3 destination)
-{
-    if (!SnapKnown || std::memcmp(&SnappedFrom, &destination, sizeof destination) != 0) {
-        Snapped = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
-        SnappedFrom = destination;
-        SnapKnown = true;
-    }
-    return Snapped;
-}
-
-bool NavCrowd::RequestTarget(int index, glm::vec3 destination)
-{
+  if (slot.Moving && agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial &&
+      glm::distance(destination, ToVec(agent->targetPos)) <= RETARGET_DISTANCE) {
     const auto target = SnapDestination(destination);
-    if (!target)
-        return false;
-    if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x))
-        return false;
-    Slots[index].Moving = true;
-    Slots[index].RequestedDestination = destination;
-    return true;
-}
-
-bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination)
-{
-    dtCrowdAgent* agent = Agent(id);
-    if (!agent || !IsUsableNavPoint(destination) || !Slots[id.Index].UpdatePosition || !IsWalking(*agent))
-        return false;
-    Slot& slot = Slots[id.Index];
-    if (slot.Moving && agent->targetState != DT_CROWDAGENT_TARGET_FAILED
-        && glm::distance(destination, slot.RequestedDestination) <= SAME_DESTINATION)
-        return true;
-    if (slot.Moving && agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial
-        && glm::distance(destination, ToVec(agent->targetPos)) <= RETARGET_DISTANCE) {
-        const auto target = SnapDestination(destination);
-        if (target && agent->corridor.moveTargetPosition(&target->Point.x, &Query, &Filter)
-            && glm::distance(ToVec(agent->corridor.getTarget()), target->Point) <= SAME_DESTINATION) {
-            Copy(agent->targetPos, target->Point);
-            agent->targetRef = agent->corridor.getLastPoly();
-            slot.RequestedDestination = destination;
-            return true;
-        }
+    if (target && agent->corridor.moveTargetPosition(&target->Point.x, &Query, &Filter) &&
+        glm::distance(ToVec(agent->corridor.getTarget()), target->Point) <= SAME_DESTINATION) {
+      Copy(agent->targetPos, target->Point);
+      agent->targetRef = agent->corridor.getLastPoly();
+      slot.RequestedDestination = destination;
+      return true;
     }
-    return RequestTarget(static_cast<int>(id.Index), destination);
+  }
+  return RequestTarget(static_cast<int>(id.Index), destination);
 }
 
-bool NavCrowd::SetSpeed(NavAgentId id, float speed)
-{
-    dtCrowdAgent* agent = Agent(id);
-    if (!agent || !FiniteIn(speed, 0.0f, MAX_AGENT_SPEED))
-        return false;
-    dtCrowdAgentParams params = agent->params;
-    params.maxSpeed = speed;
-    Crowd->updateAgentParameters(static_cast<int>(id.Index), &params);
-    return true;
+bool NavCrowd::SetSpeed(NavAgentId id, float speed) {
+  dtCrowdAgent* agent = Agent(id);
+  if (!agent || !FiniteIn(speed, 0.0f, MAX_AGENT_SPEED)) return false;
+  dtCrowdAgentParams params = agent->params;
+  params.maxSpeed = speed;
+  Crowd->updateAgentParameters(static_cast<int>(id.Index), &params);
+  return true;
 }
 
-bool NavCrowd::Warp(NavAgentId id, glm::vec3 position)
-{
-    if (!Agent(id) || !IsUsableNavPoint(position))
-        return false;
-    const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
-    if (!ground)
-        return false;
-    const int index = static_cast<int>(id.Index);
+bool NavCrowd::Warp(NavAgentId id, glm::vec3 position) {
+  if (!Agent(id) || !IsUsableNavPoint(position)) return false;
+  const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+  if (!ground) return false;
+  const int index = static_cast<int>(id.Index);
+  Halt(index);
+  PlaceOn(index, ground->Ref, ground->Point);
+  return true;
+}
+
+bool NavCrowd::SetUpdatePosition(NavAgentId id, bool update) {
+  dtCrowdAgent* agent = Agent(id);
+  if (!agent) return false;
+  const int index = static_cast<int>(id.Index);
+  Slots[index].UpdatePosition = update;
+  if (!update) {
     Halt(index);
+    agent->state = DT_CROWDAGENT_STATE_INVALID;
+    return true;
+  }
+  const glm::vec3 here = ToVec(agent->npos);
+  const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+  PlaceOn(index, ground ? ground->Ref : 0, ground ? ground->Point : here);
+  return ground.has_value();
+}
+
+bool NavCrowd::Stop(NavAgentId id) {
+  if (!Agent(id)) return false;
+  Halt(static_cast<int>(id.Index));
+  return true;
+}
+
+bool NavCrowd::IsOnNavMesh(NavAgentId id) const {
+  const dtCrowdAgent* agent = Agent(id);
+  return agent && IsWalking(*agent);
+}
+
+bool NavCrowd::HasDestination(NavAgentId id) const { return Agent(id) && Slots[id.Index].Moving; }
+
+std::optional<glm::vec3> NavCrowd::Position(NavAgentId id) const {
+  const dtCrowdAgent* agent = Agent(id);
+  if (!agent) return std::nullopt;
+  return ToVec(agent->npos);
+}
+
+std::optional<glm::vec3> NavCrowd::Velocity(NavAgentId id) const {
+  const dtCrowdAgent* agent = Agent(id);
+  if (!agent) return std::nullopt;
+  return ToVec(agent->vel);
+}
+
+std::optional<float> NavCrowd::RemainingDistance(NavAgentId id) const {
+  const dtCrowdAgent* agent = Agent(id);
+  if (!agent) return std::nullopt;
+  if (!Slots[id.Index].Moving || !IsWalking(*agent)) return 0.0f;
+  const glm::vec3 here = ToVec(agent->npos);
+  // Until the crowd has planned, only the straight line to the destination is known.
+  if (agent->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(here, ToVec(agent->targetPos));
+  const glm::vec3 end = ToVec(agent->corridor.getTarget());
+  float corners[REMAINING_CORNERS * 3];
+  int count = 0;
+  Query.findStraightPath(agent->npos, agent->corridor.getTarget(), agent->corridor.getPath(),
+                         agent->corridor.getPathCount(), corners, nullptr, nullptr, &count, REMAINING_CORNERS);
+  float total = 0.0f;
+  glm::vec3 from = here;
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 corner = ToVec(corners + 3 * i);
+    total += glm::distance(from, corner);
+    from = corner;
+  }
+  // A path with more turns than the buffer holds goes on straight from its last corner.
+  return total + glm::distance(from, end);
+}
+
+double NavCrowd::Update(float dt) {
+  if (!Crowd || Slots.LiveCount() == 0) return 0.0;
+  const auto start = std::chrono::steady_clock::now();
+  Crowd->update(dt, nullptr);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  CheckArrivals();
+  return seconds;
+}
+
+void NavCrowd::CheckArrivals() {
+  for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
+    Slot& slot = Slots[i];
+    if (!Slots.IsLive(i) || !slot.Moving) continue;
+    const int index = static_cast<int>(i);
+    dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+    if (agent->targetState == DT_CROWDAGENT_TARGET_FAILED || agent->targetState == DT_CROWDAGENT_TARGET_NONE) {
+      slot.Moving = false;
+      continue;
+    }
+    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || agent->state != DT_CROWDAGENT_STATE_WALKING) continue;
+    // The corridor's target is the end the agent can reach: the destination, or the
+    // nearest point to it at the end of a partial path.
+    const glm::vec3 offset = ToVec(agent->corridor.getTarget()) - ToVec(agent->npos);
+    const float flatSq = offset.x * offset.x + offset.z * offset.z;
+    const float radius = agent->params.radius;
+    float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
+    if (flatSq > reach * reach && flatSq <= (reach + radius) * (reach + radius)) {
+      // Steering keeps an agent's body off the mesh border, so an end closer than a
+      // radius to the border is reached that much sooner.
+      float wall = radius;
+      float hitPos[3];
+      float hitNormal[3];
+      if (dtStatusSucceed(Query.findDistanceToWall(agent->corridor.getLastPoly(), agent->corridor.getTarget(), radius,
+                                                   &Filter, &wall, hitPos, hitNormal)))
+        reach = std::max(reach, radius - wall + NavMesh::ARRIVE_TOLERANCE);
+    }
+    if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) {
+      Crowd->resetMoveTarget(index);
+      slot.Moving = false;
+    }
+  }
+}
+
+void NavCrowd::PlaceAgainAfterRebuild() {
+  SnapKnown = false;
+  for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
+    Slot& slot = Slots[i];
+    if (!Slots.IsLive(i)) continue;
+    const int index = static_cast<int>(i);
+    dtCrowdAgent* agent = Crowd->getEditableAgent(index);
+    const glm::vec3 here = ToVec(agent->npos);
+    if (!slot.UpdatePosition) {
+      // The game owns the position; only the stale polygon reference goes.
+      const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+      PlaceOn(index, ground ? ground->Ref : 0, here);
+      continue;
+    }
+    const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_RELOCATE_DISTANCE, NAV_ALL_AREAS);
+    const bool wasMoving = slot.Moving;
+    Crowd->resetMoveTarget(index);
+    slot.Moving = false;
+    // An agent that stays where it was keeps its speed; one pushed out of a new obstacle
+    // starts again from rest.
+    if (!ground || glm::distance(ground->Point, here) > RELOCATION_KEEPS_SPEED) Halt(index);
+    if (!ground) {
+      PlaceOn(index, 0, here);
+      continue;
+    }
     PlaceOn(index, ground->Ref, ground->Point);
-    return true;
+    if (wasMoving) RequestTarget(index, slot.RequestedDestination);
+  }
 }
 
-bool NavCrowd::SetUpdatePosition(NavAgentId id, bool update)
-{
-    dtCrowdAgent* agent = Agent(id);
-    if (!agent)
-        return false;
-    const int index = static_cast<int>(id.Index);
-    Slots[index].UpdatePosition = update;
-    if (!update) {
-        Halt(index);
-        agent->state = DT_CROWDAGENT_STATE_INVALID;
-        return true;
-    }
-    const glm::vec3 here = ToVec(agent->npos);
-    const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
-    PlaceOn(index, ground ? ground->Ref : 0, ground ? ground->Point : here);
-    return ground.has_value();
-}
-
-bool NavCrowd::Stop(NavAgentId id)
-{
-    if (!Agent(id))
-        return false;
-    Halt(static_cast<int>(id.Index));
-    return true;
-}
-
-bool NavCrowd::IsOnNavMesh(NavAgentId id) const
-{
-    const dtCrowdAgent* agent = Agent(id);
-    return agent && IsWalking(*agent);
-}
-
-bool NavCrowd::HasDestination(NavAgentId id) const
-{
-    return Agent(id) && Slots[id.Index].Moving;
-}
-
-std::optional<glm::vec3> NavCrowd::Position(NavAgentId id) const
-{
-    const dtCrowdAgent* agent = Agent(id);
-    if (!agent)
-        return std::nullopt;
-    return ToVec(agent->npos);
-}
-
-std::optional<glm::vec3> NavCrowd::Velocity(NavAgentId id) const
-{
-    const dtCrowdAgent* agent = Agent(id);
-    if (!agent)
-        return std::nullopt;
-    return ToVec(agent->vel);
-}
-
-std::optional<float> NavCrowd::RemainingDistance(NavAgentId id) const
-{
-    const dtCrowdAgent* agent = Agent(id);
-    if (!agent)
-        return std::nullopt;
-    if (!Slots[id.Index].Moving || !IsWalking(*agent))
-        return 0.0f;
-    const glm::vec3 here = ToVec(agent->npos);
-    // Until the crowd has planned, only the straight line to the destination is known.
-    if (agent->targetState != DT_CROWDAGENT_TARGET_VALID)
-        return glm::distance(here, ToVec(agent->targetPos));
-    const glm::vec3 end = ToVec(agent->corridor.getTarget());
-    float corners[REMAINING_CORNERS * 3];
-    int count = 0;
-    Query.findStraightPath(agent->npos, agent->corridor.getTarget(), agent->corridor.getPath(),
-                           agent->corridor.getPathCount(), corners, nullptr, nullptr, &count, REMAINING_CORNERS);
-    float total = 0.0f;
-    glm::vec3 from = here;
-    for (int i = 0; i < count; ++i) {
-        const glm::vec3 corner = ToVec(corners + 3 * i);
-        total += glm::distance(from, corner);
-        from = corner;
-    }
-    // A path with more turns than the buffer holds goes on straight from its last corner.
-    return total + glm::distance(from, end);
-}
-
-double NavCrowd::Update(float dt)
-{
-    if (!Crowd || Slots.LiveCount() == 0)
-        return 0.0;
-    const auto start = std::chrono::steady_clock::now();
-    Crowd->update(dt, nullptr);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    CheckArrivals();
-    return seconds;
-}
-
-void NavCrowd::CheckArrivals()
-{
-    for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
-        Slot& slot = Slots[i];
-        if (!Slots.IsLive(i) || !slot.Moving)
-            continue;
-        const int index = static_cast<int>(i);
-        dtCrowdAgent* agent = Crowd->getEditableAgent(index);
-        if (agent->targetState == DT_CROWDAGENT_TARGET_FAILED || agent->targetState == DT_CROWDAGENT_TARGET_NONE) {
-            slot.Moving = false;
-            continue;
-        }
-        if (agent->targetState != DT_CROWDAGENT_TARGET_VALID || agent->state != DT_CROWDAGENT_STATE_WALKING)
-            continue;
-        // The corridor's target is the end the agent can reach: the destination, or the
-        // nearest point to it at the end of a partial path.
-        const glm::vec3 offset = ToVec(agent->corridor.getTarget()) - ToVec(agent->npos);
-        const float flatSq = offset.x * offset.x + offset.z * offset.z;
-        const float radius = agent->params.radius;
-        float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
-        if (flatSq > reach * reach && flatSq <= (reach + radius) * (reach + radius)) {
-            // Steering keeps an agent's body off the mesh border, so an end closer than a
-            // radius to the border is reached that much sooner.
-            float wall = radius;
-            float hitPos[3];
-            float hitNormal[3];
-            if (dtStatusSucceed(Query.findDistanceToWall(agent->corridor.getLastPoly(), agent->corridor.getTarget(), radius,
-                                                         &Filter, &wall, hitPos, hitNormal)))
-                reach = std::max(reach, radius - wall + NavMesh::ARRIVE_TOLERANCE);
-        }
-        if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) {
-            Crowd->resetMoveTarget(index);
-            slot.Moving = false;
-        }
-    }
-}
-
-void NavCrowd::PlaceAgainAfterRebuild()
-{
-    SnapKnown = false;
-    for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
-        Slot& slot = Slots[i];
-        if (!Slots.IsLive(i))
-            continue;
-        const int index = static_cast<int>(i);
-        dtCrowdAgent* agent = Crowd->getEditableAgent(index);
-        const glm::vec3 here = ToVec(agent->npos);
-        if (!slot.UpdatePosition) {
-            // The game owns the position; only the stale polygon reference goes.
-            const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
-            PlaceOn(index, ground ? ground->Ref : 0, here);
-            continue;
-        }
-        const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_RELOCATE_DISTANCE, NAV_ALL_AREAS);
-        const bool wasMoving = slot.Moving;
-        Crowd->resetMoveTarget(index);
-        slot.Moving = false;
-        // An agent that stays where it was keeps its speed; one pushed out of a new obstacle
-        // starts again from rest.
-        if (!ground || glm::distance(ground->Point, here) > RELOCATION_KEEPS_SPEED)
-            Halt(index);
-        if (!ground) {
-            PlaceOn(index, 0, here);
-            continue;
-        }
-        PlaceOn(index, ground->Ref, ground->Point);
-        if (wasMoving)
-            RequestTarget(index, slot.RequestedDestination);
-    }
-}
-
-} // namespace engine
+}  // namespace engine

@@ -26,38 +26,38 @@ namespace engine {
 // an area id >= NAV_AREA_COUNT adds nothing, reports the fault on stderr (with SourceName) and
 // answers false.
 class NavGeometry {
-public:
-    NavBuildSettings Settings;
-    // Names the geometry in error reports (a surface or scene object path).
-    std::string SourceName = "nav geometry";
+ public:
+  NavBuildSettings Settings;
+  // Names the geometry in error reports (a surface or scene object path).
+  std::string SourceName = "nav geometry";
 
-    bool AddTriangles(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
-                      std::uint8_t area = NAV_AREA_WALKABLE);
-    // `areas` holds one area id per triangle.
-    bool AddTriangles(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
-                      std::span<const std::uint8_t> areas);
-    // Refuses (reports, answers false) a non-finite obstacle, negative half extents, a
-    // non-unit rotation or a centre beyond NAV_WORLD_LIMIT.
-    bool AddObstacle(const NavObstacle& obstacle);
-    void Clear();
+  bool AddTriangles(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
+                    std::uint8_t area = NAV_AREA_WALKABLE);
+  // `areas` holds one area id per triangle.
+  bool AddTriangles(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
+                    std::span<const std::uint8_t> areas);
+  // Refuses (reports, answers false) a non-finite obstacle, negative half extents, a
+  // non-unit rotation or a centre beyond NAV_WORLD_LIMIT.
+  bool AddObstacle(const NavObstacle& obstacle);
+  void Clear();
 
-    std::span<const glm::vec3> Vertices() const { return VertexList; }
-    // Three indices into Vertices() per triangle.
-    std::span<const std::uint32_t> Indices() const { return IndexList; }
-    // One area id per triangle.
-    std::span<const std::uint8_t> Areas() const { return AreaList; }
-    std::span<const NavObstacle> Obstacles() const { return ObstacleList; }
-    std::size_t TriangleCount() const { return AreaList.size(); }
+  std::span<const glm::vec3> Vertices() const { return VertexList; }
+  // Three indices into Vertices() per triangle.
+  std::span<const std::uint32_t> Indices() const { return IndexList; }
+  // One area id per triangle.
+  std::span<const std::uint8_t> Areas() const { return AreaList; }
+  std::span<const NavObstacle> Obstacles() const { return ObstacleList; }
+  std::size_t TriangleCount() const { return AreaList.size(); }
 
-private:
-    bool CheckTriangles(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
-                        std::span<const std::uint8_t> areas, std::uint8_t sharedArea) const;
-    void Append(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices);
+ private:
+  bool CheckTriangles(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices,
+                      std::span<const std::uint8_t> areas, std::uint8_t sharedArea) const;
+  void Append(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices);
 
-    std::vector<glm::vec3> VertexList;
-    std::vector<std::uint32_t> IndexList;
-    std::vector<std::uint8_t> AreaList;
-    std::vector<NavObstacle> ObstacleList;
+  std::vector<glm::vec3> VertexList;
+  std::vector<std::uint32_t> IndexList;
+  std::vector<std::uint8_t> AreaList;
+  std::vector<NavObstacle> ObstacleList;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,15 +15,15 @@ namespace engine {
 // A surface asks every such component on its object and its active descendants each time it
 // gathers its geometry (BuildNavMesh, UpdateNavMesh); a disabled Behaviour is not asked.
 class NavGeometrySource {
-public:
-    virtual ~NavGeometrySource() = default;
+ public:
+  virtual ~NavGeometrySource() = default;
 
-    // Adds this component's triangles, in world space and with floors wound counter-clockwise
-    // seen from above (see NavGeometry), to `into` through NavGeometry::AddTriangles. `area` is
-    // the surface's default area, for sources that have none of their own. A source that has
-    // nothing to give (not walkable) adds nothing. Runs on the main thread; must not change the
-    // scene.
-    virtual void CollectNavGeometry(NavGeometry& into, std::uint8_t area) const = 0;
+  // Adds this component's triangles, in world space and with floors wound counter-clockwise
+  // seen from above (see NavGeometry), to `into` through NavGeometry::AddTriangles. `area` is
+  // the surface's default area, for sources that have none of their own. A source that has
+  // nothing to give (not walkable) adds nothing. Runs on the main thread; must not change the
+  // scene.
+  virtual void CollectNavGeometry(NavGeometry& into, std::uint8_t area) const = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -28,74 +28,73 @@ class NavigationSystem;
 // enabled at such a position gets no agent, and calls with such a point answer false and change
 // nothing.
 class NavMeshAgent : public Behaviour {
-public:
-    float speed = NavAgentParams{}.Speed;               // top speed, units per second, >= 0
-    float angularSpeed = 120.0f;                        // turning, degrees per second, >= 0
-    float acceleration = NavAgentParams{}.Acceleration; // units per second squared, > 0
-    float radius = NavAgentParams{}.Radius;             // in (0, 1.5]
-    float height = NavAgentParams{}.Height;             // > 0
-    // The agent stops once it is this close to the end of its path (a small fixed tolerance
-    // when 0).
-    float stoppingDistance = NavAgentParams{}.StoppingDistance;
+ public:
+  float speed = NavAgentParams{}.Speed;                // top speed, units per second, >= 0
+  float angularSpeed = 120.0f;                         // turning, degrees per second, >= 0
+  float acceleration = NavAgentParams{}.Acceleration;  // units per second squared, > 0
+  float radius = NavAgentParams{}.Radius;              // in (0, 1.5]
+  float height = NavAgentParams{}.Height;              // > 0
+  // The agent stops once it is this close to the end of its path (a small fixed tolerance
+  // when 0).
+  float stoppingDistance = NavAgentParams{}.StoppingDistance;
 
-    template <class V>
-    void Fields(V& v)
-    {
-        v("speed", speed);
-        v("angularSpeed", angularSpeed);
-        v("acceleration", acceleration);
-        v("radius", radius);
-        v("height", height);
-        v("stoppingDistance", stoppingDistance);
-    }
+  template <class V>
+  void Fields(V& v) {
+    v("speed", speed);
+    v("angularSpeed", angularSpeed);
+    v("acceleration", acceleration);
+    v("radius", radius);
+    v("height", height);
+    v("stoppingDistance", stoppingDistance);
+  }
 
-    // Sends the agent towards the mesh point nearest `target` (within
-    // NavMesh::DESTINATION_SNAP_DISTANCE). False, and nothing changes, when the agent is not on
-    // the mesh, its position is under game control, the point is refused, or no mesh lies near.
-    bool SetDestination(glm::vec3 target);
-    // Drops the destination; the agent stops where it is.
-    void ResetPath();
-    // Teleports the agent and its object to the mesh point nearest `position` (within
-    // NavMesh::AGENT_PLACE_DISTANCE), dropping its destination. False, and nothing changes,
-    // when there is no such point.
-    bool Warp(glm::vec3 position);
-    // A path from the agent's position to `target` over all areas, without moving the agent.
-    // Answers whether a path was found (complete or partial); `path` holds it, or PathInvalid
-    // and no corners when the agent is not on the mesh or the target is refused.
-    bool CalculatePath(glm::vec3 target, NavMeshPath& path) const;
+  // Sends the agent towards the mesh point nearest `target` (within
+  // NavMesh::DESTINATION_SNAP_DISTANCE). False, and nothing changes, when the agent is not on
+  // the mesh, its position is under game control, the point is refused, or no mesh lies near.
+  bool SetDestination(glm::vec3 target);
+  // Drops the destination; the agent stops where it is.
+  void ResetPath();
+  // Teleports the agent and its object to the mesh point nearest `position` (within
+  // NavMesh::AGENT_PLACE_DISTANCE), dropping its destination. False, and nothing changes,
+  // when there is no such point.
+  bool Warp(glm::vec3 position);
+  // A path from the agent's position to `target` over all areas, without moving the agent.
+  // Answers whether a path was found (complete or partial); `path` holds it, or PathInvalid
+  // and no corners when the agent is not on the mesh or the target is refused.
+  bool CalculatePath(glm::vec3 target, NavMeshPath& path) const;
 
-    bool isOnNavMesh() const;
-    // Whether the agent is on its way to a destination; false once it has arrived or stopped.
-    bool hasPath() const;
-    // World units left along the path; 0 without one (see NavMesh::RemainingDistance).
-    float remainingDistance() const;
-    // Units per second; zero without an agent.
-    glm::vec3 velocity() const;
+  bool isOnNavMesh() const;
+  // Whether the agent is on its way to a destination; false once it has arrived or stopped.
+  bool hasPath() const;
+  // World units left along the path; 0 without one (see NavMesh::RemainingDistance).
+  float remainingDistance() const;
+  // Units per second; zero without an agent.
+  glm::vec3 velocity() const;
 
-    // false hands the object's position to the game: the agent stops and stays where it is, and
-    // the transform is no longer written. true takes it back from where the game left the
-    // object (snapped onto the mesh within NavMesh::AGENT_PLACE_DISTANCE; where there is no
-    // mesh, from the agent's own last position).
-    bool updatePosition() const { return positionControl; }
-    void SetUpdatePosition(bool value);
-    // false leaves the object's rotation to the game.
-    bool updateRotation() const { return rotationControl; }
-    void SetUpdateRotation(bool value) { rotationControl = value; }
+  // false hands the object's position to the game: the agent stops and stays where it is, and
+  // the transform is no longer written. true takes it back from where the game left the
+  // object (snapped onto the mesh within NavMesh::AGENT_PLACE_DISTANCE; where there is no
+  // mesh, from the agent's own last position).
+  bool updatePosition() const { return positionControl; }
+  void SetUpdatePosition(bool value);
+  // false leaves the object's rotation to the game.
+  bool updateRotation() const { return rotationControl; }
+  void SetUpdateRotation(bool value) { rotationControl = value; }
 
-    // The crowd agent behind this component; unset while disabled or refused.
-    NavAgentId AgentId() const { return id; }
+  // The crowd agent behind this component; unset while disabled or refused.
+  NavAgentId AgentId() const { return id; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
-private:
-    friend class NavigationSystem;
-    NavAgentParams Params() const;
+ private:
+  friend class NavigationSystem;
+  NavAgentParams Params() const;
 
-    NavAgentId id;
-    float appliedSpeed = 0.0f;
-    bool positionControl = true;
-    bool rotationControl = true;
+  NavAgentId id;
+  float appliedSpeed = 0.0f;
+  bool positionControl = true;
+  bool rotationControl = true;
 };
 
-} // namespace engine
+}  // namespace engine

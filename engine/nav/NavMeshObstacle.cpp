@@ -8,22 +8,19 @@
 
 namespace engine {
 
-NavObstacle NavMeshObstacle::WorldBox() const
-{
-    const Transform& t = transform();
-    NavObstacle box;
-    box.Centre = t.TransformPoint(center);
-    box.HalfExtents = 0.5f * glm::abs(size * t.LossyScale());
-    box.Rotation = glm::normalize(t.Rotation());
-    return box;
+NavObstacle NavMeshObstacle::WorldBox() const {
+  const Transform& t = transform();
+  NavObstacle box;
+  box.Centre = t.TransformPoint(center);
+  box.HalfExtents = 0.5f * glm::abs(size * t.LossyScale());
+  box.Rotation = glm::normalize(t.Rotation());
+  return box;
 }
 
 void NavMeshObstacle::OnEnable() { World::Current().Service<NavigationSystem>().AddObstacle(*this); }
 
-void NavMeshObstacle::OnDisable()
-{
-    if (auto* system = World::Current().FindService<NavigationSystem>())
-        system->RemoveObstacle(*this);
+void NavMeshObstacle::OnDisable() {
+  if (auto* system = World::Current().FindService<NavigationSystem>()) system->RemoveObstacle(*this);
 }
 
-} // namespace engine
+}  // namespace engine

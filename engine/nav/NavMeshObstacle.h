@@ -13,24 +13,23 @@ namespace engine {
 // is active and enabled; moving, adding or removing one changes nothing until the next build or
 // update. A box that does not carve is not seen by the navigation mesh at all.
 class NavMeshObstacle : public Behaviour {
-public:
-    glm::vec3 size{1.0f};   // box edges in the object's own space (scaled with it)
-    glm::vec3 center{0.0f}; // box centre in the object's own space
-    bool carve = true;
+ public:
+  glm::vec3 size{1.0f};    // box edges in the object's own space (scaled with it)
+  glm::vec3 center{0.0f};  // box centre in the object's own space
+  bool carve = true;
 
-    template <class V>
-    void Fields(V& v)
-    {
-        v("size", size);
-        v("center", center);
-        v("carve", carve);
-    }
+  template <class V>
+  void Fields(V& v) {
+    v("size", size);
+    v("center", center);
+    v("carve", carve);
+  }
 
-    // The box in world space, as a build carves it.
-    NavObstacle WorldBox() const;
+  // The box in world space, as a build carves it.
+  NavObstacle WorldBox() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
-} // namespace engine
+}  // namespace engine

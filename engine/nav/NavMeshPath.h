@@ -12,14 +12,13 @@ namespace engine {
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
 struct NavMeshPath {
-    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
-    std::vector<glm::vec3> corners; // start to end, both included; empty when PathInvalid
+  NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+  std::vector<glm::vec3> corners;  // start to end, both included; empty when PathInvalid
 
-    void ClearCorners()
-    {
-        corners.clear();
-        status = NavMeshPathStatus::PathInvalid;
-    }
+  void ClearCorners() {
+    corners.clear();
+    status = NavMeshPathStatus::PathInvalid;
+  }
 };
 
-} // namespace engine
+}  // namespace engine

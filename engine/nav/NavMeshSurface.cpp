@@ -6,43 +6,37 @@
 
 namespace engine {
 
-bool NavMeshSurface::HasNavMeshData() const
-{
-    const NavigationSystem* system = World::HasCurrent() ? World::Current().FindService<NavigationSystem>() : nullptr;
-    return system && system->HoldsGround(*this);
+bool NavMeshSurface::HasNavMeshData() const {
+  const NavigationSystem* system = World::HasCurrent() ? World::Current().FindService<NavigationSystem>() : nullptr;
+  return system && system->HoldsGround(*this);
 }
 
 bool NavMeshSurface::BuildNavMesh() { return World::Current().Service<NavigationSystem>().Build(*this); }
 
-std::shared_ptr<AsyncOperation> NavMeshSurface::UpdateNavMesh()
-{
-    return World::Current().Service<NavigationSystem>().Update(*this);
+std::shared_ptr<AsyncOperation> NavMeshSurface::UpdateNavMesh() {
+  return World::Current().Service<NavigationSystem>().Update(*this);
 }
 
-NavBuildSettings NavMeshSurface::Settings() const
-{
-    NavBuildSettings settings;
-    settings.AgentRadius = agentRadius;
-    settings.AgentHeight = agentHeight;
-    settings.AgentMaxClimb = agentMaxClimb;
-    settings.AgentMaxSlope = agentMaxSlope;
-    settings.CellSize = voxelSize;
-    settings.MinRegionArea = minRegionArea;
-    return settings;
+NavBuildSettings NavMeshSurface::Settings() const {
+  NavBuildSettings settings;
+  settings.AgentRadius = agentRadius;
+  settings.AgentHeight = agentHeight;
+  settings.AgentMaxClimb = agentMaxClimb;
+  settings.AgentMaxSlope = agentMaxSlope;
+  settings.CellSize = voxelSize;
+  settings.MinRegionArea = minRegionArea;
+  return settings;
 }
 
-void NavMeshSurface::CollectGround(NavGeometry& into) const
-{
-    // An area out of range is handed on as one, so that the geometry refuses and reports it.
-    const bool known = defaultArea >= 0 && defaultArea < NAV_AREA_COUNT;
-    const auto area = static_cast<std::uint8_t>(known ? defaultArea : NAV_AREA_COUNT);
-    NavSceneGeometry::GatherWalkable(*gameObject(), area, into);
+void NavMeshSurface::CollectGround(NavGeometry& into) const {
+  // An area out of range is handed on as one, so that the geometry refuses and reports it.
+  const bool known = defaultArea >= 0 && defaultArea < NAV_AREA_COUNT;
+  const auto area = static_cast<std::uint8_t>(known ? defaultArea : NAV_AREA_COUNT);
+  NavSceneGeometry::GatherWalkable(*gameObject(), area, into);
 }
 
-void NavMeshSurface::OnDisable()
-{
-    if (auto* system = World::Current().FindService<NavigationSystem>())
-        system->RemoveSurface(*this);
+void NavMeshSurface::OnDisable() {
+  if (auto* system = World::Current().FindService<NavigationSystem>()) system->RemoveSurface(*this);
 }
 
-} // namespace engine
+}  // namespace engine

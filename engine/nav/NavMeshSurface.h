@@ -25,49 +25,48 @@ class NavGeometry;
 // Only a surface that is active and enabled in a scene builds; otherwise BuildNavMesh answers
 // false and UpdateNavMesh an operation that is done at once, and nothing changes.
 class NavMeshSurface : public Behaviour {
-public:
-    int defaultArea = NAV_AREA_WALKABLE; // area id of the gathered ground, 0..NAV_AREA_COUNT-1
-    float agentRadius = NavBuildSettings{}.AgentRadius;     // ground keeps this far from walls and holes
-    float agentHeight = NavBuildSettings{}.AgentHeight;     // free height above the floor
-    float agentMaxClimb = NavBuildSettings{}.AgentMaxClimb; // highest walkable step
-    float agentMaxSlope = NavBuildSettings{}.AgentMaxSlope; // steepest walkable floor, degrees
-    float voxelSize = NavBuildSettings{}.CellSize;          // horizontal build resolution
-    float minRegionArea = NavBuildSettings{}.MinRegionArea; // smaller isolated patches vanish, square units
+ public:
+  int defaultArea = NAV_AREA_WALKABLE;                     // area id of the gathered ground, 0..NAV_AREA_COUNT-1
+  float agentRadius = NavBuildSettings{}.AgentRadius;      // ground keeps this far from walls and holes
+  float agentHeight = NavBuildSettings{}.AgentHeight;      // free height above the floor
+  float agentMaxClimb = NavBuildSettings{}.AgentMaxClimb;  // highest walkable step
+  float agentMaxSlope = NavBuildSettings{}.AgentMaxSlope;  // steepest walkable floor, degrees
+  float voxelSize = NavBuildSettings{}.CellSize;           // horizontal build resolution
+  float minRegionArea = NavBuildSettings{}.MinRegionArea;  // smaller isolated patches vanish, square units
 
-    template <class V>
-    void Fields(V& v)
-    {
-        v("defaultArea", defaultArea);
-        v("agentRadius", agentRadius);
-        v("agentHeight", agentHeight);
-        v("agentMaxClimb", agentMaxClimb);
-        v("agentMaxSlope", agentMaxSlope);
-        v("voxelSize", voxelSize);
-        v("minRegionArea", minRegionArea);
-    }
+  template <class V>
+  void Fields(V& v) {
+    v("defaultArea", defaultArea);
+    v("agentRadius", agentRadius);
+    v("agentHeight", agentHeight);
+    v("agentMaxClimb", agentMaxClimb);
+    v("agentMaxSlope", agentMaxSlope);
+    v("voxelSize", voxelSize);
+    v("minRegionArea", minRegionArea);
+  }
 
-    // Whether the surface holds mesh data: true from its first BuildNavMesh or UpdateNavMesh
-    // until it is disabled. Empty ground counts: a built surface with nothing walkable holds an
-    // empty mesh.
-    bool HasNavMeshData() const;
+  // Whether the surface holds mesh data: true from its first BuildNavMesh or UpdateNavMesh
+  // until it is disabled. Empty ground counts: a built surface with nothing walkable holds an
+  // empty mesh.
+  bool HasNavMeshData() const;
 
-    // Gathers the ground and rebuilds the world mesh now, on this thread; a pending update is
-    // superseded. Answers whether the world mesh now holds the result (false when the build was
-    // refused, reported on stderr; the mesh then keeps what it had).
-    bool BuildNavMesh();
+  // Gathers the ground and rebuilds the world mesh now, on this thread; a pending update is
+  // superseded. Answers whether the world mesh now holds the result (false when the build was
+  // refused, reported on stderr; the mesh then keeps what it had).
+  bool BuildNavMesh();
 
-    // Gathers the ground now and rebuilds the world mesh on a worker thread. The result is
-    // swapped in at a frame boundary (in deterministic engines, at the very next one) and the
-    // operation is done then; agents keep walking across the swap. A newer build or update
-    // supersedes this one, which is then done without being applied.
-    std::shared_ptr<AsyncOperation> UpdateNavMesh();
+  // Gathers the ground now and rebuilds the world mesh on a worker thread. The result is
+  // swapped in at a frame boundary (in deterministic engines, at the very next one) and the
+  // operation is done then; agents keep walking across the swap. A newer build or update
+  // supersedes this one, which is then done without being applied.
+  std::shared_ptr<AsyncOperation> UpdateNavMesh();
 
-    // The build settings made from the fields.
-    NavBuildSettings Settings() const;
-    // Adds this surface's ground (not the obstacles) to `into`.
-    void CollectGround(NavGeometry& into) const;
+  // The build settings made from the fields.
+  NavBuildSettings Settings() const;
+  // Adds this surface's ground (not the obstacles) to `into`.
+  void CollectGround(NavGeometry& into) const;
 
-    void OnDisable() override;
+  void OnDisable() override;
 };
 
-} // namespace engine
+}  // namespace engine

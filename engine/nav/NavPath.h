@@ -12,9 +12,9 @@ namespace engine {
 enum class NavPathStatus { Complete, Partial, Invalid };
 
 struct NavPath {
-    NavPathStatus Status = NavPathStatus::Invalid;
-    // Turning points from the start to the end, both included; empty when Invalid.
-    std::vector<glm::vec3> Corners;
+  NavPathStatus Status = NavPathStatus::Invalid;
+  // Turning points from the start to the end, both included; empty when Invalid.
+  std::vector<glm::vec3> Corners;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -11,146 +11,129 @@ namespace engine {
 namespace {
 
 template <class T>
-void AppendBytes(std::vector<std::byte>& out, std::span<const T> values)
-{
-    const auto bytes = std::as_bytes(values);
-    out.insert(out.end(), bytes.begin(), bytes.end());
+void AppendBytes(std::vector<std::byte>& out, std::span<const T> values) {
+  const auto bytes = std::as_bytes(values);
+  out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 // Everything a build reads, as bytes: equal bytes build equal tiles. Counts go first so that
 // lists of different lengths can never run together into the same bytes. Without the obstacles:
 // everything the ground's half of a build reads.
-std::vector<std::byte> KeyOf(const NavGeometry& geometry, bool withObstacles = true)
-{
-    std::vector<std::byte> key;
-    const std::uint64_t counts[] = {geometry.Vertices().size(), geometry.Indices().size(), geometry.Areas().size(),
-                                    withObstacles ? geometry.Obstacles().size() : 0};
-    AppendBytes(key, std::span<const std::uint64_t>(counts));
-    AppendBytes(key, std::span<const NavBuildSettings>(&geometry.Settings, 1));
-    AppendBytes(key, geometry.Vertices());
-    AppendBytes(key, geometry.Indices());
-    AppendBytes(key, geometry.Areas());
-    if (withObstacles)
-        AppendBytes(key, geometry.Obstacles());
-    return key;
+std::vector<std::byte> KeyOf(const NavGeometry& geometry, bool withObstacles = true) {
+  std::vector<std::byte> key;
+  const std::uint64_t counts[] = {geometry.Vertices().size(), geometry.Indices().size(), geometry.Areas().size(),
+                                  withObstacles ? geometry.Obstacles().size() : 0};
+  AppendBytes(key, std::span<const std::uint64_t>(counts));
+  AppendBytes(key, std::span<const NavBuildSettings>(&geometry.Settings, 1));
+  AppendBytes(key, geometry.Vertices());
+  AppendBytes(key, geometry.Indices());
+  AppendBytes(key, geometry.Areas());
+  if (withObstacles) AppendBytes(key, geometry.Obstacles());
+  return key;
 }
 
 // FNV-1a: a quick first comparison before the bytes themselves.
-std::uint64_t HashOf(std::span<const std::byte> bytes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::byte b : bytes)
-        hash = (hash ^ static_cast<std::uint64_t>(b)) * 1099511628211ull;
-    return hash;
+std::uint64_t HashOf(std::span<const std::byte> bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::byte b : bytes) hash = (hash ^ static_cast<std::uint64_t>(b)) * 1099511628211ull;
+  return hash;
 }
 
-std::unique_ptr<NavTileBuild> Copy(NavBuildOutcome outcome, const std::vector<unsigned char>& tile)
-{
-    auto build = std::make_unique<NavTileBuild>();
-    build->Outcome = outcome;
-    if (outcome == NavBuildOutcome::Built) {
-        build->Data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
-        if (!build->Data)
-            return nullptr;
-        std::memcpy(build->Data, tile.data(), tile.size());
-        build->Size = static_cast<int>(tile.size());
-    }
-    return build;
+std::unique_ptr<NavTileBuild> Copy(NavBuildOutcome outcome, const std::vector<unsigned char>& tile) {
+  auto build = std::make_unique<NavTileBuild>();
+  build->Outcome = outcome;
+  if (outcome == NavBuildOutcome::Built) {
+    build->Data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!build->Data) return nullptr;
+    std::memcpy(build->Data, tile.data(), tile.size());
+    build->Size = static_cast<int>(tile.size());
+  }
+  return build;
 }
 
-} // namespace
+}  // namespace
 
 static_assert(sizeof(NavBuildSettings) == 12 * sizeof(float) + sizeof(NavPartition), "settings have no padding bytes");
 static_assert(sizeof(NavObstacle) == 10 * sizeof(float), "obstacles have no padding bytes");
 
-std::unique_ptr<NavTileBuild> NavTileCache::Find(const NavGeometry& geometry)
-{
-    const std::vector<std::byte> key = KeyOf(geometry);
-    const std::uint64_t hash = HashOf(key);
-    std::lock_guard guard(Lock);
-    for (Entry& entry : Entries) {
-        if (entry.Hash != hash || entry.Key != key)
-            continue;
-        entry.LastUse = ++Clock;
-        ++HitCount;
-        return Copy(entry.Outcome, entry.Tile);
-    }
-    return nullptr;
-}
-
-void NavTileCache::Store(const NavGeometry& geometry, const NavTileBuild& build)
-{
-    if (build.Outcome == NavBuildOutcome::Refused || (build.Outcome == NavBuildOutcome::Built && !build.Data))
-        return;
-    Entry entry;
-    entry.Key = KeyOf(geometry);
-    entry.Hash = HashOf(entry.Key);
-    entry.Outcome = build.Outcome;
-    if (build.Outcome == NavBuildOutcome::Built)
-        entry.Tile.assign(build.Data, build.Data + build.Size);
-    std::lock_guard guard(Lock);
-    ++MissCount;
+std::unique_ptr<NavTileBuild> NavTileCache::Find(const NavGeometry& geometry) {
+  const std::vector<std::byte> key = KeyOf(geometry);
+  const std::uint64_t hash = HashOf(key);
+  std::lock_guard guard(Lock);
+  for (Entry& entry : Entries) {
+    if (entry.Hash != hash || entry.Key != key) continue;
     entry.LastUse = ++Clock;
-    for (Entry& kept : Entries)
-        if (kept.Hash == entry.Hash && kept.Key == entry.Key) {
-            kept = std::move(entry);
-            return;
-        }
-    if (Entries.size() >= CAPACITY)
-        Entries.erase(std::min_element(Entries.begin(), Entries.end(),
-                                       [](const Entry& a, const Entry& b) { return a.LastUse < b.LastUse; }));
-    Entries.push_back(std::move(entry));
+    ++HitCount;
+    return Copy(entry.Outcome, entry.Tile);
+  }
+  return nullptr;
 }
 
-std::unique_ptr<NavTileBuild> NavTileCache::Build(const NavGeometry& geometry)
-{
-    if (std::unique_ptr<NavTileBuild> kept = Find(geometry))
-        return kept;
-    return BuildFresh(geometry);
-}
-
-std::unique_ptr<NavTileBuild> NavTileCache::BuildFresh(const NavGeometry& geometry)
-{
-    std::vector<std::byte> key = KeyOf(geometry, false);
-    const std::uint64_t hash = HashOf(key);
-    std::shared_ptr<const NavGroundField> ground;
-    {
-        std::lock_guard guard(Lock);
-        for (GroundEntry& entry : Grounds)
-            if (entry.Hash == hash && entry.Key == key) {
-                entry.LastUse = ++Clock;
-                ground = entry.Ground;
-                break;
-            }
+void NavTileCache::Store(const NavGeometry& geometry, const NavTileBuild& build) {
+  if (build.Outcome == NavBuildOutcome::Refused || (build.Outcome == NavBuildOutcome::Built && !build.Data)) return;
+  Entry entry;
+  entry.Key = KeyOf(geometry);
+  entry.Hash = HashOf(entry.Key);
+  entry.Outcome = build.Outcome;
+  if (build.Outcome == NavBuildOutcome::Built) entry.Tile.assign(build.Data, build.Data + build.Size);
+  std::lock_guard guard(Lock);
+  ++MissCount;
+  entry.LastUse = ++Clock;
+  for (Entry& kept : Entries)
+    if (kept.Hash == entry.Hash && kept.Key == entry.Key) {
+      kept = std::move(entry);
+      return;
     }
+  if (Entries.size() >= CAPACITY)
+    Entries.erase(std::min_element(Entries.begin(), Entries.end(),
+                                   [](const Entry& a, const Entry& b) { return a.LastUse < b.LastUse; }));
+  Entries.push_back(std::move(entry));
+}
+
+std::unique_ptr<NavTileBuild> NavTileCache::Build(const NavGeometry& geometry) {
+  if (std::unique_ptr<NavTileBuild> kept = Find(geometry)) return kept;
+  return BuildFresh(geometry);
+}
+
+std::unique_ptr<NavTileBuild> NavTileCache::BuildFresh(const NavGeometry& geometry) {
+  std::vector<std::byte> key = KeyOf(geometry, false);
+  const std::uint64_t hash = HashOf(key);
+  std::shared_ptr<const NavGroundField> ground;
+  {
+    std::lock_guard guard(Lock);
+    for (GroundEntry& entry : Grounds)
+      if (entry.Hash == hash && entry.Key == key) {
+        entry.LastUse = ++Clock;
+        ground = entry.Ground;
+        break;
+      }
+  }
+  if (!ground) {
+    std::unique_ptr<NavTileBuild> stopped;
+    ground = NavTileBuilder::Ground(geometry, stopped);
     if (!ground) {
-        std::unique_ptr<NavTileBuild> stopped;
-        ground = NavTileBuilder::Ground(geometry, stopped);
-        if (!ground) {
-            Store(geometry, *stopped);
-            return stopped;
-        }
-        std::lock_guard guard(Lock);
-        if (Grounds.size() >= GROUND_CAPACITY)
-            Grounds.erase(std::min_element(Grounds.begin(), Grounds.end(),
-                                           [](const GroundEntry& a, const GroundEntry& b) { return a.LastUse < b.LastUse; }));
-        Grounds.push_back(GroundEntry{hash, std::move(key), ground, ++Clock});
+      Store(geometry, *stopped);
+      return stopped;
     }
-    std::unique_ptr<NavTileBuild> build = NavTileBuilder::FromGround(geometry, *ground);
-    Store(geometry, *build);
-    return build;
-}
-
-std::uint64_t NavTileCache::Hits() const
-{
     std::lock_guard guard(Lock);
-    return HitCount;
+    if (Grounds.size() >= GROUND_CAPACITY)
+      Grounds.erase(std::min_element(Grounds.begin(), Grounds.end(),
+                                     [](const GroundEntry& a, const GroundEntry& b) { return a.LastUse < b.LastUse; }));
+    Grounds.push_back(GroundEntry{hash, std::move(key), ground, ++Clock});
+  }
+  std::unique_ptr<NavTileBuild> build = NavTileBuilder::FromGround(geometry, *ground);
+  Store(geometry, *build);
+  return build;
 }
 
-std::uint64_t NavTileCache::Misses() const
-{
-    std::lock_guard guard(Lock);
-    return MissCount;
+std::uint64_t NavTileCache::Hits() const {
+  std::lock_guard guard(Lock);
+  return HitCount;
 }
 
-} // namespace engine
+std::uint64_t NavTileCache::Misses() const {
+  std::lock_guard guard(Lock);
+  return MissCount;
+}
+
+}  // namespace engine

@@ -23,187 +23,148 @@ namespace {
 constexpr float FACING_MIN_SPEED = 0.1f;
 
 // `from` turned towards `to` by at most `maxRadians`.
-glm::quat TurnTowards(glm::quat from, glm::quat to, float maxRadians)
-{
-    if (!(maxRadians > 0.0f))
-        return from;
-    float cosHalf = glm::dot(from, to);
-    if (cosHalf < 0.0f) {
-        to = -to;
-        cosHalf = -cosHalf;
-    }
-    const float angle = 2.0f * std::acos(std::min(cosHalf, 1.0f));
-    if (angle <= maxRadians)
-        return to;
-    return glm::slerp(from, to, maxRadians / angle);
+glm::quat TurnTowards(glm::quat from, glm::quat to, float maxRadians) {
+  if (!(maxRadians > 0.0f)) return from;
+  float cosHalf = glm::dot(from, to);
+  if (cosHalf < 0.0f) {
+    to = -to;
+    cosHalf = -cosHalf;
+  }
+  const float angle = 2.0f * std::acos(std::min(cosHalf, 1.0f));
+  if (angle <= maxRadians) return to;
+  return glm::slerp(from, to, maxRadians / angle);
 }
 
-bool IsInTheWorld(const Behaviour& behaviour)
-{
-    const GameObject* g = behaviour.gameObject();
-    return behaviour.IsActiveAndEnabled() && g->scene() && !g->IsDestroyPending();
+bool IsInTheWorld(const Behaviour& behaviour) {
+  const GameObject* g = behaviour.gameObject();
+  return behaviour.IsActiveAndEnabled() && g->scene() && !g->IsDestroyPending();
 }
 
-std::shared_ptr<AsyncOperation> DoneOperation()
-{
-    auto operation = std::make_shared<AsyncOperation>();
-    operation->MarkDone();
-    return operation;
+std::shared_ptr<AsyncOperation> DoneOperation() {
+  auto operation = std::make_shared<AsyncOperation>();
+  operation->MarkDone();
+  return operation;
 }
 
-} // namespace
+}  // namespace
 
 NavigationSystem::NavigationSystem() = default;
 NavigationSystem::~NavigationSystem() = default;
 
-void NavigationSystem::FrameStart(engine::World& engine)
-{
-    if (Updates.empty())
-        return;
-    if (engine.Options().deterministic)
-        World.WaitForPendingUpdate();
-    World.ApplyPendingUpdate();
-    SettleFinished();
+void NavigationSystem::FrameStart(engine::World& engine) {
+  if (Updates.empty()) return;
+  if (engine.Options().deterministic) World.WaitForPendingUpdate();
+  World.ApplyPendingUpdate();
+  SettleFinished();
 }
 
-void NavigationSystem::SettleFinished()
-{
-    std::erase_if(Updates, [](const Pending& update) {
-        if (!update.Build->IsDone())
-            return false;
-        update.Done->MarkDone();
-        return true;
-    });
+void NavigationSystem::SettleFinished() {
+  std::erase_if(Updates, [](const Pending& update) {
+    if (!update.Build->IsDone()) return false;
+    update.Done->MarkDone();
+    return true;
+  });
 }
 
-void NavigationSystem::Advance(engine::World& engine)
-{
-    if (Agents.empty())
-        return;
-    for (NavMeshAgent* agent : Agents)
-        if (agent->speed != agent->appliedSpeed && World.SetSpeed(agent->id, agent->speed))
-            agent->appliedSpeed = agent->speed;
-    const float dt = engine.GetClock().deltaTime;
-    if (dt > 0.0f)
-        World.Update(dt);
-    MoveTransforms(dt);
+void NavigationSystem::Advance(engine::World& engine) {
+  if (Agents.empty()) return;
+  for (NavMeshAgent* agent : Agents)
+    if (agent->speed != agent->appliedSpeed && World.SetSpeed(agent->id, agent->speed))
+      agent->appliedSpeed = agent->speed;
+  const float dt = engine.GetClock().deltaTime;
+  if (dt > 0.0f) World.Update(dt);
+  MoveTransforms(dt);
 }
 
-void NavigationSystem::MoveTransforms(float dt)
-{
-    const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    for (NavMeshAgent* agent : Agents) {
-        if (!agent->positionControl || !World.IsOnNavMesh(agent->id))
-            continue;
-        Transform& t = agent->transform();
-        t.SetPosition(*World.Position(agent->id));
-        if (!agent->rotationControl)
-            continue;
-        const glm::vec3 v = *World.Velocity(agent->id);
-        if (v.x * v.x + v.z * v.z < FACING_MIN_SPEED * FACING_MIN_SPEED)
-            continue;
-        const glm::quat facing = glm::angleAxis(std::atan2(v.x, v.z), up);
-        t.SetRotation(TurnTowards(t.Rotation(), facing, glm::radians(agent->angularSpeed) * dt));
-    }
+void NavigationSystem::MoveTransforms(float dt) {
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  for (NavMeshAgent* agent : Agents) {
+    if (!agent->positionControl || !World.IsOnNavMesh(agent->id)) continue;
+    Transform& t = agent->transform();
+    t.SetPosition(*World.Position(agent->id));
+    if (!agent->rotationControl) continue;
+    const glm::vec3 v = *World.Velocity(agent->id);
+    if (v.x * v.x + v.z * v.z < FACING_MIN_SPEED * FACING_MIN_SPEED) continue;
+    const glm::quat facing = glm::angleAxis(std::atan2(v.x, v.z), up);
+    t.SetRotation(TurnTowards(t.Rotation(), facing, glm::radians(agent->angularSpeed) * dt));
+  }
 }
 
-void NavigationSystem::Shutdown(engine::World&)
-{
-    ShuttingDown = true;
+void NavigationSystem::Shutdown(engine::World&) { ShuttingDown = true; }
+
+bool NavigationSystem::Build(NavMeshSurface& surface) {
+  if (ShuttingDown || !IsInTheWorld(surface)) return false;
+  return World.Build(Regather(surface));
 }
 
-bool NavigationSystem::Build(NavMeshSurface& surface)
-{
-    if (ShuttingDown || !IsInTheWorld(surface))
-        return false;
-    return World.Build(Regather(surface));
+std::shared_ptr<AsyncOperation> NavigationSystem::Update(NavMeshSurface& surface) {
+  if (ShuttingDown || !IsInTheWorld(surface)) return DoneOperation();
+  return StartUpdate(Regather(surface));
 }
 
-std::shared_ptr<AsyncOperation> NavigationSystem::Update(NavMeshSurface& surface)
-{
-    if (ShuttingDown || !IsInTheWorld(surface))
-        return DoneOperation();
-    return StartUpdate(Regather(surface));
+std::shared_ptr<AsyncOperation> NavigationSystem::StartUpdate(NavGeometry geometry) {
+  Pending update{std::make_shared<AsyncOperation>(), World.UpdateAsync(std::move(geometry))};
+  Updates.push_back(update);
+  return update.Done;
 }
 
-std::shared_ptr<AsyncOperation> NavigationSystem::StartUpdate(NavGeometry geometry)
-{
-    Pending update{std::make_shared<AsyncOperation>(), World.UpdateAsync(std::move(geometry))};
-    Updates.push_back(update);
-    return update.Done;
+bool NavigationSystem::HoldsGround(const NavMeshSurface& surface) const {
+  return std::any_of(Surfaces.begin(), Surfaces.end(), [&](const Ground& g) { return g.Surface == &surface; });
 }
 
-bool NavigationSystem::HoldsGround(const NavMeshSurface& surface) const
-{
-    return std::any_of(Surfaces.begin(), Surfaces.end(), [&](const Ground& g) { return g.Surface == &surface; });
+void NavigationSystem::RemoveSurface(NavMeshSurface& surface) {
+  const auto removed = std::erase_if(Surfaces, [&](const Ground& g) { return g.Surface == &surface; });
+  if (removed > 0 && !ShuttingDown) StartUpdate(WorldGeometry());
 }
 
-void NavigationSystem::RemoveSurface(NavMeshSurface& surface)
-{
-    const auto removed = std::erase_if(Surfaces, [&](const Ground& g) { return g.Surface == &surface; });
-    if (removed > 0 && !ShuttingDown)
-        StartUpdate(WorldGeometry());
+NavGeometry NavigationSystem::Regather(const NavMeshSurface& surface) {
+  auto it = std::find_if(Surfaces.begin(), Surfaces.end(), [&](const Ground& g) { return g.Surface == &surface; });
+  if (it == Surfaces.end()) {
+    Surfaces.push_back(Ground{&surface, {}});
+    it = Surfaces.end() - 1;
+  }
+  it->Triangles.Clear();
+  it->Triangles.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
+  surface.CollectGround(it->Triangles);
+  Settings = surface.Settings();
+  return WorldGeometry();
 }
 
-NavGeometry NavigationSystem::Regather(const NavMeshSurface& surface)
-{
-    auto it = std::find_if(Surfaces.begin(), Surfaces.end(), [&](const Ground& g) { return g.Surface == &surface; });
-    if (it == Surfaces.end()) {
-        Surfaces.push_back(Ground{&surface, {}});
-        it = Surfaces.end() - 1;
-    }
-    it->Triangles.Clear();
-    it->Triangles.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
-    surface.CollectGround(it->Triangles);
-    Settings = surface.Settings();
-    return WorldGeometry();
+NavGeometry NavigationSystem::WorldGeometry() const {
+  NavGeometry geometry;
+  geometry.Settings = Settings;
+  for (const Ground& ground : Surfaces)
+    geometry.AddTriangles(ground.Triangles.Vertices(), ground.Triangles.Indices(), ground.Triangles.Areas());
+  for (const NavMeshObstacle* obstacle : Obstacles) {
+    // A layout destroyed this frame is still here until the frame ends, but no longer counts.
+    if (!obstacle->carve || obstacle->gameObject()->IsDestroyPending()) continue;
+    geometry.SourceName = ObjectPath(*obstacle->gameObject()) + ":NavMeshObstacle";
+    geometry.AddObstacle(obstacle->WorldBox());
+  }
+  geometry.SourceName = "world navigation mesh";
+  return geometry;
 }
 
-NavGeometry NavigationSystem::WorldGeometry() const
-{
-    NavGeometry geometry;
-    geometry.Settings = Settings;
-    for (const Ground& ground : Surfaces)
-        geometry.AddTriangles(ground.Triangles.Vertices(), ground.Triangles.Indices(), ground.Triangles.Areas());
-    for (const NavMeshObstacle* obstacle : Obstacles) {
-        // A layout destroyed this frame is still here until the frame ends, but no longer counts.
-        if (!obstacle->carve || obstacle->gameObject()->IsDestroyPending())
-            continue;
-        geometry.SourceName = ObjectPath(*obstacle->gameObject()) + ":NavMeshObstacle";
-        geometry.AddObstacle(obstacle->WorldBox());
-    }
-    geometry.SourceName = "world navigation mesh";
-    return geometry;
-}
-
-void NavigationSystem::AddObstacle(NavMeshObstacle& obstacle)
-{
-    if (std::find(Obstacles.begin(), Obstacles.end(), &obstacle) == Obstacles.end())
-        Obstacles.push_back(&obstacle);
+void NavigationSystem::AddObstacle(NavMeshObstacle& obstacle) {
+  if (std::find(Obstacles.begin(), Obstacles.end(), &obstacle) == Obstacles.end()) Obstacles.push_back(&obstacle);
 }
 
 void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) { std::erase(Obstacles, &obstacle); }
 
-void NavigationSystem::AddAgent(NavMeshAgent& agent)
-{
-    if (agent.id.IsSet())
-        return;
-    agent.id = World.AddAgent(agent.transform().Position(), agent.Params());
-    if (!agent.id.IsSet())
-        return;
-    agent.appliedSpeed = agent.speed;
-    if (!agent.positionControl)
-        World.SetUpdatePosition(agent.id, false);
-    Agents.push_back(&agent);
+void NavigationSystem::AddAgent(NavMeshAgent& agent) {
+  if (agent.id.IsSet()) return;
+  agent.id = World.AddAgent(agent.transform().Position(), agent.Params());
+  if (!agent.id.IsSet()) return;
+  agent.appliedSpeed = agent.speed;
+  if (!agent.positionControl) World.SetUpdatePosition(agent.id, false);
+  Agents.push_back(&agent);
 }
 
-void NavigationSystem::RemoveAgent(NavMeshAgent& agent)
-{
-    if (!agent.id.IsSet())
-        return;
-    World.RemoveAgent(agent.id);
-    agent.id = {};
-    std::erase(Agents, &agent);
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+  if (!agent.id.IsSet()) return;
+  World.RemoveAgent(agent.id);
+  agent.id = {};
+  std::erase(Agents, &agent);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -23,54 +23,54 @@ class NavMeshSurface;
 // the crowd by the frame's game time, then writes each agent's position and facing to its
 // transform.
 class NavigationSystem : public EngineSystem {
-public:
-    NavigationSystem();
-    ~NavigationSystem() override;
+ public:
+  NavigationSystem();
+  ~NavigationSystem() override;
 
-    void FrameStart(engine::World& engine) override;
-    void Advance(engine::World& engine) override;
-    void Shutdown(engine::World& engine) override;
+  void FrameStart(engine::World& engine) override;
+  void Advance(engine::World& engine) override;
+  void Shutdown(engine::World& engine) override;
 
-    NavMesh& Mesh() { return World; }
-    const NavMesh& Mesh() const { return World; }
+  NavMesh& Mesh() { return World; }
+  const NavMesh& Mesh() const { return World; }
 
-    // The surface operations behind NavMeshSurface::BuildNavMesh and UpdateNavMesh.
-    bool Build(NavMeshSurface& surface);
-    std::shared_ptr<AsyncOperation> Update(NavMeshSurface& surface);
-    bool HoldsGround(const NavMeshSurface& surface) const;
-    // Takes the surface's ground out of the world mesh, through an update.
-    void RemoveSurface(NavMeshSurface& surface);
+  // The surface operations behind NavMeshSurface::BuildNavMesh and UpdateNavMesh.
+  bool Build(NavMeshSurface& surface);
+  std::shared_ptr<AsyncOperation> Update(NavMeshSurface& surface);
+  bool HoldsGround(const NavMeshSurface& surface) const;
+  // Takes the surface's ground out of the world mesh, through an update.
+  void RemoveSurface(NavMeshSurface& surface);
 
-    void AddObstacle(NavMeshObstacle& obstacle);
-    void RemoveObstacle(NavMeshObstacle& obstacle);
-    void AddAgent(NavMeshAgent& agent);
-    void RemoveAgent(NavMeshAgent& agent);
+  void AddObstacle(NavMeshObstacle& obstacle);
+  void RemoveObstacle(NavMeshObstacle& obstacle);
+  void AddAgent(NavMeshAgent& agent);
+  void RemoveAgent(NavMeshAgent& agent);
 
-private:
-    struct Ground {
-        const NavMeshSurface* Surface = nullptr;
-        NavGeometry Triangles;
-    };
-    struct Pending {
-        std::shared_ptr<AsyncOperation> Done;
-        std::shared_ptr<NavBuildOperation> Build;
-    };
+ private:
+  struct Ground {
+    const NavMeshSurface* Surface = nullptr;
+    NavGeometry Triangles;
+  };
+  struct Pending {
+    std::shared_ptr<AsyncOperation> Done;
+    std::shared_ptr<NavBuildOperation> Build;
+  };
 
-    // Gathers `surface`'s ground again (keeping its place in the list) and answers the whole
-    // world's geometry with its settings.
-    NavGeometry Regather(const NavMeshSurface& surface);
-    NavGeometry WorldGeometry() const;
-    std::shared_ptr<AsyncOperation> StartUpdate(NavGeometry geometry);
-    void SettleFinished();
-    void MoveTransforms(float dt);
+  // Gathers `surface`'s ground again (keeping its place in the list) and answers the whole
+  // world's geometry with its settings.
+  NavGeometry Regather(const NavMeshSurface& surface);
+  NavGeometry WorldGeometry() const;
+  std::shared_ptr<AsyncOperation> StartUpdate(NavGeometry geometry);
+  void SettleFinished();
+  void MoveTransforms(float dt);
 
-    NavMesh World;
-    NavBuildSettings Settings;
-    std::vector<Ground> Surfaces;
-    std::vector<NavMeshObstacle*> Obstacles;
-    std::vector<NavMeshAgent*> Agents;
-    std::vector<Pending> Updates;
-    bool ShuttingDown = false;
+  NavMesh World;
+  NavBuildSettings Settings;
+  std::vector<Ground> Surfaces;
+  std::vector<NavMeshObstacle*> Obstacles;
+  std::vector<NavMeshAgent*> Agents;
+  std::vector<Pending> Updates;
+  bool ShuttingDown = false;
 };
 
-} // namespace engine
+}  // namespace engine

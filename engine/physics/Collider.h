@@ -67,13 +67,13 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsSystem;
   ColliderId id;
-  bool joining = false;                    // enabled, waiting for the next sync to join
+  bool joining = false;  // enabled, waiting for the next sync to join
   bool joinedOnce = false;
   std::uint32_t systemIndex = UINT32_MAX;  // place in the physics system's list
   ShapeFields applied;                     // the shape the world holds
   const Transform* syncedTransform = nullptr;
-  std::uint64_t syncedStamp = 0;            // Transform::ChangeCount() when the pose was read
-  glm::mat4 syncedMatrix{1.0f};             // the world matrix the world last saw
+  std::uint64_t syncedStamp = 0;  // Transform::ChangeCount() when the pose was read
+  glm::mat4 syncedMatrix{1.0f};   // the world matrix the world last saw
   int syncedLayer = 0;
 };
 

@@ -80,8 +80,7 @@ struct ColliderDesc {
     desc.Height = height;
     return desc;
   }
-  static ColliderDesc TriangleMesh(std::span<const glm::vec3> vertices,
-                                   std::span<const std::uint32_t> indices) {
+  static ColliderDesc TriangleMesh(std::span<const glm::vec3> vertices, std::span<const std::uint32_t> indices) {
     ColliderDesc desc;
     desc.Shape = ColliderShape::TriangleMesh;
     desc.Vertices = vertices;

@@ -6,10 +6,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/base/Report.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Ref.h"
-#include "engine/base/Report.h"
 #include "engine/core/World.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "engine/physics/Collider.h"
@@ -235,8 +235,10 @@ void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, Trigg
     Collider* c = other.Get();
     if (!c) return;
     if (!b || !b->IsActiveAndEnabled() || b->gameObject()->IsDestroyPending()) continue;
-    if (type == TriggerEventType::Enter) b->OnTriggerEnter(*c);
-    else b->OnTriggerExit(*c);
+    if (type == TriggerEventType::Enter)
+      b->OnTriggerEnter(*c);
+    else
+      b->OnTriggerExit(*c);
   }
 }
 

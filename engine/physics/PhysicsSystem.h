@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/LayerTable.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/assets/LayerTable.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

@@ -83,8 +83,8 @@ std::string PoseProblem(const ColliderPose& pose, std::string& field) {
     const float s = std::abs(pose.Scale[axis]);
     if (!std::isfinite(s) || s < PhysicsWorld::MIN_SCALE || s > 1.0f / PhysicsWorld::MIN_SCALE) {
       field = "Pose.Scale";
-      return "components must be finite with magnitude in [" + std::to_string(PhysicsWorld::MIN_SCALE) +
-             ", " + std::to_string(1.0f / PhysicsWorld::MIN_SCALE) + "], is " + Describe(pose.Scale);
+      return "components must be finite with magnitude in [" + std::to_string(PhysicsWorld::MIN_SCALE) + ", " +
+             std::to_string(1.0f / PhysicsWorld::MIN_SCALE) + "], is " + Describe(pose.Scale);
     }
   }
   return {};
@@ -206,8 +206,7 @@ struct PhysicsWorld::Impl {
     slot.Object->setWorldTransform(TransformOf(slot));
     slot.Object->setUserIndex(static_cast<int>(index));
     if (slot.IsTrigger) {
-      slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() |
-                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       TriggerSlots.insert(std::lower_bound(TriggerSlots.begin(), TriggerSlots.end(), index), index);
     }
     if (slot.Enabled) AddToWorld(index);
@@ -244,8 +243,7 @@ struct PhysicsWorld::Impl {
 
   void AddToWorld(std::uint32_t index) {
     Slot& slot = Slots[index];
-    World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)),
-                             btBroadphaseProxy::AllFilter);
+    World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
     slot.AabbDirty = false;
     ++InWorldCount;
     InLayer[static_cast<std::size_t>(slot.Layer)].push_back(index);
@@ -268,7 +266,8 @@ struct PhysicsWorld::Impl {
     into.clear();
     for (int layer = 0; layer < LAYER_COUNT; ++layer)
       if (mask & LayerBit(layer))
-        into.insert(into.end(), InLayer[static_cast<std::size_t>(layer)].begin(), InLayer[static_cast<std::size_t>(layer)].end());
+        into.insert(into.end(), InLayer[static_cast<std::size_t>(layer)].begin(),
+                    InLayer[static_cast<std::size_t>(layer)].end());
     std::sort(into.begin(), into.end());
     return true;
   }
@@ -327,16 +326,13 @@ struct PhysicsWorld::Impl {
 
   // The hit's unit normal facing the ray. Mesh normals come from the triangle as placed in the world,
   // which stays right under non-uniform scale; other shapes take Bullet's normal.
-  glm::vec3 HitNormal(std::uint32_t index, glm::vec3 bulletNormalWorld, int triangle,
-                      glm::vec3 direction) const {
+  glm::vec3 HitNormal(std::uint32_t index, glm::vec3 bulletNormalWorld, int triangle, glm::vec3 direction) const {
     const Slot& slot = Slots[index];
     glm::vec3 normal = bulletNormalWorld;
     if (slot.Shape == ColliderShape::TriangleMesh && triangle >= 0 &&
         static_cast<std::size_t>(triangle) * 3 + 2 < slot.Mesh->Indices.size()) {
       const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
-      const auto place = [&](int i) {
-        return rotation * (slot.Pose.Scale * (slot.Center + slot.Mesh->Vertices[i]));
-      };
+      const auto place = [&](int i) { return rotation * (slot.Pose.Scale * (slot.Center + slot.Mesh->Vertices[i])); };
       const int* corner = &slot.Mesh->Indices[static_cast<std::size_t>(triangle) * 3];
       const glm::vec3 a = place(corner[0]);
       normal = glm::cross(place(corner[1]) - a, place(corner[2]) - a);
@@ -456,9 +452,9 @@ struct PhysicsWorld::Impl {
       RawRayHit hit;
       hit.Object = result.m_collisionObject;
       hit.Fraction = result.m_hitFraction;
-      hit.NormalWorld = ToGlm(normalInWorldSpace ? result.m_hitNormalLocal
-                                                 : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                       result.m_hitNormalLocal);
+      hit.NormalWorld = ToGlm(normalInWorldSpace
+                                  ? result.m_hitNormalLocal
+                                  : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal);
       if (result.m_localShapeInfo) hit.Triangle = result.m_localShapeInfo->m_triangleIndex;
       Record(hit);
       m_collisionObject = result.m_collisionObject;
@@ -544,8 +540,10 @@ struct PhysicsWorld::Impl {
     toucher.World = &world;
     static_cast<const btConcaveShape&>(*mesh.CollisionShape).processAllTriangles(&toucher, localMin, localMax);
     if (toucher.Touching < 0) return false;
-    if (hint != trigger.TriangleHints.end()) hint->second = toucher.Touching;
-    else trigger.TriangleHints.emplace_back(meshId, toucher.Touching);
+    if (hint != trigger.TriangleHints.end())
+      hint->second = toucher.Touching;
+    else
+      trigger.TriangleHints.emplace_back(meshId, toucher.Touching);
     return true;
   }
 
@@ -734,8 +732,7 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
     if (!slot->PoseRefusalReported) {
       slot->PoseRefusalReported = true;
       ReportLine() << "physics: collider " << id.Index
-                   << ": SetPose refused, keeps its last pose (reported once): field '" << field
-                   << "': " << problem;
+                   << ": SetPose refused, keeps its last pose (reported once): field '" << field << "': " << problem;
     }
     return false;
   }
@@ -870,14 +867,12 @@ void PhysicsWorld::UpdateTriggers() {
     const ColliderId triggerId = impl.IdOf(triggerIndex);
     for (ColliderId before : trigger.Inside) {
       if (!std::binary_search(now.begin(), now.end(), before)) {
-        impl.Events.push_back(
-            {TriggerEventType::Exit, triggerId, before, trigger.User, impl.Slots[before.Index].User});
+        impl.Events.push_back({TriggerEventType::Exit, triggerId, before, trigger.User, impl.Slots[before.Index].User});
       }
     }
     for (ColliderId after : now) {
       if (!std::binary_search(trigger.Inside.begin(), trigger.Inside.end(), after)) {
-        impl.Events.push_back(
-            {TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
+        impl.Events.push_back({TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
       }
     }
     // assign() would grow the list to the exact count, again at every new most; doubling settles.

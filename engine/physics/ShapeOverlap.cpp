@@ -96,9 +96,12 @@ float LocalSegmentBoxSq(glm::vec3 q0, glm::vec3 d, glm::vec3 half) {
     for (int i = 0; i < 3; ++i) {
       const float x = q0[i] + middle * d[i];
       float face;
-      if (x > half[i]) face = half[i];
-      else if (x < -half[i]) face = -half[i];
-      else continue;
+      if (x > half[i])
+        face = half[i];
+      else if (x < -half[i])
+        face = -half[i];
+      else
+        continue;
       a += d[i] * d[i];
       b += 2.0f * d[i] * (q0[i] - face);
     }
@@ -291,18 +294,26 @@ bool Overlaps(const OverlapShape& first, const OverlapShape& second) {
   switch (s.Kind) {
     case Core::Point:
       switch (t.Kind) {
-        case Core::Point: return LengthSq(s.A - t.A) <= reachSq;
-        case Core::Segment: return PointSegmentSq(s.A, t.A, t.B) <= reachSq;
-        case Core::Box: return LocalPointBoxSq(BoxLocal(t, s.A), t.HalfExtents) <= reachSq;
-        case Core::Triangle: return PointTriangleSq(s.A, t.A, t.B, t.C) <= reachSq;
+        case Core::Point:
+          return LengthSq(s.A - t.A) <= reachSq;
+        case Core::Segment:
+          return PointSegmentSq(s.A, t.A, t.B) <= reachSq;
+        case Core::Box:
+          return LocalPointBoxSq(BoxLocal(t, s.A), t.HalfExtents) <= reachSq;
+        case Core::Triangle:
+          return PointTriangleSq(s.A, t.A, t.B, t.C) <= reachSq;
       }
       break;
     case Core::Segment:
       switch (t.Kind) {
-        case Core::Segment: return SegmentSegmentSq(s.A, s.B, t.A, t.B) <= reachSq;
-        case Core::Box: return SegmentBoxSq(s.A, s.B, t) <= reachSq;
-        case Core::Triangle: return SegmentTriangleSq(s.A, s.B, t.A, t.B, t.C) <= reachSq;
-        default: break;
+        case Core::Segment:
+          return SegmentSegmentSq(s.A, s.B, t.A, t.B) <= reachSq;
+        case Core::Box:
+          return SegmentBoxSq(s.A, s.B, t) <= reachSq;
+        case Core::Triangle:
+          return SegmentTriangleSq(s.A, s.B, t.A, t.B, t.C) <= reachSq;
+        default:
+          break;
       }
       break;
     case Core::Box:

@@ -18,12 +18,12 @@ namespace engine {
 struct OverlapShape {
   enum class Core { Point, Segment, Box, Triangle };  // in this order: a pair is met sorted
   Core Kind = Core::Point;
-  glm::vec3 A{0.0f};  // point; segment start; box centre; triangle corner
-  glm::vec3 B{0.0f};  // segment end; triangle corner
-  glm::vec3 C{0.0f};  // triangle corner
-  glm::mat3 Axes{1.0f};          // box: its own axes as columns, unit length and orthogonal
-  glm::vec3 HalfExtents{0.0f};   // box: the core's half size along each axis, >= 0
-  float Radius = 0.0f;           // >= 0
+  glm::vec3 A{0.0f};            // point; segment start; box centre; triangle corner
+  glm::vec3 B{0.0f};            // segment end; triangle corner
+  glm::vec3 C{0.0f};            // triangle corner
+  glm::mat3 Axes{1.0f};         // box: its own axes as columns, unit length and orthogonal
+  glm::vec3 HalfExtents{0.0f};  // box: the core's half size along each axis, >= 0
+  float Radius = 0.0f;          // >= 0
 
   static OverlapShape Sphere(glm::vec3 centre, float radius);
   static OverlapShape Capsule(glm::vec3 a, glm::vec3 b, float radius);

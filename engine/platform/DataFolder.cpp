@@ -21,7 +21,7 @@ std::optional<std::string> NonEmpty(const EnvironmentLookup& environment, std::s
 }  // namespace
 
 DataFolder::Choice DataFolder::Choose(const std::optional<std::filesystem::path>& named,
-                                     const EnvironmentLookup& environment) {
+                                      const EnvironmentLookup& environment) {
   if (named) {
     // Never the player's own folder in place of one that was asked for: an empty name names none.
     if (named->empty()) {

@@ -49,8 +49,7 @@ const NotificationChannel* LocalNotifications::FindChannel(std::string_view id) 
 
 int LocalNotifications::Schedule(const LocalNotification& notification, std::string_view channel) {
   if (!FindChannel(channel)) {
-    ReportLine() << "notifications: channel \"" << channel
-                 << "\" is not registered; the notification is refused";
+    ReportLine() << "notifications: channel \"" << channel << "\" is not registered; the notification is refused";
     return 0;
   }
   ScheduledNotification n{impl->nextId++, std::string(channel), notification};

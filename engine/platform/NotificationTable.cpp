@@ -33,7 +33,8 @@ constexpr const char* DELETE_ALL_SQL = "DELETE FROM notifications";
 // would run the next ids past int.
 constexpr sqlite3_int64 MAX_STORED_ID = std::numeric_limits<int>::max() / 2;
 // The furthest time from 1970 the wall clock holds, in milliseconds.
-constexpr sqlite3_int64 MAX_CLOCK_MS = std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::duration::max()).count();
+constexpr sqlite3_int64 MAX_CLOCK_MS =
+    std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::duration::max()).count();
 
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -91,8 +92,8 @@ void NotificationTable::Run(const char* what, const std::function<std::string(sq
   }
   if (!failureReported) {
     const auto path = prefs->DatabasePath();
-    ReportLine() << "notifications: " << (path ? path->string() : std::string("(database)")) << ": " << what
-                 << ": " << error << "; pending notifications are kept in memory for this run";
+    ReportLine() << "notifications: " << (path ? path->string() : std::string("(database)")) << ": " << what << ": "
+                 << error << "; pending notifications are kept in memory for this run";
     failureReported = true;
   }
 }

@@ -37,8 +37,8 @@ LocalNotifications& PlatformServices::Notifications() {
     World& e = World::Current();
     std::unique_ptr<NotificationBackend> desktop;
     if (e.Options().hasScreen) desktop = std::make_unique<DesktopNotificationBackend>();
-    notifications = std::make_unique<LocalNotifications>(
-        [&e] { return &e.Service<PreferenceService>().Store(); }, std::move(desktop), notificationClock);
+    notifications = std::make_unique<LocalNotifications>([&e] { return &e.Service<PreferenceService>().Store(); },
+                                                         std::move(desktop), notificationClock);
   }
   return *notifications;
 }

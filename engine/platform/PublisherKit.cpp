@@ -26,11 +26,16 @@ void Report(std::string_view field, std::string_view reason) {
 
 const char* EventName(AnalyticsEvent event) {
   switch (event) {
-    case AnalyticsEvent::LevelStarted: return "level_started";
-    case AnalyticsEvent::LevelCompleted: return "level_completed";
-    case AnalyticsEvent::LevelFailed: return "level_failed";
-    case AnalyticsEvent::MainMenuLoaded: return "main_menu_loaded";
-    case AnalyticsEvent::Design: return "design_event";
+    case AnalyticsEvent::LevelStarted:
+      return "level_started";
+    case AnalyticsEvent::LevelCompleted:
+      return "level_completed";
+    case AnalyticsEvent::LevelFailed:
+      return "level_failed";
+    case AnalyticsEvent::MainMenuLoaded:
+      return "main_menu_loaded";
+    case AnalyticsEvent::Design:
+      return "design_event";
   }
   return "unknown";
 }

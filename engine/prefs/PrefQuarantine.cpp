@@ -41,8 +41,9 @@ std::string PrefQuarantine::UtcStamp(std::chrono::system_clock::time_point when)
   return std::string(text.data(), length);
 }
 
-std::optional<std::filesystem::path> PrefQuarantine::MoveAside(
-    const std::filesystem::path& file, std::chrono::system_clock::time_point now, std::string& error) {
+std::optional<std::filesystem::path> PrefQuarantine::MoveAside(const std::filesystem::path& file,
+                                                               std::chrono::system_clock::time_point now,
+                                                               std::string& error) {
   std::filesystem::path base = file;
   base += ".corrupt-" + UtcStamp(now);
   const std::filesystem::path stamped = base;

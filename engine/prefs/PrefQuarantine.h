@@ -16,8 +16,7 @@ class PrefQuarantine {
   // says what. A companion that was moved stays moved: the caller must not reuse the folder's
   // database in that case, since a stray write-ahead log could be replayed into a fresh file.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
-                                                        std::chrono::system_clock::time_point now,
-                                                        std::string& error);
+                                                        std::chrono::system_clock::time_point now, std::string& error);
 
   // "20240131T235959Z": sortable and free of characters that file systems refuse.
   static std::string UtcStamp(std::chrono::system_clock::time_point when);

@@ -67,8 +67,8 @@ struct Status {
   static Status FromCode(sqlite3* db, int rc, std::string_view during) {
     const int primary = rc & 0xff;
     const Outcome outcome = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Outcome::Unsound
-                            : primary == SQLITE_READONLY                         ? Outcome::Unwritable
-                                                                                 : Outcome::Unavailable;
+                            : primary == SQLITE_READONLY                          ? Outcome::Unwritable
+                                                                                  : Outcome::Unavailable;
     std::string reason(during);
     reason += ": ";
     reason += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -234,7 +234,7 @@ struct Connection {
       std::string key = keyText != nullptr ? std::string(keyText, static_cast<std::size_t>(keyBytes)) : "";
       const int type = sqlite3_column_type(statement, 1);
       if (type != SQLITE_INTEGER) {
-        const char* kind = type == SQLITE_FLOAT ? "a real number"
+        const char* kind = type == SQLITE_FLOAT  ? "a real number"
                            : type == SQLITE_TEXT ? "text"
                            : type == SQLITE_BLOB ? "a blob"
                                                  : "null";
@@ -282,8 +282,9 @@ struct Connection {
     // whole run and no progress would be kept; a file that only lacks write permission is left alone.
     if (sqlite3_db_readonly(db, "main") == 1) {
       if (access(target.c_str(), W_OK) == 0) {
-        return {Outcome::Unsound, "opens read-only although the file is writable (its header names a write format "
-                                  "this store cannot write)"};
+        return {Outcome::Unsound,
+                "opens read-only although the file is writable (its header names a write format "
+                "this store cannot write)"};
       }
       return {Outcome::Unwritable, "the file cannot be written"};
     }
@@ -293,9 +294,9 @@ struct Connection {
     if (Status status = Exec(CREATE_TABLE_SQL); !status.Ok()) {
       return status;
     }
-    for (auto [sql, statement] : {std::pair{SELECT_SQL, &select}, std::pair{UPSERT_SQL, &upsert},
-                                  std::pair{DELETE_SQL, &remove}, std::pair{"BEGIN IMMEDIATE", &begin},
-                                  std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &rollback}}) {
+    for (auto [sql, statement] :
+         {std::pair{SELECT_SQL, &select}, std::pair{UPSERT_SQL, &upsert}, std::pair{DELETE_SQL, &remove},
+          std::pair{"BEGIN IMMEDIATE", &begin}, std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &rollback}}) {
       if (Status status = Prepare(sql, *statement); !status.Ok()) {
         return status;
       }
@@ -308,7 +309,8 @@ struct Connection {
       return status;
     }
     if (mode != "wal") {
-      Report(target, "journal_mode", "stays \"" + mode + "\" (this file system offers no WAL); commits still wait for the disk");
+      Report(target, "journal_mode",
+             "stays \"" + mode + "\" (this file system offers no WAL); commits still wait for the disk");
     }
     return {};
   }
@@ -504,8 +506,9 @@ struct PrefStore::Impl {
       // run goes on in memory.
       if (Status read = connection.OpenReadOnly(file, values); read.Ok()) {
         Report(file, "database",
-               "cannot be written (" + status.reason + "); the save is loaded, but progress made in this run will "
-               "not be kept");
+               "cannot be written (" + status.reason +
+                   "); the save is loaded, but progress made in this run will "
+                   "not be kept");
       } else {
         Report(file, "database",
                "cannot be written (" + status.reason + ") nor read (" + read.reason +
@@ -569,7 +572,8 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder) 
     ec = std::make_error_code(std::errc::not_a_directory);
   }
   if (ec) {
-    Report(folder, "data folder", "cannot be created (" + ec.message() + "); preferences are kept in memory for this run");
+    Report(folder, "data folder",
+           "cannot be created (" + ec.message() + "); preferences are kept in memory for this run");
   } else {
     impl->OpenFile(folder / FILE_NAME);
   }
@@ -598,8 +602,8 @@ int PrefStore::GetIntInRange(std::string_view key, int defaultValue, int minValu
   const int clamped = std::clamp(value, minValue, maxValue);
   if (clamped != value && impl->rangeReported.emplace(std::string(key), value).second) {
     Report(impl->file.empty() ? std::filesystem::path("(memory)") : impl->file, "key \"" + std::string(key) + "\"",
-           "holds " + std::to_string(value) + ", outside " + std::to_string(minValue) + ".." + std::to_string(maxValue) +
-               "; read as " + std::to_string(clamped));
+           "holds " + std::to_string(value) + ", outside " + std::to_string(minValue) + ".." +
+               std::to_string(maxValue) + "; read as " + std::to_string(clamped));
   }
   return clamped;
 }

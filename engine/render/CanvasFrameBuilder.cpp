@@ -73,8 +73,10 @@ void PreserveAspect(glm::vec2 picture, UiQuad& quad) {
   const float boxAspect = quad.Size.x / quad.Size.y;
   const float pictureAspect = picture.x / picture.y;
   const glm::vec2 old = quad.Size;
-  if (pictureAspect > boxAspect) quad.Size.y = quad.Size.x / pictureAspect;
-  else quad.Size.x = quad.Size.y * pictureAspect;
+  if (pictureAspect > boxAspect)
+    quad.Size.y = quad.Size.x / pictureAspect;
+  else
+    quad.Size.x = quad.Size.y * pictureAspect;
   quad.Position += 0.5f * (old - quad.Size);
 }
 
@@ -128,7 +130,8 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
     world.ViewProjection = *viewProjection;
     order.clear();
     for (const Canvas* c : canvases) {
-      if (c->renderMode != Canvas::RenderMode::WorldSpace || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroyPending())
+      if (c->renderMode != Canvas::RenderMode::WorldSpace || !c->IsActiveAndEnabled() ||
+          c->gameObject()->IsDestroyPending())
         continue;
       const glm::vec4 clip = *viewProjection * glm::vec4(c->transform().Position(), 1.0f);
       // Far to near: the deepest first.
@@ -190,7 +193,8 @@ void CanvasFrameBuilder::AddImage(const Image& image, glm::vec4 tint, const Proj
     if (size.x > 0.0f && size.y > 0.0f) {
       glm::vec4 region = sprite->rect;
       if (region.z <= 0.0f || region.w <= 0.0f) region = {0.0f, 0.0f, size.x, size.y};
-      quad.UvRect = {region.x / size.x, region.y / size.y, (region.x + region.z) / size.x, (region.y + region.w) / size.y};
+      quad.UvRect = {region.x / size.x, region.y / size.y, (region.x + region.z) / size.x,
+                     (region.y + region.w) / size.y};
       picture = {region.z, region.w};
     }
   }
@@ -237,7 +241,8 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
   for (int i = 0; i < lines; ++i) {
     const size_t end = std::min(content.find('\n', begin), content.size());
     // Lines stack downwards from the block's top; the block is centred on the rectangle.
-    const float y = centre.y + (0.5f * static_cast<float>(lines - 1) - static_cast<float>(i)) * text.fontSize * LINE_SPACING;
+    const float y =
+        centre.y + (0.5f * static_cast<float>(lines - 1) - static_cast<float>(i)) * text.fontSize * LINE_SPACING;
     glm::vec2 pixel;
     if (end > begin && to.Pixel(glm::vec3(m * glm::vec4(anchorX, y, 0, 1)), pixel)) {
       UiText line;

@@ -23,13 +23,13 @@ class Text;
 //
 // Images become quads with their sprite's region of its image, their colour and fill; a button tints
 // the images of its whole branch with the colour of its state (pressed, refusing input, normal), so a
-// card that is a button greys out as one, while its texts keep their colour and stay readable; canvas groups multiply the opacity of everything below them, and a branch
-// at opacity 0 costs nothing. Texts become one item per line, sized by the canvas scale (their
-// outline too) and drawn in the font of their script. Elements are drawn upright: a rotated element
-// covers the box around its corners.
+// card that is a button greys out as one, while its texts keep their colour and stay readable; canvas groups multiply
+// the opacity of everything below them, and a branch at opacity 0 costs nothing. Texts become one item per line, sized
+// by the canvas scale (their outline too) and drawn in the font of their script. Elements are drawn upright: a rotated
+// element covers the box around its corners.
 class CanvasFrameBuilder {
  public:
-  static constexpr float LINE_SPACING = 1.2f;    // line height in font sizes
+  static constexpr float LINE_SPACING = 1.2f;  // line height in font sizes
 
   // Appends to `out`. `viewProjection` is the main camera's; null leaves out the world canvases.
   void Build(std::span<Canvas* const> canvases, const glm::mat4* viewProjection, glm::ivec2 screen,

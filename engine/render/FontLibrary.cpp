@@ -139,7 +139,7 @@ struct FontLibrary::State {
   // The entry of each chain that draws the script: the first that opened, or the first installed one
   // until the script is first needed.
   std::array<std::size_t, FONT_SCRIPT_COUNT> Chosen{};
-  std::map<std::tuple<int, int, bool>, TTF_Font*> Open;  // (script, size, bold), for drawing
+  std::map<std::tuple<int, int, bool>, TTF_Font*> Open;            // (script, size, bold), for drawing
   std::array<std::optional<TTF_Font*>, FONT_SCRIPT_COUNT> Probes;  // for glyph look-ups, opened once
   bool TtfReady = false;
 
@@ -161,8 +161,8 @@ struct FontLibrary::State {
         }
         probe = TTF_OpenFontIndex(face.Path.c_str(), PROBE_SIZE, 0);
         if (!*probe) {
-          failures += (failures.empty() ? "" : "; ") + ("'" + face.Name + "' at " + face.Path + " does not open: " +
-                                                        TTF_GetError());
+          failures += (failures.empty() ? "" : "; ") +
+                      ("'" + face.Name + "' at " + face.Path + " does not open: " + TTF_GetError());
           continue;
         }
         Chosen[index] = i;
@@ -359,9 +359,11 @@ RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view la
   for (const RunPicture& p : pictures) {
     const int top = ascent - p.Ascent;
     for (int y = 0; y < p.Height; ++y) {
-      std::memcpy(line.data() + (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4,
-                  p.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width) * 4,
-                  static_cast<std::size_t>(p.Width) * 4);
+      std::memcpy(
+          line.data() +
+              (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4,
+          p.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width) * 4,
+          static_cast<std::size_t>(p.Width) * 4);
     }
     x += p.Width;
   }

@@ -20,8 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
@@ -254,18 +254,19 @@ struct CasterItem {
 }  // namespace
 
 int FrameStats::DrawCalls() const {
-  return Shadow.DrawCalls + Opaque.DrawCalls + Transparent.DrawCalls + Billboards.DrawCalls +
-         ImagePass.DrawCalls + Ui.DrawCalls;
+  return Shadow.DrawCalls + Opaque.DrawCalls + Transparent.DrawCalls + Billboards.DrawCalls + ImagePass.DrawCalls +
+         Ui.DrawCalls;
 }
 
 std::int64_t FrameStats::Triangles() const {
-  return Shadow.Triangles + Opaque.Triangles + Transparent.Triangles + Billboards.Triangles +
-         ImagePass.Triangles + Ui.Triangles;
+  return Shadow.Triangles + Opaque.Triangles + Transparent.Triangles + Billboards.Triangles + ImagePass.Triangles +
+         Ui.Triangles;
 }
 
 glm::u8vec4 PixelImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width || y >= Height) return glm::u8vec4(0);
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
   return {Rgba[i], Rgba[i + 1], Rgba[i + 2], Rgba[i + 3]};
 }
 
@@ -292,7 +293,8 @@ struct FrameRenderer::State {
   glm::ivec2 Picture{0};    // the size it is shown at
   Target Stretched;         // the picture stretched to Picture, for reading back
   // Stretches a smaller picture: drawn, which a software driver does in a fraction of a scaled blit.
-  FullscreenMaterial StretchMaterial{"stretch", "void main() { FragColour = texture(SourceImage, ScreenUv); }", {}, {}, {}};
+  FullscreenMaterial StretchMaterial{
+      "stretch", "void main() { FragColour = texture(SourceImage, ScreenUv); }", {}, {}, {}};
   // Where the picture goes in the window; a window of size 0 is the picture's own size.
   glm::ivec2 Window{0}, Offset{0};
   glm::vec4 Fill{0.0f, 0.0f, 0.0f, 1.0f};
@@ -339,13 +341,9 @@ struct FrameRenderer::State {
     Stretched.Destroy();
   }
 
-  const MeshSlot* LiveMesh(MeshHandle handle) const {
-    return Meshes.Find(handle.Index, handle.Generation);
-  }
+  const MeshSlot* LiveMesh(MeshHandle handle) const { return Meshes.Find(handle.Index, handle.Generation); }
 
-  const TextureSlot* LiveTexture(TextureHandle handle) const {
-    return Textures.Find(handle.Index, handle.Generation);
-  }
+  const TextureSlot* LiveTexture(TextureHandle handle) const { return Textures.Find(handle.Index, handle.Generation); }
 
   // White for none; white and counted for a handle that is no longer live.
   GLuint ResolveTexture(TextureHandle handle) {
@@ -505,8 +503,7 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(SHADOW_SLOPE_BIAS, SHADOW_CONSTANT_BIAS);
   glUseProgram(DepthProgram.Id);
-  glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(frustum.ViewProjection));
+  glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
   // The casters' instances follow the opaque and transparent ones; depth needs no texture, so one
   // draw for each mesh.
   const std::size_t firstCaster = Opaque.size() + Transparent.size();
@@ -529,9 +526,8 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
 void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum) {
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
   const float texel = ShadowSize > 0 ? 1.0f / static_cast<float>(ShadowSize) : 0.0f;
-  const float spread = std::isfinite(frame.Shadows.SoftnessTexels)
-                           ? std::clamp(frame.Shadows.SoftnessTexels, 0.0f, 8.0f) / 1.5f
-                           : 1.0f;
+  const float spread =
+      std::isfinite(frame.Shadows.SoftnessTexels) ? std::clamp(frame.Shadows.SoftnessTexels, 0.0f, 8.0f) / 1.5f : 1.0f;
   glm::vec3 toLight = -frame.Light.Direction;
   toLight = Finite(toLight) && glm::length(toLight) > 1e-6f ? glm::normalize(toLight) : glm::vec3(0, 1, 0);
   const glm::vec3 lightColour = frame.Light.Colour * frame.Light.Intensity;
@@ -606,8 +602,8 @@ void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
   for (const Billboard& b : frame.Billboards) {
     if (!Finite(b.Position) || !std::isfinite(b.Size.x) || !std::isfinite(b.Size.y)) continue;
     const float depth = (frame.Camera.View * glm::vec4(b.Position, 1.0f)).z;
-    items.push_back({depth, ResolveTexture(b.Texture),
-                     {glm::vec4(b.Position, b.Size.x), b.Colour, glm::vec4(b.Size.y, 0, 0, 0)}});
+    items.push_back(
+        {depth, ResolveTexture(b.Texture), {glm::vec4(b.Position, b.Size.x), b.Colour, glm::vec4(b.Size.y, 0, 0, 0)}});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.Depth < b.Depth; });
   std::vector<BillboardData> data;
@@ -752,7 +748,8 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
                                                                  : text.Position.y - static_cast<float>(found.Padding);
       const glm::vec4 rect{std::round(x), std::round(y), size};
       const float alpha = std::isfinite(text.Colour.a) ? std::clamp(text.Colour.a, 0.0f, 1.0f) : 1.0f;
-      data.push_back({rect, found.Uv, glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f), glm::vec4(found.InAtlas ? 1.0f : 0.0f)});
+      data.push_back(
+          {rect, found.Uv, glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f), glm::vec4(found.InAtlas ? 1.0f : 0.0f)});
       Drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
       textures.push_back(found.InAtlas ? ANY_TEXTURE : found.Texture);
     }
@@ -784,8 +781,10 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
     std::size_t end = i + 1;
     for (; end < data.size(); ++end) {
       if (textures[end] == ANY_TEXTURE) continue;
-      if (texture == ANY_TEXTURE) texture = textures[end];
-      else if (textures[end] != texture) break;
+      if (texture == ANY_TEXTURE)
+        texture = textures[end];
+      else if (textures[end] != texture)
+        break;
     }
     glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(UiData));
@@ -901,8 +900,7 @@ MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name
                   " positions");
   }
   if (!mesh.Uvs.empty() && mesh.Uvs.size() != mesh.Positions.size()) {
-    return refuse(std::to_string(mesh.Uvs.size()) + " uvs for " + std::to_string(mesh.Positions.size()) +
-                  " positions");
+    return refuse(std::to_string(mesh.Uvs.size()) + " uvs for " + std::to_string(mesh.Positions.size()) + " positions");
   }
   for (std::size_t i = 0; i < mesh.Indices.size(); ++i) {
     if (mesh.Indices[i] >= mesh.Positions.size()) {
@@ -912,7 +910,8 @@ MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name
   }
   for (std::size_t i = 0; i < mesh.Positions.size(); ++i) {
     if (!Finite(mesh.Positions[i])) return refuse("position " + std::to_string(i) + " is not finite");
-    if (!mesh.Normals.empty() && !Finite(mesh.Normals[i])) return refuse("normal " + std::to_string(i) + " is not finite");
+    if (!mesh.Normals.empty() && !Finite(mesh.Normals[i]))
+      return refuse("normal " + std::to_string(i) + " is not finite");
     if (!mesh.Uvs.empty() && (!std::isfinite(mesh.Uvs[i].x) || !std::isfinite(mesh.Uvs[i].y))) {
       return refuse("uv " + std::to_string(i) + " is not finite");
     }
@@ -967,7 +966,7 @@ TextureHandle FrameRenderer::LoadTexture(const std::string& path) {
 }
 
 TextureHandle FrameRenderer::UploadTexture(int width, int height, std::span<const std::uint8_t> rgba,
-                                      std::string_view name) {
+                                           std::string_view name) {
   if (width <= 0 || height <= 0 || width > MAX_TARGET_EDGE || height > MAX_TARGET_EDGE ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     ReportLine() << "renderer: texture '" << name << "' refused: " << rgba.size() << " bytes do not make " << width
@@ -1033,13 +1032,15 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
       // asks half as much.
       const glm::mat4& model = instance.Model;
       const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                             glm::length(glm::vec3(model[2]))});
+                                            glm::length(glm::vec3(model[2]))});
       const float w = (viewProjection * model[3]).w;
       meshIndex = coarsest(meshIndex, w > 1e-6f ? radius * pixelsPerUnit / w : INFINITY);
       if (casts) casterIndex = coarsest(casterIndex, 0.5f * radius * texelsPerUnit);
       if (meshIndex != instance.Mesh.Index) ++s.Stats.CoarserInstances;
     }
-    MeshItem item{meshIndex, s.ResolveTexture(m.Texture), (frame.Camera.View * instance.Model[3]).z,
+    MeshItem item{meshIndex,
+                  s.ResolveTexture(m.Texture),
+                  (frame.Camera.View * instance.Model[3]).z,
                   {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
     (transparent ? s.Transparent : s.Opaque).push_back(item);
     if (casts && frustum.Valid) s.Casters.push_back({casterIndex, item.Data});
@@ -1049,7 +1050,8 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
     return a.Texture < b.Texture;
   });
-  std::sort(s.Casters.begin(), s.Casters.end(), [](const CasterItem& a, const CasterItem& b) { return a.Mesh < b.Mesh; });
+  std::sort(s.Casters.begin(), s.Casters.end(),
+            [](const CasterItem& a, const CasterItem& b) { return a.Mesh < b.Mesh; });
   std::stable_sort(s.Transparent.begin(), s.Transparent.end(),
                    [](const MeshItem& a, const MeshItem& b) { return a.ViewDepth < b.ViewDepth; });
   s.InstanceData.clear();
@@ -1108,7 +1110,9 @@ void FrameRenderer::SetQuality(RenderQuality quality) {
 }
 
 float FrameRenderer::RenderScale() const { return S->Scale; }
-void FrameRenderer::SetRenderScale(float scale) { S->Scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f; }
+void FrameRenderer::SetRenderScale(float scale) {
+  S->Scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
 
 PixelImage FrameRenderer::ReadPixels() const {
   PixelImage image;

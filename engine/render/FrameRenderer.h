@@ -62,9 +62,9 @@ struct PixelImage {
 
 // Where a text of the frame's UI was drawn.
 struct DrawnText {
-  std::size_t Item = 0;    // its index in RenderFrame::Ui
-  glm::vec4 Rect{0.0f};    // x, y (top left, pixels from the top left of the picture), width, height
-  int Padding = 0;         // pixels of outline inside Rect on each side
+  std::size_t Item = 0;  // its index in RenderFrame::Ui
+  glm::vec4 Rect{0.0f};  // x, y (top left, pixels from the top left of the picture), width, height
+  int Padding = 0;       // pixels of outline inside Rect on each side
 };
 
 // Full draws everything the frame names. Reduced is for a processor rasterising the picture: it

@@ -38,8 +38,10 @@ TextureHandle GpuResources::Texture(std::string_view path) {
   if (it != textures.end()) return it->second;
   TextureHandle handle;
   const ContentFile file = ResolveContentFile(path);
-  if (file.Error.empty()) handle = gpu.LoadTexture(file.File.string());
-  else ReportRenderProblem("image " + file.Error);
+  if (file.Error.empty())
+    handle = gpu.LoadTexture(file.File.string());
+  else
+    ReportRenderProblem("image " + file.Error);
   textures.emplace(std::string(path), handle);
   return handle;
 }
@@ -56,7 +58,8 @@ TextureHandle GpuResources::ParticleTexture() {
       const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
       const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
       const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-      rgba[static_cast<size_t>((y * n + x) * 4 + 3)] = static_cast<std::uint8_t>(std::lround(255.0f * std::min(1.0f, 2.0f * t)));
+      rgba[static_cast<size_t>((y * n + x) * 4 + 3)] =
+          static_cast<std::uint8_t>(std::lround(255.0f * std::min(1.0f, 2.0f * t)));
     }
   particle = gpu.UploadTexture(n, n, rgba, "particle dot");
   return *particle;

@@ -1,10 +1,8 @@
 #include "engine/render/Model.h"
 
-#include "engine/assets/internal/ContentJson.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/internal/ContentJson.h"
 #include "engine/core/Transform.h"
-
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -61,7 +59,7 @@ struct ModelParser {
     if (!parts->is_array() || parts->empty()) Refuse("parts", "must be a non-empty array");
     if (parts->size() > Model::MAX_PARTS) {
       Refuse("parts", "holds " + std::to_string(parts->size()) + " parts; a model has at most " +
-                                 std::to_string(Model::MAX_PARTS));
+                          std::to_string(Model::MAX_PARTS));
     }
     for (std::size_t i = 0; i < parts->size(); ++i) {
       model.ModelParts.push_back(ReadPart((*parts)[i], "parts[" + std::to_string(i) + "]", model));

@@ -105,5 +105,4 @@ class Model {
   std::vector<ModelPart> ModelParts;
 };
 
-
 }  // namespace engine

@@ -34,8 +34,10 @@ void ModelRenderer::AdvancePlayback(float deltaTime) {
   }
   playingState.assign(state);
   const auto it = clips.find(playingState);
-  if (it == clips.end()) playingClip.clear();
-  else playingClip = it->second;
+  if (it == clips.end())
+    playingClip.clear();
+  else
+    playingClip = it->second;
   clipTime = 0.0f;
 }
 

@@ -46,9 +46,9 @@ class ParticleSystem : public Behaviour {
   float emissionRate = 10.0f;  // particles per second over the cycle
   int burstCount = 0;          // particles at the start of every cycle
   int maxParticles = 100;
-  float shapeAngle = 25.0f;   // degrees, 0..180
-  float shapeRadius = 0.0f;   // particles start anywhere within this distance of the object
-  bool playOnAwake = true;    // plays whenever its object becomes active
+  float shapeAngle = 25.0f;  // degrees, 0..180
+  float shapeRadius = 0.0f;  // particles start anywhere within this distance of the object
+  bool playOnAwake = true;   // plays whenever its object becomes active
 
   template <class V>
   void Fields(V& v) {

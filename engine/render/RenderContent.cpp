@@ -9,9 +9,7 @@
 
 namespace engine {
 
-std::string ContentPath(std::string_view path) {
-  return std::string(path.starts_with('@') ? path.substr(1) : path);
-}
+std::string ContentPath(std::string_view path) { return std::string(path.starts_with('@') ? path.substr(1) : path); }
 
 ContentFile ResolveContentFile(std::string_view path) {
   const std::string relative = ContentPath(path);

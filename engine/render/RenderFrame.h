@@ -87,7 +87,7 @@ struct UiQuad {
   glm::vec2 Position{0.0f};  // top-left corner, pixels
   glm::vec2 Size{0.0f};      // pixels
   glm::vec4 Colour{1.0f};
-  TextureHandle Texture;                      // none = plain colour
+  TextureHandle Texture;                     // none = plain colour
   glm::vec4 UvRect{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the texture, v down
   UiFill Fill = UiFill::None;
   float FillAmount = 1.0f;  // 0..1
@@ -127,7 +127,7 @@ struct UiItem {
   UiText Text;
 
   UiItem() = default;
-  UiItem(const UiQuad& quad) : Type(Kind::Quad), Quad(quad) {}  // NOLINT: implicit by design
+  UiItem(const UiQuad& quad) : Type(Kind::Quad), Quad(quad) {}      // NOLINT: implicit by design
   UiItem(UiText text) : Type(Kind::Text), Text(std::move(text)) {}  // NOLINT: implicit by design
 };
 
@@ -140,8 +140,8 @@ struct UiItem {
 struct FullscreenMaterial {
   std::string Name = "fullscreen material";
   std::string FragmentSource;
-  std::map<std::string, glm::vec4> Vectors;     // uniform vec4 NAME
-  std::map<std::string, float> Floats;          // uniform float NAME
+  std::map<std::string, glm::vec4> Vectors;       // uniform vec4 NAME
+  std::map<std::string, float> Floats;            // uniform float NAME
   std::map<std::string, TextureHandle> Textures;  // uniform sampler2D NAME
 };
 

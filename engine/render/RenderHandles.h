@@ -23,8 +23,6 @@ struct TextureHandle {
 };
 
 // Built-in meshes live in fixed slots, so models can name them before any renderer exists.
-constexpr MeshHandle BuiltInMesh(PrimitiveKind kind) {
-  return MeshHandle{static_cast<std::uint32_t>(kind), 1};
-}
+constexpr MeshHandle BuiltInMesh(PrimitiveKind kind) { return MeshHandle{static_cast<std::uint32_t>(kind), 1}; }
 
 }  // namespace engine

@@ -29,8 +29,7 @@ ShadowFrustum ShadowFrustum::Fit(glm::vec3 lightDirection, glm::vec3 boxMin, glm
 
   glm::vec3 lo{INFINITY}, hi{-INFINITY};
   for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y,
-                           (i & 4) ? boxMax.z : boxMin.z};
+    const glm::vec3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z};
     const glm::vec3 p = glm::vec3(view * glm::vec4(corner, 1.0f));
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);

@@ -67,7 +67,8 @@ struct TextCache::State {
     std::vector<std::unordered_map<std::string, Entry>::iterator> idle;
     for (auto it = Entries.begin(); it != Entries.end(); ++it)
       if (it->second.InAtlas && it->second.LastUsedFrame < Frame) idle.push_back(it);
-    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.LastUsedFrame < b->second.LastUsedFrame; });
+    std::sort(idle.begin(), idle.end(),
+              [](auto a, auto b) { return a->second.LastUsedFrame < b->second.LastUsedFrame; });
     for (auto it : idle) {
       Release(it->second);
       Entries.erase(it);

@@ -65,14 +65,16 @@ OutlinedPicture AddOutline(const std::vector<std::uint8_t>& rgba, int width, int
     for (int dy = -radius; dy <= radius; ++dy) {
       const int sy = y + dy;
       if (sy < 0 || sy >= h) continue;
-      const auto& source = byReach[static_cast<std::size_t>(std::min(reach[static_cast<std::size_t>(std::abs(dy))], radius))];
+      const auto& source =
+          byReach[static_cast<std::size_t>(std::min(reach[static_cast<std::size_t>(std::abs(dy))], radius))];
       const std::uint8_t* from = source.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(w);
       std::uint8_t* to = grown.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
       for (int x = 0; x < w; ++x) to[x] = std::max(to[x], from[x]);
     }
   }
 
-  OutlinedPicture out{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0)};
+  OutlinedPicture out{w, h,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0)};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
@@ -81,7 +83,8 @@ OutlinedPicture AddOutline(const std::vector<std::uint8_t>& rgba, int width, int
       const int tx = x - radius;
       const int ty = y - radius;
       if (tx >= 0 && ty >= 0 && tx < width && ty < height) {
-        const std::size_t t = (static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) + static_cast<std::size_t>(tx)) * 4;
+        const std::size_t t =
+            (static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) + static_cast<std::size_t>(tx)) * 4;
         over = glm::vec4(rgba[t], rgba[t + 1], rgba[t + 2], rgba[t + 3]) / 255.0f;
       }
       // The text over its outline, in straight (not premultiplied) alpha.

@@ -18,17 +18,17 @@ bool IsRightToLeft(std::uint32_t cp) {
 // Marks that combine with the character before them (Latin accents, Arabic vowel signs, Thai vowels
 // and tone marks above and below).
 bool IsMark(std::uint32_t cp) {
-  return InRange(cp, 0x0300, 0x036F) || InRange(cp, 0x0610, 0x061A) || InRange(cp, 0x064B, 0x065F) ||
-         cp == 0x0670 || InRange(cp, 0x06D6, 0x06ED) || cp == 0x0E31 || InRange(cp, 0x0E34, 0x0E3A) ||
-         InRange(cp, 0x0E47, 0x0E4E) || InRange(cp, 0x3099, 0x309A) || InRange(cp, 0xFE20, 0xFE2F);
+  return InRange(cp, 0x0300, 0x036F) || InRange(cp, 0x0610, 0x061A) || InRange(cp, 0x064B, 0x065F) || cp == 0x0670 ||
+         InRange(cp, 0x06D6, 0x06ED) || cp == 0x0E31 || InRange(cp, 0x0E34, 0x0E3A) || InRange(cp, 0x0E47, 0x0E4E) ||
+         InRange(cp, 0x3099, 0x309A) || InRange(cp, 0xFE20, 0xFE2F);
 }
 
 // Spaces, punctuation and symbols that belong to no script: ASCII outside letters and digits, Latin-1
 // punctuation, general punctuation, and the full-width forms of ASCII punctuation.
 bool IsNeutral(std::uint32_t cp) {
   if (cp < 0x80) return !((cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z'));
-  return InRange(cp, 0x00A0, 0x00BF) || cp == 0x00D7 || cp == 0x00F7 || InRange(cp, 0x2000, 0x206F) ||
-         cp == 0x060C || cp == 0x061B || cp == 0x061F || cp == 0x06D4;
+  return InRange(cp, 0x00A0, 0x00BF) || cp == 0x00D7 || cp == 0x00F7 || InRange(cp, 0x2000, 0x206F) || cp == 0x060C ||
+         cp == 0x061B || cp == 0x061F || cp == 0x06D4;
 }
 
 CharClass Classify(std::uint32_t cp) {
@@ -67,8 +67,8 @@ struct Placed {
 }  // namespace
 
 bool IsInvisibleCharacter(std::uint32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == '\n' || cp == 0x200B || cp == 0x200C || cp == 0x200D ||
-         cp == 0x200E || cp == 0x200F || cp == 0xFEFF || cp == 0x00A0 || cp == 0x202F;
+  return cp == ' ' || cp == '\t' || cp == '\n' || cp == 0x200B || cp == 0x200C || cp == 0x200D || cp == 0x200E ||
+         cp == 0x200F || cp == 0xFEFF || cp == 0x00A0 || cp == 0x202F;
 }
 
 std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text) {
@@ -78,11 +78,19 @@ std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     int extra = 0;
     std::uint32_t cp = 0;
-    if (c < 0x80) cp = c;
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else return std::nullopt;
+    if (c < 0x80)
+      cp = c;
+    else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else
+      return std::nullopt;
     if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return std::nullopt;
     for (int k = 1; k <= extra; ++k) {
       const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
@@ -96,7 +104,8 @@ std::optional<std::vector<std::uint32_t>> DecodeUtf8(std::string_view text) {
   return out;
 }
 
-std::optional<std::vector<FontRun>> SplitIntoRuns(std::string_view utf8, FontScript primary, const GlyphTest& provides) {
+std::optional<std::vector<FontRun>> SplitIntoRuns(std::string_view utf8, FontScript primary,
+                                                  const GlyphTest& provides) {
   const auto decoded = DecodeUtf8(utf8);
   if (!decoded) return std::nullopt;
   const std::vector<std::uint32_t>& cps = *decoded;
@@ -145,9 +154,15 @@ std::optional<std::vector<FontRun>> SplitIntoRuns(std::string_view utf8, FontScr
     if (classes[i] != CharClass::Neutral) continue;
     std::optional<std::size_t> before, after;
     for (std::size_t j = i; j-- > 0;)
-      if (strong[j]) { before = j; break; }
+      if (strong[j]) {
+        before = j;
+        break;
+      }
     for (std::size_t j = i + 1; j < n; ++j)
-      if (strong[j]) { after = j; break; }
+      if (strong[j]) {
+        after = j;
+        break;
+      }
     bool rtl = paragraphRtl;
     if (before && after && placed[*before].RightToLeft == placed[*after].RightToLeft) rtl = placed[*before].RightToLeft;
     const bool invisible = IsInvisibleCharacter(cps[i]);

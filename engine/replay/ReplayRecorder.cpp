@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
 #include "engine/replay/BuildIdentity.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 
@@ -28,7 +28,8 @@ void ReplayRecorder::TakeFrame(std::vector<InputState::Event>& events) {
   const uint64_t frame = NextFrame();
   for (const InputState::Event& e : events) file.events.push_back({frame, e});
   const ApplicationState& app = engine.App();
-  if (file.screens.empty() || file.screens.back().width != app.screenWidth || file.screens.back().height != app.screenHeight)
+  if (file.screens.empty() || file.screens.back().width != app.screenWidth ||
+      file.screens.back().height != app.screenHeight)
     file.screens.push_back({frame, app.screenWidth, app.screenHeight});
   const bool focusedBefore = file.focus.empty() || file.focus.back().focused;
   if (app.focused != focusedBefore) file.focus.push_back({frame, app.focused});
@@ -63,8 +64,10 @@ ReplayFile ReplayRecorder::Snapshot(ReplayFile::Values end, uint64_t finalDigest
   while (!copy.frames.empty() && copy.FrameCount() > frame) {
     ReplayFile::FrameRun& last = copy.frames.back();
     const uint64_t extra = copy.FrameCount() - frame;
-    if (extra >= last.count) copy.frames.pop_back();
-    else last.count -= extra;
+    if (extra >= last.count)
+      copy.frames.pop_back();
+    else
+      last.count -= extra;
   }
   std::erase_if(copy.events, [&](const ReplayFile::FrameEvent& e) { return e.frame > frame; });
   if (copy.marks.empty() || copy.marks.back().frame != frame) copy.marks.push_back({frame, finalDigest});

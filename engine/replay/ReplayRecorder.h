@@ -17,7 +17,8 @@ class Engine;
 class ReplayRecorder : public InputTap {
  public:
   // `start`: how the game was started; `prefs`: the stored values before the first frame.
-  ReplayRecorder(Engine& engine, uint64_t seed, ReplayFile::Values start, std::vector<std::pair<std::string, int>> prefs);
+  ReplayRecorder(Engine& engine, uint64_t seed, ReplayFile::Values start,
+                 std::vector<std::pair<std::string, int>> prefs);
   ~ReplayRecorder() override;
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;

@@ -2,9 +2,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
+#include "engine/assets/LayerTable.h"
 #include "engine/assets/internal/ContentJson.h"
 #include "engine/core/SceneManager.h"
-#include "engine/assets/LayerTable.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/runtime/Engine.h"
 
@@ -23,7 +23,8 @@ void LoadProjectSettings() {
     scenes.push_back(s.get<std::string>());
   }
   // The first scene is the one a game starts from: a build without scenes has nothing to start.
-  if (scenes.empty()) throw ContentError("build.json", "scenes", "names no scene; the first scene is where the game starts");
+  if (scenes.empty())
+    throw ContentError("build.json", "scenes", "names no scene; the first scene is where the game starts");
   SceneManager::SetBuildList(std::move(scenes));
 }
 

@@ -5,9 +5,9 @@ namespace engine {
 
 // The current engine's clock, as game code reads it.
 struct Time {
-  static float Now();              // game seconds since start
+  static float Now();  // game seconds since start
   static double NowPrecise();
-  static float DeltaTime();        // this frame's game seconds
+  static float DeltaTime();  // this frame's game seconds
   static float UnscaledDeltaTime();
   static float UnscaledTime();
   static float FixedDeltaTime();

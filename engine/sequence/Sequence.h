@@ -25,8 +25,8 @@ class [[nodiscard]] Sequence {
 
   struct promise_type {
     Wait wait = Wait::None;
-    double resumeAt = 0.0;      // clock value at which a seconds wait ends
-    uint64_t issuedFrame = 0;   // frame in which the wait began
+    double resumeAt = 0.0;     // clock value at which a seconds wait ends
+    uint64_t issuedFrame = 0;  // frame in which the wait began
     std::function<bool()> condition;
     uint32_t slot = 0;
 

@@ -16,8 +16,10 @@ void SequenceScheduler::Release(uint32_t index) {
   Slot& s = slots[index];
   // Unlink from the owner's list.
   if (s.owner) {
-    if (s.prev) slots[s.prev].next = s.next;
-    else s.owner->firstSequence = s.next;
+    if (s.prev)
+      slots[s.prev].next = s.next;
+    else
+      s.owner->firstSequence = s.next;
     if (s.next) slots[s.next].prev = s.prev;
   }
   Sequence::Handle h = s.handle;
@@ -66,16 +68,20 @@ bool SequenceScheduler::IsRunning(SequenceId id) const {
 void SequenceScheduler::Stop(SequenceId id) {
   if (!IsRunning(id)) return;
   Slot& s = slots[id.slot];
-  if (s.running) s.stopRequested = true;
-  else Release(id.slot);
+  if (s.running)
+    s.stopRequested = true;
+  else
+    Release(id.slot);
 }
 
 void SequenceScheduler::StopAll(Behaviour& owner) {
   uint32_t index = owner.firstSequence;
   while (index) {
     const uint32_t next = slots[index].next;
-    if (slots[index].running) slots[index].stopRequested = true;
-    else Release(index);
+    if (slots[index].running)
+      slots[index].stopRequested = true;
+    else
+      Release(index);
     index = next;
   }
 }
@@ -99,11 +105,20 @@ void SequenceScheduler::Collect(bool endOfFrame, double gameTime, double realTim
       ready = p.wait == Sequence::Wait::EndOfFrame;
     } else if (p.issuedFrame < frame) {
       switch (p.wait) {
-        case Sequence::Wait::GameSeconds: ready = gameTime + EPSILON >= p.resumeAt; break;
-        case Sequence::Wait::RealSeconds: ready = realTime + EPSILON >= p.resumeAt; break;
-        case Sequence::Wait::NextFrame: ready = true; break;
-        case Sequence::Wait::Until: ready = !p.condition || p.condition(); break;
-        default: break;
+        case Sequence::Wait::GameSeconds:
+          ready = gameTime + EPSILON >= p.resumeAt;
+          break;
+        case Sequence::Wait::RealSeconds:
+          ready = realTime + EPSILON >= p.resumeAt;
+          break;
+        case Sequence::Wait::NextFrame:
+          ready = true;
+          break;
+        case Sequence::Wait::Until:
+          ready = !p.condition || p.condition();
+          break;
+        default:
+          break;
       }
     }
     if (ready) due.push_back({i, slots.GenerationAt(i)});

@@ -6,8 +6,8 @@ namespace engine {
 // Opacity and input of a whole branch of the user interface.
 class CanvasGroup : public Behaviour {
  public:
-  float alpha = 1.0f;        // 0..1
-  bool interactable = true;  // controls below accept input
+  float alpha = 1.0f;          // 0..1
+  bool interactable = true;    // controls below accept input
   bool blocksRaycasts = true;  // graphics below catch pointers
 
   template <class V>

@@ -32,18 +32,24 @@ std::optional<BotProfile> ParseBotProfile(std::string_view name) {
 
 std::string_view BotProfileName(BotProfile profile) {
   switch (profile) {
-    case BotProfile::Expert: return "expert";
-    case BotProfile::Casual: return "casual";
-    case BotProfile::Idle: return "idle";
+    case BotProfile::Expert:
+      return "expert";
+    case BotProfile::Casual:
+      return "casual";
+    case BotProfile::Idle:
+      return "idle";
   }
   return "expert";
 }
 
 std::unique_ptr<AutoplayBot> AutoplayBot::Make(BotProfile profile, Options options) {
   switch (profile) {
-    case BotProfile::Casual: return std::make_unique<CasualBot>(options);
-    case BotProfile::Idle: return std::make_unique<IdleBot>(options);
-    case BotProfile::Expert: break;
+    case BotProfile::Casual:
+      return std::make_unique<CasualBot>(options);
+    case BotProfile::Idle:
+      return std::make_unique<IdleBot>(options);
+    case BotProfile::Expert:
+      break;
   }
   return std::make_unique<ExpertBot>(options);
 }

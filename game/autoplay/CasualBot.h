@@ -24,13 +24,13 @@ class CasualBot : public AutoplayBot {
   explicit CasualBot(Options options) : AutoplayBot(options) {}
 
   static constexpr int FRAMES_PER_SECOND = 60;
-  static constexpr int REACTION_MIN_FRAMES = FRAMES_PER_SECOND / 2;   // 0.5 s
+  static constexpr int REACTION_MIN_FRAMES = FRAMES_PER_SECOND / 2;      // 0.5 s
   static constexpr int REACTION_MAX_FRAMES = FRAMES_PER_SECOND * 3 / 2;  // 1.5 s
   static constexpr int STROKE_GAP_FRAMES = FRAMES_PER_SECOND * 3 / 2;    // 1.5 s between stroke starts
   static constexpr int STROKE_MIN_FRAMES = FRAMES_PER_SECOND * 3 / 10;   // 0.3 s
   static constexpr int STROKE_MAX_FRAMES = FRAMES_PER_SECOND * 8 / 10;   // 0.8 s
-  static constexpr float TOUCH_ERROR = 2.0f;       // world units, at most
-  static constexpr int SENSIBLE_CARD_IN_FOUR = 3;  // picks the sensible card 3 times in 4
+  static constexpr float TOUCH_ERROR = 2.0f;                             // world units, at most
+  static constexpr int SENSIBLE_CARD_IN_FOUR = 3;                        // picks the sensible card 3 times in 4
 
  protected:
   void Battle(engine::InputState& input) override;

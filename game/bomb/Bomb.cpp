@@ -16,8 +16,10 @@ Bomb::SideCounts Bomb::CountSides() const {
   for (const engine::Ref<Unit>& ref : unitsInRange) {
     const Unit* unit = ref.Get();
     if (!unit) continue;
-    if (unit->Team == TEAM::PLAYER) ++counts.player;
-    else ++counts.ai;
+    if (unit->Team == TEAM::PLAYER)
+      ++counts.player;
+    else
+      ++counts.ai;
   }
   return counts;
 }
@@ -39,8 +41,10 @@ void Bomb::Update() {
   if (reachedFinishLine) return;
   const float z = transform().Position().z;
   // One line at most: with the lines misplaced onto each other the level still ends only once.
-  if (z >= maxZ) ReachFinishLine(false);
-  else if (z <= minZ) ReachFinishLine(true);
+  if (z >= maxZ)
+    ReachFinishLine(false);
+  else if (z <= minZ)
+    ReachFinishLine(true);
   Move();
   currentProgress = (transform().Position().z - minZ) / (maxZ - minZ);
   if (UILevelProgress::instance) UILevelProgress::instance->UpdateLevelProgress(currentProgress);

@@ -50,7 +50,8 @@ void BootGame(const BootOptions& options) {
     engine::SceneManager::LoadSceneFile(path, engine::SceneManager::LoadMode::Single);
   }
   if (options.mousePointer) {
-    const engine::GameObject& pointer = engine::Engine::Current().Service<engine::AssetDatabase>().LoadTemplate(POINTER_TEMPLATE);
+    const engine::GameObject& pointer =
+        engine::Engine::Current().Service<engine::AssetDatabase>().LoadTemplate(POINTER_TEMPLATE);
     engine::SceneManager::DontDestroyOnLoad(engine::Instantiate(pointer));
   }
 }

@@ -9,12 +9,12 @@
 #include "game/levels/LevelDecorationManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/progression/InventoryManager.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/EnergyManager.h"
 #include "game/units/UnitsManager.h"
-#include "game/services/GameSounds.h"
 
 namespace quorvel {
 

@@ -16,7 +16,7 @@ namespace quorvel {
 // the thirty tables, the default language "en" and the current language, which stays empty until the
 // first detection or SetLang. Main thread only.
 class I18N {
-public:
+ public:
   using LangTable = std::map<std::string, std::unique_ptr<const Lang>, std::less<>>;
 
   I18N() = default;
@@ -56,7 +56,7 @@ public:
   // detection (and whenever an empty function is given) the device reports English.
   static void SetDeviceLanguageSource(std::function<engine::SystemLanguage()> source);
 
-private:
+ private:
   struct State;
   static State& GetState();
   // "Translation missing for " (with its trailing space, the only separator before the key).

@@ -20,7 +20,8 @@ void I18N::TranslateAllText() {
   }
   // The game's own texts are named by a field, not by the object's name, in whichever scene holds them.
   for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
-    for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects()) GameTexts::Translate(*root);
+    for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i)->GetRootGameObjects())
+      GameTexts::Translate(*root);
   for (engine::GameObject* root : engine::SceneManager::KeptScene().GetRootGameObjects()) GameTexts::Translate(*root);
 }
 

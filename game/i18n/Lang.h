@@ -8,7 +8,7 @@ namespace quorvel {
 // One language's table of interface texts. Each language is a subclass whose constructor fills the
 // table once; nothing changes it afterwards, so a `Lang` can be shared and read from anywhere.
 class Lang {
-public:
+ public:
   virtual ~Lang() = 0;
   Lang(const Lang&) = delete;
   Lang& operator=(const Lang&) = delete;
@@ -16,11 +16,11 @@ public:
   // The language's texts by key, in the order the table was written.
   const LangMap& lang() const { return table; }
 
-protected:
+ protected:
   Lang() = default;
   void SetLang(LangMap map) { table = std::move(map); }
 
-private:
+ private:
   LangMap table;
 };
 

@@ -8,7 +8,7 @@ namespace quorvel {
 // The texts of one language, keyed by translation key. Keys are exact and case-sensitive, and the
 // entries keep the order in which they were added, so a table reads in the same order as it was written.
 class LangMap {
-public:
+ public:
   struct Entry {
     std::string key;
     std::string text;
@@ -28,7 +28,7 @@ public:
   std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
   std::vector<Entry>::const_iterator end() const { return entries.end(); }
 
-private:
+ private:
   // Sixteen entries per table: a scan is as quick as any index and keeps the order for free.
   std::vector<Entry> entries;
 };

@@ -68,8 +68,8 @@ int LevelManager::AILevelOf(UnitType type) const {
 }
 
 void LevelManager::SpawnAI(UnitType type, glm::vec3 point) {
-  engine::GameObject* unitTemplate = UnitsManager::instance ? UnitsManager::instance->FindUnitTemplate(type, TEAM::AI)
-                                                            : nullptr;
+  engine::GameObject* unitTemplate =
+      UnitsManager::instance ? UnitsManager::instance->FindUnitTemplate(type, TEAM::AI) : nullptr;
   CreateUnit(point, TEAM::AI, unitTemplate, AILevelOf(type));
 }
 
@@ -81,7 +81,8 @@ engine::Sequence LevelManager::SpawnUnits() {
       SpawnAI(type, point);
       co_await engine::WaitSeconds(DelayBetweenUnitSpawns);
     }
-    co_await engine::WaitSeconds(engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
+    co_await engine::WaitSeconds(
+        engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
     co_await engine::WaitUntil([] {
       Bomb* bomb = UnitsManager::instance ? UnitsManager::instance->GetBomb() : nullptr;
       return bomb && bomb->GetCurrentlyWinningTeam() == TEAM::PLAYER;
@@ -97,7 +98,8 @@ engine::Sequence LevelManager::SpawnUnits() {
         co_await engine::WaitSeconds(DelayBetweenUnitSpawns);
       }
     }
-    co_await engine::WaitSeconds(engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
+    co_await engine::WaitSeconds(
+        engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
   }
 }
 

@@ -25,7 +25,10 @@ class LevelManager : public UnitInstantiator {
    public:
     using Pairs = std::vector<std::pair<UnitType, int>>;
     Level(int index, int winGold, int failGold, Pairs unitTiers, Pairs unitsToInstantiate)
-        : index_(index), winGold_(winGold), failGold_(failGold), unitLevels_(std::move(unitTiers)),
+        : index_(index),
+          winGold_(winGold),
+          failGold_(failGold),
+          unitLevels_(std::move(unitTiers)),
           unitsToInstantiate_(std::move(unitsToInstantiate)) {}
     int index() const { return index_; }
     int winGold() const { return winGold_; }

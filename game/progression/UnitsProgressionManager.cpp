@@ -34,7 +34,8 @@ void UnitsProgressionManager::Awake() {
     UnitLevels.try_emplace(records.type,
                            PlayerPrefs::GetIntInRange(KeyOf(records.type), 1, 1, maxLevels.at(records.type)));
   for (const RecordFolder& records : RECORD_FOLDERS)
-    for (UnitLevel* level : engine::Resources::LoadAll<UnitLevel>(records.folder)) (this->*records.list).push_back(level);
+    for (UnitLevel* level : engine::Resources::LoadAll<UnitLevel>(records.folder))
+      (this->*records.list).push_back(level);
   RequireEveryRecord();
 }
 
@@ -44,8 +45,8 @@ void UnitsProgressionManager::RequireEveryRecord() const {
   for (const RecordFolder& records : RECORD_FOLDERS) {
     const UnitType type = records.type;
     auto refuse = [&](int level, const std::string& why) {
-      throw engine::ContentError("Resources/" + std::string(records.folder) + "/" + std::to_string(level) + ".json",
-                                 "", "missing: " + why);
+      throw engine::ContentError("Resources/" + std::string(records.folder) + "/" + std::to_string(level) + ".json", "",
+                                 "missing: " + why);
     };
     const int top = maxLevels.at(type);
     for (int level = 1; level <= top; ++level)

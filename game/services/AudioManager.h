@@ -15,7 +15,7 @@ namespace quorvel {
 class AudioManager : public Singleton<AudioManager> {
  public:
   engine::Ref<engine::AudioMixerGroupAsset> mixerGroup;  // output of every source the manager makes
-  std::vector<Sound> sounds;                              // in search order
+  std::vector<Sound> sounds;                             // in search order
   // The switch; false until the manager's first frame, when the stored value is read.
   bool isSoundActivated = false;
 

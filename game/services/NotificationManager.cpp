@@ -43,9 +43,9 @@ void NotificationManager::Init() {
   notificationText = GameTexts::Get("TextNotificationMessage" + std::to_string(n));
   if (PlayerPrefs::HasKey(NOTIFICATION_CONSENT_PPREF))
     notificationsConsent = PlayerPrefs::GetInt(NOTIFICATION_CONSENT_PPREF, 0) == 1;
-  Platform::Notifications().RegisterChannel(
-      {channel_id, GameTexts::Get("TextNotificationChannelName"), GameTexts::Get("TextNotificationChannelDescription"),
-       engine::NotificationChannel::DEFAULT_IMPORTANCE});
+  Platform::Notifications().RegisterChannel({channel_id, GameTexts::Get("TextNotificationChannelName"),
+                                             GameTexts::Get("TextNotificationChannelDescription"),
+                                             engine::NotificationChannel::DEFAULT_IMPORTANCE});
   CancelNotification();
   initialized = true;
 }

@@ -38,8 +38,10 @@ void OnOffButtonManager::Start() {
   }
   knobDestination = p;
   built = true;
-  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1) switchToON();
-  else switchToOFF();
+  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1)
+    switchToON();
+  else
+    switchToOFF();
 }
 
 void OnOffButtonManager::OnEnable() {
@@ -52,13 +54,17 @@ void OnOffButtonManager::OnButtonClick() {
   if (!built || !ImageCircle) return;
   const float x = RoundHalfToEven(ImageCircle->transform().LocalPosition().x);
   if (x != onPosition.x && x != offPosition.x) return;
-  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1) switchToOFF();
-  else switchToON();
+  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1)
+    switchToOFF();
+  else
+    switchToON();
 }
 
 void OnOffButtonManager::ApplyStoredState() {
-  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1) eventActionOn.Invoke();
-  else eventActionOff.Invoke();
+  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1)
+    eventActionOn.Invoke();
+  else
+    eventActionOff.Invoke();
 }
 
 void OnOffButtonManager::switchToON() { SetState(true); }
@@ -74,8 +80,10 @@ void OnOffButtonManager::SetState(bool on) {
   }
   PlayerPrefs::SetInt(playerPrefKey, on ? 1 : 0);
   if (auto* image = GetComponent<engine::Image>()) image->SetColor(on ? greenColor : redColor);
-  if (on) eventActionOn.Invoke();
-  else eventActionOff.Invoke();
+  if (on)
+    eventActionOn.Invoke();
+  else
+    eventActionOff.Invoke();
 }
 
 }  // namespace quorvel

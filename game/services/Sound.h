@@ -12,10 +12,10 @@ namespace quorvel {
 struct Sound {
   std::string name;  // what Play is called with; compared exactly
   engine::Ref<engine::AudioClipAsset> clip;
-  float volume = 0.75f;          // 0..1
-  float volumeVariance = 0.1f;   // 0..1, total width of the relative spread of each play's volume
-  float pitch = 1.0f;            // 0.1..3
-  float pitchVariance = 0.1f;    // 0..1, total width of the relative spread of each play's pitch
+  float volume = 0.75f;         // 0..1
+  float volumeVariance = 0.1f;  // 0..1, total width of the relative spread of each play's volume
+  float pitch = 1.0f;           // 0.1..3
+  float pitchVariance = 0.1f;   // 0..1, total width of the relative spread of each play's pitch
   bool loop = false;
   // A routing slot kept with the record; playback goes through the manager's group instead.
   engine::Ref<engine::AudioMixerGroupAsset> mixerGroup;

@@ -82,7 +82,8 @@ engine::Sequence CustomAnimation::DelayedSceneObjectEnable(engine::Ref<engine::G
   if (object) object->SetActive(true);
 }
 
-engine::Sequence CustomAnimation::DelayedButtonInteractable(engine::Ref<engine::Button> button, float delay, bool state) {
+engine::Sequence CustomAnimation::DelayedButtonInteractable(engine::Ref<engine::Button> button, float delay,
+                                                            bool state) {
   co_await engine::WaitSeconds(delay);
   if (button) button->SetInteractable(state);
 }

@@ -26,7 +26,8 @@ class CustomAnimation {
   // Shrinks the local scale by fixed interval x 100 per frame until x reaches 0, then deactivates.
   engine::Sequence ScaleToZero(engine::Ref<engine::GameObject> object);
   // Closes `speed` x unscaled frame time of the remaining way per frame, until within 0.1.
-  engine::Sequence MoveObjectLerpAnimation(engine::Ref<engine::Transform> objectToMove, glm::vec3 destination, float speed);
+  engine::Sequence MoveObjectLerpAnimation(engine::Ref<engine::Transform> objectToMove, glm::vec3 destination,
+                                           float speed);
   engine::Sequence DelayedSceneObjectDisable(engine::Ref<engine::GameObject> object, float delay);
   engine::Sequence DelayedSceneObjectEnable(engine::Ref<engine::GameObject> object, float delay);
   engine::Sequence DelayedButtonInteractable(engine::Ref<engine::Button> button, float delay, bool state);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/i18n/GameTexts.h"
-#include "game/levels/LevelManager.h"
 #include "game/levels/LevelDecorationManager.h"
+#include "game/levels/LevelManager.h"
 
 namespace quorvel {
 

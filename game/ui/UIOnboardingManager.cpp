@@ -78,8 +78,8 @@ engine::GameObject* UIOnboardingManager::SeenHint() const {
 
 void UIOnboardingManager::LateUpdate() {
   engine::GameObject* seen = SeenHint();
-  for (const auto* panel : {&PanelUnitSelectorsOnboarding, &PanelDrawUnitsOnboarding, &PanelEnergyOnboarding,
-                            &PanelUnitUpgradeOnboarding})
+  for (const auto* panel :
+       {&PanelUnitSelectorsOnboarding, &PanelDrawUnitsOnboarding, &PanelEnergyOnboarding, &PanelUnitUpgradeOnboarding})
     SetSeen(panel->Get(), panel->Get() == seen);
   if (PanelOnboarding) {
     SetSeen(PanelOnboarding.Get(), seen != nullptr);

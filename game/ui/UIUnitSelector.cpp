@@ -5,11 +5,11 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
 #include "game/progression/UnitsProgressionManager.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UIGameManager.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitsManager.h"
-#include "game/services/GameSounds.h"
 
 namespace quorvel {
 

@@ -10,10 +10,10 @@
 #include "game/progression/GAEvents.h"
 #include "game/progression/InventoryManager.h"
 #include "game/progression/UnitsProgressionManager.h"
+#include "game/services/GameSounds.h"
 #include "game/ui/OnboardingManager.h"
 #include "game/ui/UIManager.h"
 #include "game/units/UnitsManager.h"
-#include "game/services/GameSounds.h"
 
 namespace quorvel {
 
@@ -22,7 +22,8 @@ void UIUnitUpgrader::Init() {
   if (!progression) return;
   const int step = progression->GetUnitCurrentTierStep(unitType);
   for (size_t i = 0; i < TierSteps.size(); ++i)
-    if (TierSteps[i]) TierSteps[i]->SetColor(static_cast<int>(i) < step ? COMPLETED_STEP_COLOR : UNCOMPLETED_STEP_COLOR);
+    if (TierSteps[i])
+      TierSteps[i]->SetColor(static_cast<int>(i) < step ? COMPLETED_STEP_COLOR : UNCOMPLETED_STEP_COLOR);
   const int currentLevel = progression->GetUnitLevel(unitType);
   if (LevelText) LevelText->SetText(GameTexts::Format("TextUnitLevel", std::to_string(currentLevel)));
   UnitLevel* stats = progression->GetUnitStats(unitType);
@@ -31,15 +32,15 @@ void UIUnitUpgrader::Init() {
   const bool belowMax = max != progression->MaxLevels().end() && currentLevel < max->second;
   InventoryManager* inventory = InventoryManager::instance.Get();
   if (UpgradeButton) {
-    UpgradeButton->SetInteractable(stats && inventory && inventory->CanAfford(stats->UpgradePrice, ResourceType::GOLD) &&
-                                   belowMax);
+    UpgradeButton->SetInteractable(stats && inventory &&
+                                   inventory->CanAfford(stats->UpgradePrice, ResourceType::GOLD) && belowMax);
     UpgradeButton->onClick.RemoveAllListeners();
     engine::Ref<UnitLevel> bound(stats);
     UpgradeButton->onClick.AddListener([this, bound, currentLevel] { OnClick(bound, currentLevel); });
   }
   if (UpgradePriceText)
     UpgradePriceText->SetText(belowMax && stats ? UIManager::FormatGoldString(stats->UpgradePrice, 1000, "K")
-                                                  : GameTexts::Get("TextMax"));
+                                                : GameTexts::Get("TextMax"));
   look.ManageColors(progression->GetUnitTier(unitType));
 }
 
@@ -52,7 +53,8 @@ void UIUnitUpgrader::OnClick(engine::Ref<UnitLevel> stats, int currentLevel) {
   engine::Platform::Haptic().Medium();
   GameSounds::Play(GameSounds::UPGRADE_BOUGHT);
   if (OnboardingManager::instance) OnboardingManager::instance->RegisterUpgradeCompleted();
-  engine::Platform::Publisher().ReportDesignEvent(GAEvents::UpgradeUnit(engine::EnumName(unitType), currentLevel + 1), 0);
+  engine::Platform::Publisher().ReportDesignEvent(GAEvents::UpgradeUnit(engine::EnumName(unitType), currentLevel + 1),
+                                                  0);
 }
 
 }  // namespace quorvel

@@ -34,8 +34,10 @@ void Fighter::FightBehaviour() {
   }
   const std::optional<float> distance = DistanceWithinDetection(*target);
   if (!distance) return;
-  if (*distance > attackRange) Chase(*target);
-  else StrikeAt(*target);
+  if (*distance > attackRange)
+    Chase(*target);
+  else
+    StrikeAt(*target);
 }
 
 void Fighter::Attack() { StartSequence(DoAttack()); }

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/ParticleSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/sequence/Sequence.h"
 #include "game/units/Unit.h"
 

@@ -70,8 +70,10 @@ void Gunner::DestroyProjectiles() {
 // Shots are many and short: their objects go back to the engine's pool, to be the next shots.
 void Gunner::DropProjectile(engine::GameObject* projectile) {
   if (!projectile) return;
-  if (ProjectileTemplate) engine::Engine::Current().Service<engine::ObjectPool>().Give(*ProjectileTemplate, *projectile);
-  else engine::Destroy(projectile);
+  if (ProjectileTemplate)
+    engine::Engine::Current().Service<engine::ObjectPool>().Give(*ProjectileTemplate, *projectile);
+  else
+    engine::Destroy(projectile);
 }
 
 bool Gunner::LineOfFireBlocked(const Unit& target, float distance) const {
@@ -85,7 +87,8 @@ void Gunner::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
     if (ChooseTarget([](Unit*) { return true; })) return;
-    const bool found = navigationAgent && bomb && navigationAgent->CalculatePath(bomb->transform().Position(), pathToBomb);
+    const bool found =
+        navigationAgent && bomb && navigationAgent->CalculatePath(bomb->transform().Position(), pathToBomb);
     if (!found || pathToBomb.status != engine::NavMeshPathStatus::PathComplete) {
       SetVelocity(0);
       return;
@@ -95,8 +98,10 @@ void Gunner::FightBehaviour() {
   }
   const std::optional<float> distance = DistanceWithinDetection(*target);
   if (!distance) return;
-  if (LineOfFireBlocked(*target, *distance) || *distance > attackRange) Chase(*target);
-  else StrikeAt(*target);
+  if (LineOfFireBlocked(*target, *distance) || *distance > attackRange)
+    Chase(*target);
+  else
+    StrikeAt(*target);
 }
 
 void Gunner::Attack() { StartSequence(Shoot()); }
@@ -104,16 +109,17 @@ void Gunner::Attack() { StartSequence(Shoot()); }
 engine::Sequence Gunner::Shoot() {
   // Without a muzzle or a projectile to copy there is nothing to fire.
   if (!currentProjectileSpawn || !ProjectileTemplate) co_return;
-  engine::ParticleSystem* flash = currentProjectileSpawn->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
+  engine::ParticleSystem* flash =
+      currentProjectileSpawn->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
   const engine::Ref<engine::GameObject> projectile = engine::Engine::Current().Service<engine::ObjectPool>().Take(
       *ProjectileTemplate, currentProjectileSpawn->Position(), ProjectileTemplate->transform().Rotation());
   projectiles.push_back(projectile);
   if (flash) flash->Play();
   GameSounds::Play(GameSounds::SHOT);
   // Arrival is the distance over the ground alone; there is no hit test.
-  for (Unit* target = CurrentTarget(); target && projectile &&
-                                       GroundDistance(projectile->transform().Position(), target->transform().Position()) >
-                                           ARRIVAL_DISTANCE;
+  for (Unit* target = CurrentTarget();
+       target && projectile &&
+       GroundDistance(projectile->transform().Position(), target->transform().Position()) > ARRIVAL_DISTANCE;
        target = CurrentTarget()) {
     engine::Transform& t = projectile->transform();
     const glm::vec3 aim = target->transform().Position() + glm::vec3(0, FIRING_HEIGHT, 0);

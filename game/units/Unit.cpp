@@ -67,8 +67,8 @@ void Unit::InitUnit(std::optional<int> level) {
     SetupTierObject();
     SetupLevelStats();
   }
-  animator = currentTierObject ? currentTierObject->gameObject()->GetComponentInChildren<engine::Animator>(true)
-                               : nullptr;
+  animator =
+      currentTierObject ? currentTierObject->gameObject()->GetComponentInChildren<engine::Animator>(true) : nullptr;
   MaxHealth = health;
   SpecificInit();
   UnitsManager* manager = UnitsManager::instance.Get();

@@ -40,12 +40,16 @@ class UnitLevel : public engine::Asset {
     struct Checker {
       engine::ContentCheck& check;
       void operator()(const char* name, const int& value) {
-        if (value == INT_MIN) check.Fail(name, "missing");
-        else if (value < 0) check.Fail(name, "must not be negative, found " + std::to_string(value));
+        if (value == INT_MIN)
+          check.Fail(name, "missing");
+        else if (value < 0)
+          check.Fail(name, "must not be negative, found " + std::to_string(value));
       }
       void operator()(const char* name, const float& value) {
-        if (std::isnan(value)) check.Fail(name, "missing");
-        else if (!std::isfinite(value) || value < 0) check.Fail(name, "must be a finite number of at least 0");
+        if (std::isnan(value))
+          check.Fail(name, "missing");
+        else if (!std::isfinite(value) || value < 0)
+          check.Fail(name, "must be a finite number of at least 0");
       }
     } checker{check};
     const_cast<UnitLevel*>(this)->Fields(checker);

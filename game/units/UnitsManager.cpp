@@ -19,10 +19,11 @@ void UnitsManager::Awake() {
     for (size_t i = 0; i < list->size(); ++i) {
       const engine::GameObject* entry = (*list)[i].Get();
       if (!entry || !entry->GetComponent<Unit>())
-        throw engine::ContentError(entry ? entry->name : std::string("(none)"),
-                                   std::string(list == &PLAYER_UNIT_TEMPLATES ? "PLAYER_UNIT_TEMPLATES" : "ENEMY_UNIT_TEMPLATES") +
-                                       "[" + std::to_string(i) + "]",
-                                   "a unit template must carry a Unit");
+        throw engine::ContentError(
+            entry ? entry->name : std::string("(none)"),
+            std::string(list == &PLAYER_UNIT_TEMPLATES ? "PLAYER_UNIT_TEMPLATES" : "ENEMY_UNIT_TEMPLATES") + "[" +
+                std::to_string(i) + "]",
+            "a unit template must carry a Unit");
     }
 }
 
@@ -30,9 +31,7 @@ namespace {
 
 using UnitList = std::vector<engine::Ref<Unit>>;
 
-bool Holds(const UnitList& list, const Unit* unit) {
-  return std::find(list.begin(), list.end(), unit) != list.end();
-}
+bool Holds(const UnitList& list, const Unit* unit) { return std::find(list.begin(), list.end(), unit) != list.end(); }
 
 // "fighter", "gunner", "healer" or "wall": the part of a card picture's name that names its type.
 std::string LowerCaseName(UnitType unitType) {
@@ -71,7 +70,8 @@ void UnitsManager::RemoveUnit(Unit* unit) {
 void UnitsManager::SelectUnit(UnitType unitType, TEAM team) { SelectedTemplate = FindUnitTemplate(unitType, team); }
 
 engine::GameObject* UnitsManager::FindUnitTemplate(UnitType unitType, TEAM team) const {
-  for (const engine::Ref<engine::GameObject>& entry : team == TEAM::PLAYER ? PLAYER_UNIT_TEMPLATES : ENEMY_UNIT_TEMPLATES) {
+  for (const engine::Ref<engine::GameObject>& entry :
+       team == TEAM::PLAYER ? PLAYER_UNIT_TEMPLATES : ENEMY_UNIT_TEMPLATES) {
     if (!entry) continue;
     if (const Unit* unit = entry->GetComponent<Unit>(); unit && unit->unitType() == unitType) return entry.Get();
   }

@@ -3,8 +3,8 @@
 #include "engine/assets/ContentError.h"
 #include "tests/support/Refusal.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <limits>
@@ -98,8 +98,7 @@ TEST(AnimationClip, MalformedClipIsRefusedWithPathAndField) {
       {R"({"length": 1, "tracks": [{"part": "a", "rotation": [{"time": 0, "value": [0, 0]}]}]})",
        "tracks[0].rotation[0].value"},
       {R"({"length": 1, "tracks": [{"part": "a", "rotation": [{"time": 0}]}]})", "tracks[0].rotation[0].value"},
-      {R"({"length": 1, "tracks": [{"part": "a", "position": [{"time": 0, "value": [0, 1e999, 0]}]}]})",
-       ""},
+      {R"({"length": 1, "tracks": [{"part": "a", "position": [{"time": 0, "value": [0, 1e999, 0]}]}]})", ""},
       {R"({"length": 1, "tracks": [{"part": "a", "scale": [{"time": 0, "value": [1, 1, 1]}]},
                                    {"part": "a", "scale": [{"time": 0, "value": [1, 1, 1]}]}]})",
        "tracks[1].part"},

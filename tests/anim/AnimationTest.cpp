@@ -14,7 +14,8 @@ class AnimationTest : public testing_support::EngineTest {
  protected:
   AnimationTest() {
     clip.clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
-        "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 10]}]}]})", "flight");
+        "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 10]}]}]})",
+                                     "flight");
     flight = &GameObject::Create("Flight");
     flight->SetActive(false);
     animation = &flight->AddComponent<Animation>();

@@ -66,7 +66,8 @@ std::vector<Case> UnitCases() {
       {"starts idle", {{Nothing, 1, "Idle"}}},
       {"velocity 3 walks and 0 idles again", {{Walk, 1, "Walk"}, {Nothing, 30, "Walk"}, {Stand, 1, "Idle"}}},
       {"velocity at the threshold stays where it is",
-       {{[](Animator& a) { a.SetFloat("Velocity", 0.1f); }, 1, "Idle"}, {Walk, 1, "Walk"},
+       {{[](Animator& a) { a.SetFloat("Velocity", 0.1f); }, 1, "Idle"},
+        {Walk, 1, "Walk"},
         {[](Animator& a) { a.SetFloat("Velocity", 0.1f); }, 1, "Walk"}}},
       {"trigger Attack enters the attack", {{Strike, 1, "Attack"}}},
       {"a reset before the step keeps the trigger from acting",
@@ -340,8 +341,8 @@ TEST_F(AnimatorTest, MalformedControllerIsRefusedWithFileFieldAndReason) {
        "is missing"},
       {WithCondition(R"({"parameter": "Hit", "mode": "Trigger", "threshold": 1})"),
        "transitions[0].conditions[0].threshold", "takes no threshold"},
-      {WithCondition(R"({"parameter": "Go", "mode": "True", "value": true})"),
-       "transitions[0].conditions[0].value", "is not a known field"},
+      {WithCondition(R"({"parameter": "Go", "mode": "True", "value": true})"), "transitions[0].conditions[0].value",
+       "is not a known field"},
   };
   int n = 0;
   for (const BadController& bad : cases) {

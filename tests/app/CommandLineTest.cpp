@@ -18,7 +18,8 @@ std::optional<CommandLine> Parse(std::vector<std::string> words, std::string& er
 
 TEST(CommandLine, EachArgumentIsReadOnceAsAFlagOrItsValue) {
   std::string error;
-  std::optional<CommandLine> c = Parse({"sim", "--lang=fr", "--data-dir", "/tmp/q", "--levels", "2-4", "--json"}, error);
+  std::optional<CommandLine> c =
+      Parse({"sim", "--lang=fr", "--data-dir", "/tmp/q", "--levels", "2-4", "--json"}, error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->command, "sim");
   EXPECT_EQ(c->lang, "fr");

@@ -102,7 +102,8 @@ void ExpectShotOfTheGame(const Outcome& run, const std::filesystem::path& shot) 
 
 TEST(PlayWindow, GameDrawsItsFrameWithTheOffscreenDriverAndSavesIt) {
   testing_support::TempDir dir;
-  const Outcome run = Shell(Game("SDL_VIDEODRIVER=offscreen", dir, "--screenshot " + (dir / "shot.png").string() + " --at 3"));
+  const Outcome run =
+      Shell(Game("SDL_VIDEODRIVER=offscreen", dir, "--screenshot " + (dir / "shot.png").string() + " --at 3"));
   ExpectShotOfTheGame(run, dir / "shot.png");
 }
 
@@ -110,7 +111,7 @@ TEST(PlayWindow, GameDrawsItsFrameUnderXvfb) {
   if (Shell("command -v xvfb-run").Status != 0) GTEST_SKIP() << "xvfb-run is not installed";
   testing_support::TempDir dir;
   const Outcome run = Shell("xvfb-run -a -s '-screen 0 1024x1280x24' " +
-                          Game("-u SDL_VIDEODRIVER", dir, "--screenshot " + (dir / "shot.png").string() + " --at 3"));
+                            Game("-u SDL_VIDEODRIVER", dir, "--screenshot " + (dir / "shot.png").string() + " --at 3"));
   ExpectShotOfTheGame(run, dir / "shot.png");
 }
 
@@ -120,9 +121,9 @@ TEST(PlayWindow, TheBotPlaysTwentySecondsOfLevelOneUnderXvfbInBothTeamColours) {
   // Mid-battle at 12 s both sides are on the field; by 20 s level 1 is won and its screen is up.
   for (int at : {12, 20}) {
     const std::filesystem::path shot = dir / ("battle" + std::to_string(at) + ".png");
-    const Outcome run = Shell("xvfb-run -a -s '-screen 0 1024x1280x24' " +
-                              Game("-u SDL_VIDEODRIVER", dir, "--autoplay --screenshot " + shot.string() + " --at " +
-                                                                  std::to_string(at)));
+    const Outcome run = Shell(
+        "xvfb-run -a -s '-screen 0 1024x1280x24' " +
+        Game("-u SDL_VIDEODRIVER", dir, "--autoplay --screenshot " + shot.string() + " --at " + std::to_string(at)));
     ASSERT_EQ(run.Status, 0) << run.Output;
     const Picture picture = Inspect(shot);
     EXPECT_LT(picture.ShareOfCommonestColour, 0.9) << at;

@@ -66,9 +66,9 @@ TEST_F(Replay, ABotLevelRecordedHeadlessPlaysBackToTheSameResultFrameAndGold) {
 
   const auto [out, code] = Quorvel("replay " + recorded.string() + " --headless --verify");
   EXPECT_EQ(code, 0) << out;
-  EXPECT_NE(out.find(std::string("level 1 ") + (result == "win" ? "won" : "lost") + " at frame " + frame + ", gold " +
-                     gold),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(std::string("level 1 ") + (result == "win" ? "won" : "lost") + " at frame " + frame + ", gold " + gold),
+      std::string::npos)
       << out;
   EXPECT_NE(out.find("as recorded"), std::string::npos) << out;
 }
@@ -99,7 +99,8 @@ TEST_F(Replay, AnAlteredTouchIsFoundAtTheFirstFrameWhoseStateDiffers) {
   EXPECT_EQ(code, 1) << out;
   std::smatch m;
   const std::string text = out;
-  ASSERT_TRUE(std::regex_search(text, m, std::regex("first differs at frame ([0-9]+) \\(it was the same at frame ([0-9]+)\\)")))
+  ASSERT_TRUE(
+      std::regex_search(text, m, std::regex("first differs at frame ([0-9]+) \\(it was the same at frame ([0-9]+)\\)")))
       << out;
   const uint64_t differs = std::stoull(m[1]), same = std::stoull(m[2]);
   EXPECT_GE(differs, altered);
@@ -142,7 +143,8 @@ TEST_F(Replay, DamagedForeignAndStrangeFilesAreRefused) {
 TEST_F(Replay, PlayingKeepsTheTenNewestReplaysInTheDataFolder) {
   const fs::path data = folder->Path() / "kept";
   fs::create_directories(data / "replays");
-  for (int i = 0; i < 12; ++i) std::ofstream(data / "replays" / ("20000101-000000-" + std::to_string(10 + i) + "-level1.qreplay"));
+  for (int i = 0; i < 12; ++i)
+    std::ofstream(data / "replays" / ("20000101-000000-" + std::to_string(10 + i) + "-level1.qreplay"));
   const auto [out, code] = Quorvel("play --headless --autoplay --seed 7 --frames 4200 --data-dir " + data.string());
   ASSERT_EQ(code, 0) << out;
   std::vector<fs::path> kept;
@@ -150,7 +152,8 @@ TEST_F(Replay, PlayingKeepsTheTenNewestReplaysInTheDataFolder) {
   std::sort(kept.begin(), kept.end());
   ASSERT_EQ(kept.size(), 10u);
   EXPECT_EQ(kept.front(), "20000101-000000-13-level1.qreplay");  // the oldest three went
-  const auto [replayed, replayCode] = Quorvel("replay " + (data / "replays" / kept.back()).string() + " --headless --verify");
+  const auto [replayed, replayCode] =
+      Quorvel("replay " + (data / "replays" / kept.back()).string() + " --headless --verify");
   EXPECT_EQ(replayCode, 0) << replayed;
 }
 

@@ -57,10 +57,9 @@ TEST(Sim, RunsAreTheSameWhateverTheNumberOfJobs) {
 }
 
 TEST(Sim, BadLevelRangesAndProfilesAreRefused) {
-  for (const char* bad : {"--levels 3-1", "--levels 0-2", "--levels x", "--runs 0", "--level", "--bot nobody",
-                          "--bot", "--jobs 0"}) {
-    const auto [text, code] =
-        testing_support::RunCommand(std::string(QUORVEL_BINARY) + " sim " + bad + " 2>&1");
+  for (const char* bad :
+       {"--levels 3-1", "--levels 0-2", "--levels x", "--runs 0", "--level", "--bot nobody", "--bot", "--jobs 0"}) {
+    const auto [text, code] = testing_support::RunCommand(std::string(QUORVEL_BINARY) + " sim " + bad + " 2>&1");
     EXPECT_EQ(code, 2) << bad << ": " << text;
   }
 }
@@ -74,10 +73,10 @@ TEST(Sim, ItsRunFolderGoesWhenItIsStoppedAndAKilledRunsFolderAtTheNextRun) {
   // how the sim ended and what is left in the temporary folder once its processes are gone.
   auto stopWith = [&](const std::string& signal, const std::string& whom) {
     return testing_support::RunCommand(
-               env + QUORVEL_BINARY + " sim --levels 1-100 >/dev/null 2>&1 & p=$!; " +
-               "for i in $(seq 600); do ls " + dir + " | grep -q quorvel-sim && break; sleep 0.05; done; " +
-               "run=$(ls " + dir + " | sed -n 's/^quorvel-sim-\\([0-9]*\\)-.*/\\1/p'); " +
-               "kill -" + signal + " " + whom + "; wait $p; echo $?; " +
+               env + QUORVEL_BINARY + " sim --levels 1-100 >/dev/null 2>&1 & p=$!; " + "for i in $(seq 600); do ls " +
+               dir + " | grep -q quorvel-sim && break; sleep 0.05; done; " + "run=$(ls " + dir +
+               " | sed -n 's/^quorvel-sim-\\([0-9]*\\)-.*/\\1/p'); " + "kill -" + signal + " " + whom +
+               "; wait $p; echo $?; " +
                "for i in $(seq 100); do kill -0 $run 2>/dev/null || break; sleep 0.05; done; ls " + dir)
         .first;
   };

@@ -19,7 +19,10 @@ namespace {
 class AudioClipLoad : public audiotest::LoopbackFixture {};
 
 TEST_F(AudioClipLoad, PcmFilesLoadWithTheirLengthAndPlay) {
-  struct Case { WavFormat Format; float Seconds; };
+  struct Case {
+    WavFormat Format;
+    float Seconds;
+  };
   const Case cases[] = {
       {{1, 1, 22050, 8}, 0.25f},
       {{1, 2, 44100, 16}, 0.5f},
@@ -37,9 +40,8 @@ TEST_F(AudioClipLoad, PcmFilesLoadWithTheirLengthAndPlay) {
         audiotest::PutU16(data, static_cast<uint16_t>(static_cast<int16_t>(high ? 16000 : -16000)));
       }
     }
-    const std::string label = std::to_string(c.Format.BitsPerSample) + "-bit, " +
-                              std::to_string(c.Format.Channels) + " ch, " +
-                              std::to_string(c.Format.SampleRate) + " Hz";
+    const std::string label = std::to_string(c.Format.BitsPerSample) + "-bit, " + std::to_string(c.Format.Channels) +
+                              " ch, " + std::to_string(c.Format.SampleRate) + " Hz";
     WriteWav("ok.wav", WavBytes(c.Format, data));
     const AudioClip loaded = LoadWav("ok.wav");
     ASSERT_TRUE(loaded) << label;
@@ -70,7 +72,12 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
   // SDL also reads a file that starts at "WAVE", without the RIFF header.
   const std::vector<uint8_t> withoutRiffHeader(claimsGigabytes.begin() + 8, claimsGigabytes.end());
   std::filesystem::create_directories(Folder / "folder.wav");
-  struct Case { const char* Name; std::vector<uint8_t> Bytes; const char* Reason; bool Write = true; };
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    const char* Reason;
+    bool Write = true;
+  };
   const std::vector<Case> cases = {
       {"missing.wav", {}, "cannot be opened", false},
       {"folder.wav", {}, "is a directory, not a file", false},

@@ -36,7 +36,7 @@ int ExitCode(AudioOutput output) { return static_cast<int>(output) * 10 + 1; }
 
 // OpenAL picks its backend once per process, so each case runs in a freshly started process.
 class AudioDeviceDefault : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 

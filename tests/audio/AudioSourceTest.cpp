@@ -37,7 +37,8 @@ class AudioSourceContent : public testing_support::EngineTest {
 
   AudioSource& LoadSpeaker(const std::string& sourceFields) {
     WriteFile(dir / "scenes/s.json", R"({"type": "Scene", "objects": [{"name": "Speaker", "components": [
-      {"type": "AudioSource", "clip": "@sounds/tone.wav")" + sourceFields + "}]}]}");
+      {"type": "AudioSource", "clip": "@sounds/tone.wav")" +
+                                         sourceFields + "}]}]}");
     SceneManager::SetBuildList({"scenes/s.json"});
     SceneManager::LoadScene(0);
     return *SceneManager::GetActiveScene().GetRootGameObjects().front()->GetComponent<AudioSource>();

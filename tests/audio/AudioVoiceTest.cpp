@@ -15,7 +15,7 @@ using engine::AudioVoice;
 namespace {
 
 class AudioVoiceLoopback : public audiotest::LoopbackFixture {
-protected:
+ protected:
   // Peak of a 0.2 s tone played at `volume` through a group of `groupGain`.
   float PlayedPeak(float volume, float groupGain) {
     AudioVoice voice(Device);
@@ -44,9 +44,11 @@ TEST_F(AudioVoiceLoopback, PlayedClipShowsUpInTheMixAndEndsWithIt) {
 TEST_F(AudioVoiceLoopback, EffectiveGainIsVolumeTimesGroupGain) {
   const float full = PlayedPeak(1.0f, 1.0f);
   ASSERT_GT(full, 0.2f);
-  struct Case { float Volume, GroupGain; };
-  for (const Case c : {Case{0.5f, 1.0f}, Case{0.25f, 1.0f}, Case{1.0f, 0.5f}, Case{0.5f, 0.5f},
-                       Case{0.0f, 1.0f}, Case{1.0f, 0.0f}}) {
+  struct Case {
+    float Volume, GroupGain;
+  };
+  for (const Case c :
+       {Case{0.5f, 1.0f}, Case{0.25f, 1.0f}, Case{1.0f, 0.5f}, Case{0.5f, 0.5f}, Case{0.0f, 1.0f}, Case{1.0f, 0.0f}}) {
     EXPECT_NEAR(PlayedPeak(c.Volume, c.GroupGain) / full, c.Volume * c.GroupGain, 0.02f)
         << "volume " << c.Volume << ", group gain " << c.GroupGain;
   }
@@ -80,7 +82,9 @@ TEST_F(AudioVoiceLoopback, GroupGainChangeReachesPlayingVoices) {
 TEST_F(AudioVoiceLoopback, PitchTwoPlaysTheClipInHalfTheTime) {
   AudioVoice voice(Device);
   voice.SetClip(Tone(0.4f));
-  struct Case { float Pitch, Seconds; };
+  struct Case {
+    float Pitch, Seconds;
+  };
   for (const Case c : {Case{1.0f, 0.4f}, Case{2.0f, 0.2f}, Case{0.5f, 0.8f}}) {
     voice.SetPitch(c.Pitch);
     voice.Play();

@@ -14,8 +14,8 @@
 
 namespace {
 
-const char* const GAME_SOUNDS[] = {"unit_drawn",  "strike",    "shot",       "unit_death",
-                                   "bomb_moving", "explosion", "win_jingle", "loss_jingle",
+const char* const GAME_SOUNDS[] = {"unit_drawn",  "strike",         "shot",         "unit_death",
+                                   "bomb_moving", "explosion",      "win_jingle",   "loss_jingle",
                                    "claim",       "upgrade_bought", "button_click", "button_refused"};
 
 struct WavHeader {
@@ -26,9 +26,7 @@ struct WavHeader {
 uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 // Reads the fmt and data chunks straight from the bytes, to check what the synthesiser wrote.
 WavHeader ReadWav(const std::vector<uint8_t>& bytes) {

@@ -17,7 +17,7 @@
 namespace audiotest {
 
 class LoopbackFixture : public ::testing::Test {
-protected:
+ protected:
   static constexpr int RATE = engine::AudioDevice::LOOPBACK_SAMPLE_RATE;
   // Below this a rendered sample counts as silence; our test tones peak far above it.
   static constexpr float SILENCE = 1e-4f;

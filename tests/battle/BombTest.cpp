@@ -16,8 +16,8 @@
 #include "game/core/GameManager.h"
 #include "game/ui/UILevelProgress.h"
 #include "game/units/UnitsManager.h"
-#include "tests/support/TestUnit.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestUnit.h"
 
 using namespace engine;
 using namespace quorvel;

@@ -1,8 +1,8 @@
 #include <memory>
 #include <optional>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -112,8 +112,8 @@ TEST_F(Creation, PointsWithinFiftyOfTheMeshAreSnappedOntoItAndFartherOnesKept) {
     glm::vec3 requested;
     bool snapped;
   };
-  for (const Case& c : {Case{{5, 20, 5}, true}, Case{{5, 0, 60}, true}, Case{{5, 0, 75}, false},
-                        Case{{5, 60, 5}, false}}) {
+  for (const Case& c :
+       {Case{{5, 20, 5}, true}, Case{{5, 0, 60}, true}, Case{{5, 0, 75}, false}, Case{{5, 60, 5}, false}}) {
     TestUnit* unit = Create(TEAM::AI, c.requested);
     ASSERT_NE(unit, nullptr);
     const glm::vec3 at = unit->transform().Position();

@@ -26,7 +26,8 @@ class Drawing : public BattleFixture {
   Drawing() {
     energy->PassiveIncomeActivated = false;
     for (UnitType type : {UnitType::FIGHTER, UnitType::WALL})
-      SetField(*units->FindUnitTemplate(type, TEAM::PLAYER)->GetComponent<Unit>(), "EnergyCost", static_cast<int>(COST));
+      SetField(*units->FindUnitTemplate(type, TEAM::PLAYER)->GetComponent<Unit>(), "EnergyCost",
+               static_cast<int>(COST));
   }
 
   size_t Drawn() const { return units->PlayerUnits().size(); }

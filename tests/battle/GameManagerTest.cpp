@@ -9,8 +9,8 @@
 #include "game/core/GameManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/units/UnitsManager.h"
-#include "tests/support/TestUnit.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestUnit.h"
 
 using namespace engine;
 using namespace quorvel;

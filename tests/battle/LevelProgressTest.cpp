@@ -38,8 +38,8 @@ TEST_F(LevelProgress, FillsBothPartsAndSlidesTheIconAcrossTheHolder) {
   struct Case {
     float percentage, player, enemy, iconX;
   };
-  for (const Case& c : {Case{0.5f, 0.5f, 0.5f, 0}, Case{0, 1, 0, 200}, Case{1, 0, 1, -200},
-                        Case{0.25f, 0.75f, 0.25f, 100}}) {
+  for (const Case& c :
+       {Case{0.5f, 0.5f, 0.5f, 0}, Case{0, 1, 0, 200}, Case{1, 0, 1, -200}, Case{0.25f, 0.75f, 0.25f, 100}}) {
     progress->UpdateLevelProgress(c.percentage);
     EXPECT_FLOAT_EQ(progress->PlayerProgress->FillAmount(), c.player) << c.percentage;
     EXPECT_FLOAT_EQ(progress->EnemyProgress->FillAmount(), c.enemy) << c.percentage;

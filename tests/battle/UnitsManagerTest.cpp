@@ -11,8 +11,8 @@
 #include "game/core/GameRegistration.h"
 #include "game/progression/UnitsProgressionManager.h"
 #include "game/units/UnitsManager.h"
-#include "tests/support/TestUnit.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestUnit.h"
 
 using namespace engine;
 using namespace quorvel;
@@ -38,15 +38,16 @@ class Registry : public testing_support::EngineTest {
     registry = &GameObject::Create("Registry", nullptr).AddComponent<UnitsManager>();
     SetField(*registry, "Bomb", Ref<Bomb>(bomb));
     for (TestUnit* u : {p1 = &MakeUnit(TEAM::PLAYER), p2 = &MakeUnit(TEAM::PLAYER), a1 = &MakeUnit(TEAM::AI),
-                        a2 = &MakeUnit(TEAM::AI)})
+                       a2 = &MakeUnit(TEAM::AI)})
       registry->AddUnit(u);
     Frames(1);
   }
 
   // Records every unit whose removal `listener` hears of.
   void Listen(Unit& listener) {
-    listener.OnUnitKilled_CheckTargetStatus.AddListener(
-        [this, &listener](Unit* removed) { heard.push_back({&listener, removed}); });
+    listener.OnUnitKilled_CheckTargetStatus.AddListener([this, &listener](Unit* removed) {
+      heard.push_back({&listener, removed});
+    });
   }
 
   Bomb* bomb;

@@ -56,8 +56,10 @@ class LanguageTexts {
     for (const LangMap::Entry& e : I18N::FindLang(code)->lang()) exact.insert(e.text);
     for (const LangMap::Entry& e : *GameTexts::Find(code)) {
       const std::size_t at = e.text.find("{0}");
-      if (at == std::string::npos) exact.insert(e.text);
-      else patterns.emplace_back(RegexQuote(e.text.substr(0, at)) + "[0-9]+" + RegexQuote(e.text.substr(at + 3)));
+      if (at == std::string::npos)
+        exact.insert(e.text);
+      else
+        patterns.emplace_back(RegexQuote(e.text.substr(0, at)) + "[0-9]+" + RegexQuote(e.text.substr(at + 3)));
     }
   }
 
@@ -65,7 +67,8 @@ class LanguageTexts {
     if (exact.count(text) || !HasLetters(text)) return true;
     static const std::regex gold("[0-9]+(\\.[0-9])?[KM]");
     if (std::regex_match(text, gold)) return true;
-    return std::any_of(patterns.begin(), patterns.end(), [&](const std::regex& p) { return std::regex_match(text, p); });
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const std::regex& p) { return std::regex_match(text, p); });
   }
 
  private:
@@ -128,9 +131,8 @@ class EveryLanguage : public testing_support::EngineTest, public testing::WithPa
       const std::size_t end = std::min(shown.find('\n', begin), shown.size());
       TextStyle style;
       style.Bold = text.bold;
-      const RasterisedText line =
-          fonts.Rasterise(shown.substr(begin, end - begin), FontLibrary::LanguageForText(shown),
-                          static_cast<int>(std::lround(text.fontSize)), style);
+      const RasterisedText line = fonts.Rasterise(shown.substr(begin, end - begin), FontLibrary::LanguageForText(shown),
+                                                  static_cast<int>(std::lround(text.fontSize)), style);
       const float half = 0.5f * static_cast<float>(line.Width) * unit;
       EXPECT_GE(centre - half, box[0].x - 1.0f) << where << " runs out of " << holder->name << " on the left";
       EXPECT_LE(centre + half, box[2].x + 1.0f) << where << " runs out of " << holder->name << " on the right";
@@ -181,9 +183,9 @@ TEST_P(EveryLanguage, EveryScreenSpeaksItAndEveryGlyphDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage,
-                         testing::Values("en", "fr", "ar", "bg", "zh", "cs", "da", "nl", "et", "de", "is", "id", "it", "ja",
-                                         "ko", "lv", "lt", "pl", "pt", "ro", "ru", "sk", "es", "sv", "th", "tr", "vi",
-                                         "zh_Hans", "zh_Hant", "hu"),
+                         testing::Values("en", "fr", "ar", "bg", "zh", "cs", "da", "nl", "et", "de", "is", "id", "it",
+                                         "ja", "ko", "lv", "lt", "pl", "pt", "ro", "ru", "sk", "es", "sv", "th", "tr",
+                                         "vi", "zh_Hans", "zh_Hant", "hu"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

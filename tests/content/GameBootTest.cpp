@@ -98,7 +98,7 @@ struct AbsentReferences {
   template <class T>
     requires HasFields<T>
   void Visit(const std::string& at, T& record) {
-  // clang-format on
+    // clang-format on
     AbsentReferences nested{at, out};
     record.Fields(nested);
   }
@@ -140,28 +140,48 @@ class GameBoot : public testing_support::BootedGame {
 
 class FrenchGameBoot : public GameBoot {
  protected:
-  FrenchGameBoot() : GameBoot([] { testing_support::BootOptions s; s.lang = "fr"; return s; }()) {}
+  FrenchGameBoot()
+      : GameBoot([] {
+          testing_support::BootOptions s;
+          s.lang = "fr";
+          return s;
+        }()) {}
 };
 
 class SlowStartGameBoot : public GameBoot {
  protected:
-  SlowStartGameBoot() : GameBoot([] { testing_support::BootOptions s; s.kitReadyFirst = true; return s; }()) {}
+  SlowStartGameBoot()
+      : GameBoot([] {
+          testing_support::BootOptions s;
+          s.kitReadyFirst = true;
+          return s;
+        }()) {}
 };
 
 // A returning player at level 8, the last of the first theme; level 9 is the first of the second.
 class LevelEightGameBoot : public GameBoot {
  protected:
-  LevelEightGameBoot() : GameBoot([] { testing_support::BootOptions s; s.storedLevel = 8; return s; }()) {}
+  LevelEightGameBoot()
+      : GameBoot([] {
+          testing_support::BootOptions s;
+          s.storedLevel = 8;
+          return s;
+        }()) {}
 };
 class LevelNineGameBoot : public GameBoot {
  protected:
-  LevelNineGameBoot() : GameBoot([] { testing_support::BootOptions s; s.storedLevel = 9; return s; }()) {}
+  LevelNineGameBoot()
+      : GameBoot([] {
+          testing_support::BootOptions s;
+          s.storedLevel = 9;
+          return s;
+        }()) {}
 };
 
 size_t Reports(AnalyticsEvent event) {
   const auto reports = Platform::Publisher().Reports();
-  return static_cast<size_t>(std::count_if(reports.begin(), reports.end(),
-                                           [event](const AnalyticsReport& r) { return r.event == event; }));
+  return static_cast<size_t>(
+      std::count_if(reports.begin(), reports.end(), [event](const AnalyticsReport& r) { return r.event == event; }));
 }
 
 }  // namespace
@@ -173,11 +193,12 @@ TEST_F(GameBoot, BothScenesLoadWithEveryManagerAndEveryReferenceTheGameReads) {
   EXPECT_EQ(MainManager::instance->currentGameSceneType, GameSceneType::BATTLESCENE);
   EXPECT_TRUE(GameManager::instance && GameManager::instance->LevelManager());
   EXPECT_TRUE(UnitsManager::instance && UnitsManager::instance->GetBomb());
-  for (bool present : {bool(UIManager::instance), bool(UIGameManager::instance), bool(EnergyManager::instance),
-                       bool(LevelDecorationManager::instance), bool(InventoryManager::instance),
-                       bool(UnitsProgressionManager::instance), bool(AudioManager::instance),
-                       bool(NotificationManager::instance), bool(OnboardingManager::instance),
-                       bool(LoadingScreenManager::instance), bool(UILevelProgress::instance), bool(ThemeManager::instance)})
+  for (bool present :
+       {bool(UIManager::instance), bool(UIGameManager::instance), bool(EnergyManager::instance),
+        bool(LevelDecorationManager::instance), bool(InventoryManager::instance),
+        bool(UnitsProgressionManager::instance), bool(AudioManager::instance), bool(NotificationManager::instance),
+        bool(OnboardingManager::instance), bool(LoadingScreenManager::instance), bool(UILevelProgress::instance),
+        bool(ThemeManager::instance)})
     EXPECT_TRUE(present);
   EXPECT_EQ(UIGameManager::instance->unitSelectors.size(), 3u);
   EXPECT_EQ(UIGameManager::instance->unitUpgraders.size(), 3u);
@@ -206,7 +227,8 @@ TEST_F(GameBoot, ThemesPaintTheFloorsInTheirOwnColours) {
   auto rgb = [](const Ref<Material>& m) { return glm::vec3(m->color.r, m->color.g, m->color.b); };
   for (size_t i = 0; i < themes.size(); ++i)
     for (size_t j = 0; j < i; ++j) {
-      EXPECT_GT(glm::distance(rgb(themes[i]->BattlegroundFloorMaterial), rgb(themes[j]->BattlegroundFloorMaterial)), 0.2f)
+      EXPECT_GT(glm::distance(rgb(themes[i]->BattlegroundFloorMaterial), rgb(themes[j]->BattlegroundFloorMaterial)),
+                0.2f)
           << themes[i]->path << " and " << themes[j]->path;
       EXPECT_GT(glm::distance(rgb(themes[i]->BaseFloorMaterial), rgb(themes[j]->BaseFloorMaterial)), 0.2f)
           << themes[i]->path << " and " << themes[j]->path;
@@ -219,7 +241,8 @@ bool FloorsShow(const LevelTheme& theme) {
   const LevelDecorationManager& decoration = *LevelDecorationManager::instance;
   bool shows = !decoration.BaseFloors.empty() &&
                decoration.Battleground->FirstMaterial() == theme.BattlegroundFloorMaterial.Get();
-  for (const auto& floor : decoration.BaseFloors) shows = shows && floor->FirstMaterial() == theme.BaseFloorMaterial.Get();
+  for (const auto& floor : decoration.BaseFloors)
+    shows = shows && floor->FirstMaterial() == theme.BaseFloorMaterial.Get();
   return shows;
 }
 }  // namespace
@@ -267,8 +290,8 @@ TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
   ASSERT_TRUE(surface.BuildNavMesh());
   const glm::vec3 bomb = UnitsManager::instance->GetBomb()->transform().Position();
   std::vector<NavMeshAgent*> walkers;
-  for (glm::vec3 start : {glm::vec3(-15, 0, -30), glm::vec3(0, 0, -30), glm::vec3(15, 0, -30),
-                          glm::vec3(-15, 0, 30), glm::vec3(0, 0, 34), glm::vec3(15, 0, 30)}) {
+  for (glm::vec3 start : {glm::vec3(-15, 0, -30), glm::vec3(0, 0, -30), glm::vec3(15, 0, -30), glm::vec3(-15, 0, 30),
+                          glm::vec3(0, 0, 34), glm::vec3(15, 0, 30)}) {
     GameObject& walker = GameObject::Create("Walker");
     walker.transform().SetPosition(start);
     walkers.push_back(&walker.AddComponent<NavMeshAgent>());
@@ -341,7 +364,8 @@ TEST_F(GameBoot, PressingPlayStartsTheTutorialLevelThenACardAndAStrokeOnThePlaye
     EXPECT_LT(unit->transform().Position().z, 0.0f);
   }
   // Each unit paid its cost; the stroke lasted under a second, so at most one point came back.
-  const int paid = static_cast<int>(units.PlayerUnits().size()) * units.SelectedTemplate->GetComponent<Unit>()->EnergyCost();
+  const int paid =
+      static_cast<int>(units.PlayerUnits().size()) * units.SelectedTemplate->GetComponent<Unit>()->EnergyCost();
   EXPECT_GE(EnergyManager::instance->CurrentEnergy, energyBefore - paid);
   EXPECT_LE(EnergyManager::instance->CurrentEnergy, energyBefore - paid + 1);
   EXPECT_TRUE(OnboardingManager::instance->UnitsDrawn);

@@ -37,7 +37,8 @@ class Looks : public testing_support::BootedGame {
  protected:
   static std::vector<GameObject*> UnitTemplates() {
     std::vector<GameObject*> out;
-    for (const auto* list : {&UnitsManager::instance->PLAYER_UNIT_TEMPLATES, &UnitsManager::instance->ENEMY_UNIT_TEMPLATES})
+    for (const auto* list :
+         {&UnitsManager::instance->PLAYER_UNIT_TEMPLATES, &UnitsManager::instance->ENEMY_UNIT_TEMPLATES})
       for (const Ref<GameObject>& t : *list) out.push_back(t.Get());
     return out;
   }
@@ -114,17 +115,21 @@ TEST_F(Looks, AWallIsBricksOfItsSidesColourAndAComputerWallKeepsItsMortar) {
   enemy.InitUnit(1);
   Seconds(1.5);
   std::set<const Material*> drawn;
-  for (const MeshRenderer* r : enemy.gameObject()->GetComponentsInChildren<MeshRenderer>()) drawn.insert(r->FirstMaterial());
+  for (const MeshRenderer* r : enemy.gameObject()->GetComponentsInChildren<MeshRenderer>())
+    drawn.insert(r->FirstMaterial());
   EXPECT_EQ(drawn.size(), 2u) << "its real material and its mortar";
 }
 
 TEST_F(Looks, EachThemesObstaclesLookTheirOwnAndUnlikeAWall) {
   Seconds(0.5);
   std::set<glm::vec3, bool (*)(const glm::vec3&, const glm::vec3&)> wallColours(
-      [](const glm::vec3& a, const glm::vec3& b) { return std::lexicographical_compare(&a.x, &a.x + 3, &b.x, &b.x + 3); });
+      [](const glm::vec3& a, const glm::vec3& b) {
+        return std::lexicographical_compare(&a.x, &a.x + 3, &b.x, &b.x + 3);
+      });
   for (UnitType type : {UnitType::WALL})
     for (TEAM team : {TEAM::PLAYER, TEAM::AI})
-      for (const MeshRenderer* r : UnitsManager::instance->FindUnitTemplate(type, team)->GetComponentsInChildren<MeshRenderer>(true))
+      for (const MeshRenderer* r :
+           UnitsManager::instance->FindUnitTemplate(type, team)->GetComponentsInChildren<MeshRenderer>(true))
         if (const Material* m = r->FirstMaterial(); m && m->color.a >= 1.0f) wallColours.insert(Rgb(m));  // not a ghost
 
   std::vector<std::set<const Material*>> byTheme;
@@ -136,7 +141,8 @@ TEST_F(Looks, EachThemesObstaclesLookTheirOwnAndUnlikeAWall) {
         materials.insert(r->FirstMaterial());
         meshes.insert(r->mesh);
         for (const glm::vec3& w : wallColours)
-          EXPECT_GT(glm::distance(Rgb(r->FirstMaterial()), w), 0.15f) << ObjectPath(*r->gameObject()) << " looks like a wall";
+          EXPECT_GT(glm::distance(Rgb(r->FirstMaterial()), w), 0.15f)
+              << ObjectPath(*r->gameObject()) << " looks like a wall";
       }
     }
     meshes.erase("Cube");

@@ -202,9 +202,12 @@ TEST_F(Content, EndlessTreesAreRefusedWithoutOverflowingTheStack) {
   EXPECT_NE(SceneError(nested(257)).find("objects nest more than 256 levels deep"), std::string::npos);
   EXPECT_NE(SceneError(nested(100000)).find("objects nest more than 256 levels deep"), std::string::npos);
 
-  WriteFile(dir / "templates/a.json", R"({"type": "Template", "root": {"name": "A", "children": [{"instance": "@templates/b.json"}]}})");
-  WriteFile(dir / "templates/b.json", R"({"type": "Template", "root": {"name": "B", "children": [{"instance": "@templates/a.json"}]}})");
-  WriteFile(dir / "templates/self.json", R"({"type": "Template", "root": {"name": "S", "children": [{"instance": "@templates/self.json"}]}})");
+  WriteFile(dir / "templates/a.json",
+            R"({"type": "Template", "root": {"name": "A", "children": [{"instance": "@templates/b.json"}]}})");
+  WriteFile(dir / "templates/b.json",
+            R"({"type": "Template", "root": {"name": "B", "children": [{"instance": "@templates/a.json"}]}})");
+  WriteFile(dir / "templates/self.json",
+            R"({"type": "Template", "root": {"name": "S", "children": [{"instance": "@templates/self.json"}]}})");
   for (const char* scene : {R"({"type": "Scene", "objects": [{"instance": "@templates/a.json"}]})",
                             R"({"type": "Scene", "objects": [{"instance": "@templates/self.json"}]})"})
     EXPECT_NE(SceneError(scene).find("contains an instance of itself"), std::string::npos) << scene;

@@ -55,10 +55,10 @@ TEST(LayerTable, GetMaskSetsTheBitOfEveryKnownName) {
 }
 
 TEST(LayerTable, LayerThirtyOneIsTheTopBit) {
-  const auto table = std::make_unique<LayerTable>(LayerTable::Parse(R"({"layers": [{"name": "Top", "number": 31}]})", "top.json"));
+  const auto table =
+      std::make_unique<LayerTable>(LayerTable::Parse(R"({"layers": [{"name": "Top", "number": 31}]})", "top.json"));
   EXPECT_EQ(table->GetMask("Top"), 0x80000000u);
-  EXPECT_EQ(table->DefaultRaycastLayers(), engine::ALL_LAYERS)
-      << "no 'Ignore Raycast' layer, nothing left out";
+  EXPECT_EQ(table->DefaultRaycastLayers(), engine::ALL_LAYERS) << "no 'Ignore Raycast' layer, nothing left out";
 }
 
 TEST(LayerTable, MalformedFilesAreRefusedWithFieldAndReason) {
@@ -84,8 +84,7 @@ TEST(LayerTable, MalformedFilesAreRefusedWithFieldAndReason) {
       {"{\"layers\": [{\"name\": \"A\", \"number\": \"1\"}]}", "layers[0].number", "must be an integer"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": 32}]}", "layers[0].number", "must be in 0..31"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": -1}]}", "layers[0].number", "must be in 0..31"},
-      {"{\"layers\": [{\"name\": \"A\", \"number\": 1, \"colour\": 2}]}", "layers[0].colour",
-       "is not a known field"},
+      {"{\"layers\": [{\"name\": \"A\", \"number\": 1, \"colour\": 2}]}", "layers[0].colour", "is not a known field"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": 1}, {\"name\": \"B\", \"number\": 1}]}", "layers[1].number",
        "layer 1 is already named 'A'"},
       {"{\"layers\": [{\"name\": \"A\", \"number\": 1}, {\"name\": \"A\", \"number\": 2}]}", "layers[1].name",

@@ -91,8 +91,8 @@ TEST_F(Lifecycle, BehaviourInstantiatedDuringUpdateStartsInTheNextFrame) {
   EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.Awake", "r.OnEnable", "r.LateUpdate"}));
   journal.clear();
   Frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"child.Start", "r.Update", "child.Update", "r.LateUpdate",
-                                               "child.LateUpdate"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"child.Start", "r.Update", "child.Update", "r.LateUpdate", "child.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyedObjectStaysUntilTheEndOfTheFrame) {
@@ -146,7 +146,8 @@ TEST_F(Lifecycle, SequencesResumeAfterUpdatesAndEndOfFrameWaitsAfterLateUpdate) 
   journal.clear();
   w.StartSequence(w.Run());
   Frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"seq.begin", "Update", "seq.nextFrame", "LateUpdate", "seq.endOfFrame"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"seq.begin", "Update", "seq.nextFrame", "LateUpdate", "seq.endOfFrame"}));
 }
 
 TEST_F(Lifecycle, InstantiateRemapsReferencesInsideTheTemplate) {
@@ -190,9 +191,9 @@ TEST_F(Lifecycle, OnlyBehavioursWithAnUpdateOrLateUpdateOfTheirOwnAreCalledInTho
   GameObject::Create("c").AddComponent<Inherits>().tag = "inherits";
   Frames(2);
   // Each pass keeps the order of creation among those it calls.
-  const std::vector<std::string> expected = {
-      "r.Awake",         "r.OnEnable",      "neither.Start",       "late.Start",      "inherits.Start",
-      "inherits.Update", "late.LateUpdate", "inherits.LateUpdate", "inherits.Update", "late.LateUpdate",
-      "inherits.LateUpdate"};
+  const std::vector<std::string> expected = {"r.Awake",         "r.OnEnable",          "neither.Start",
+                                             "late.Start",      "inherits.Start",      "inherits.Update",
+                                             "late.LateUpdate", "inherits.LateUpdate", "inherits.Update",
+                                             "late.LateUpdate", "inherits.LateUpdate"};
   EXPECT_EQ(journal, expected);
 }

@@ -67,6 +67,6 @@ TEST_F(ReportFromTheEngine, ARefusalReachesTheSinkAndNotStderr) {
     lines = capture.Lines();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(lines, std::vector<std::string>{
-                       "quorvel: scene: build index 7 is not in the build list; nothing is loaded"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"quorvel: scene: build index 7 is not in the build list; nothing is loaded"});
 }

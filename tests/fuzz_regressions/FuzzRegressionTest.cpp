@@ -38,7 +38,8 @@ TEST_P(FuzzInputs, AreReadOrRefusedWithoutFault) {
   const quorvel_fuzz::Target& target = GetParam();
   const fs::path data = QUORVEL_TEST_DATA_DIR;
   std::vector<fs::path> files = FilesIn(data / "fuzz" / target.name);
-  const std::vector<fs::path> seeds = FilesIn(fs::path(QUORVEL_ASSETS_DIR).parent_path() / "fuzz" / "corpus" / target.name);
+  const std::vector<fs::path> seeds =
+      FilesIn(fs::path(QUORVEL_ASSETS_DIR).parent_path() / "fuzz" / "corpus" / target.name);
   ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << target.name;
   files.insert(files.end(), seeds.begin(), seeds.end());
   for (const fs::path& file : files) {
@@ -52,7 +53,8 @@ TEST_P(FuzzInputs, AreReadOrRefusedWithoutFault) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Harness, FuzzInputs, ::testing::ValuesIn(quorvel_fuzz::Targets().begin(), quorvel_fuzz::Targets().end()),
+INSTANTIATE_TEST_SUITE_P(Harness, FuzzInputs,
+                         ::testing::ValuesIn(quorvel_fuzz::Targets().begin(), quorvel_fuzz::Targets().end()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,8 +17,9 @@ using quorvel::MaskEffect;
 
 namespace {
 
-constexpr const char* INVERT = "uniform vec4 Colour;\n"
-                               "void main() { FragColour = vec4(Colour.rgb - texture(SourceImage, ScreenUv).rgb, 1.0); }\n";
+constexpr const char* INVERT =
+    "uniform vec4 Colour;\n"
+    "void main() { FragColour = vec4(Colour.rgb - texture(SourceImage, ScreenUv).rgb, 1.0); }\n";
 
 class MaskEffectFrame : public testing_support::EngineTest {
  protected:

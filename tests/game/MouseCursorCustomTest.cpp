@@ -25,7 +25,8 @@ class PointerTest : public testing_support::EngineTest {
   PointerTest() {
     Screen::SetSize(540, 960);
     clip.clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
-        "scale": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [2, 2, 2]}]}]})", "click");
+        "scale": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [2, 2, 2]}]}]})",
+                                     "click");
     GameObject& canvas = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
     canvas.AddComponent<Canvas>().sortingOrder = 100;
     pointer = &GameObject::Create("Pointer", &canvas.transform(), std::make_unique<RectTransform>());

@@ -27,8 +27,9 @@ class SceneFlow : public testing_support::EngineTest {
   void Write(bool withHud) {
     RegisterGameTypes();
     engine->Service<AssetDatabase>().SetRoot(dir.Path());
-    WriteFile(dir / "clips/fade.clip",
-              R"({"length": 0.5, "tracks": [{"part": ".", "alpha": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0}]}]})");
+    WriteFile(
+        dir / "clips/fade.clip",
+        R"({"length": 0.5, "tracks": [{"part": ".", "alpha": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0}]}]})");
     std::string hud = withHud ? R"(,
       {"name": "HUD", "components": [{"type": "UIManager", "blackScreenFading": "Cover"}]},
       {"name": "Cover", "components": [{"type": "CanvasGroup", "alpha": 1},
@@ -37,7 +38,8 @@ class SceneFlow : public testing_support::EngineTest {
     WriteFile(dir / "scenes/Main.json", R"({"type": "Scene", "objects": [
       {"name": "MainManager", "components": [{"type": "MainManager"}]},
       {"name": "SDK", "components": [{"type": "SDKInitializer"}]},
-      {"name": "Config", "components": [{"type": "ApplicationConfig"}]})" + hud + "]}");
+      {"name": "Config", "components": [{"type": "ApplicationConfig"}]})" +
+                                            hud + "]}");
     WriteFile(dir / "scenes/Other.json", R"({"type": "Scene", "objects": []})");
     WriteFile(dir / "scenes/Battle.json", R"({"type": "Scene", "objects": [
       {"name": "Arena"}, {"name": "SDK", "components": [{"type": "SDKInitializer"}]}]})");

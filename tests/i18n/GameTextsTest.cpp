@@ -60,20 +60,13 @@ TEST_F(GameTextsTest, TextsFollowTheLocalizationsLanguage) {
     const char* text;
   };
   const Case cases[] = {
-      {"en", "TextFail", "", "DEFEATED"},
-      {"en", "TextLevel", "1", "LEVEL 1"},
-      {"en", "TextUnitLevel", "15", "LEVEL 15"},
-      {"en", "TextPaused", "", "PAUSED"},
-      {"fr", "TextClaim", "", "RÉCUPÉRER"},
-      {"fr", "TextLevel", "3", "NIVEAU 3"},
-      {"hu", "TextLevel", "3", "3. SZINT"},
-      {"zh", "TextLevel", "12", "第12关"},
-      {"zh_Hant", "TextLevel", "12", "第12關"},
-      {"ja", "TextLevel", "2", "ステージ 2"},
-      {"ja", "TextUnitLevel", "2", "レベル 2"},
-      {"th", "TextMax", "", "สูงสุด"},
-      {"ar", "TextLevel", "4", "المستوى 4"},
-      {"de", "TextOff", "", "AUS"},
+      {"en", "TextFail", "", "DEFEATED"},        {"en", "TextLevel", "1", "LEVEL 1"},
+      {"en", "TextUnitLevel", "15", "LEVEL 15"}, {"en", "TextPaused", "", "PAUSED"},
+      {"fr", "TextClaim", "", "RÉCUPÉRER"},      {"fr", "TextLevel", "3", "NIVEAU 3"},
+      {"hu", "TextLevel", "3", "3. SZINT"},      {"zh", "TextLevel", "12", "第12关"},
+      {"zh_Hant", "TextLevel", "12", "第12關"},  {"ja", "TextLevel", "2", "ステージ 2"},
+      {"ja", "TextUnitLevel", "2", "レベル 2"},  {"th", "TextMax", "", "สูงสุด"},
+      {"ar", "TextLevel", "4", "المستوى 4"},     {"de", "TextOff", "", "AUS"},
   };
   for (const Case& c : cases) {
     I18N::SetLang(c.code);

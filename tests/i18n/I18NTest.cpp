@@ -12,7 +12,7 @@ using engine::SystemLanguage;
 
 // Every test starts before any detection, with a device that reports English, and leaves it so.
 class I18NTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
@@ -90,7 +90,8 @@ TEST_F(I18NTest, EveryDeviceLanguageSelectsItsTableOrEnglish) {
 TEST_F(I18NTest, DeviceTableCoversEveryDeviceLanguage) {
   std::set<int> seen;
   for (const DeviceCase& c : DEVICE_CASES) seen.insert(static_cast<int>(c.device));
-  for (int value = 0; value <= static_cast<int>(SystemLanguage::Unknown); ++value) EXPECT_TRUE(seen.count(value)) << value;
+  for (int value = 0; value <= static_cast<int>(SystemLanguage::Unknown); ++value)
+    EXPECT_TRUE(seen.count(value)) << value;
 }
 
 TEST_F(I18NTest, DetectionFollowsTheDeviceEachTime) {

@@ -41,9 +41,8 @@ namespace quorvel {
 namespace {
 
 const std::vector<std::string> KEYS = {
-    "TextNext",      "TextMessage",   "TextNoAds",     "TextSettings",           "TextSound",
-    "TextVibration", "TextPrivacy",   "TextRestorePurchase",                     "TextWin",
-    "TextCategory1", "TextCategory2", "TextCategory3",
+    "TextNext",    "TextMessage",         "TextNoAds", "TextSettings",  "TextSound",     "TextVibration",
+    "TextPrivacy", "TextRestorePurchase", "TextWin",   "TextCategory1", "TextCategory2", "TextCategory3",
 };
 
 const std::string& Text(const std::string& code, const std::string& key) {
@@ -60,21 +59,36 @@ TEST(LangTables, ThirtyLanguagesAreRegisteredInOrderWithTheirClasses) {
     std::type_index type;
   };
   const Registration expected[] = {
-      {"en", typeid(English)},       {"fr", typeid(French)},
-      {"ar", typeid(Arabic)},        {"bg", typeid(Bulgarian)},
-      {"zh", typeid(Chinese)},       {"cs", typeid(Czech)},
-      {"da", typeid(Danish)},        {"nl", typeid(Dutch)},
-      {"et", typeid(Estonian)},      {"de", typeid(German)},
-      {"is", typeid(Icelandic)},     {"id", typeid(Indonesian)},
-      {"it", typeid(Italian)},       {"ja", typeid(Japanese)},
-      {"ko", typeid(Korean)},        {"lv", typeid(Latvian)},
-      {"lt", typeid(Lithuanian)},    {"pl", typeid(Polish)},
-      {"pt", typeid(Portuguese)},    {"ro", typeid(Romanian)},
-      {"ru", typeid(Russian)},       {"sk", typeid(Slovak)},
-      {"es", typeid(Spanish)},       {"sv", typeid(Swedish)},
-      {"th", typeid(Thai)},          {"tr", typeid(Turkish)},
-      {"vi", typeid(Vietnamese)},    {"zh_Hans", typeid(ChineseSimplified)},
-      {"zh_Hant", typeid(ChineseTraditional)}, {"hu", typeid(Hungarian)},
+      {"en", typeid(English)},
+      {"fr", typeid(French)},
+      {"ar", typeid(Arabic)},
+      {"bg", typeid(Bulgarian)},
+      {"zh", typeid(Chinese)},
+      {"cs", typeid(Czech)},
+      {"da", typeid(Danish)},
+      {"nl", typeid(Dutch)},
+      {"et", typeid(Estonian)},
+      {"de", typeid(German)},
+      {"is", typeid(Icelandic)},
+      {"id", typeid(Indonesian)},
+      {"it", typeid(Italian)},
+      {"ja", typeid(Japanese)},
+      {"ko", typeid(Korean)},
+      {"lv", typeid(Latvian)},
+      {"lt", typeid(Lithuanian)},
+      {"pl", typeid(Polish)},
+      {"pt", typeid(Portuguese)},
+      {"ro", typeid(Romanian)},
+      {"ru", typeid(Russian)},
+      {"sk", typeid(Slovak)},
+      {"es", typeid(Spanish)},
+      {"sv", typeid(Swedish)},
+      {"th", typeid(Thai)},
+      {"tr", typeid(Turkish)},
+      {"vi", typeid(Vietnamese)},
+      {"zh_Hans", typeid(ChineseSimplified)},
+      {"zh_Hant", typeid(ChineseTraditional)},
+      {"hu", typeid(Hungarian)},
   };
   std::vector<std::string> codes;
   for (const Registration& r : expected) codes.push_back(r.code);

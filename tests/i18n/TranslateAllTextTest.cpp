@@ -40,8 +40,8 @@ TEST_F(TranslateAllText, TextsNamedAfterKeysTakeTheDeviceLanguageInactiveOnesInc
   EXPECT_EQ(I18N::gameLang(), "fr");
   EXPECT_EQ(next.GetText(), "Suivant");
   EXPECT_EQ(settings.GetText(), "Paramètres");
-  EXPECT_EQ(gold.GetText(), "120");         // not a key: left as it is
-  EXPECT_EQ(lowercase.GetText(), "next");   // keys are exact
+  EXPECT_EQ(gold.GetText(), "120");        // not a key: left as it is
+  EXPECT_EQ(lowercase.GetText(), "next");  // keys are exact
 }
 
 TEST_F(TranslateAllText, UnmappedDeviceFallsBackToEnglishTexts) {

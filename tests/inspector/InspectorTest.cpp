@@ -7,11 +7,11 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/inspector/FrameStatistics.h"
 #include "engine/inspector/Inspector.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
+#include "engine/runtime/Engine.h"
 #include "tests/render/WindowedEngine.h"
 
 namespace engine {
@@ -120,9 +120,8 @@ TEST_F(InspectorTest, AScriptedSelectionSetsAFieldThroughTheTypesFieldListOnceTh
     const char* assignment;
     bool taken;
   } cases[] = {
-      {"InspectedWalker.steps=12", true},       {"InspectedWalker.running=0", true},
-      {"InspectedWalker.label=runner", true},   {"InspectedWalker.height=3", false},
-      {"NavMeshAgent.speed=3", false},          {"speed=3", false},
+      {"InspectedWalker.steps=12", true},  {"InspectedWalker.running=0", true}, {"InspectedWalker.label=runner", true},
+      {"InspectedWalker.height=3", false}, {"NavMeshAgent.speed=3", false},     {"speed=3", false},
   };
   for (const auto& c : cases) EXPECT_EQ(i.SetField(c.assignment), c.taken) << c.assignment;
   EXPECT_EQ(walker.steps, 12);

@@ -4,9 +4,9 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/nav/Navigation.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/Navigation.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
@@ -45,7 +45,8 @@ class Arena : public testing_support::EngineTest {
     testing_support::WriteFile(content / "Layouts/B.json", layout);
     auto& database = engine->Service<AssetDatabase>();
     database.SetRoot(content.Path());
-    for (const char* path : {"Layouts/A.json", "Layouts/B.json"}) owned[0]->Obstacles.push_back(&database.LoadTemplate(path));
+    for (const char* path : {"Layouts/A.json", "Layouts/B.json"})
+      owned[0]->Obstacles.push_back(&database.LoadTemplate(path));
     GameObject& ground = GameObject::Create("Battleground", nullptr);
     ground.transform().SetLocalScale({4, 1, 12});  // 40 x 120, the arena's size
     battleground = &ground.AddComponent<MeshRenderer>();
@@ -83,8 +84,8 @@ TEST_F(Arena, ThemesChangeEveryNineLevelsAndCycleThroughThree) {
   struct Case {
     int level, theme, next;
   };
-  for (Case c : {Case{1, 0, 1}, Case{8, 0, 1}, Case{9, 1, 2}, Case{17, 1, 2}, Case{18, 2, 0}, Case{26, 2, 0},
-                 Case{27, 0, 1}}) {
+  for (Case c :
+       {Case{1, 0, 1}, Case{8, 0, 1}, Case{9, 1, 2}, Case{17, 1, 2}, Case{18, 2, 0}, Case{26, 2, 0}, Case{27, 0, 1}}) {
     EXPECT_EQ(LevelDecorationManager::GetTheme(c.level), owned[c.theme].get()) << c.level;
     EXPECT_EQ(LevelDecorationManager::GetNextTheme(c.level), owned[c.next].get()) << c.level;
   }

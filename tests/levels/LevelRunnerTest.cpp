@@ -102,7 +102,6 @@ class LevelRunner : public testing_support::BattleWithoutArena {
   std::vector<Made> made;
 };
 
-
 }  // namespace
 
 TEST_F(LevelRunner, PatternsOfEverySizeAreLoadedAndPointsStandOnTheComputerLine) {

@@ -49,9 +49,12 @@ TEST(LevelTable, RowsHoldTheirRewardsArmiesAndBunches) {
     }
   }
   using P = LevelManager::Level::Pairs;
-  EXPECT_EQ(levels[4].unitsToInstantiate(),
-            (P{{UnitType::FIGHTER, 4}, {UnitType::GUNNER, 3}, {UnitType::FIGHTER, 5}, {UnitType::GUNNER, 3},
-               {UnitType::FIGHTER, 7}, {UnitType::GUNNER, 2}}));
+  EXPECT_EQ(levels[4].unitsToInstantiate(), (P{{UnitType::FIGHTER, 4},
+                                               {UnitType::GUNNER, 3},
+                                               {UnitType::FIGHTER, 5},
+                                               {UnitType::GUNNER, 3},
+                                               {UnitType::FIGHTER, 7},
+                                               {UnitType::GUNNER, 2}}));
 }
 
 TEST(LevelTable, IndicesWithoutARowPlayTheLastRow) {

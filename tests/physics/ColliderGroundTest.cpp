@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/nav/Navigation.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/support/EngineFixture.h"
 

@@ -172,8 +172,8 @@ TEST_F(ColliderRaycast, NonFiniteRaysAreRefused) {
     glm::vec3 origin, direction;
     float maxDistance;
   } cases[] = {
-      {{nan, 10, 0}, DOWN, INFINITY},  {{0, inf, 0}, DOWN, INFINITY},     {{0, 10, 0}, {0, -inf, 0}, INFINITY},
-      {{0, 10, 0}, {nan, -1, 0}, 20},  {{0, 10, 0}, {0, 0, 0}, INFINITY}, {{0, 10, 0}, DOWN, nan},
+      {{nan, 10, 0}, DOWN, INFINITY}, {{0, inf, 0}, DOWN, INFINITY},     {{0, 10, 0}, {0, -inf, 0}, INFINITY},
+      {{0, 10, 0}, {nan, -1, 0}, 20}, {{0, 10, 0}, {0, 0, 0}, INFINITY}, {{0, 10, 0}, DOWN, nan},
       {{0, 10, 0}, DOWN, -1.0f},
   };
   for (const Case& c : cases) {

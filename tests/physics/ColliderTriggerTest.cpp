@@ -17,9 +17,7 @@ namespace {
 class Walker : public Behaviour {
  public:
   float speed = 6.0f;  // world units per second: 0.1 per frame
-  void Update() override {
-    transform().SetPosition(transform().Position() + glm::vec3(0, 0, speed / 60.0f));
-  }
+  void Update() override { transform().SetPosition(transform().Position() + glm::vec3(0, 0, speed / 60.0f)); }
 };
 
 // Runs a test's action when its object's trigger (or collider) is entered.
@@ -120,8 +118,7 @@ TEST_F(ColliderTrigger, HandlerMayTakeCollidersOutOfPlay) {
   item.AddComponent<OnEnter>().action = [&item](Collider&) { item.GetComponent<Collider>()->SetEnabled(false); };
   GameObject& holder = Unit("Holder", {0, 0, 0.5f});
   Frames(1);
-  EXPECT_EQ(TakeJournal(),
-            (Journal{"Item.Enter.Holder", "Holder.Enter.Item", "Item.Exit.Holder", "Holder.Exit.Item"}));
+  EXPECT_EQ(TakeJournal(), (Journal{"Item.Enter.Holder", "Holder.Enter.Item", "Item.Exit.Holder", "Holder.Exit.Item"}));
 
   // A zone that deactivates the unit that entered it and then the zone itself.
   GameObject& trap = Zone("Trap", {10, 0, 0}, 1.5f);

@@ -58,8 +58,7 @@ TEST(PhysicsCollider, BadDescsAreRefusedNamingTheField) {
       {"Pose.Rotation",
        with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Pose.Rotation = glm::quat(0, 0, 0, 0); })},
       {"Pose.Scale", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Pose.Scale.z = 0.0f; })},
-      {"Shape",
-       with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Shape = static_cast<ColliderShape>(17); })},
+      {"Shape", with(ColliderDesc::Sphere(1), [](ColliderDesc& d) { d.Shape = static_cast<ColliderShape>(17); })},
   };
   PhysicsWorld world;
   for (const Case& c : cases) {

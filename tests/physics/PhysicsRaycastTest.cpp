@@ -206,9 +206,7 @@ TEST_F(RayWorld, BadRaysAreRefusedWithoutAHit) {
   for (const Case& c : cases) {
     EXPECT_FALSE(world.Raycast(c.origin, c.direction, c.maxDistance, ALL_LAYERS, TriggerInteraction::Collide))
         << c.what;
-    EXPECT_TRUE(
-        world.RaycastAll(c.origin, c.direction, c.maxDistance, ALL_LAYERS, TriggerInteraction::Collide)
-            .empty())
+    EXPECT_TRUE(world.RaycastAll(c.origin, c.direction, c.maxDistance, ALL_LAYERS, TriggerInteraction::Collide).empty())
         << c.what;
   }
 }
@@ -234,10 +232,9 @@ TEST(PhysicsRaycast, PosesPlaceEveryShapeAsItsRulesSay) {
   const glm::vec3 one(1);
   const Case cases[] = {
       {"box", ColliderDesc::Box(one), 0.0f, 9.0f},
-      {"box scaled along x", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {2, 1, 1})), 0.0f,
-       8.0f},
-      {"box with negative scale", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {-3, 1, 1})),
-       0.0f, 7.0f},
+      {"box scaled along x", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {2, 1, 1})), 0.0f, 8.0f},
+      {"box with negative scale", Placed(ColliderDesc::Box(one), ColliderPose(origin, IDENTITY, {-3, 1, 1})), 0.0f,
+       7.0f},
       {"box turned a quarter about z, long side up",
        Placed(ColliderDesc::Box({3, 0.5f, 0.5f}), ColliderPose(origin, quarterTurnZ)), 2.5f, 9.5f},
       {"rotation given with length 3",
@@ -269,8 +266,7 @@ TEST(PhysicsRaycast, PosesPlaceEveryShapeAsItsRulesSay) {
     const auto hit = world.Raycast({-10, c.rayHeight, 0}, {1, 0, 0});
     ASSERT_TRUE(hit) << c.what;
     EXPECT_NEAR(hit->Distance, c.expectedDistance, 1e-4f) << c.what;
-    EXPECT_NEAR(glm::distance(hit->Point, glm::vec3(-10 + c.expectedDistance, c.rayHeight, 0)), 0.0f, 1e-4f)
-        << c.what;
+    EXPECT_NEAR(glm::distance(hit->Point, glm::vec3(-10 + c.expectedDistance, c.rayHeight, 0)), 0.0f, 1e-4f) << c.what;
     EXPECT_NEAR(glm::distance(hit->Normal, c.expectedNormal), 0.0f, 1e-4f) << c.what;
   }
 }
@@ -309,8 +305,7 @@ TEST(PhysicsRaycast, MeshNormalFollowsRotationAndNonUniformScale) {
 
 TEST(PhysicsRaycast, RaycastAllReportsAMeshCrossedTwiceOnce) {
   // Two parallel triangles in one mesh, at heights 0 and 2.
-  const std::vector<glm::vec3> vertices{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5},
-                                        {-5, 2, -5}, {5, 2, -5}, {0, 2, 5}};
+  const std::vector<glm::vec3> vertices{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}, {-5, 2, -5}, {5, 2, -5}, {0, 2, 5}};
   const std::vector<std::uint32_t> indices{0, 2, 1, 3, 5, 4};
   PhysicsWorld world;
   const ColliderId mesh = world.AddCollider(ColliderDesc::TriangleMesh(vertices, indices));

@@ -62,9 +62,10 @@ struct BulletShape {
       }
       case ColliderShape::TriangleMesh:
         Array = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(GROUND_INDICES.size() / 3), const_cast<int*>(reinterpret_cast<const int*>(GROUND_INDICES.data())),
-            static_cast<int>(3 * sizeof(int)), static_cast<int>(GROUND_VERTICES.size()),
-            const_cast<float*>(&GROUND_VERTICES[0].x), static_cast<int>(sizeof(glm::vec3)));
+            static_cast<int>(GROUND_INDICES.size() / 3),
+            const_cast<int*>(reinterpret_cast<const int*>(GROUND_INDICES.data())), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(GROUND_VERTICES.size()), const_cast<float*>(&GROUND_VERTICES[0].x),
+            static_cast<int>(sizeof(glm::vec3)));
         Bvh = std::make_unique<btBvhTriangleMeshShape>(Array.get(), true);
         Shape = std::make_unique<btScaledBvhTriangleMeshShape>(Bvh.get(), btVector3(1, 1, 1));
         break;
@@ -93,8 +94,8 @@ float BulletDistance(const ColliderDesc& a, const ColliderPose& poseA, const Col
   const auto place = [](btCollisionObject& object, btCollisionShape* shape, const ColliderPose& pose) {
     object.setCollisionShape(shape);
     const glm::quat q = pose.Rotation;
-    object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w),
-                                         btVector3(pose.Position.x, pose.Position.y, pose.Position.z)));
+    object.setWorldTransform(
+        btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(pose.Position.x, pose.Position.y, pose.Position.z)));
   };
   place(objectA, shapeA.Shape.get(), poseA);
   place(objectB, shapeB.Shape.get(), poseB);
@@ -123,7 +124,8 @@ TEST_P(TriggerOverlapAgreesWithBullet, WhereverTheContactDistanceIsClear) {
   std::mt19937 random(12345);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   const auto randomRotation = [&] {
-    return glm::normalize(glm::quat(unit(random), unit(random), unit(random), unit(random)) + glm::quat(1e-3f, 0, 0, 0));
+    return glm::normalize(glm::quat(unit(random), unit(random), unit(random), unit(random)) +
+                          glm::quat(1e-3f, 0, 0, 0));
   };
   const bool ground = pair.Other.Desc.Shape == ColliderShape::TriangleMesh;
   // The ground stays put; the trigger tilts and moves over it. Otherwise the trigger stays put.
@@ -163,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Pair{Sphere(4.5f), Capsule(0.4f, 2.0f), 6.0f}, Pair{Sphere(4.5f), Box({1.4f, 0.9f, 0.35f}), 6.0f},
                     Pair{Sphere(1.0f), Sphere(0.5f), 2.0f}, Pair{Box({1.5f, 1, 1.5f}), Capsule(0.4f, 2.0f), 3.0f},
                     Pair{Box({1.5f, 1, 1.5f}), Box({1.4f, 0.9f, 0.35f}), 3.5f},
-                    Pair{Box({1.5f, 1, 1.5f}), Sphere(0.5f), 2.5f}, Pair{Capsule(0.5f, 2.0f), Capsule(0.4f, 2.0f), 1.5f},
+                    Pair{Box({1.5f, 1, 1.5f}), Sphere(0.5f), 2.5f},
+                    Pair{Capsule(0.5f, 2.0f), Capsule(0.4f, 2.0f), 1.5f},
                     Pair{Capsule(0.5f, 2.0f), Box({0.05f, 0.6f, 1.0f}), 2.0f}, Pair{Sphere(4.5f), Ground(), 6.0f},
                     Pair{Box({1.5f, 1, 1.5f}), Ground(), 2.5f}, Pair{Capsule(0.5f, 2.0f), Ground(), 1.5f}),
     [](const testing::TestParamInfo<Pair>& info) {

@@ -40,7 +40,8 @@ class Collectibles : public testing_support::PickupScene {
   static std::string Player(const std::string& name) {
     return R"({"name": ")" + name + R"(", "components": [{"type": "CapsuleCollider", "center": [0, 1, 0]}]})";
   }
-  static std::string Coin(const std::string& fields, const std::string& collider = R"("type": "BoxCollider", "isTrigger": true)") {
+  static std::string Coin(const std::string& fields,
+                          const std::string& collider = R"("type": "BoxCollider", "isTrigger": true)") {
     return R"({"name": "Coin", "position": [0, 0.5, 0], "components": [{)" + collider + "}" +
            (fields.empty() ? "" : R"(, {"type": "Collectible", )" + fields + "}") + "]}";
   }
@@ -65,7 +66,8 @@ TEST_F(Collectibles, TouchingAnItemAddsItsValuePlaysItsSoundAndDestroysIt) {
     int gained;
     bool sound;
   } cases[] = {
-      {"gold with a sound", R"("value": 10, "resourceType": "GOLD", "soundName": "claim")", ResourceType::GOLD, 10, true},
+      {"gold with a sound", R"("value": 10, "resourceType": "GOLD", "soundName": "claim")", ResourceType::GOLD, 10,
+       true},
       {"gems without a sound", R"("value": 3, "resourceType": "GEMS")", ResourceType::GEMS, 3, false},
       {"a sound the audio manager lacks", R"("value": 7, "resourceType": "ENERGY", "soundName": "ding")",
        ResourceType::ENERGY, 7, false},

@@ -34,13 +34,15 @@ class PickupScene : public EngineTest {
   // `types`: the accepted types as JSON strings, e.g. R"("INGOT", "OTHER")".
   static std::string Holder(const std::string& name, glm::vec3 at, const std::string& types) {
     return R"({"name": ")" + name + R"(", "position": )" + Vec(at) + R"(, "components": [
-      {"type": "StackableHolder", "SuitableTypes": [)" + types + R"(], "StackablesHolder": ")" + name + R"(/Stack"}],
+      {"type": "StackableHolder", "SuitableTypes": [)" +
+           types + R"(], "StackablesHolder": ")" + name + R"(/Stack"}],
       "children": [{"name": "Stack", "position": [0, 1, 0]}]})";
   }
   static std::string Item(const std::string& name, glm::vec3 at, const std::string& type = "INGOT") {
     return R"({"name": ")" + name + R"(", "position": )" + Vec(at) + R"(, "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [0.5, 0.3, 0.3]},
-      {"type": "Stackable", "Type": ")" + type + R"("}]})";
+      {"type": "Stackable", "Type": ")" +
+           type + R"("}]})";
   }
 
   // Loads the objects as the whole scene (replacing the last one) and names its roots for lookup.

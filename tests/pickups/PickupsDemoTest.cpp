@@ -76,7 +76,8 @@ TEST(PickupsCommandLine, SceneFlagStartsFromTheDemoOutsideTheBuildListOrAListedS
        "scene -1 \"Pickups\" (active)\n  Player\n  Ingot1\n  Ingot2\n  Ingot3\n  Ingot4\n  Ingot5\n  Depot\n", 0},
       {"--frames 300 --scene Pickups", "scene -1 \"Pickups\" (active)\n  Player\n  Depot\n", 0},
       {"--frames 1 --scene ShopScene", "scene 1 \"ShopScene\" (active)\n  Shop\n", 0},
-      {"--frames 1 --scene Nowhere", "quorvel: refused content: scenes/Nowhere.json: cannot be opened: No such file or directory\n", 2},
+      {"--frames 1 --scene Nowhere",
+       "quorvel: refused content: scenes/Nowhere.json: cannot be opened: No such file or directory\n", 2},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.arguments);

@@ -46,7 +46,8 @@ class Stacks : public testing_support::PickupScene {
 TEST_F(Stacks, CollectedItemsFlyToTheNextSlotsFollowTheHolderAndSnapOnArrival) {
   Load({Holder("H", {0, 0, 0}, R"("INGOT", "OTHER")"), Item("A", {3, 0, 0}), Item("B", {-2, 0, 1}, "OTHER"),
         R"({"name": "Shelf", "position": [0, 0, 4], "rotation": [0, 90, 0], "scale": [2, 2, 2],
-            "children": [)" + Item("C", {1, 0, 0}) + "]}"});
+            "children": [)" +
+            Item("C", {1, 0, 0}) + "]}"});
   Frames(1);
   GameObject& c = *Object("Shelf").Child(0);
   named["C"] = &c;
@@ -85,8 +86,8 @@ TEST_F(Stacks, CollectedItemsFlyToTheNextSlotsFollowTheHolderAndSnapOnArrival) {
 TEST_F(Stacks, AnItemLandsOnceWithinAQuarterOfItsSlotAndLongFramesDoNotOvershoot) {
   struct Case {
     const char* name;
-    float offset;        // start distance from the slot
-    double frame;        // frame duration
+    float offset;         // start distance from the slot
+    double frame;         // frame duration
     float firstFrameGap;  // distance left after the first frame, when it is still flying
     int framesToLand;
   } cases[] = {

@@ -24,7 +24,8 @@ void WriteProgram(const std::filesystem::path& file, const std::string& text, mo
 
 // The NUL-separated arguments a fake program wrote to `file`, waiting up to two seconds for it.
 std::optional<std::vector<std::string>> ReadArguments(const std::filesystem::path& file) {
-  for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -56,7 +57,8 @@ TEST(DesktopNotifications, NotifySendGetsTheTextsAsArgumentsThatNoShellReads) {
   backend.Show(n);
   const auto arguments = ReadArguments(out);
   ASSERT_TRUE(arguments);
-  EXPECT_EQ(*arguments, (std::vector<std::string>{"--app-name=Quorvel", "--", n.notification.title, n.notification.text}));
+  EXPECT_EQ(*arguments,
+            (std::vector<std::string>{"--app-name=Quorvel", "--", n.notification.title, n.notification.text}));
   EXPECT_FALSE(std::filesystem::exists(bin / "pwned"));
 }
 

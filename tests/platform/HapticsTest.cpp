@@ -26,8 +26,8 @@ TEST(Haptics, PulsesReachTheBackendOnlyWhileTheSwitchIsOn) {
   haptics.Medium();
   haptics.Success();
   haptics.Failure();
-  EXPECT_EQ(Recorded(recorder), (std::vector{HapticPulse::Light, HapticPulse::Medium, HapticPulse::Success,
-                                             HapticPulse::Failure}));
+  EXPECT_EQ(Recorded(recorder),
+            (std::vector{HapticPulse::Light, HapticPulse::Medium, HapticPulse::Success, HapticPulse::Failure}));
 
   recorder.Clear();
   Haptics::SetEnabled(false);

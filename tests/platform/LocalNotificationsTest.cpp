@@ -31,7 +31,9 @@ struct Recorder : engine::NotificationBackend {
   void Show(const ScheduledNotification& n) override { shown->push_back(n); }
 };
 
-LocalNotification Reminder(std::string text, WallTime at) { return {"Quorvel", std::move(text), "small_0", "large_0", at}; }
+LocalNotification Reminder(std::string text, WallTime at) {
+  return {"Quorvel", std::move(text), "small_0", "large_0", at};
+}
 
 // A preference database in a folder of its own and a notification service over it, made again on
 // Restart as a new run of the game would.
@@ -43,8 +45,8 @@ class Notifications : public ::testing::Test {
     service.reset();
     store.reset();
     store = PrefStore::Open(folder.Path());
-    service = std::make_unique<LocalNotifications>([this] { return store.get(); },
-                                                   std::make_unique<Recorder>(&handedToBackend), [this] { return now; });
+    service = std::make_unique<LocalNotifications>(
+        [this] { return store.get(); }, std::make_unique<Recorder>(&handedToBackend), [this] { return now; });
     service->RegisterChannel({CHANNEL, "Test", "Test notifications"});
   }
   std::vector<ScheduledNotification> Pending() const { return {service->Pending().begin(), service->Pending().end()}; }
@@ -134,7 +136,9 @@ TEST_F(Notifications, AForeignTableOfTheSameNameLeavesThemInMemoryAndThePreferen
   {
     sqlite3* db = nullptr;
     sqlite3_open((folder.Path() / std::string(PrefStore::FILE_NAME)).c_str(), &db);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE notifications; CREATE TABLE notifications(name TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "DROP TABLE notifications; CREATE TABLE notifications(name TEXT)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
   }
   Restart();
@@ -165,12 +169,13 @@ TEST_F(Notifications, RowsTheGameCannotHaveWrittenArePassedOver) {
   {
     sqlite3* db = nullptr;
     sqlite3_open((folder.Path() / std::string(PrefStore::FILE_NAME)).c_str(), &db);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "INSERT INTO notifications VALUES(50, 'test_channel', 't', 'b', '', '', 9223372036854775807);"
-                           "INSERT INTO notifications VALUES(4294967297, 'test_channel', 't', 'b', '', '', 0);"
-                           "UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'notifications'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "INSERT INTO notifications VALUES(50, 'test_channel', 't', 'b', '', '', 9223372036854775807);"
+                     "INSERT INTO notifications VALUES(4294967297, 'test_channel', 't', 'b', '', '', 0);"
+                     "UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'notifications'",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
   }
   Restart();

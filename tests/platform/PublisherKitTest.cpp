@@ -111,7 +111,8 @@ TEST(PublisherKit, ReportsLandInTheFileAsJsonLinesAsTheyHappen) {
   kit.Advance(12.5f);
   kit.ReportLevelStarted(3);
   // Flushed per line: readable while the kit is still alive.
-  EXPECT_EQ(quorvel_test::ReadFile(folder / "analytics.jsonl"), "{\"event\":\"level_started\",\"level\":3,\"t\":12.5}\n");
+  EXPECT_EQ(quorvel_test::ReadFile(folder / "analytics.jsonl"),
+            "{\"event\":\"level_started\",\"level\":3,\"t\":12.5}\n");
 
   kit.Advance(0.25f);
   kit.ReportLevelCompleted();

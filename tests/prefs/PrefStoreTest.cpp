@@ -69,8 +69,7 @@ class PrefStoreFile : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
       const std::string name = entry.path().filename().string();
       const bool isCompanion = name.ends_with("-wal") || name.ends_with("-shm");
-      if (name.starts_with("prefs.sqlite.corrupt-") &&
-          (suffix.empty() ? !isCompanion : name.ends_with(suffix))) {
+      if (name.starts_with("prefs.sqlite.corrupt-") && (suffix.empty() ? !isCompanion : name.ends_with(suffix))) {
         found.push_back(entry.path());
       }
     }
@@ -170,8 +169,8 @@ TEST_F(PrefStoreFile, SavedWritesSurviveACrashAndUnsavedOnesDoNot) {
 
 TEST_F(PrefStoreFile, KeysWithQuotesOrSqlRoundTrip) {
   const std::vector<std::string> keys = {
-      "it's",     "\"quoted\"", "'); DROP TABLE prefs; --", "a' OR '1'='1", "",
-      "line\nbreak", "ключ",   std::string("nul\0inside", 10), "%_*?",
+      "it's",        "\"quoted\"", "'); DROP TABLE prefs; --",     "a' OR '1'='1", "",
+      "line\nbreak", "ключ",       std::string("nul\0inside", 10), "%_*?",
   };
   {
     auto store = PrefStore::Open(folder.Path());
@@ -223,7 +222,8 @@ TEST_F(PrefStoreFile, ASaveInAFolderThatCannotBeWrittenIsLoadedAndTheRunSaysItWi
   // The folder and the file are made read-only, and the store opened by a user who cannot write them
   // (permissions do not stop root, so a root run drops to "nobody" in a child process first).
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                  std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_read |
                                                   std::filesystem::perms::others_exec);
   std::filesystem::permissions(DbFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                              std::filesystem::perms::others_read);
@@ -243,7 +243,8 @@ TEST_F(PrefStoreFile, ASaveInAFolderThatCannotBeWrittenIsLoadedAndTheRunSaysItWi
         store->Save();
         std::_Exit(store->GetInt("LEVEL", 1) == 8 ? 0 : 6);
       },
-      ::testing::ExitedWithCode(0), "cannot be written .*the save is loaded, but progress made in this run will not be kept");
+      ::testing::ExitedWithCode(0),
+      "cannot be written .*the save is loaded, but progress made in this run will not be kept");
   std::filesystem::permissions(data, std::filesystem::perms::owner_all);
 }
 
@@ -295,13 +296,15 @@ void DamagePage(const std::filesystem::path& file) {
 void BreakConstraint(const std::filesystem::path& file) {
   RawDb db(file);
   db.Exec("PRAGMA writable_schema=ON");
-  db.Exec("UPDATE sqlite_schema SET sql='CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)' "
-          "WHERE name='prefs'");
+  db.Exec(
+      "UPDATE sqlite_schema SET sql='CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)' "
+      "WHERE name='prefs'");
   db.Exec("PRAGMA writable_schema=RESET");
   db.Exec("INSERT INTO prefs VALUES('broken', NULL)");
   db.Exec("PRAGMA writable_schema=ON");
-  db.Exec("UPDATE sqlite_schema SET sql='CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)' "
-          "WHERE name='prefs'");
+  db.Exec(
+      "UPDATE sqlite_schema SET sql='CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)' "
+      "WHERE name='prefs'");
 }
 
 // Every page is well formed, but one row's key in the table is not the key its index entry holds: a
@@ -359,16 +362,24 @@ TEST_P(PrefStoreBadFile, IsMovedAsideWithItsLogsAndAFreshStoreWorks) {
     EXPECT_EQ(store->GetBacking(), PrefStore::Backing::File);
     const int kept = rowsKept(*store);
     switch (GetParam().kept) {
-      case Kept::Nothing: EXPECT_EQ(kept, 0); break;
-      case Kept::Some: EXPECT_GT(kept, 0); EXPECT_LT(kept, 3000); break;
+      case Kept::Nothing:
+        EXPECT_EQ(kept, 0);
+        break;
+      case Kept::Some:
+        EXPECT_GT(kept, 0);
+        EXPECT_LT(kept, 3000);
+        break;
       // A damaged index leaves every row; the one whose key was damaged comes back under that key.
-      case Kept::All: EXPECT_GE(kept, 2999); break;
+      case Kept::All:
+        EXPECT_GE(kept, 2999);
+        break;
     }
     store->SetInt("LEVEL", 9);
   }
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_NE(messages.find(GetParam().kept == Kept::Nothing ? "no row of it could be read" : "that still read:"),
-            std::string::npos) << messages;
+            std::string::npos)
+      << messages;
 
   const auto aside = AsideFiles();
   ASSERT_EQ(aside.size(), 1u) << messages;
@@ -470,8 +481,9 @@ TEST_F(PrefStoreFile, ValuesOutsideThirtyTwoBitsAreRefusedNotClamped) {
   {
     RawDb db(DbFile());
     db.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
-    db.Exec("INSERT INTO prefs VALUES('big', 4294967296), ('small', -2147483649), ('text', 'abc'), "
-            "('real', 1.5), ('fine', -2147483648)");
+    db.Exec(
+        "INSERT INTO prefs VALUES('big', 4294967296), ('small', -2147483649), ('text', 'abc'), "
+        "('real', 1.5), ('fine', -2147483648)");
   }
   testing::internal::CaptureStderr();
   auto store = PrefStore::Open(folder.Path());

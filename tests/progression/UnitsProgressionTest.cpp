@@ -97,11 +97,14 @@ TEST_F(UnitsProgression, IncompleteOrNegativeRecordsAreRefusedNamingTheField) {
   };
   const Case cases[] = {
       {R"({"type":"UnitLevel","MovementSpeed":3,"Health":10,"AttackDamage":2,"AttackRange":2,"AttackDelay":1,
-           "DetectionRange":9,"EnergyCost":10,"EnergyIncome":2})", "UpgradePrice", "missing"},
+           "DetectionRange":9,"EnergyCost":10,"EnergyIncome":2})",
+       "UpgradePrice", "missing"},
       {R"({"type":"UnitLevel","MovementSpeed":3,"Health":-10,"AttackDamage":2,"AttackRange":2,"AttackDelay":1,
-           "DetectionRange":9,"EnergyCost":10,"EnergyIncome":2,"UpgradePrice":5})", "Health", "negative"},
+           "DetectionRange":9,"EnergyCost":10,"EnergyIncome":2,"UpgradePrice":5})",
+       "Health", "negative"},
       {R"({"type":"UnitLevel","MovementSpeed":-1,"Health":10,"AttackDamage":2,"AttackRange":2,"AttackDelay":1,
-           "DetectionRange":9,"EnergyCost":10,"EnergyIncome":2,"UpgradePrice":5})", "MovementSpeed", "at least 0"},
+           "DetectionRange":9,"EnergyCost":10,"EnergyIncome":2,"UpgradePrice":5})",
+       "MovementSpeed", "at least 0"},
   };
   testing_support::TempDir assets;
   AssetDatabase database;

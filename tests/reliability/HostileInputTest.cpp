@@ -36,7 +36,9 @@ class HostileInput : public ::testing::Test {
     BootGame(options);
   }
   // The bot presses play; the level is running once the progress panel is up.
-  void SetUp() override { ASSERT_TRUE(PlayUntil([this] { return watcher.Playing(); }, 60)); }
+  void SetUp() override {
+    ASSERT_TRUE(PlayUntil([this] { return watcher.Playing(); }, 60));
+  }
   ~HostileInput() override { game.reset(); }
 
   InputState& Input() { return game->GetInput(); }

@@ -138,9 +138,8 @@ DiskState ReadDisk(const fs::path& file) {
     while (sqlite3_step(statement) == SQLITE_ROW) row(statement);
     sqlite3_finalize(statement);
   };
-  query("PRAGMA integrity_check", [&](sqlite3_stmt* s) {
-    state.integrity += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-  });
+  query("PRAGMA integrity_check",
+        [&](sqlite3_stmt* s) { state.integrity += reinterpret_cast<const char*>(sqlite3_column_text(s, 0)); });
   query("SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
     state.values[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int64(s, 1);
   });
@@ -190,9 +189,11 @@ TEST(SaveKill, EveryKillLeavesASoundDatabaseWithTheLastCommittedSave) {
       ASSERT_TRUE(child.ReadUntil(1, started + std::chrono::microseconds(within(random))))
           << "save-stress ended by itself: " << quorvel_test::ReadFile(errorLog);
     } else {
-      ASSERT_TRUE(child.ReadUntil(std::uniform_int_distribution<int>(1, 80)(random), started + std::chrono::seconds(30)))
+      ASSERT_TRUE(
+          child.ReadUntil(std::uniform_int_distribution<int>(1, 80)(random), started + std::chrono::seconds(30)))
           << "save-stress ended by itself: " << quorvel_test::ReadFile(errorLog);
-      firstReportTime = std::chrono::duration_cast<std::chrono::microseconds>(child.firstReportAt - started) / 2 + firstReportTime / 2;
+      firstReportTime = std::chrono::duration_cast<std::chrono::microseconds>(child.firstReportAt - started) / 2 +
+                        firstReportTime / 2;
       std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1000)(random)));
     }
     const int status = child.Kill();
@@ -231,9 +232,10 @@ TEST(SaveKill, EveryKillLeavesASoundDatabaseWithTheLastCommittedSave) {
   EXPECT_EQ(store->GetBacking(), engine::PrefStore::Backing::File);
   EXPECT_EQ(store->GetInt("Inventory_GOLD", 0), committed);
   EXPECT_TRUE(MovedAside(folder).empty());
-  std::printf("save-kill: %ld kills (%ld before the first report), %ld saves reported, %ld unreported saves found "
-              "committed, %ld runs that changed the database file itself (checkpoints), last save %d, seed %u\n",
-              runs, killedBeforeFirstReport, totalReports, unreportedSavesFound, checkpointed, committed, seed);
+  std::printf(
+      "save-kill: %ld kills (%ld before the first report), %ld saves reported, %ld unreported saves found "
+      "committed, %ld runs that changed the database file itself (checkpoints), last save %d, seed %u\n",
+      runs, killedBeforeFirstReport, totalReports, unreportedSavesFound, checkpointed, committed, seed);
 }
 
 }  // namespace

@@ -51,8 +51,12 @@ class StoredValues : public ::testing::Test {
 }  // namespace
 
 TEST_F(StoredValues, EachIsReadIntoItsRangeWithANoteInTheLog) {
-  Boot({{"LEVEL", INT_MAX}, {"Inventory_GOLD", -500}, {"Inventory_GEMS", INT_MAX}, {"FIGHTER", 0},
-        {"GUNNER", 99}, {"WALL", -3}});
+  Boot({{"LEVEL", INT_MAX},
+        {"Inventory_GOLD", -500},
+        {"Inventory_GEMS", INT_MAX},
+        {"FIGHTER", 0},
+        {"GUNNER", 99},
+        {"WALL", -3}});
   LevelManager& runner = *GameManager::instance->LevelManager();
   EXPECT_EQ(runner.CurrentLevelIndex(), LevelManager::MAX_LEVEL_INDEX);
   EXPECT_EQ(InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD), 0);
@@ -61,10 +65,10 @@ TEST_F(StoredValues, EachIsReadIntoItsRangeWithANoteInTheLog) {
   EXPECT_EQ(progression.GetUnitLevel(UnitType::FIGHTER), 1);
   EXPECT_EQ(progression.GetUnitLevel(UnitType::GUNNER), 15);
   EXPECT_EQ(progression.GetUnitLevel(UnitType::WALL), 1);
-  for (const char* note : {"key \"LEVEL\": holds 2147483647, outside 1..999999; read as 999999",
-                           "key \"Inventory_GOLD\": holds -500, outside 0..2147483647; read as 0",
-                           "key \"FIGHTER\": holds 0, outside 1..15; read as 1",
-                           "key \"GUNNER\": holds 99, outside 1..15; read as 15"})
+  for (const char* note :
+       {"key \"LEVEL\": holds 2147483647, outside 1..999999; read as 999999",
+        "key \"Inventory_GOLD\": holds -500, outside 0..2147483647; read as 0",
+        "key \"FIGHTER\": holds 0, outside 1..15; read as 1", "key \"GUNNER\": holds 99, outside 1..15; read as 15"})
     EXPECT_NE(log.find(note), std::string::npos) << note << "\nin:\n" << log;
   EXPECT_EQ(log.find("LEVEL", log.find("LEVEL") + 1), std::string::npos) << "said once, however often it is read";
 

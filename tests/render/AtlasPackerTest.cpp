@@ -37,8 +37,10 @@ TEST(AtlasPacker, RoomsStayOnThePageApartAlignedAndComeBackWhenFreed) {
     const long long before = packer.UsedArea();
     std::vector<glm::ivec4> kept;
     for (std::size_t i = 0; i < rooms.size(); ++i) {
-      if (i % 2) kept.push_back(rooms[i]);
-      else packer.Free(rooms[i]);
+      if (i % 2)
+        kept.push_back(rooms[i]);
+      else
+        packer.Free(rooms[i]);
     }
     rooms = kept;
     EXPECT_LT(packer.UsedArea(), before);

@@ -37,7 +37,8 @@ class CanvasFrame : public testing_support::EngineTest {
   }
 
   // An element of `size` canvas units whose centre is `offset` units from its parent's centre.
-  GameObject& Element(const std::string& name, glm::vec2 size, glm::vec2 offset = {0, 0}, GameObject* parent = nullptr) {
+  GameObject& Element(const std::string& name, glm::vec2 size, glm::vec2 offset = {0, 0},
+                      GameObject* parent = nullptr) {
     GameObject& g = GameObject::Create(name, parent ? &parent->transform() : &canvas->transform(),
                                        std::make_unique<RectTransform>());
     auto& rect = static_cast<RectTransform&>(g.transform());
@@ -134,17 +135,71 @@ TEST_P(CanvasFill, FilledImageShowsItsShareFromItsOrigin) {
   EXPECT_TRUE(Ui().empty()) << "an empty fill draws nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fills, CanvasFill,
-    testing::Values(
-        FillCase{"HorizontalFromTheLeft", Image::FillMethod::Horizontal, 0, true, {220, 455}, {25, 50}, {0, 0, 0.25f, 1}, UiFill::None, 0},
-        FillCase{"HorizontalFromTheRight", Image::FillMethod::Horizontal, 1, true, {295, 455}, {25, 50}, {0.75f, 0, 1, 1}, UiFill::None, 0},
-        FillCase{"VerticalFromTheBottom", Image::FillMethod::Vertical, 0, true, {220, 492.5f}, {100, 12.5f}, {0, 0.75f, 1, 1}, UiFill::None, 0},
-        FillCase{"VerticalFromTheTop", Image::FillMethod::Vertical, 1, true, {220, 455}, {100, 12.5f}, {0, 0, 1, 0.25f}, UiFill::None, 0},
-        FillCase{"RadialFromTheBottom", Image::FillMethod::Radial360, 0, true, {220, 455}, {100, 50}, {0, 0, 1, 1}, UiFill::Radial360, 0.5f},
-        FillCase{"RadialFromTheTopAnticlockwise", Image::FillMethod::Radial360, 2, false, {220, 455}, {100, 50}, {0, 0, 1, 1}, UiFill::Radial360, 0.0f},
-        FillCase{"RadialFromTheLeft", Image::FillMethod::Radial360, 3, true, {220, 455}, {100, 50}, {0, 0, 1, 1}, UiFill::Radial360, 0.75f}),
-    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Fills, CanvasFill,
+                         testing::Values(FillCase{"HorizontalFromTheLeft",
+                                                  Image::FillMethod::Horizontal,
+                                                  0,
+                                                  true,
+                                                  {220, 455},
+                                                  {25, 50},
+                                                  {0, 0, 0.25f, 1},
+                                                  UiFill::None,
+                                                  0},
+                                         FillCase{"HorizontalFromTheRight",
+                                                  Image::FillMethod::Horizontal,
+                                                  1,
+                                                  true,
+                                                  {295, 455},
+                                                  {25, 50},
+                                                  {0.75f, 0, 1, 1},
+                                                  UiFill::None,
+                                                  0},
+                                         FillCase{"VerticalFromTheBottom",
+                                                  Image::FillMethod::Vertical,
+                                                  0,
+                                                  true,
+                                                  {220, 492.5f},
+                                                  {100, 12.5f},
+                                                  {0, 0.75f, 1, 1},
+                                                  UiFill::None,
+                                                  0},
+                                         FillCase{"VerticalFromTheTop",
+                                                  Image::FillMethod::Vertical,
+                                                  1,
+                                                  true,
+                                                  {220, 455},
+                                                  {100, 12.5f},
+                                                  {0, 0, 1, 0.25f},
+                                                  UiFill::None,
+                                                  0},
+                                         FillCase{"RadialFromTheBottom",
+                                                  Image::FillMethod::Radial360,
+                                                  0,
+                                                  true,
+                                                  {220, 455},
+                                                  {100, 50},
+                                                  {0, 0, 1, 1},
+                                                  UiFill::Radial360,
+                                                  0.5f},
+                                         FillCase{"RadialFromTheTopAnticlockwise",
+                                                  Image::FillMethod::Radial360,
+                                                  2,
+                                                  false,
+                                                  {220, 455},
+                                                  {100, 50},
+                                                  {0, 0, 1, 1},
+                                                  UiFill::Radial360,
+                                                  0.0f},
+                                         FillCase{"RadialFromTheLeft",
+                                                  Image::FillMethod::Radial360,
+                                                  3,
+                                                  true,
+                                                  {220, 455},
+                                                  {100, 50},
+                                                  {0, 0, 1, 1},
+                                                  UiFill::Radial360,
+                                                  0.75f}),
+                         [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(CanvasFrame, CanvasGroupsFadeTheirBranchAndInvisibleBranchesAreSkipped) {
   GameObject& panel = Element("Panel", {400, 400});

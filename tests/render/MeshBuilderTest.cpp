@@ -2,8 +2,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowFrustum.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +21,10 @@ struct Shape {
 };
 
 const Shape SHAPES[] = {
-    {PrimitiveKind::Box, "box", {0.5f, 0.5f, 0.5f}},          {PrimitiveKind::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
+    {PrimitiveKind::Box, "box", {0.5f, 0.5f, 0.5f}},           {PrimitiveKind::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
     {PrimitiveKind::Cylinder, "cylinder", {0.5f, 0.5f, 0.5f}}, {PrimitiveKind::Capsule, "capsule", {0.5f, 1.0f, 0.5f}},
-    {PrimitiveKind::Cone, "cone", {0.5f, 0.5f, 0.5f}},        {PrimitiveKind::Quad, "quad", {0.5f, 0.0f, 0.5f}},
-    {PrimitiveKind::Disc, "disc", {0.5f, 0.0f, 0.5f}},        {PrimitiveKind::Ring, "ring", {0.5f, 0.0f, 0.5f}},
+    {PrimitiveKind::Cone, "cone", {0.5f, 0.5f, 0.5f}},         {PrimitiveKind::Quad, "quad", {0.5f, 0.0f, 0.5f}},
+    {PrimitiveKind::Disc, "disc", {0.5f, 0.0f, 0.5f}},         {PrimitiveKind::Ring, "ring", {0.5f, 0.0f, 0.5f}},
 };
 
 TEST(MeshBuilder, EveryPrimitiveWindsOutwardsWithinItsSize) {
@@ -62,15 +62,20 @@ TEST(MeshBuilder, EveryPrimitiveWindsOutwardsWithinItsSize) {
 float DepthInside(PrimitiveKind kind, glm::vec3 p) {
   const float radial = glm::length(glm::vec2(p.x, p.z));
   switch (kind) {
-    case PrimitiveKind::Sphere: return (0.5f - glm::length(p)) / 0.5f;
-    case PrimitiveKind::Capsule: return (0.5f - glm::length(p - glm::vec3(0, std::clamp(p.y, -0.5f, 0.5f), 0))) / 0.5f;
-    case PrimitiveKind::Cylinder: return (0.5f - radial) / 0.5f;
-    default: return (0.5f * (0.5f - p.y) - radial) / 0.5f;  // the cone narrows from its base at y = -0.5
+    case PrimitiveKind::Sphere:
+      return (0.5f - glm::length(p)) / 0.5f;
+    case PrimitiveKind::Capsule:
+      return (0.5f - glm::length(p - glm::vec3(0, std::clamp(p.y, -0.5f, 0.5f), 0))) / 0.5f;
+    case PrimitiveKind::Cylinder:
+      return (0.5f - radial) / 0.5f;
+    default:
+      return (0.5f * (0.5f - p.y) - radial) / 0.5f;  // the cone narrows from its base at y = -0.5
   }
 }
 
 TEST(MeshBuilder, CoarserRoundShapesStrayLessThanAPixelFromTheTrueOutlineAtTheirSize) {
-  for (PrimitiveKind kind : {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder, PrimitiveKind::Cone}) {
+  for (PrimitiveKind kind :
+       {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder, PrimitiveKind::Cone}) {
     const std::vector<CoarserMesh> levels = MeshBuilder::CoarserMeshes(kind);
     ASSERT_GE(levels.size(), 3u);
     std::size_t finerTriangles = MeshBuilder::Primitive(kind).Indices.size() / 3;

@@ -1,12 +1,12 @@
-#include "engine/render/Model.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/geometry/MeshBuilder.h"
-#include "tests/support/Refusal.h"
+#include "engine/render/Model.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/Refusal.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -124,7 +124,8 @@ TEST(Model, AModelOfMorePartsThanTheCapIsRefusedUnread) {
   auto model = [](std::size_t parts) {
     std::string json = R"({"parts": [)";
     for (std::size_t i = 0; i < parts; ++i)
-      json += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) + R"(", "primitive": "box", "material": "team"})";
+      json += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) +
+              R"(", "primitive": "box", "material": "team"})";
     return json + "]}";
   };
   EXPECT_EQ(Model::Parse(model(Model::MAX_PARTS), "models/large.json").Parts().size(), Model::MAX_PARTS);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
@@ -165,7 +165,7 @@ std::vector<glm::vec3> PositionsAfterASecond(uint64_t seed) {
 TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
   engine.reset();
   const std::vector<glm::vec3> first = PositionsAfterASecond(7), second = PositionsAfterASecond(7),
-                                 other = PositionsAfterASecond(8);
+                               other = PositionsAfterASecond(8);
   ASSERT_GT(first.size(), 20u);
   EXPECT_EQ(first, second);
   EXPECT_NE(first, other);

@@ -4,8 +4,8 @@
 #include "engine/render/FrameRenderer.h"
 #include "tests/render/OffscreenWindow.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::test {
 
@@ -28,15 +28,13 @@ class RenderFixture : public ::testing::Test {
   RenderFrame Frame() const {
     RenderFrame frame;
     frame.Camera.View = glm::lookAt(glm::vec3(0, 6, 7), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
-    frame.Camera.Projection =
-        glm::perspective(glm::radians(50.0f), static_cast<float>(WIDTH) / HEIGHT, 0.1f, 100.0f);
+    frame.Camera.Projection = glm::perspective(glm::radians(50.0f), static_cast<float>(WIDTH) / HEIGHT, 0.1f, 100.0f);
     frame.Camera.ViewportSize = {WIDTH, HEIGHT};
     frame.Camera.ClearColour = {0.1f, 0.1f, 0.3f, 1.0f};
     frame.Shadows.BoxMin = {-10, -1, -10};
     frame.Shadows.BoxMax = {10, 4, 10};
     return frame;
   }
-
 
  public:
   // Pixel (from the top left) where a world point lands with the frame's camera.
@@ -59,7 +57,6 @@ class RenderFixture : public ::testing::Test {
     ground.Material.CastsShadow = false;
     return ground;
   }
-
 
  protected:
   std::unique_ptr<DesktopPlayer> Player;  // the window and its renderer

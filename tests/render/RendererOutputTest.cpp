@@ -42,7 +42,8 @@ UiQuad Textured(glm::vec2 position, glm::vec2 size, TextureHandle texture, glm::
 
 constexpr const char* INVERT_SOURCE =
     "uniform float Strength;\n"
-    "void main() { vec4 c = texture(SourceImage, ScreenUv); FragColour = vec4(mix(c.rgb, 1.0 - c.rgb, Strength), 1.0); }\n";
+    "void main() { vec4 c = texture(SourceImage, ScreenUv); FragColour = vec4(mix(c.rgb, 1.0 - c.rgb, Strength), 1.0); "
+    "}\n";
 
 bool IsWhite(glm::u8vec4 p) { return p.r > 240 && p.g > 240 && p.b > 240; }
 bool IsBlack(glm::u8vec4 p) { return p.r < 15 && p.g < 15 && p.b < 15; }

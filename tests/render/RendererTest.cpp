@@ -162,7 +162,8 @@ TEST_F(RendererTest, ReducedQualityDrawsSmallerButKeepsThePictureAndWhereEveryth
   std::vector<glm::vec3> units;
   for (int i = 0; i < 48; ++i) {
     units.push_back({(i % 8) * 0.5f - 1.75f, 0.2f, (i / 8) * 0.8f - 2.0f});
-    frame.Meshes.push_back(Instance(PrimitiveKind::Capsule, At(units.back(), {0.25f, 0.2f, 0.25f}), {0.9f, 0.1f, 0.1f, 1}));
+    frame.Meshes.push_back(
+        Instance(PrimitiveKind::Capsule, At(units.back(), {0.25f, 0.2f, 0.25f}), {0.9f, 0.1f, 0.1f, 1}));
   }
   UiQuad panel;
   panel.Position = {20, 400};

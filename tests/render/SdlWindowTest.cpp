@@ -11,8 +11,7 @@ TEST(SdlWindow, OffscreenWindowHasAnEsContextOfTheAskedSize) {
   WindowOpening opening = test::OpenOffscreenWindow(540, 960);
   ASSERT_TRUE(opening.Window) << opening.Error;
   EXPECT_EQ(opening.Window->DrawableSize(), glm::ivec2(540, 960));
-  EXPECT_NE(opening.Window->GlDescription().find("OpenGL ES"), std::string::npos)
-      << opening.Window->GlDescription();
+  EXPECT_NE(opening.Window->GlDescription().find("OpenGL ES"), std::string::npos) << opening.Window->GlDescription();
   opening.Window->SwapBuffers();
 }
 

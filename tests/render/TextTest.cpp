@@ -70,7 +70,8 @@ TEST(FontLibrary, EachCharacterIsDrawnByTheFirstFontThatHasIt) {
       // A number inside Arabic reads left to right, on the left of the word before it.
       {"المستوى 12", "ar", {{FontScript::Latin, "12", false}, {FontScript::Arabic, "المستوى ", true}}},
       {"عظيم!", "ar", {{FontScript::Arabic, "عظيم!", true}}},
-      {"Level عظيم 2", "en",
+      {"Level عظيم 2",
+       "en",
        {{FontScript::Latin, "Level ", false}, {FontScript::Arabic, "عظيم", true}, {FontScript::Latin, " 2", false}}},
   };
   FontLibrary fonts;
@@ -193,10 +194,10 @@ TEST(FontLibrary, AFontThatDoesNotOpenIsStoodInForByTheNextOfItsChain) {
 
 TEST(FontLibrary, LanguageCodesPickTheirScript) {
   const std::pair<const char*, FontScript> cases[] = {
-      {"en", FontScript::Latin},   {"", FontScript::Latin},       {"el", FontScript::Latin},
-      {"ar", FontScript::Arabic},  {"ar_EG", FontScript::Arabic}, {"th", FontScript::Thai},
-      {"zh", FontScript::Cjk},     {"zh-Hant", FontScript::Cjk},  {"ja", FontScript::Cjk},
-      {"ko", FontScript::Korean},  {"KO", FontScript::Korean},
+      {"en", FontScript::Latin},  {"", FontScript::Latin},       {"el", FontScript::Latin},
+      {"ar", FontScript::Arabic}, {"ar_EG", FontScript::Arabic}, {"th", FontScript::Thai},
+      {"zh", FontScript::Cjk},    {"zh-Hant", FontScript::Cjk},  {"ja", FontScript::Cjk},
+      {"ko", FontScript::Korean}, {"KO", FontScript::Korean},
   };
   for (const auto& [code, script] : cases) EXPECT_EQ(FontLibrary::ScriptFor(code), script) << code;
 }
@@ -206,7 +207,10 @@ TEST(FontLibrary, EmptyAndMalformedTextAreAnsweredNotDrawn) {
   EXPECT_EQ(fonts.Rasterise("", "en", 32, {1, 1, 1, 1}).Status, RasterStatus::EmptyText);
   EXPECT_EQ(fonts.Coverage("", "en"), GlyphCoverage::None);
   EXPECT_EQ(fonts.Coverage("\xC3", "en"), GlyphCoverage::InvalidText);
-  EXPECT_EQ(fonts.Coverage("a\xFF" "b", "en"), GlyphCoverage::InvalidText);
+  EXPECT_EQ(fonts.Coverage("a\xFF"
+                           "b",
+                           "en"),
+            GlyphCoverage::InvalidText);
 }
 
 TEST(FontLibrary, OneFontObjectPerScriptAndSize) {
@@ -265,9 +269,18 @@ TEST_F(TextRenderTest, AlignmentAnchorsTheLineAtItsPosition) {
     }
     SCOPED_TRACE(static_cast<int>(align));
     switch (align) {
-      case TextAlign::Left: EXPECT_EQ(leftInk, 0); EXPECT_GT(rightInk, 100); break;
-      case TextAlign::Centre: EXPECT_NEAR(leftInk, rightInk, rightInk / 5); EXPECT_GT(rightInk, 50); break;
-      case TextAlign::Right: EXPECT_GT(leftInk, 100); EXPECT_EQ(rightInk, 0); break;
+      case TextAlign::Left:
+        EXPECT_EQ(leftInk, 0);
+        EXPECT_GT(rightInk, 100);
+        break;
+      case TextAlign::Centre:
+        EXPECT_NEAR(leftInk, rightInk, rightInk / 5);
+        EXPECT_GT(rightInk, 50);
+        break;
+      case TextAlign::Right:
+        EXPECT_GT(leftInk, 100);
+        EXPECT_EQ(rightInk, 0);
+        break;
     }
   }
 }

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/Engine.h"
 #include "engine/replay/BuildIdentity.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 

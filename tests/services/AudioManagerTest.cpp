@@ -18,8 +18,8 @@ using namespace quorvel;
 
 namespace {
 
-const char* const GAME_SOUNDS[] = {"unit_drawn",  "strike",    "shot",       "unit_death",
-                                   "bomb_moving", "explosion", "win_jingle", "loss_jingle",
+const char* const GAME_SOUNDS[] = {"unit_drawn",  "strike",         "shot",         "unit_death",
+                                   "bomb_moving", "explosion",      "win_jingle",   "loss_jingle",
                                    "claim",       "upgrade_bought", "button_click", "button_refused"};
 
 // The game's assets on a loopback output, so that sources really play.
@@ -87,8 +87,10 @@ TEST_F(Audio, SwitchIsReadFromTheStoreBeforeTheFirstFrameAndPlayIsSilentUntilThe
     bool on;
   };
   for (const Case c : {Case{std::nullopt, true}, Case{0, false}, Case{1, true}, Case{7, true}}) {
-    if (c.stored) PlayerPrefs::SetInt("Sound", *c.stored);
-    else PlayerPrefs::DeleteKey("Sound");
+    if (c.stored)
+      PlayerPrefs::SetInt("Sound", *c.stored);
+    else
+      PlayerPrefs::DeleteKey("Sound");
     AudioManager& m = WithSounds({Record("claim", Clip("claim"))});
     EXPECT_FALSE(m.isSoundActivated);
     m.Play("claim");
@@ -124,8 +126,8 @@ TEST_F(Audio, SpreadOfVolumeAndPitchStaysWithinItsBoundsOverManyPlays) {
 }
 
 TEST_F(Audio, OfTwoRecordsWithOneNameTheFirstPlaysAndARepeatRestartsItsOneSource) {
-  AudioManager& m = WithSounds({Record("hit", Clip("strike")), Record("hit", Clip("shot")),
-                                Record("other", Clip("claim"))});
+  AudioManager& m =
+      WithSounds({Record("hit", Clip("strike")), Record("hit", Clip("shot")), Record("other", Clip("claim"))});
   Frames(1);
   m.Play("nothing of that name");
   m.Play("Hit");  // names are compared exactly

@@ -52,7 +52,9 @@ class Notification : public testing_support::EngineTest {
     Boot();
   }
 
-  NotificationManager& Manager() { return GameObject::Create("NotificationManager").AddComponent<NotificationManager>(); }
+  NotificationManager& Manager() {
+    return GameObject::Create("NotificationManager").AddComponent<NotificationManager>();
+  }
   static void Hud() { GameObject::Create("HUD").AddComponent<UIManager>(); }
   static LocalNotifications& Service() { return Platform::Notifications(); }
 
@@ -63,9 +65,10 @@ class Notification : public testing_support::EngineTest {
 }  // namespace
 
 TEST_F(Notification, InitChoosesALocalizedReminderRegistersTheChannelAndLoadsAStoredConsent) {
-  const std::set<std::string> english = {
-      "Your army is waiting! Come back and push the bomb.", "The enemy is getting stronger. Time to upgrade your units!",
-      "A new battle is ready. Draw your troops and win!", "Ready for another round? Your fighters miss you!"};
+  const std::set<std::string> english = {"Your army is waiting! Come back and push the bomb.",
+                                         "The enemy is getting stronger. Time to upgrade your units!",
+                                         "A new battle is ready. Draw your troops and win!",
+                                         "Ready for another round? Your fighters miss you!"};
   struct Case {
     std::optional<int> stored;
     bool consent;
@@ -73,8 +76,10 @@ TEST_F(Notification, InitChoosesALocalizedReminderRegistersTheChannelAndLoadsASt
   std::set<std::string> seen;
   for (const Case c : {Case{std::nullopt, false}, Case{1, true}, Case{0, false}, Case{2, false}}) {
     for (int run = 0; run < 6; ++run) {
-      if (c.stored) PlayerPrefs::SetInt(CONSENT, *c.stored);
-      else PlayerPrefs::DeleteKey(CONSENT);
+      if (c.stored)
+        PlayerPrefs::SetInt(CONSENT, *c.stored);
+      else
+        PlayerPrefs::DeleteKey(CONSENT);
       NotificationManager& m = Manager();
       EXPECT_FALSE(m.initialized) << "nothing but the registration runs when it is created";
       Frames(1);
@@ -213,7 +218,8 @@ TEST_F(Notification, TheConsentSwitchStoresTheAnswerAndReloadsIt) {
     {"instance": "@templates/NotificationManager.json", "name": "Notifications"},
     {"name": "ConsentSwitch", "components": [{"type": "Image"},
       {"type": "OnOffButtonManager", "playerPrefKey": "NOTIFICATION_CONSENT", "defaultValue": 0,
-       "eventActionOn": )" + calls(1) + R"(, "eventActionOff": )" + calls(0) + R"(}],
+       "eventActionOn": )" + calls(1) + R"(, "eventActionOff": )" +
+                                        calls(0) + R"(}],
      "children": [{"name": "Knob", "position": [-40, 0, 0]}, {"name": "On"}, {"name": "Off"}]}]})");
   SceneManager::SetBuildList({"scenes/s.json"});
   SceneManager::LoadScene(0);

@@ -59,7 +59,8 @@ TEST_F(Switch, StartUpAppliesTheStoredStateAndFiresItsEventOnce) {
     OnOffButtonManager& b = Make({-40, 0, 0}, c.defaultValue, c.stored);
     EXPECT_EQ(ons + offs, 0) << "nothing before the first frame";
     Frames(40);
-    const std::string what = "stored " + std::to_string(c.stored.value_or(-1)) + ", default " + std::to_string(c.defaultValue);
+    const std::string what =
+        "stored " + std::to_string(c.stored.value_or(-1)) + ", default " + std::to_string(c.defaultValue);
     EXPECT_EQ(ons, c.on ? 1 : 0) << what;
     EXPECT_EQ(offs, c.on ? 0 : 1) << what;
     EXPECT_EQ(Stored(), c.on ? 1 : 0) << what;

@@ -29,10 +29,14 @@ std::string SwitchObject(const std::string& name, const std::string& key, float 
   return R"({"name": ")" + name + R"(", "rect": {"sizeDelta": [160, 80]}, "position": [0, )" + std::to_string(y) +
          R"(, 0], "components": [
       {"type": "Image"},
-      {"type": "Button", "onClick": [{"target": ")" + self + R"(", "component": "OnOffButtonManager", "method": "OnButtonClick"}]},
-      {"type": "OnOffButtonManager", "playerPrefKey": ")" + key + R"(", "defaultValue": 1,
-       "eventActionOn": [{"target": "HUD", "component": "UIManager", "method": ")" + on + R"("}],
-       "eventActionOff": [{"target": "HUD", "component": "UIManager", "method": ")" + off + R"("}]}],
+      {"type": "Button", "onClick": [{"target": ")" +
+         self + R"(", "component": "OnOffButtonManager", "method": "OnButtonClick"}]},
+      {"type": "OnOffButtonManager", "playerPrefKey": ")" +
+         key + R"(", "defaultValue": 1,
+       "eventActionOn": [{"target": "HUD", "component": "UIManager", "method": ")" +
+         on + R"("}],
+       "eventActionOff": [{"target": "HUD", "component": "UIManager", "method": ")" +
+         off + R"("}]}],
     "children": [{"name": "Knob", "rect": {"sizeDelta": [60, 60]}, "position": [-40, 0, 0]},
                  {"name": "On", "rect": {}}, {"name": "Off", "rect": {}}]})";
 }
@@ -40,7 +44,8 @@ std::string SwitchObject(const std::string& name, const std::string& key, float 
 std::string PlayButton(const std::string& name, float y, const std::string& sound) {
   return R"({"name": ")" + name + R"(", "rect": {"sizeDelta": [200, 100]}, "position": [0, )" + std::to_string(y) +
          R"(, 0], "components": [{"type": "Image"}, {"type": "Button", "onClick": [
-      {"target": "AudioManager", "component": "AudioManager", "method": "Play", "argument": ")" + sound + R"("}]}]})";
+      {"target": "AudioManager", "component": "AudioManager", "method": "Play", "argument": ")" +
+         sound + R"("}]}]})";
 }
 
 // The game's sounds and audio manager beside a HUD scene whose buttons play sounds and whose settings
@@ -57,15 +62,16 @@ class SoundRun : public testing_support::EngineTest {
     std::filesystem::copy(assets / "templates/AudioManager.json", dir / "templates/AudioManager.json");
     std::filesystem::copy(assets / "audio", dir / "audio");
     engine->Service<AssetDatabase>().SetRoot(dir.Path());
-    WriteFile(dir / "scenes/Hud.json", R"({"type": "Scene", "objects": [
+    WriteFile(dir / "scenes/Hud.json",
+              R"({"type": "Scene", "objects": [
       {"name": "HUD", "components": [{"type": "UIManager"}]},
       {"instance": "@templates/AudioManager.json", "name": "AudioManager"},
       {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
-        )" + PlayButton("ClaimButton", 400, "claim") + ",\n" + PlayButton("WinButton", 200, "win_jingle") + R"(,
+        )" + PlayButton("ClaimButton", 400, "claim") +
+                  ",\n" + PlayButton("WinButton", 200, "win_jingle") + R"(,
         {"name": "Settings", "rect": {}, "children": [
-          )" + SwitchObject("SoundSwitch", "Sound", -400, "SetSoundOn", "SetSoundOff") + ",\n" +
-                                               SwitchObject("VibrationSwitch", "Vibration", -600, "SetHapticOn", "SetHapticOff") +
-                                               "]}]}]}");
+          )" + SwitchObject("SoundSwitch", "Sound", -400, "SetSoundOn", "SetSoundOff") +
+                  ",\n" + SwitchObject("VibrationSwitch", "Vibration", -600, "SetHapticOn", "SetHapticOff") + "]}]}]}");
     SceneManager::SetBuildList({"scenes/Hud.json"});
   }
   ~SoundRun() override { Haptics::SetEnabled(true); }

@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include <glm/vec3.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Camera.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -23,7 +22,6 @@
 #include "engine/platform/PublisherKit.h"
 #include "engine/platform/headless/InputScript.h"
 #include "engine/platform/headless/RecordingHapticBackend.h"
-#include "engine/core/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Renderer.h"

@@ -1,8 +1,8 @@
 #include "tests/support/EngineFixture.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/assets/ContentError.h"
 #include "engine/core/SceneManager.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/GameObject.h"

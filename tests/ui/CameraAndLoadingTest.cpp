@@ -37,8 +37,9 @@ TEST_F(Presentation, CameraEasesBackHomeOrTrailsItsTargetAlongZ) {
   EXPECT_NEAR(p.x, 9.0f, 1e-4f);  // only z follows the target
 
   Destroy(&bomb);
-  Frames(1);         // gone at the end of this frame
-  engine->Step(0.3);  // 6 x 0.3 clamps to 1: all of the way home in one frame  // 6 x 1 clamps to 1: all of the way home in one frame
+  Frames(1);          // gone at the end of this frame
+  engine->Step(0.3);  // 6 x 0.3 clamps to 1: all of the way home in one frame  // 6 x 1 clamps to 1: all of the way
+                      // home in one frame
   EXPECT_NEAR(glm::distance(cameraObject.transform().Position(), glm::vec3(0, 30, -40)), 0.0f, 1e-4f);
 }
 

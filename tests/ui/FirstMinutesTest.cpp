@@ -105,8 +105,10 @@ class FirstMinutes : public testing_support::BootedGame {
   static void SetGold(int amount) {
     InventoryManager& inventory = *InventoryManager::instance;
     const int now = inventory.GetResourceAmmount(ResourceType::GOLD);
-    if (amount > now) inventory.GainResource(amount - now, ResourceType::GOLD);
-    else if (amount < now) inventory.ConsumeResource(now - amount, ResourceType::GOLD);
+    if (amount > now)
+      inventory.GainResource(amount - now, ResourceType::GOLD);
+    else if (amount < now)
+      inventory.ConsumeResource(now - amount, ResourceType::GOLD);
   }
 
   // The card a hint points at: the fighter's for the card hint, the first card that can be bought for
@@ -252,11 +254,10 @@ TEST_F(FirstMinutes, ATapAnywhereOnAnAffordableCardBuysOnceAndOnOneThatCannotBeB
 
   // The picture, the level, the tier steps, the price strip and the four corners of the card.
   const Box box = BoxOf(*card.gameObject());
-  std::vector<std::pair<std::string, glm::vec2>> places = {
-      {"picture", OnScreen(*card.UnitImage->gameObject())},
-      {"level", OnScreen(*card.LevelText->gameObject())},
-      {"steps", OnScreen(*card.TierSteps[1]->gameObject())},
-      {"price", OnScreen(*card.UpgradePriceText->gameObject())}};
+  std::vector<std::pair<std::string, glm::vec2>> places = {{"picture", OnScreen(*card.UnitImage->gameObject())},
+                                                           {"level", OnScreen(*card.LevelText->gameObject())},
+                                                           {"steps", OnScreen(*card.TierSteps[1]->gameObject())},
+                                                           {"price", OnScreen(*card.UpgradePriceText->gameObject())}};
   for (glm::vec2 corner : {box.lo, box.hi, glm::vec2(box.lo.x, box.hi.y), glm::vec2(box.hi.x, box.lo.y)})
     places.push_back({"corner", corner + glm::sign(0.5f * (box.lo + box.hi) - corner) * 3.0f});
   for (const auto& [where, at] : places) {

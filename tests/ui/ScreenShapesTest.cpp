@@ -168,15 +168,15 @@ TEST_P(ScreenShapes, EveryScreenShowsItsControlsWholeAndApart) {
   OnboardingManager::instance->ShowUpgradeOnboarding();
   Seconds(0.5);
   std::vector<const GameObject*> between = TopOfTheScreen();
-  for (const GameObject* part : {display.currentLevelText->gameObject(), display.currentTierImage->gameObject(),
-                                 display.nextTierImage->gameObject(), display.slider->gameObject(),
-                                 ui.buttonNextLevel.Get()})
+  for (const GameObject* part :
+       {display.currentLevelText->gameObject(), display.currentTierImage->gameObject(),
+        display.nextTierImage->gameObject(), display.slider->gameObject(), ui.buttonNextLevel.Get()})
     between.push_back(part);
   for (const GameObject* card : Cards(true)) between.push_back(card);
   ExpectApart("between levels", between);
   ExpectApart("the upgrade hint between levels",
-              {OnboardingManager::instance->uiOnboardingManager->PanelUnitUpgradeOnboarding.Get(),
-               display.gameObject(), ui.buttonNextLevel.Get(), panels.panelUpgradeUnits.Get()});
+              {OnboardingManager::instance->uiOnboardingManager->PanelUnitUpgradeOnboarding.Get(), display.gameObject(),
+               ui.buttonNextLevel.Get(), panels.panelUpgradeUnits.Get()});
   ExpectAllWhole("between levels");
 
   ui.OnButtonSettingsClick();
@@ -221,12 +221,12 @@ TEST_P(ScreenShapes, EveryScreenShowsItsControlsWholeAndApart) {
   ExpectAllWhole("lost");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ScreenShapes,
-    testing::Values(Shape{"Phone9x16", {540, 960}}, Shape{"Phone9x19_5", {1080, 2340}}, Shape{"Phone9x21", {1080, 2520}},
-                    Shape{"Tablet3x4", {1536, 2048}}, Shape{"LandscapeWindow", {1280, 720}},
-                    Shape{"SmallLandscapeWindow", {800, 600}}, Shape{"NarrowWindow", {360, 900}}),
-    [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
+                         testing::Values(Shape{"Phone9x16", {540, 960}}, Shape{"Phone9x19_5", {1080, 2340}},
+                                         Shape{"Phone9x21", {1080, 2520}}, Shape{"Tablet3x4", {1536, 2048}},
+                                         Shape{"LandscapeWindow", {1280, 720}},
+                                         Shape{"SmallLandscapeWindow", {800, 600}}, Shape{"NarrowWindow", {360, 900}}),
+                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 // The reference phone, measured: the smallest fighter and the bomb where the fight takes them.
 class PhoneSizes : public testing_support::BootedGame {
@@ -264,10 +264,10 @@ TEST_F(PhoneSizes, AtNineBySixteenAFighterStandsFortyPixelsTallAndTheBombIsThirt
     glm::vec3 at;
     bool bomb;  // the bomb slides here
   };
-  for (const Place& p : {Place{"the computer's spawn line", {0, 0, 28}, false},
-                         Place{"the far corner of the fight", {15, 0, 28}, false},
-                         Place{"the enemy's finish line", {0, 0, 20}, true}, Place{"the bomb's start", {0, 0, 0}, true},
-                         Place{"the player's finish line", {0, 0, -20}, true}}) {
+  for (const Place& p :
+       {Place{"the computer's spawn line", {0, 0, 28}, false}, Place{"the far corner of the fight", {15, 0, 28}, false},
+        Place{"the enemy's finish line", {0, 0, 20}, true}, Place{"the bomb's start", {0, 0, 0}, true},
+        Place{"the player's finish line", {0, 0, -20}, true}}) {
     SCOPED_TRACE(p.what);
     const float fighter = FighterHeight(p.at);
     RecordProperty(std::string("fighter px at ") + p.what, std::to_string(fighter));

@@ -99,7 +99,7 @@ TEST_F(Screens, AWinShowsTheWonLevelsGoldThenAdvancesAndTheClaimCreditsItOnce) {
   EXPECT_FALSE(ui->panelLevelProgress->activeSelf()) << "the result screen takes the progress bar away";
   EXPECT_EQ(ui->textCoinEarnedWin->GetText(), "50");
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);  // advanced after the screen read its reward
-  ui->WinLevelDisplay();                           // opened twice: one listener all the same
+  ui->WinLevelDisplay();                          // opened twice: one listener all the same
   ui->buttonClaimWin->onClick.Invoke();
   EXPECT_EQ(Gold(), 100);  // the second opening read level 2's reward, and only it is credited
   EXPECT_FALSE(ui->panelWinLevel->activeSelf());
@@ -145,7 +145,8 @@ TEST_F(Screens, CardsShowTheCurrentCostAndTierAndOnlyTheChosenOneIsFramed) {
   Frames(1);
   progression->UnitLevels[UnitType::FIGHTER] = 5;  // tier 1, and a cost of its own
   panels->Init();
-  EXPECT_EQ(fighterCard.energyText->GetText(), std::to_string(progression->GetUnitStats(UnitType::FIGHTER, 5)->EnergyCost));
+  EXPECT_EQ(fighterCard.energyText->GetText(),
+            std::to_string(progression->GetUnitStats(UnitType::FIGHTER, 5)->EnergyCost));
   EXPECT_EQ(fighterCard.look.GlowImage->color, UnitsProgressionManager::TIERS_GLOW_COLORS[1]);
   EXPECT_EQ(selector->look.GlowImage->color, UnitsProgressionManager::TIERS_GLOW_COLORS[0]);
   EXPECT_FALSE(fighterCard.SelectedFrame->activeSelf());

@@ -107,8 +107,10 @@ class TextContrast : public testing_support::EngineTest {
     for (Text* t : AllTexts()) {
       if (!t->IsActiveAndEnabled() || t->GetText().empty()) continue;
       const Color colour = t->color;
-      if (t->HasOutline()) t->color = {t->outlineColor.r, t->outlineColor.g, t->outlineColor.b, colour.a};
-      else t->SetEnabled(false);
+      if (t->HasOutline())
+        t->color = {t->outlineColor.r, t->outlineColor.g, t->outlineColor.b, colour.a};
+      else
+        t->SetEnabled(false);
       const PixelImage bare = Draw();
       t->color = colour;
       t->SetEnabled(true);
@@ -139,22 +141,26 @@ class TextContrast : public testing_support::EngineTest {
 
   // The pixels of solid ink in the lines of `text` drawn around the box lo..hi: how many letter pixels
   // show when nothing lies over them.
-  int Ink(const RenderFrame& frame, const std::vector<DrawnText>& drawn, const Text& text, glm::ivec2 lo, glm::ivec2 hi) {
+  int Ink(const RenderFrame& frame, const std::vector<DrawnText>& drawn, const Text& text, glm::ivec2 lo,
+          glm::ivec2 hi) {
     int ink = 0;
     for (const DrawnText& d : drawn) {
       const UiText& line = frame.Ui[d.Item].Text;
-      const bool meets = d.Rect.x <= hi.x && d.Rect.x + d.Rect.z >= lo.x && d.Rect.y <= hi.y && d.Rect.y + d.Rect.w >= lo.y;
+      const bool meets =
+          d.Rect.x <= hi.x && d.Rect.x + d.Rect.z >= lo.x && d.Rect.y <= hi.y && d.Rect.y + d.Rect.w >= lo.y;
       if (!meets || text.GetText().find(line.Text) == std::string::npos) continue;
       TextStyle style;
       style.Bold = line.Bold;
-      const RasterisedText raster = player->Renderer().Fonts().Rasterise(line.Text, line.Language, line.SizePixels, style);
+      const RasterisedText raster =
+          player->Renderer().Fonts().Rasterise(line.Text, line.Language, line.SizePixels, style);
       for (std::size_t i = 3; i < raster.Rgba.size(); i += 4) ink += raster.Rgba[i] >= 128;
     }
     return std::max(ink, 24);
   }
 
   // Whether a plain layer of at least 30 % opacity is drawn over the text's line at `centre`.
-  static bool Veiled(const RenderFrame& frame, const std::vector<DrawnText>& drawn, const Text& text, glm::vec2 centre) {
+  static bool Veiled(const RenderFrame& frame, const std::vector<DrawnText>& drawn, const Text& text,
+                     glm::vec2 centre) {
     for (const DrawnText& d : drawn) {
       const bool here = centre.x >= d.Rect.x && centre.x <= d.Rect.x + d.Rect.z && centre.y >= d.Rect.y &&
                         centre.y <= d.Rect.y + d.Rect.w;
@@ -198,7 +204,8 @@ TEST_F(TextContrast, EveryTextOfTheHudTheCardsAndTheScreensStandsOutFromWhatLies
 
   ui.OnButtonNextLevelClick();
   Seconds(1.5);
-  const std::string fighterCost = std::to_string(UnitsProgressionManager::instance->GetUnitStats(UnitType::FIGHTER)->EnergyCost);
+  const std::string fighterCost =
+      std::to_string(UnitsProgressionManager::instance->GetUnitStats(UnitType::FIGHTER)->EnergyCost);
   ExpectReadable("the first level", {"HOW TO PLAY", "Tap a card to choose your unit", "100/100", fighterCost.c_str()});
 
   ui.WinLevelDisplay();

@@ -31,7 +31,7 @@ TEST_F(FighterTest, AtTheBombItTakesOnlyEnemiesAtTheBombOrComingForIt) {
 
   // Coming for the guard counts only while the guard is within the enemy's own range.
   guard.OnUnitInstantiated_ChangeFocus.Invoke();  // the guard chooses again
-  outsider.detectionRange = 5;  // the enemy keeps its target, but the guard is now beyond its range
+  outsider.detectionRange = 5;                    // the enemy keeps its target, but the guard is now beyond its range
   Frames(2);
   EXPECT_EQ(outsider.CurrentTarget(), &guard);
   EXPECT_EQ(guard.CurrentTarget(), nullptr);
@@ -61,7 +61,8 @@ TEST_F(FighterTest, AStrikeLandsAfterItsDelayAtTheAttackRate) {
   ASSERT_FLOAT_EQ(fighter.attackRange, 2);
   fighter.attackDelay = 1;
   const int full = wall.Health();
-  engine::ParticleSystem& slash = *fighter.gameObject()->FindChild("Tier0/Sword/Slash")->GetComponentInChildren<engine::ParticleSystem>();
+  engine::ParticleSystem& slash =
+      *fighter.gameObject()->FindChild("Tier0/Sword/Slash")->GetComponentInChildren<engine::ParticleSystem>();
   Frames(1);  // it chooses the wall...
   ASSERT_EQ(fighter.CurrentTarget(), &wall);
   EXPECT_FLOAT_EQ(Velocity(fighter), 0);
@@ -93,12 +94,16 @@ TEST_F(FighterTest, APendingStrikeDiesWithItsTargetAndFollowsATargetChosenAgain)
     ASSERT_EQ(fighter.CurrentTarget(), &target);
     ASSERT_TRUE(AnimatorOf(fighter).GetTrigger("Attack") || AnimatorOf(fighter).IsInState("Attack"));
     const int nextHealth = next.Health(), targetHealth = target.Health();
-    if (targetDies) target.Die();
-    else Enemy("Wall", {0, 0, 30});
+    if (targetDies)
+      target.Die();
+    else
+      Enemy("Wall", {0, 0, 30});
     Seconds(0.5);  // the strike's time is over; no second strike yet
     EXPECT_EQ(next.Health(), nextHealth);
-    if (targetDies) EXPECT_EQ(fighter.CurrentTarget(), &next);
-    else EXPECT_EQ(target.Health(), targetHealth - fighter.damage);
+    if (targetDies)
+      EXPECT_EQ(fighter.CurrentTarget(), &next);
+    else
+      EXPECT_EQ(target.Health(), targetHealth - fighter.damage);
   }
 }
 

@@ -186,9 +186,11 @@ TEST_F(UnitLife, AComputerUnitTakesItsRealLookAndShowsItsBarWhenReady) {
   Unit& enemy = Enemy("Fighter", {0, 0, 10});
   const engine::Material& spawning =
       engine->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/EnemySpawning.json");
-  const engine::Material& real = engine->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/Enemy.json");
+  const engine::Material& real =
+      engine->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/Enemy.json");
   auto looks = [&](const engine::Material& m) {
-    for (engine::MeshRenderer* r : enemy.gameObject()->FindChild("Tier0")->GetComponentsInChildren<engine::MeshRenderer>())
+    for (engine::MeshRenderer* r :
+         enemy.gameObject()->FindChild("Tier0")->GetComponentsInChildren<engine::MeshRenderer>())
       if (r->materials.size() != 1 || r->FirstMaterial() != &m) return false;
     return true;
   };
@@ -209,5 +211,6 @@ TEST_F(UnitLife, ATemplateTakesTheCostOfThePlayersCurrentLevel) {
   progression->UnitLevels[UnitType::WALL] = 1;
   shown.SetupLevelStats();
   EXPECT_EQ(shown.EnergyCost(), progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
-  EXPECT_NE(progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost, progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
+  EXPECT_NE(progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost,
+            progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
 }

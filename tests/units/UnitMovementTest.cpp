@@ -91,9 +91,9 @@ TEST_F(Movement, AChaserThatLosesItsTargetStopsWhereItIs) {
 
 struct PathCase {
   const char* name;
-  bool ground;          // walkable ground from z = -40 to -10, where the gunner stands
-  bool groundToBomb;    // and from there on past the bomb at z = 0
-  bool islandUnderBomb; // or only an island under the bomb, beyond a gap
+  bool ground;           // walkable ground from z = -40 to -10, where the gunner stands
+  bool groundToBomb;     // and from there on past the bomb at z = 0
+  bool islandUnderBomb;  // or only an island under the bomb, beyond a gap
   bool walks;
 };
 
@@ -112,8 +112,10 @@ TEST_P(GunnerPath, AGunnerWithoutATargetHeadsForTheBombOnlyAlongACompletePath) {
   EXPECT_EQ(agent.hasPath(), c.walks);
   const float before = ToBomb(gunner);
   Seconds(1);
-  if (c.walks) EXPECT_LT(ToBomb(gunner), before - 2);
-  else EXPECT_NEAR(ToBomb(gunner), before, 0.01f);
+  if (c.walks)
+    EXPECT_LT(ToBomb(gunner), before - 2);
+  else
+    EXPECT_NEAR(ToBomb(gunner), before, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GunnerPath,

@@ -130,9 +130,15 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     ASSERT_FLOAT_EQ(Velocity(chooser), 3);
     AnimatorOf(chooser).SetTrigger("Attack");  // as a strike would have left it
     switch (event) {
-      case Event::TargetRemoved: units->RemoveUnit(&target); break;
-      case Event::TargetKilledByTheUnit: target.TakeDamage(&chooser, target.Health()); break;
-      case Event::NewEnemyCreated: Enemy("Wall", {0, 0, 10}); break;
+      case Event::TargetRemoved:
+        units->RemoveUnit(&target);
+        break;
+      case Event::TargetKilledByTheUnit:
+        target.TakeDamage(&chooser, target.Health());
+        break;
+      case Event::NewEnemyCreated:
+        Enemy("Wall", {0, 0, 10});
+        break;
     }
     EXPECT_EQ(chooser.CurrentTarget(), nullptr);
     EXPECT_EQ(bystander.CurrentTarget() == nullptr, event == Event::NewEnemyCreated);

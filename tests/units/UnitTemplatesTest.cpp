@@ -14,9 +14,9 @@
 
 using namespace quorvel;
 using Battle = testing_support::BattleWithoutArena;
-using testing_support::GetField;
 using engine::GameObject;
 using engine::Ref;
+using testing_support::GetField;
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace engine {
 class AudioDeviceState;
 
 class AudioClipData {
-public:
+ public:
   AudioClipData() = default;
   AudioClipData(const AudioClipData&) = delete;
   AudioClipData& operator=(const AudioClipData&) = delete;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioDeviceState {
-public:
+ public:
   // A state with no OpenAL device: the None output.
   AudioDeviceState() = default;
   // Takes ownership of an open device and its context (both non-null).
@@ -38,7 +38,7 @@ public:
   // Reports, once per device, that OpenAL would not give another source.
   void ReportOutOfSources();
 
-private:
+ private:
   AudioOutput OutputKind = AudioOutput::None;
   ALCdevice* Device = nullptr;
   ALCcontext* Context = nullptr;

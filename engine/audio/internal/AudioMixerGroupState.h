@@ -10,7 +10,7 @@ namespace engine {
 class AudioVoiceState;
 
 class AudioMixerGroupState {
-public:
+ public:
   AudioMixerGroupState(std::string name, float gain) : GroupName(std::move(name)), CurrentGain(gain) {}
   AudioMixerGroupState(const AudioMixerGroupState&) = delete;
   AudioMixerGroupState& operator=(const AudioMixerGroupState&) = delete;
@@ -26,7 +26,7 @@ public:
   void Join(AudioVoiceState* voice);
   void Leave(AudioVoiceState* voice);
 
-private:
+ private:
   const std::string GroupName;
   float CurrentGain;
   std::vector<AudioVoiceState*> Members;

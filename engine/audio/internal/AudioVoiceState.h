@@ -12,7 +12,7 @@ namespace engine {
 class AudioDeviceState;
 
 class AudioVoiceState {
-public:
+ public:
   explicit AudioVoiceState(std::shared_ptr<AudioDeviceState> device);
   AudioVoiceState(const AudioVoiceState&) = delete;
   AudioVoiceState& operator=(const AudioVoiceState&) = delete;
@@ -39,7 +39,7 @@ public:
   float Pitch = 1.0f;
   AudioMixerGroup Group;
 
-private:
+ private:
   // True when there is a source and its context is current.
   bool Ready() const;
 

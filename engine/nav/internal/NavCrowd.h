@@ -5,8 +5,8 @@
 #include "engine/core/SlotMap.h"
 #include "engine/nav/NavAgentId.h"
 #include "engine/nav/NavAgentParams.h"
-#include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/NavCrowdSettings.h"
+#include "engine/nav/internal/NavClosestPoly.h"
 
 #include <glm/vec3.hpp>
 
@@ -27,63 +27,63 @@ namespace engine {
 // generations to indices, drops a destination once the agent is there, keeps the game's
 // position control in its own flag, and re-places every agent when the mesh's tile changes.
 class NavCrowd {
-public:
-    // `query` must work on `mesh` and outlive the crowd.
-    NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter, const NavCrowdSettings& settings);
-    ~NavCrowd();
-    NavCrowd(const NavCrowd&) = delete;
-    NavCrowd& operator=(const NavCrowd&) = delete;
+ public:
+  // `query` must work on `mesh` and outlive the crowd.
+  NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter, const NavCrowdSettings& settings);
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
 
-    NavAgentId Add(glm::vec3 position, const NavAgentParams& params);
-    bool Remove(NavAgentId id);
-    bool IsValid(NavAgentId id) const;
-    int Count() const { return static_cast<int>(Slots.LiveCount()); }
+  NavAgentId Add(glm::vec3 position, const NavAgentParams& params);
+  bool Remove(NavAgentId id);
+  bool IsValid(NavAgentId id) const;
+  int Count() const { return static_cast<int>(Slots.LiveCount()); }
 
-    bool SetDestination(NavAgentId id, glm::vec3 destination);
-    bool SetSpeed(NavAgentId id, float speed);
-    bool Warp(NavAgentId id, glm::vec3 position);
-    bool SetUpdatePosition(NavAgentId id, bool update);
-    bool Stop(NavAgentId id);
+  bool SetDestination(NavAgentId id, glm::vec3 destination);
+  bool SetSpeed(NavAgentId id, float speed);
+  bool Warp(NavAgentId id, glm::vec3 position);
+  bool SetUpdatePosition(NavAgentId id, bool update);
+  bool Stop(NavAgentId id);
 
-    bool IsOnNavMesh(NavAgentId id) const;
-    bool HasDestination(NavAgentId id) const;
-    std::optional<glm::vec3> Position(NavAgentId id) const;
-    std::optional<glm::vec3> Velocity(NavAgentId id) const;
-    std::optional<float> RemainingDistance(NavAgentId id) const;
+  bool IsOnNavMesh(NavAgentId id) const;
+  bool HasDestination(NavAgentId id) const;
+  std::optional<glm::vec3> Position(NavAgentId id) const;
+  std::optional<glm::vec3> Velocity(NavAgentId id) const;
+  std::optional<float> RemainingDistance(NavAgentId id) const;
 
-    // Answers the wall-clock seconds DetourCrowd's own update took.
-    double Update(float dt);
-    // Call after the mesh's tile was replaced: every polygon reference the agents held is gone.
-    void PlaceAgainAfterRebuild();
+  // Answers the wall-clock seconds DetourCrowd's own update took.
+  double Update(float dt);
+  // Call after the mesh's tile was replaced: every polygon reference the agents held is gone.
+  void PlaceAgainAfterRebuild();
 
-private:
-    struct Slot {
-        bool UpdatePosition = true;
-        bool Moving = false;
-        float StoppingDistance = 0.0f;
-        glm::vec3 RequestedDestination{0.0f};
-    };
+ private:
+  struct Slot {
+    bool UpdatePosition = true;
+    bool Moving = false;
+    float StoppingDistance = 0.0f;
+    glm::vec3 RequestedDestination{0.0f};
+  };
 
-    dtCrowdAgent* Agent(NavAgentId id);
-    const dtCrowdAgent* Agent(NavAgentId id) const;
-    bool IsWalking(const dtCrowdAgent& agent) const;
-    void PlaceOn(int index, unsigned int ref, glm::vec3 point);
-    void Halt(int index);
-    bool RequestTarget(int index, glm::vec3 destination);
-    void CheckArrivals();
-    // `destination` snapped to the mesh as destinations are: the last answer is kept, since a
-    // crowd walking to one goal asks about the same point many times a frame.
-    std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
+  dtCrowdAgent* Agent(NavAgentId id);
+  const dtCrowdAgent* Agent(NavAgentId id) const;
+  bool IsWalking(const dtCrowdAgent& agent) const;
+  void PlaceOn(int index, unsigned int ref, glm::vec3 point);
+  void Halt(int index);
+  bool RequestTarget(int index, glm::vec3 destination);
+  void CheckArrivals();
+  // `destination` snapped to the mesh as destinations are: the last answer is kept, since a
+  // crowd walking to one goal asks about the same point many times a frame.
+  std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
 
-    dtCrowd* Crowd = nullptr;
-    dtNavMeshQuery& Query;
-    const dtQueryFilter& Filter;
-    float MaxAgentRadius;
-    // By the crowd's own agent index, which the crowd chooses.
-    SlotMap<Slot> Slots;
-    glm::vec3 SnappedFrom{0.0f};
-    std::optional<NavPolyPoint> Snapped;
-    bool SnapKnown = false; // false once the mesh under the crowd changes
+  dtCrowd* Crowd = nullptr;
+  dtNavMeshQuery& Query;
+  const dtQueryFilter& Filter;
+  float MaxAgentRadius;
+  // By the crowd's own agent index, which the crowd chooses.
+  SlotMap<Slot> Slots;
+  glm::vec3 SnappedFrom{0.0f};
+  std::optional<NavPolyPoint> Snapped;
+  bool SnapKnown = false;  // false once the mesh under the crowd changes
 };
 
-} // namespace engine
+}  // namespace engine

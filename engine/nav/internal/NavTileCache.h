@@ -24,47 +24,47 @@ namespace engine {
 // Safe to use from any thread. Holds at most CAPACITY tiles and GROUND_CAPACITY floors; the least
 // recently used goes.
 class NavTileCache {
-public:
-    static constexpr std::size_t CAPACITY = 16;
-    static constexpr std::size_t GROUND_CAPACITY = 2;
+ public:
+  static constexpr std::size_t CAPACITY = 16;
+  static constexpr std::size_t GROUND_CAPACITY = 2;
 
-    // A copy of the tile built from exactly this geometry (settings, triangles, areas and
-    // obstacles; the source name does not count), or null when none is kept.
-    std::unique_ptr<NavTileBuild> Find(const NavGeometry& geometry);
-    // Keeps a copy of a build's tile (Built or Empty; a refused build is not kept, so that it is
-    // reported again) under its geometry.
-    void Store(const NavGeometry& geometry, const NavTileBuild& build);
-    // Find, or else BuildFresh.
-    std::unique_ptr<NavTileBuild> Build(const NavGeometry& geometry);
-    // Builds with NavTileBuilder, on a kept floor when its ground was built before, and Stores.
-    std::unique_ptr<NavTileBuild> BuildFresh(const NavGeometry& geometry);
+  // A copy of the tile built from exactly this geometry (settings, triangles, areas and
+  // obstacles; the source name does not count), or null when none is kept.
+  std::unique_ptr<NavTileBuild> Find(const NavGeometry& geometry);
+  // Keeps a copy of a build's tile (Built or Empty; a refused build is not kept, so that it is
+  // reported again) under its geometry.
+  void Store(const NavGeometry& geometry, const NavTileBuild& build);
+  // Find, or else BuildFresh.
+  std::unique_ptr<NavTileBuild> Build(const NavGeometry& geometry);
+  // Builds with NavTileBuilder, on a kept floor when its ground was built before, and Stores.
+  std::unique_ptr<NavTileBuild> BuildFresh(const NavGeometry& geometry);
 
-    // How many builds were answered from the cache, and how many ran Recast.
-    std::uint64_t Hits() const;
-    std::uint64_t Misses() const;
+  // How many builds were answered from the cache, and how many ran Recast.
+  std::uint64_t Hits() const;
+  std::uint64_t Misses() const;
 
-private:
-    struct Entry {
-        std::uint64_t Hash = 0;
-        std::vector<std::byte> Key;
-        NavBuildOutcome Outcome = NavBuildOutcome::Empty;
-        std::vector<unsigned char> Tile;
-        std::uint64_t LastUse = 0;
-    };
+ private:
+  struct Entry {
+    std::uint64_t Hash = 0;
+    std::vector<std::byte> Key;
+    NavBuildOutcome Outcome = NavBuildOutcome::Empty;
+    std::vector<unsigned char> Tile;
+    std::uint64_t LastUse = 0;
+  };
 
-    struct GroundEntry {
-        std::uint64_t Hash = 0;
-        std::vector<std::byte> Key;
-        std::shared_ptr<const NavGroundField> Ground;
-        std::uint64_t LastUse = 0;
-    };
+  struct GroundEntry {
+    std::uint64_t Hash = 0;
+    std::vector<std::byte> Key;
+    std::shared_ptr<const NavGroundField> Ground;
+    std::uint64_t LastUse = 0;
+  };
 
-    mutable std::mutex Lock;
-    std::vector<Entry> Entries;
-    std::vector<GroundEntry> Grounds;
-    std::uint64_t Clock = 0;
-    std::uint64_t HitCount = 0;
-    std::uint64_t MissCount = 0;
+  mutable std::mutex Lock;
+  std::vector<Entry> Entries;
+  std::vector<GroundEntry> Grounds;
+  std::uint64_t Clock = 0;
+  std::uint64_t HitCount = 0;
+  std::uint64_t MissCount = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,10 +15,9 @@ std::optional<Key> KeyByName(const std::string& name) {
     return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
     return static_cast<Key>(static_cast<int>(Key::Num0) + (name[0] - '0'));
-  static const std::pair<const char*, Key> named[] = {{"Escape", Key::Escape}, {"Space", Key::Space},
-                                                      {"Return", Key::Return}, {"Backspace", Key::Backspace},
-                                                      {"Left", Key::Left},     {"Right", Key::Right},
-                                                      {"Up", Key::Up},         {"Down", Key::Down}};
+  static const std::pair<const char*, Key> named[] = {
+      {"Escape", Key::Escape}, {"Space", Key::Space}, {"Return", Key::Return}, {"Backspace", Key::Backspace},
+      {"Left", Key::Left},     {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down}};
   for (const auto& [n, k] : named)
     if (name == n) return k;
   return std::nullopt;
@@ -63,10 +62,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       e.kind = Event::KeyPress;
       e.key = *k;
     } else {
-      if (verb == "down") e.kind = Event::Down;
-      else if (verb == "move") e.kind = Event::Move;
-      else if (verb == "up") e.kind = Event::Up;
-      else return fail("unknown event \"" + verb + "\"");
+      if (verb == "down")
+        e.kind = Event::Down;
+      else if (verb == "move")
+        e.kind = Event::Move;
+      else if (verb == "up")
+        e.kind = Event::Up;
+      else
+        return fail("unknown event \"" + verb + "\"");
       if (!(words >> e.finger >> e.position.x >> e.position.y)) return fail("expected a finger and x y in pixels");
       if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) return fail("the position must be finite");
     }
@@ -96,14 +99,22 @@ void InputScript::Feed(InputState& input, double time) {
   while (next < events.size() && events[next].time <= time + 1e-9) {
     const Event& e = events[next++];
     switch (e.kind) {
-      case Event::Down: input.QueueTouch(e.finger, TouchPhase::Began, e.position); break;
-      case Event::Move: input.QueueTouch(e.finger, TouchPhase::Moved, e.position); break;
-      case Event::Up: input.QueueTouch(e.finger, TouchPhase::Ended, e.position); break;
+      case Event::Down:
+        input.QueueTouch(e.finger, TouchPhase::Began, e.position);
+        break;
+      case Event::Move:
+        input.QueueTouch(e.finger, TouchPhase::Moved, e.position);
+        break;
+      case Event::Up:
+        input.QueueTouch(e.finger, TouchPhase::Ended, e.position);
+        break;
       case Event::KeyPress:
         input.QueueKey(e.key, true);
         pressedKeys.push_back(e.key);
         break;
-      case Event::Focus: Application::SetFocused(e.focused); break;
+      case Event::Focus:
+        Application::SetFocused(e.focused);
+        break;
     }
   }
 }

@@ -78,8 +78,8 @@ void DesktopNotificationBackend::Show(const ScheduledNotification& notification)
   std::vector<std::string> arguments{PROGRAM};
   for (std::string& a : Arguments(notification)) arguments.push_back(std::move(a));
   if (!LaunchDetached(*program, arguments))
-    ReportLine() << "notifications: " << program->string() << " could not be started; notification "
-                 << notification.id << " is recorded only";
+    ReportLine() << "notifications: " << program->string() << " could not be started; notification " << notification.id
+                 << " is recorded only";
 }
 
 }  // namespace engine

@@ -76,13 +76,20 @@ bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOve
       open = false;
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: FitScreen(); [[fallthrough]];
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focusLost = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focusGained = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FitScreen();
+          [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
           if (paused) Redraw(engine);
           break;
-        default: break;
+        default:
+          break;
       }
     } else if (event.type == SDL_APP_DIDENTERBACKGROUND) {
       focusLost = true;
@@ -177,8 +184,10 @@ RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
       deadline += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(period));
       const SteadyClock::time_point now = SteadyClock::now();
       // A frame that ran long does not make the next ones hurry to catch up.
-      if (deadline < now) deadline = now;
-      else std::this_thread::sleep_until(deadline);
+      if (deadline < now)
+        deadline = now;
+      else
+        std::this_thread::sleep_until(deadline);
     }
   }
 }

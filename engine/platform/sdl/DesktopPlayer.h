@@ -94,7 +94,8 @@ class DesktopPlayer {
   FrameRenderer& Renderer() { return *renderer; }
 
  private:
-  DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer, const WindowSettings& settings);
+  DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer,
+                const WindowSettings& settings);
   void ApplyCursor(World& engine);
   // Draws the scene as it stands and shows it, stepping nothing.
   void Redraw(World& engine);

@@ -14,25 +14,38 @@ Key KeyOf(SDL_Keycode code) {
   if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
   if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
   switch (code) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::None;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::None;
   }
 }
 
 // Mouse button 0 left, 1 right, 2 middle; -1 for the others.
 int ButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -40,7 +53,8 @@ int ButtonOf(Uint8 sdlButton) {
 
 int SdlInput::FreeId() const {
   for (int id = 0;; ++id) {
-    const bool taken = id == mouseTouch || std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == id; });
+    const bool taken =
+        id == mouseTouch || std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == id; });
     if (!taken) return id;
   }
 }
@@ -115,7 +129,8 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
       if (event.key.repeat == 0) input.QueueKey(key, event.type == SDL_KEYDOWN);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -36,8 +36,8 @@ std::string StartVideo() {
            "; with no display set SDL_VIDEODRIVER=offscreen";
   }
   if (SDL_GL_LoadLibrary(nullptr) != 0) {
-    std::string reason = std::string("no OpenGL library for SDL video driver ") + SDL_GetCurrentVideoDriver() +
-                         ": " + SDL_GetError();
+    std::string reason =
+        std::string("no OpenGL library for SDL video driver ") + SDL_GetCurrentVideoDriver() + ": " + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return reason;
   }
@@ -49,8 +49,8 @@ std::string StartVideo() {
 
 WindowOpening SdlWindow::Open(const WindowSettings& settings) {
   if (settings.Width <= 0 || settings.Height <= 0) {
-    return Refuse("cannot open a window of " + std::to_string(settings.Width) + "x" +
-                  std::to_string(settings.Height) + " pixels");
+    return Refuse("cannot open a window of " + std::to_string(settings.Width) + "x" + std::to_string(settings.Height) +
+                  " pixels");
   }
   if (std::string reason = StartVideo(); !reason.empty()) return Refuse(std::move(reason));
   SDL_GL_ResetAttributes();
@@ -81,8 +81,7 @@ WindowOpening SdlWindow::Open(const WindowSettings& settings) {
   }
   SDL_GL_MakeCurrent(state->Window, state->Context);
   if (epoxy_gl_version() < 30) {
-    std::string reason = "the context is older than OpenGL ES 3.0 (version " +
-                         std::to_string(epoxy_gl_version()) + ")";
+    std::string reason = "the context is older than OpenGL ES 3.0 (version " + std::to_string(epoxy_gl_version()) + ")";
     SDL_GL_DeleteContext(state->Context);
     SDL_DestroyWindow(state->Window);
     return Refuse(std::move(reason));
