@@ -2,7 +2,9 @@
 # Takes the screenshots of docs/screenshots/ that show the battle's framing, its screen shapes and the
 # screens in five languages, and the inspector, with no display (SDL's offscreen driver). Each shot starts from a data
 # folder of its own, seeded with the stored level, unit levels and gold it needs, and is driven by an
-# input script of this folder. Run from the repository root after `make build`:
+# input script of this folder, at the full render quality a phone's GPU draws (the offscreen driver
+# rasterises on the processor, where the game would pick the reduced one). Run from the repository
+# root after `make build`:
 #   tools/screenshots/take.sh [out-folder]        (default docs/screenshots)
 set -eu
 out=${1:-docs/screenshots}
@@ -34,7 +36,7 @@ shot() {
   cp -r "$work/$from" "$data"
   set -- --window "$window" --data-dir "$data" --screenshot "$out/$file" --at "$at" "$@"
   [ -n "$script" ] && set -- --input-script "$here/$script" "$@"
-  SDL_VIDEODRIVER=offscreen "$game" "$@" >/dev/null
+  SDL_VIDEODRIVER=offscreen QUORVEL_RENDER_QUALITY=${QUORVEL_RENDER_QUALITY:-full} "$game" "$@" >/dev/null
   echo "$out/$file"
 }
 
