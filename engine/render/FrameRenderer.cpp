@@ -939,16 +939,17 @@ void FrameRenderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float be
   slot.CoarserBelow = belowPixelRadius;
 }
 
-TextureHandle FrameRenderer::LoadTexture(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+TextureHandle FrameRenderer::DecodeTexture(std::string_view bytes, std::string_view name) {
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
   if (!loaded) {
-    ReportLine() << "renderer: texture " << path << " does not load: " << IMG_GetError();
+    ReportLine() << "renderer: texture " << name << " does not load: " << IMG_GetError();
     return {};
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    ReportLine() << "renderer: texture " << path << " cannot be converted to RGBA: " << SDL_GetError();
+    ReportLine() << "renderer: texture " << name << " cannot be converted to RGBA: " << SDL_GetError();
     return {};
   }
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);

@@ -102,9 +102,9 @@ class FrameRenderer {
   // built-in round shapes come with theirs (MeshBuilder::CoarserMeshes).
   void SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixelRadius);
 
-  // A PNG (or any format SDL_image reads). A missing or unreadable file is reported with its path and
-  // the handle is none.
-  TextureHandle LoadTexture(const std::string& path);
+  // A PNG (or any format SDL_image reads) from its file's bytes, which the caller read through the
+  // asset database. Bytes that do not decode are reported with `name` and the handle is none.
+  TextureHandle DecodeTexture(std::string_view bytes, std::string_view name);
   // RGBA 8 bits per channel, rows from the top; refused (none) when the size does not match the bytes.
   TextureHandle UploadTexture(int width, int height, std::span<const std::uint8_t> rgba, std::string_view name);
   void ReleaseTexture(TextureHandle texture);

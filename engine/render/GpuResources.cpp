@@ -37,11 +37,12 @@ TextureHandle GpuResources::Texture(std::string_view path) {
   auto it = textures.find(path);
   if (it != textures.end()) return it->second;
   TextureHandle handle;
-  const ContentFile file = ResolveContentFile(path);
-  if (file.Error.empty())
-    handle = gpu.LoadTexture(file.File.string());
-  else
-    ReportRenderProblem("image " + file.Error);
+  try {
+    const std::string bytes = World::Current().Service<AssetDatabase>().ReadText(ContentPath(path));
+    handle = gpu.DecodeTexture(bytes, ContentPath(path));
+  } catch (const ContentError& e) {
+    ReportRenderProblem(std::string("image ") + e.what());
+  }
   textures.emplace(std::string(path), handle);
   return handle;
 }

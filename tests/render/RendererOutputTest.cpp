@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace engine {
 
@@ -218,7 +219,9 @@ TEST_F(RendererOutputTest, ScreenshotIsWrittenAndReloadsWithTheRightSize) {
   Gpu->Draw(frame);
   ASSERT_TRUE(Gpu->Screenshot(path));
   ASSERT_TRUE(std::filesystem::exists(path));
-  const TextureHandle reloaded = Gpu->LoadTexture(path);
+  std::ifstream saved(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  const TextureHandle reloaded = Gpu->DecodeTexture(bytes, path);
   ASSERT_TRUE(reloaded);
   EXPECT_EQ(Gpu->TextureSize(reloaded), glm::ivec2(WIDTH, HEIGHT));
 
@@ -233,12 +236,12 @@ TEST_F(RendererOutputTest, ScreenshotIsWrittenAndReloadsWithTheRightSize) {
   std::remove(path.c_str());
 }
 
-TEST_F(RendererOutputTest, MissingTextureIsReportedWithItsPath) {
+TEST_F(RendererOutputTest, BytesThatAreNoImageAreReportedWithTheImagesName) {
   testing::internal::CaptureStderr();
-  const TextureHandle texture = Gpu->LoadTexture("/no/such/dir/missing_texture.png");
+  const TextureHandle texture = Gpu->DecodeTexture("not a picture", "sprites/damaged_texture.png");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(texture);
-  EXPECT_NE(err.find("/no/such/dir/missing_texture.png"), std::string::npos) << err;
+  EXPECT_NE(err.find("sprites/damaged_texture.png"), std::string::npos) << err;
 }
 
 TEST_F(RendererOutputTest, ScreenshotIntoAMissingFolderFailsWithItsPath) {
