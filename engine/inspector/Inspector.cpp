@@ -362,6 +362,8 @@ void Inspector::DrawSelection() {
     return;
   }
   ImGui::Text("%s", g->name.c_str());
+  // Room for a field's whole name beside its box ("angularSpeed", "detectionRange").
+  ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
   bool active = g->activeSelf();
   if (ImGui::Checkbox("active", &active)) g->SetActive(active);
   Transform& t = g->transform();
@@ -381,6 +383,7 @@ void Inspector::DrawSelection() {
       info->inspect(*c, editor);
     ImGui::PopID();
   }
+  ImGui::PopItemWidth();
   ImGui::End();
 }
 
