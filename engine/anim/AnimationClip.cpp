@@ -57,9 +57,9 @@ std::vector<Key> Keys(const Json& list, const std::string& field, float length, 
 
 // Where a time falls among keys: the two keys around it and how far from the first to the second.
 struct Span {
-  std::size_t From = 0;
-  std::size_t To = 0;
-  float Blend = 0.0f;
+  std::size_t from = 0;
+  std::size_t to = 0;
+  float blend = 0.0f;
 };
 
 template <class Key>
@@ -83,17 +83,17 @@ Span Locate(const std::vector<Key>& keys, float t, float length, bool loops) {
 
 glm::vec3 SampleVec3(const std::vector<Vec3Key>& keys, float t, float length, bool loops) {
   const Span s = Locate(keys, t, length, loops);
-  return glm::mix(keys[s.From].Value, keys[s.To].Value, s.Blend);
+  return glm::mix(keys[s.from].Value, keys[s.to].Value, s.blend);
 }
 
 float SampleFloat(const std::vector<FloatKey>& keys, float t, float length, bool loops) {
   const Span s = Locate(keys, t, length, loops);
-  return keys[s.From].Value + (keys[s.To].Value - keys[s.From].Value) * s.Blend;
+  return keys[s.from].Value + (keys[s.to].Value - keys[s.from].Value) * s.blend;
 }
 
 glm::quat SampleRotation(const std::vector<RotationKey>& keys, float t, float length, bool loops) {
   const Span s = Locate(keys, t, length, loops);
-  return glm::normalize(glm::slerp(keys[s.From].Value, keys[s.To].Value, s.Blend));
+  return glm::normalize(glm::slerp(keys[s.from].Value, keys[s.to].Value, s.blend));
 }
 
 }  // namespace

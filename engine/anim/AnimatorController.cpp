@@ -18,8 +18,8 @@ using namespace content_json;
 constexpr const char* ANY_STATE = "Any State";
 
 struct TypeName {
-  const char* Name;
-  AnimatorParameterType Type;
+  const char* name;
+  AnimatorParameterType type;
 };
 constexpr TypeName TYPES[] = {{"Float", AnimatorParameterType::Float},
                               {"Int", AnimatorParameterType::Int},
@@ -27,9 +27,9 @@ constexpr TypeName TYPES[] = {{"Float", AnimatorParameterType::Float},
                               {"Trigger", AnimatorParameterType::Trigger}};
 
 struct ModeName {
-  const char* Name;
-  AnimatorConditionMode Mode;
-  AnimatorParameterType On;
+  const char* name;
+  AnimatorConditionMode mode;
+  AnimatorParameterType on;
 };
 constexpr ModeName MODES[] = {{"Greater", AnimatorConditionMode::Greater, AnimatorParameterType::Float},
                               {"Less", AnimatorConditionMode::Less, AnimatorParameterType::Float},
@@ -41,7 +41,7 @@ constexpr ModeName MODES[] = {{"Greater", AnimatorConditionMode::Greater, Animat
 
 const char* NameOf(AnimatorParameterType type) {
   for (const TypeName& t : TYPES)
-    if (t.Type == type) return t.Name;
+    if (t.type == type) return t.name;
   return "";
 }
 
@@ -127,9 +127,9 @@ struct ControllerParser {
     parameter.Name = Text(Required(p, "name", where), where + ".name");
     const std::string type = Text(Required(p, "type", where), where + ".type");
     const auto known =
-        std::find_if(std::begin(TYPES), std::end(TYPES), [&](const TypeName& t) { return type == t.Name; });
+        std::find_if(std::begin(TYPES), std::end(TYPES), [&](const TypeName& t) { return type == t.name; });
     if (known == std::end(TYPES)) Refuse(where + ".type", "\"" + type + "\" is not one of Float, Int, Bool, Trigger");
-    parameter.Type = known->Type;
+    parameter.Type = known->type;
     if (out.FindParameter(parameter.Name, parameter.Type) >= 0)
       Refuse(where + ".name", "a " + Lower(type) + " parameter \"" + parameter.Name + "\" is declared already");
     if (const Json* value = Optional(p, "default")) {
@@ -213,18 +213,18 @@ struct ControllerParser {
     const std::string name = Text(Required(c, "parameter", where), where + ".parameter");
     const std::string mode = Text(Required(c, "mode", where), where + ".mode");
     const auto known =
-        std::find_if(std::begin(MODES), std::end(MODES), [&](const ModeName& m) { return mode == m.Name; });
+        std::find_if(std::begin(MODES), std::end(MODES), [&](const ModeName& m) { return mode == m.name; });
     if (known == std::end(MODES))
       Refuse(where + ".mode", "\"" + mode + "\" is not one of Greater, Less, Equals, NotEquals, True, False, Trigger");
     AnimatorCondition condition;
-    condition.Mode = known->Mode;
-    condition.Parameter = out.FindParameter(name, known->On);
+    condition.Mode = known->mode;
+    condition.Parameter = out.FindParameter(name, known->on);
     if (condition.Parameter < 0)
-      Refuse(where + ".parameter", "no " + Lower(NameOf(known->On)) + " parameter named \"" + name + "\" (" + mode +
-                                       " tests a " + Lower(NameOf(known->On)) + ")");
+      Refuse(where + ".parameter", "no " + Lower(NameOf(known->on)) + " parameter named \"" + name + "\" (" + mode +
+                                       " tests a " + Lower(NameOf(known->on)) + ")");
     const Json* threshold = Optional(c, "threshold");
     const std::string field = where + ".threshold";
-    switch (known->On) {
+    switch (known->on) {
       case AnimatorParameterType::Float:
         if (!threshold) Refuse(field, "is missing");
         condition.Threshold = FiniteNumber(*threshold, field);

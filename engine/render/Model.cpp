@@ -17,8 +17,8 @@ namespace {
 using namespace content_json;
 
 struct PrimitiveName {
-  const char* Name;
-  PrimitiveKind Kind;
+  const char* name;
+  PrimitiveKind kind;
 };
 
 // The shapes a model part may take; quads, discs and rings are for effects, not models.
@@ -89,11 +89,11 @@ struct ModelParser {
     if (!primitive->is_string()) Refuse(where + ".primitive", "must be a string");
     const std::string kind = primitive->get<std::string>();
     const auto found = std::find_if(MODEL_PRIMITIVES.begin(), MODEL_PRIMITIVES.end(),
-                                    [&](const PrimitiveName& p) { return kind == p.Name; });
+                                    [&](const PrimitiveName& p) { return kind == p.name; });
     if (found == MODEL_PRIMITIVES.end()) {
       Refuse(where + ".primitive", "unknown primitive '" + kind + "' (box, sphere, cylinder, capsule, cone)");
     }
-    out.Primitive = found->Kind;
+    out.Primitive = found->kind;
 
     if (const Json* parent = Optional(part, "parent")) {
       if (!parent->is_string()) Refuse(where + ".parent", "must be a part name");
