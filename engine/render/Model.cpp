@@ -161,7 +161,7 @@ std::vector<PartTransform> Model::RestPose() const {
 ClipBinding Model::Bind(const AnimationClip& clip) const {
   ClipBinding binding;
   for (const PartTrack& track : clip.Tracks()) {
-    const int part = FindPart(track.Part);
+    const int part = FindPart(track.part);
     binding.PartOfTrack.push_back(part);
     if (part < 0) ++binding.Unbound;
   }
@@ -175,9 +175,9 @@ void Model::ApplyClip(const ClipBinding& binding, std::span<const PartPose> samp
     const int part = binding.PartOfTrack[t];
     if (part < 0 || static_cast<std::size_t>(part) >= pose.size()) continue;
     PartTransform& target = pose[static_cast<std::size_t>(part)];
-    if (sample[t].Position) target.Position = *sample[t].Position;
-    if (sample[t].Rotation) target.Rotation = *sample[t].Rotation;
-    if (sample[t].Scale) target.Scale = *sample[t].Scale;
+    if (sample[t].position) target.Position = *sample[t].position;
+    if (sample[t].rotation) target.Rotation = *sample[t].rotation;
+    if (sample[t].scale) target.Scale = *sample[t].scale;
   }
 }
 
