@@ -259,8 +259,8 @@ void FeedClip(Bytes bytes) {
     clip.Sample(time, sample);
     if (sample.size() != clip.Tracks().size()) throw Finding("a sample has a number of poses other than the tracks");
     for (const engine::PartPose& pose : sample) {
-      if ((pose.Position && !Finite(*pose.Position)) || (pose.Scale && !Finite(*pose.Scale)) ||
-          (pose.Rotation && !Finite(*pose.Rotation)) || (pose.Alpha && !std::isfinite(*pose.Alpha)))
+      if ((pose.position && !Finite(*pose.position)) || (pose.scale && !Finite(*pose.scale)) ||
+          (pose.rotation && !Finite(*pose.rotation)) || (pose.alpha && !std::isfinite(*pose.alpha)))
         throw Finding("a clip of finite keys sampled a value that is not finite");
     }
     PoseAndLayOut(RealModel(), clip, time);

@@ -81,7 +81,7 @@ bool Animator::GetTrigger(std::string_view name) const {
 std::string_view Animator::CurrentStateName() const {
   const AnimatorController* c = controller.Get();
   if (!c) return {};
-  return c->States()[c == bound ? current : c->DefaultState()].Name;
+  return c->States()[c == bound ? current : c->DefaultState()].name;
 }
 
 float Animator::NormalizedTime() const {
@@ -97,16 +97,16 @@ void Animator::Enter(int state) {
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-  const AnimatorValue& v = values[c.Parameter];
-  switch (c.Mode) {
+  const AnimatorValue& v = values[c.parameter];
+  switch (c.mode) {
     case AnimatorConditionMode::Greater:
-      return v.Float > c.Threshold;
+      return v.Float > c.threshold;
     case AnimatorConditionMode::Less:
-      return v.Float < c.Threshold;
+      return v.Float < c.threshold;
     case AnimatorConditionMode::Equals:
-      return v.Int == c.Value;
+      return v.Int == c.value;
     case AnimatorConditionMode::NotEquals:
-      return v.Int != c.Value;
+      return v.Int != c.value;
     case AnimatorConditionMode::True:
       return v.Bool;
     case AnimatorConditionMode::False:
@@ -118,15 +118,15 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 }
 
 bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const {
-  if (t.HasExitTime) {
-    if (after < t.ExitTime) return false;
-    if (from.Loop) {
+  if (t.hasExitTime) {
+    if (after < t.exitTime) return false;
+    if (from.loop) {
       // The latest exit point reached so far; it must lie within this step.
-      const float point = t.ExitTime + std::floor(after - t.ExitTime);
+      const float point = t.exitTime + std::floor(after - t.exitTime);
       if (point <= before) return false;
     }
   }
-  for (const AnimatorCondition& c : t.Conditions)
+  for (const AnimatorCondition& c : t.conditions)
     if (!Holds(c)) return false;
   return true;
 }
@@ -134,33 +134,33 @@ bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, f
 void Animator::Advance(float deltaTime) {
   if (!Ready()) return;
   const AnimatorState& state = bound->States()[current];
-  stateTime += deltaTime * state.Speed;
+  stateTime += deltaTime * state.speed;
   const float before = lastNormalized;
   const float after = stateTime / state.Length();
   lastNormalized = after;
 
   const AnimatorTransition* taken = nullptr;
-  if (!state.Terminal)
+  if (!state.terminal)
     for (const AnimatorTransition& t : bound->AnyStateTransitions())
       if (!taken && CanTake(t, state, before, after)) taken = &t;
-  for (const AnimatorTransition& t : state.Transitions)
+  for (const AnimatorTransition& t : state.transitions)
     if (!taken && CanTake(t, state, before, after)) taken = &t;
   if (taken) {
-    for (const AnimatorCondition& c : taken->Conditions)
-      if (c.Mode == AnimatorConditionMode::Trigger) values[c.Parameter].Bool = false;
-    Enter(taken->To);
+    for (const AnimatorCondition& c : taken->conditions)
+      if (c.mode == AnimatorConditionMode::Trigger) values[c.parameter].Bool = false;
+    Enter(taken->to);
   }
   Pose();
 }
 
 void Animator::Pose() {
   const AnimatorState& state = bound->States()[current];
-  if (!state.Clip || !gameObject()) return;
+  if (!state.clip || !gameObject()) return;
   const float length = state.Length();
   // A state that does not loop holds its clip's last pose; the clip's own time would read the very
   // end of a looping clip as its start.
-  const float t = state.Loop ? std::fmod(stateTime, length) : std::min(stateTime, std::nextafter(length, 0.0f));
-  poses[current].Apply(*gameObject(), state.Clip->clip, t);
+  const float t = state.loop ? std::fmod(stateTime, length) : std::min(stateTime, std::nextafter(length, 0.0f));
+  poses[current].Apply(*gameObject(), state.clip->clip, t);
 }
 
 }  // namespace engine

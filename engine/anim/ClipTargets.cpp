@@ -10,7 +10,7 @@ void ClipTargets::Bind(GameObject& root, const AnimationClip& clip) {
   boundRoot = &root;
   targets.clear();
   for (const PartTrack& track : clip.Tracks()) {
-    GameObject* g = track.Part.empty() || track.Part == "." ? &root : root.FindChild(track.Part);
+    GameObject* g = track.part.empty() || track.part == "." ? &root : root.FindChild(track.part);
     targets.push_back(g ? Ref<Transform>(&g->transform()) : Ref<Transform>());
   }
 }
@@ -22,11 +22,11 @@ void ClipTargets::Apply(GameObject& root, const AnimationClip& clip, float time)
     Transform* target = targets[i].Get();
     if (!target) continue;
     const PartPose& p = poses[i];
-    if (p.Position) target->SetLocalPosition(*p.Position);
-    if (p.Rotation) target->SetLocalRotation(*p.Rotation);
-    if (p.Scale) target->SetLocalScale(*p.Scale);
-    if (p.Alpha)
-      if (auto* group = target->gameObject()->GetComponent<CanvasGroup>()) group->alpha = *p.Alpha;
+    if (p.position) target->SetLocalPosition(*p.position);
+    if (p.rotation) target->SetLocalRotation(*p.rotation);
+    if (p.scale) target->SetLocalScale(*p.scale);
+    if (p.alpha)
+      if (auto* group = target->gameObject()->GetComponent<CanvasGroup>()) group->alpha = *p.alpha;
   }
 }
 

@@ -65,11 +65,11 @@ class WavSamples {
   WavSamples(const WavSamples&) = delete;
   WavSamples& operator=(const WavSamples&) = delete;
   ~WavSamples() {
-    if (Bytes != nullptr) SDL_FreeWAV(Bytes);
+    if (bytes != nullptr) SDL_FreeWAV(bytes);
   }
-  SDL_AudioSpec Format{};
-  Uint8* Bytes = nullptr;
-  Uint32 Length = 0;
+  SDL_AudioSpec format{};
+  Uint8* bytes = nullptr;
+  Uint32 length = 0;
 };
 
 }  // namespace
@@ -86,40 +86,40 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
   // is checked after decoding.
   WavSamples wav;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav.Format, &wav.Bytes, &wav.Length) == nullptr) {
+  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav.format, &wav.bytes, &wav.length) == nullptr) {
     Refuse(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
   }
   int bytesPerSample = 0;
-  if (wav.Format.format == AUDIO_U8) {
+  if (wav.format.format == AUDIO_U8) {
     bytesPerSample = 1;
-  } else if (wav.Format.format == AUDIO_S16LSB) {
+  } else if (wav.format.format == AUDIO_S16LSB) {
     bytesPerSample = 2;
   } else {
     Refuse(sourceName, "sample format is not 8- or 16-bit PCM (" +
-                           std::to_string(SDL_AUDIO_BITSIZE(wav.Format.format)) + "-bit" +
-                           (SDL_AUDIO_ISFLOAT(wav.Format.format) ? " float" : "") + ")");
+                           std::to_string(SDL_AUDIO_BITSIZE(wav.format.format)) + "-bit" +
+                           (SDL_AUDIO_ISFLOAT(wav.format.format) ? " float" : "") + ")");
   }
-  const int channels = wav.Format.channels;
+  const int channels = wav.format.channels;
   if (channels != 1 && channels != 2) {
     Refuse(sourceName, std::to_string(channels) + " channels (only mono or stereo)");
   }
-  if (wav.Format.freq <= 0) Refuse(sourceName, "sample rate is not positive");
+  if (wav.format.freq <= 0) Refuse(sourceName, "sample rate is not positive");
   const Uint32 frameBytes = static_cast<Uint32>(bytesPerSample * channels);
-  const Uint32 frames = wav.Length / frameBytes;
+  const Uint32 frames = wav.length / frameBytes;
   if (frames == 0) Refuse(sourceName, "no samples");
-  if (wav.Length > static_cast<Uint32>(INT_MAX)) Refuse(sourceName, "too many samples for one buffer");
+  if (wav.length > static_cast<Uint32>(INT_MAX)) Refuse(sourceName, "too many samples for one buffer");
 
   auto data = std::make_shared<AudioClipData>();
   data->Device = device.State;
   data->Path = sourceName;
   data->Frames = static_cast<int>(frames);
-  data->SampleRate = wav.Format.freq;
+  data->SampleRate = wav.format.freq;
   data->Channels = channels;
 
   if (data->Device && data->Device->MakeCurrent()) {
     if constexpr (std::endian::native == std::endian::big) {
       if (bytesPerSample == 2) {
-        for (Uint32 i = 0; i + 1 < wav.Length; i += 2) std::swap(wav.Bytes[i], wav.Bytes[i + 1]);
+        for (Uint32 i = 0; i + 1 < wav.length; i += 2) std::swap(wav.bytes[i], wav.bytes[i + 1]);
       }
     }
     const ALenum format = bytesPerSample == 1 ? (channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8)
@@ -131,7 +131,7 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
       data->Buffer = 0;
       Refuse(sourceName, std::string("OpenAL gave no buffer (") + AlErrorName(alError) + ")");
     }
-    alBufferData(data->Buffer, format, wav.Bytes, static_cast<ALsizei>(frames * frameBytes), wav.Format.freq);
+    alBufferData(data->Buffer, format, wav.bytes, static_cast<ALsizei>(frames * frameBytes), wav.format.freq);
     alError = alGetError();
     if (alError != AL_NO_ERROR) {
       Refuse(sourceName, std::string("OpenAL refused the samples (") + AlErrorName(alError) + ")");

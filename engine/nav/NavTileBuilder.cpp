@@ -45,17 +45,17 @@ constexpr unsigned char ToRecastArea(std::uint8_t area) { return static_cast<uns
 class BuildLog final : public rcContext {
  public:
   BuildLog() : rcContext(true) { enableTimer(false); }
-  const std::string& Errors() const { return Text; }
+  const std::string& Errors() const { return text; }
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int len) override {
     if (category != RC_LOG_ERROR) return;
-    if (!Text.empty()) Text += "; ";
-    Text.append(msg, static_cast<std::size_t>(std::max(len, 0)));
+    if (!text.empty()) text += "; ";
+    text.append(msg, static_cast<std::size_t>(std::max(len, 0)));
   }
 
  private:
-  std::string Text;
+  std::string text;
 };
 
 struct HeightfieldDeleter {
@@ -382,8 +382,8 @@ dtNavMeshCreateParams TileParams(const rcPolyMesh& polys, const rcPolyMeshDetail
 }  // namespace
 
 struct NavGroundField {
-  rcConfig Config{};
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> Field;
+  rcConfig config{};
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> field;
 };
 
 std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry) {
@@ -414,15 +414,15 @@ std::shared_ptr<const NavGroundField> NavTileBuilder::Ground(const NavGeometry& 
   }
 
   auto ground = std::make_shared<NavGroundField>();
-  ground->Config = ConfigFor(s, lo, hi);
-  if (ground->Config.width < 1 || ground->Config.height < 1) {
+  ground->config = ConfigFor(s, lo, hi);
+  if (ground->config.width < 1 || ground->config.height < 1) {
     stopped = Outcome(NavBuildOutcome::Empty);
     return nullptr;
   }
   BuildLog log;
-  ground->Field.reset(rcAllocCompactHeightfield());
+  ground->field.reset(rcAllocCompactHeightfield());
   const char* failed =
-      ground->Field ? RasteriseGround(geometry, ground->Config, log, *ground->Field) : "compact heightfield";
+      ground->field ? RasteriseGround(geometry, ground->config, log, *ground->field) : "compact heightfield";
   if (failed) {
     stopped = LibraryFailed(geometry, failed, log);
     return nullptr;
@@ -432,9 +432,9 @@ std::shared_ptr<const NavGroundField> NavTileBuilder::Ground(const NavGeometry& 
 
 std::unique_ptr<NavTileBuild> NavTileBuilder::FromGround(const NavGeometry& geometry, const NavGroundField& ground) {
   const NavBuildSettings& s = geometry.Settings;
-  const rcConfig& cfg = ground.Config;
+  const rcConfig& cfg = ground.config;
   BuildLog log;
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact = CopyOf(*ground.Field);
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact = CopyOf(*ground.field);
   if (!compact) return LibraryFailed(geometry, "compact heightfield", log);
 
   // Obstacles are marked before erosion so that erosion grows each hole by the agent radius.

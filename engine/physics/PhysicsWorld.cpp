@@ -112,148 +112,148 @@ glm::vec3 ShapeScale(ColliderShape shape, glm::vec3 scale) {
 
 // A mesh's own copy of its geometry, which Bullet reads through pointers.
 struct MeshData {
-  std::vector<glm::vec3> Vertices;
-  std::vector<int> Indices;
-  std::unique_ptr<btTriangleIndexVertexArray> Array;
-  std::unique_ptr<btBvhTriangleMeshShape> Bvh;
+  std::vector<glm::vec3> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+  std::unique_ptr<btBvhTriangleMeshShape> bvh;
 };
 
 // A hit as the ray callback records it, before it is turned into a RayHit.
 struct RawRayHit {
-  const btCollisionObject* Object = nullptr;
-  float Fraction = 1.0f;
-  glm::vec3 NormalWorld{0.0f};
-  int Triangle = -1;
+  const btCollisionObject* object = nullptr;
+  float fraction = 1.0f;
+  glm::vec3 normalWorld{0.0f};
+  int triangle = -1;
 };
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
   struct Slot {
-    ColliderShape Shape = ColliderShape::Box;
-    glm::vec3 HalfExtents{0.5f};
-    float Radius = 0.5f;
-    float Height = 2.0f;
-    glm::vec3 Center{0.0f};
-    int Layer = 0;
-    bool IsTrigger = false;
-    bool Enabled = true;
-    void* User = nullptr;
-    ColliderPose Pose;
-    glm::vec3 AppliedShapeScale{1.0f};
-    std::unique_ptr<MeshData> Mesh;
-    std::unique_ptr<btCollisionShape> CollisionShape;
-    std::unique_ptr<btCollisionObject> Object;
-    bool AabbDirty = false;
-    bool PoseRefusalReported = false;
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec3 halfExtents{0.5f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    glm::vec3 center{0.0f};
+    int layer = 0;
+    bool isTrigger = false;
+    bool enabled = true;
+    void* user = nullptr;
+    ColliderPose pose;
+    glm::vec3 appliedShapeScale{1.0f};
+    std::unique_ptr<MeshData> mesh;
+    std::unique_ptr<btCollisionShape> collisionShape;
+    std::unique_ptr<btCollisionObject> object;
+    bool aabbDirty = false;
+    bool poseRefusalReported = false;
     // Triggers: the colliders touching it at the last UpdateTriggers(), sorted.
-    std::vector<ColliderId> Inside;
+    std::vector<ColliderId> inside;
     // Triggers: for each mesh it touched, the triangle it touched last. A trigger resting on the
     // ground touches the same triangle frame after frame, so that one is tried first.
-    std::vector<std::pair<ColliderId, int>> TriangleHints;
+    std::vector<std::pair<ColliderId, int>> triangleHints;
   };
 
-  btDefaultCollisionConfiguration Configuration;
-  btCollisionDispatcher Dispatcher{&Configuration};
-  btNullPairCache PairCache;
-  btDbvtBroadphase Broadphase{&PairCache};
-  btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btNullPairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  SlotMap<Slot> Slots;
-  std::vector<std::uint32_t> TriggerSlots;  // live triggers, sorted
-  std::vector<std::uint32_t> DirtySlots;    // may repeat or name dead slots; AabbDirty decides
-  std::vector<TriggerEvent> Events;
+  SlotMap<Slot> slots;
+  std::vector<std::uint32_t> triggerSlots;  // live triggers, sorted
+  std::vector<std::uint32_t> dirtySlots;    // may repeat or name dead slots; AabbDirty decides
+  std::vector<TriggerEvent> events;
   // UpdateTriggers' scratch: the candidates around one trigger, and those touching it.
-  std::vector<std::uint32_t> Candidates;
+  std::vector<std::uint32_t> candidates;
   // The colliders in the world on each layer, by slot, so that a ray whose mask holds few of them
   // tests those alone instead of walking the broadphase among all the others (the units).
-  std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
-  std::vector<std::uint32_t> RayCandidates;
-  std::vector<ColliderId> Touching;
-  std::size_t InWorldCount = 0;
+  std::array<std::vector<std::uint32_t>, LAYER_COUNT> inLayer;
+  std::vector<std::uint32_t> rayCandidates;
+  std::vector<ColliderId> touching;
+  std::size_t inWorldCount = 0;
 
-  Impl() { Broadphase.m_deferedcollide = true; }
+  Impl() { broadphase.m_deferedcollide = true; }
 
   ~Impl() {
-    for (std::uint32_t index = 0; index < Slots.SlotCount(); ++index) {
-      if (Slots.IsLive(index) && Slots[index].Enabled) World.removeCollisionObject(Slots[index].Object.get());
+    for (std::uint32_t index = 0; index < slots.SlotCount(); ++index) {
+      if (slots.IsLive(index) && slots[index].enabled) world.removeCollisionObject(slots[index].object.get());
     }
   }
 
-  Slot* Find(ColliderId id) { return Slots.Find(id.Index, id.Generation); }
+  Slot* Find(ColliderId id) { return slots.Find(id.Index, id.Generation); }
 
-  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, Slots.GenerationAt(index)}; }
+  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, slots.GenerationAt(index)}; }
 
   // Fills a slot from a sound description and puts its collider in the world when enabled.
   ColliderId Add(const ColliderDesc& desc, std::unique_ptr<MeshData> mesh) {
-    const std::uint32_t index = Slots.Insert();
-    Slot& slot = Slots[index];
-    slot.Shape = desc.Shape;
-    slot.HalfExtents = desc.HalfExtents;
-    slot.Radius = desc.Radius;
-    slot.Height = desc.Height;
-    slot.Center = desc.Center;
-    slot.Layer = desc.Layer;
-    slot.IsTrigger = desc.IsTrigger;
-    slot.Enabled = desc.Enabled;
-    slot.User = desc.User;
-    slot.Pose = desc.Pose;
-    slot.Mesh = std::move(mesh);
-    slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
-    slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
-    slot.Object = std::make_unique<btCollisionObject>();
-    slot.Object->setCollisionShape(slot.CollisionShape.get());
-    slot.Object->setWorldTransform(TransformOf(slot));
-    slot.Object->setUserIndex(static_cast<int>(index));
-    if (slot.IsTrigger) {
-      slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      TriggerSlots.insert(std::lower_bound(TriggerSlots.begin(), TriggerSlots.end(), index), index);
+    const std::uint32_t index = slots.Insert();
+    Slot& slot = slots[index];
+    slot.shape = desc.Shape;
+    slot.halfExtents = desc.HalfExtents;
+    slot.radius = desc.Radius;
+    slot.height = desc.Height;
+    slot.center = desc.Center;
+    slot.layer = desc.Layer;
+    slot.isTrigger = desc.IsTrigger;
+    slot.enabled = desc.Enabled;
+    slot.user = desc.User;
+    slot.pose = desc.Pose;
+    slot.mesh = std::move(mesh);
+    slot.appliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
+    slot.collisionShape = MakeShape(slot, slot.appliedShapeScale);
+    slot.object = std::make_unique<btCollisionObject>();
+    slot.object->setCollisionShape(slot.collisionShape.get());
+    slot.object->setWorldTransform(TransformOf(slot));
+    slot.object->setUserIndex(static_cast<int>(index));
+    if (slot.isTrigger) {
+      slot.object->setCollisionFlags(slot.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      triggerSlots.insert(std::lower_bound(triggerSlots.begin(), triggerSlots.end(), index), index);
     }
-    if (slot.Enabled) AddToWorld(index);
+    if (slot.enabled) AddToWorld(index);
     return IdOf(index);
   }
 
   // A shape sized for the given scale; meshes keep their BVH and only get a new scaled wrapper.
   std::unique_ptr<btCollisionShape> MakeShape(Slot& slot, glm::vec3 shapeScale) {
-    switch (slot.Shape) {
+    switch (slot.shape) {
       case ColliderShape::Box: {
-        const glm::vec3 half = slot.HalfExtents * shapeScale;
+        const glm::vec3 half = slot.halfExtents * shapeScale;
         auto box = std::make_unique<btBoxShape>(ToBt(half));
         box->setMargin(std::min(BOX_MARGIN, 0.25f * std::min({half.x, half.y, half.z})));
         return box;
       }
       case ColliderShape::Sphere:
-        return std::make_unique<btSphereShape>(slot.Radius * shapeScale.x);
+        return std::make_unique<btSphereShape>(slot.radius * shapeScale.x);
       case ColliderShape::Capsule: {
-        const float radius = slot.Radius * shapeScale.x;
-        const float cylinder = std::max(0.0f, slot.Height * shapeScale.y - 2.0f * radius);
+        const float radius = slot.radius * shapeScale.x;
+        const float cylinder = std::max(0.0f, slot.height * shapeScale.y - 2.0f * radius);
         return std::make_unique<btCapsuleShape>(radius, cylinder);
       }
       case ColliderShape::TriangleMesh:
-        return std::make_unique<btScaledBvhTriangleMeshShape>(slot.Mesh->Bvh.get(), ToBt(shapeScale));
+        return std::make_unique<btScaledBvhTriangleMeshShape>(slot.mesh->bvh.get(), ToBt(shapeScale));
     }
     return nullptr;
   }
 
   btTransform TransformOf(const Slot& slot) const {
-    const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
-    const glm::vec3 origin = slot.Pose.Position + rotation * (slot.Pose.Scale * slot.Center);
+    const glm::quat rotation = glm::normalize(slot.pose.Rotation);
+    const glm::vec3 origin = slot.pose.Position + rotation * (slot.pose.Scale * slot.center);
     return btTransform(ToBt(rotation), ToBt(origin));
   }
 
   void AddToWorld(std::uint32_t index) {
-    Slot& slot = Slots[index];
-    World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
-    slot.AabbDirty = false;
-    ++InWorldCount;
-    InLayer[static_cast<std::size_t>(slot.Layer)].push_back(index);
+    Slot& slot = slots[index];
+    world.addCollisionObject(slot.object.get(), static_cast<int>(LayerBit(slot.layer)), btBroadphaseProxy::AllFilter);
+    slot.aabbDirty = false;
+    ++inWorldCount;
+    inLayer[static_cast<std::size_t>(slot.layer)].push_back(index);
   }
 
   void RemoveFromWorld(std::uint32_t index) {
-    World.removeCollisionObject(Slots[index].Object.get());
-    Slots[index].AabbDirty = false;
-    --InWorldCount;
-    std::erase(InLayer[static_cast<std::size_t>(Slots[index].Layer)], index);
+    world.removeCollisionObject(slots[index].object.get());
+    slots[index].aabbDirty = false;
+    --inWorldCount;
+    std::erase(inLayer[static_cast<std::size_t>(slots[index].layer)], index);
   }
 
   // The colliders in the world on the mask's layers, by slot, when there are at most DIRECT_RAY_LIMIT
@@ -261,43 +261,43 @@ struct PhysicsWorld::Impl {
   bool FewInLayers(LayerMask mask, std::vector<std::uint32_t>& into) const {
     std::size_t count = 0;
     for (int layer = 0; layer < LAYER_COUNT; ++layer)
-      if (mask & LayerBit(layer)) count += InLayer[static_cast<std::size_t>(layer)].size();
+      if (mask & LayerBit(layer)) count += inLayer[static_cast<std::size_t>(layer)].size();
     if (count > DIRECT_RAY_LIMIT) return false;
     into.clear();
     for (int layer = 0; layer < LAYER_COUNT; ++layer)
       if (mask & LayerBit(layer))
-        into.insert(into.end(), InLayer[static_cast<std::size_t>(layer)].begin(),
-                    InLayer[static_cast<std::size_t>(layer)].end());
+        into.insert(into.end(), inLayer[static_cast<std::size_t>(layer)].begin(),
+                    inLayer[static_cast<std::size_t>(layer)].end());
     std::sort(into.begin(), into.end());
     return true;
   }
 
   void SyncAabbs() {
-    for (std::uint32_t index : DirtySlots) {
-      Slot& slot = Slots[index];
-      if (!slot.AabbDirty) continue;
-      slot.AabbDirty = false;
-      World.updateSingleAabb(slot.Object.get());
+    for (std::uint32_t index : dirtySlots) {
+      Slot& slot = slots[index];
+      if (!slot.aabbDirty) continue;
+      slot.aabbDirty = false;
+      world.updateSingleAabb(slot.object.get());
     }
-    DirtySlots.clear();
+    dirtySlots.clear();
   }
 
   // Queues the Exit of every pair the collider is part of and forgets those pairs.
   void QueueExits(std::uint32_t index) {
     const ColliderId id = IdOf(index);
-    Slot& slot = Slots[index];
-    for (std::uint32_t triggerIndex : TriggerSlots) {
+    Slot& slot = slots[index];
+    for (std::uint32_t triggerIndex : triggerSlots) {
       if (triggerIndex == index) continue;
-      Slot& trigger = Slots[triggerIndex];
-      const auto it = std::lower_bound(trigger.Inside.begin(), trigger.Inside.end(), id);
-      if (it == trigger.Inside.end() || *it != id) continue;
-      trigger.Inside.erase(it);
-      Events.push_back({TriggerEventType::Exit, IdOf(triggerIndex), id, trigger.User, slot.User});
+      Slot& trigger = slots[triggerIndex];
+      const auto it = std::lower_bound(trigger.inside.begin(), trigger.inside.end(), id);
+      if (it == trigger.inside.end() || *it != id) continue;
+      trigger.inside.erase(it);
+      events.push_back({TriggerEventType::Exit, IdOf(triggerIndex), id, trigger.user, slot.user});
     }
-    for (ColliderId other : slot.Inside) {
-      Events.push_back({TriggerEventType::Exit, id, other, slot.User, Slots[other.Index].User});
+    for (ColliderId other : slot.inside) {
+      events.push_back({TriggerEventType::Exit, id, other, slot.user, slots[other.Index].user});
     }
-    slot.Inside.clear();
+    slot.inside.clear();
   }
 
   // The unit direction, or none when the vector is zero or not finite. Scaled by its largest
@@ -312,10 +312,10 @@ struct PhysicsWorld::Impl {
   // The ray's length in world units, or none when the ray is refused or cannot meet anything.
   std::optional<float> RayLength(glm::vec3 origin, float maxDistance, LayerMask layerMask) {
     if (!InRange(origin) || std::isnan(maxDistance) || maxDistance <= 0.0f) return std::nullopt;
-    if (layerMask == NO_LAYERS || InWorldCount == 0) return std::nullopt;
+    if (layerMask == NO_LAYERS || inWorldCount == 0) return std::nullopt;
     SyncAabbs();
     btVector3 low, high;
-    Broadphase.getBroadphaseAabb(low, high);
+    broadphase.getBroadphaseAabb(low, high);
     // The farthest corner of the box around everything bounds every hit an unlimited ray can make.
     const glm::vec3 lo = ToGlm(low) - origin;
     const glm::vec3 hi = ToGlm(high) - origin;
@@ -327,13 +327,13 @@ struct PhysicsWorld::Impl {
   // The hit's unit normal facing the ray. Mesh normals come from the triangle as placed in the world,
   // which stays right under non-uniform scale; other shapes take Bullet's normal.
   glm::vec3 HitNormal(std::uint32_t index, glm::vec3 bulletNormalWorld, int triangle, glm::vec3 direction) const {
-    const Slot& slot = Slots[index];
+    const Slot& slot = slots[index];
     glm::vec3 normal = bulletNormalWorld;
-    if (slot.Shape == ColliderShape::TriangleMesh && triangle >= 0 &&
-        static_cast<std::size_t>(triangle) * 3 + 2 < slot.Mesh->Indices.size()) {
-      const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
-      const auto place = [&](int i) { return rotation * (slot.Pose.Scale * (slot.Center + slot.Mesh->Vertices[i])); };
-      const int* corner = &slot.Mesh->Indices[static_cast<std::size_t>(triangle) * 3];
+    if (slot.shape == ColliderShape::TriangleMesh && triangle >= 0 &&
+        static_cast<std::size_t>(triangle) * 3 + 2 < slot.mesh->indices.size()) {
+      const glm::quat rotation = glm::normalize(slot.pose.Rotation);
+      const auto place = [&](int i) { return rotation * (slot.pose.Scale * (slot.center + slot.mesh->vertices[i])); };
+      const int* corner = &slot.mesh->indices[static_cast<std::size_t>(triangle) * 3];
       const glm::vec3 a = place(corner[0]);
       normal = glm::cross(place(corner[1]) - a, place(corner[2]) - a);
     }
@@ -344,19 +344,19 @@ struct PhysicsWorld::Impl {
   }
 
   struct CapsuleHit {
-    float Distance = 0.0f;
-    glm::vec3 Normal{0.0f};
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f};
   };
 
   // The ray against a capsule, met exactly; none when it misses or starts inside.
   std::optional<CapsuleHit> CapsuleRay(const Slot& slot, glm::vec3 origin, glm::vec3 direction) const {
     const btTransform placed = TransformOf(slot);
-    const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
+    const glm::quat rotation = glm::normalize(slot.pose.Rotation);
     const glm::quat toLocal = glm::conjugate(rotation);
     const glm::vec3 o = toLocal * (origin - ToGlm(placed.getOrigin()));
     const glm::vec3 d = toLocal * direction;
-    const float r = slot.Radius * slot.AppliedShapeScale.x;
-    const float half = 0.5f * std::max(0.0f, slot.Height * slot.AppliedShapeScale.y - 2.0f * r);
+    const float r = slot.radius * slot.appliedShapeScale.x;
+    const float half = 0.5f * std::max(0.0f, slot.height * slot.appliedShapeScale.y - 2.0f * r);
 
     // The capsule is a cylinder's side between two spheres: the first of their entry points.
     float best = INFINITY;
@@ -387,15 +387,15 @@ struct PhysicsWorld::Impl {
   }
 
   RayHit MakeHit(const RawRayHit& raw, glm::vec3 origin, glm::vec3 direction, float length) const {
-    const auto index = static_cast<std::uint32_t>(raw.Object->getUserIndex());
-    const Slot& slot = Slots[index];
+    const auto index = static_cast<std::uint32_t>(raw.object->getUserIndex());
+    const Slot& slot = slots[index];
     RayHit hit;
-    hit.Distance = raw.Fraction * length;
-    hit.Normal = HitNormal(index, raw.NormalWorld, raw.Triangle, direction);
+    hit.Distance = raw.fraction * length;
+    hit.Normal = HitNormal(index, raw.normalWorld, raw.triangle, direction);
     hit.Point = origin + direction * hit.Distance;
     hit.Collider = IdOf(index);
-    hit.Layer = slot.Layer;
-    hit.User = slot.User;
+    hit.Layer = slot.layer;
+    hit.User = slot.user;
     return hit;
   }
 
@@ -403,21 +403,21 @@ struct PhysicsWorld::Impl {
   // filtered before Bullet looks at an object. Capsules are met here too, exactly: Bullet's GJK
   // cast stops a few millimetres short of them and tilts the normal, and costs more.
   struct RayCollector : btCollisionWorld::RayResultCallback {
-    const Impl& Owner;
-    glm::vec3 Origin;
-    glm::vec3 Direction;
-    float Length;
-    TriggerInteraction Triggers;
-    bool All;
+    const Impl& owner;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float length;
+    TriggerInteraction triggers;
+    bool all;
     // Bullet declares needsCollision const; the capsule hits it finds are recorded all the same.
-    mutable std::vector<RawRayHit> Hits;  // All: every hit
-    mutable RawRayHit Best;               // otherwise: the closest, when HasBest
-    mutable bool HasBest = false;
-    mutable float Closest = 1.0f;
+    mutable std::vector<RawRayHit> hits;  // All: every hit
+    mutable RawRayHit best;               // otherwise: the closest, when HasBest
+    mutable bool hasBest = false;
+    mutable float closest = 1.0f;
 
     RayCollector(const Impl& world, glm::vec3 origin, glm::vec3 direction, float length, LayerMask mask,
                  TriggerInteraction triggers, bool all)
-        : Owner(world), Origin(origin), Direction(direction), Length(length), Triggers(triggers), All(all) {
+        : owner(world), origin(origin), direction(direction), length(length), triggers(triggers), all(all) {
       // Bullet filters both ways: the object's group must be in our mask and our group in the
       // object's mask. Objects accept every group, so the ray claims them all.
       m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
@@ -425,62 +425,62 @@ struct PhysicsWorld::Impl {
     }
 
     void Record(const RawRayHit& hit) const {
-      if (All) {
-        Hits.push_back(hit);
-      } else if (!HasBest || hit.Fraction < Closest ||
-                 (hit.Fraction == Closest && hit.Object->getUserIndex() < Best.Object->getUserIndex())) {
+      if (all) {
+        hits.push_back(hit);
+      } else if (!hasBest || hit.fraction < closest ||
+                 (hit.fraction == closest && hit.object->getUserIndex() < best.object->getUserIndex())) {
         // At the same distance the lower slot wins, whatever order the colliders were met in.
-        Best = hit;
-        HasBest = true;
-        Closest = hit.Fraction;
+        best = hit;
+        hasBest = true;
+        closest = hit.fraction;
       }
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!RayResultCallback::needsCollision(proxy)) return false;
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (Triggers == TriggerInteraction::Ignore && !object->hasContactResponse()) return false;
-      const Slot& slot = Owner.Slots[static_cast<std::uint32_t>(object->getUserIndex())];
-      if (slot.Shape != ColliderShape::Capsule) return true;
-      if (const std::optional<CapsuleHit> hit = Owner.CapsuleRay(slot, Origin, Direction)) {
-        if (hit->Distance <= Length) Record({object, hit->Distance / Length, hit->Normal, -1});
+      if (triggers == TriggerInteraction::Ignore && !object->hasContactResponse()) return false;
+      const Slot& slot = owner.slots[static_cast<std::uint32_t>(object->getUserIndex())];
+      if (slot.shape != ColliderShape::Capsule) return true;
+      if (const std::optional<CapsuleHit> hit = owner.CapsuleRay(slot, origin, direction)) {
+        if (hit->distance <= length) Record({object, hit->distance / length, hit->normal, -1});
       }
       return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
       RawRayHit hit;
-      hit.Object = result.m_collisionObject;
-      hit.Fraction = result.m_hitFraction;
-      hit.NormalWorld = ToGlm(normalInWorldSpace
+      hit.object = result.m_collisionObject;
+      hit.fraction = result.m_hitFraction;
+      hit.normalWorld = ToGlm(normalInWorldSpace
                                   ? result.m_hitNormalLocal
                                   : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal);
-      if (result.m_localShapeInfo) hit.Triangle = result.m_localShapeInfo->m_triangleIndex;
+      if (result.m_localShapeInfo) hit.triangle = result.m_localShapeInfo->m_triangleIndex;
       Record(hit);
       m_collisionObject = result.m_collisionObject;
       // Closest: later candidates need only be tested up to here. All: the whole ray stays open.
-      if (!All) m_closestHitFraction = Closest;
+      if (!all) m_closestHitFraction = closest;
       return m_closestHitFraction;
     }
   };
 
   // The collider's shape as the overlap test takes it, in world space. Not for meshes.
   OverlapShape ConvexShapeOf(const Slot& slot) const {
-    const btTransform& world = slot.Object->getWorldTransform();
+    const btTransform& world = slot.object->getWorldTransform();
     const glm::vec3 origin = ToGlm(world.getOrigin());
     const btMatrix3x3& basis = world.getBasis();
-    switch (slot.Shape) {
+    switch (slot.shape) {
       case ColliderShape::Sphere:
-        return OverlapShape::Sphere(origin, static_cast<const btSphereShape&>(*slot.CollisionShape).getRadius());
+        return OverlapShape::Sphere(origin, static_cast<const btSphereShape&>(*slot.collisionShape).getRadius());
       case ColliderShape::Capsule: {
-        const auto& capsule = static_cast<const btCapsuleShape&>(*slot.CollisionShape);
+        const auto& capsule = static_cast<const btCapsuleShape&>(*slot.collisionShape);
         const glm::vec3 half = ToGlm(basis.getColumn(1)) * capsule.getHalfHeight();
         return OverlapShape::Capsule(origin - half, origin + half, capsule.getRadius());
       }
       case ColliderShape::TriangleMesh:
         break;
       case ColliderShape::Box: {
-        const auto& box = static_cast<const btBoxShape&>(*slot.CollisionShape);
+        const auto& box = static_cast<const btBoxShape&>(*slot.collisionShape);
         const glm::mat3 axes(ToGlm(basis.getColumn(0)), ToGlm(basis.getColumn(1)), ToGlm(basis.getColumn(2)));
         return OverlapShape::Box(origin, axes, ToGlm(box.getHalfExtentsWithoutMargin()), box.getMargin());
       }
@@ -490,26 +490,26 @@ struct PhysicsWorld::Impl {
 
   // Hands each triangle of a mesh near a box of interest to the overlap test, until one touches.
   struct TriangleToucher : btTriangleCallback {
-    const OverlapShape* Probe = nullptr;
-    const btTransform* World = nullptr;
-    int Touching = -1;  // the triangle found touching
+    const OverlapShape* probe = nullptr;
+    const btTransform* world = nullptr;
+    int touching = -1;  // the triangle found touching
     void processTriangle(btVector3* corners, int, int triangle) override {
-      if (Touching >= 0) return;
-      const btTransform& w = *World;
-      if (Overlaps(*Probe, OverlapShape::Triangle(ToGlm(w * corners[0]), ToGlm(w * corners[1]), ToGlm(w * corners[2]))))
-        Touching = triangle;
+      if (touching >= 0) return;
+      const btTransform& w = *world;
+      if (Overlaps(*probe, OverlapShape::Triangle(ToGlm(w * corners[0]), ToGlm(w * corners[1]), ToGlm(w * corners[2]))))
+        touching = triangle;
     }
   };
 
   // Whether triangle `triangle` of a mesh collider touches `probe`; placed as the mesh's
   // triangle walk places it.
   bool TriangleTouches(const Slot& mesh, int triangle, const OverlapShape& probe) const {
-    const MeshData& data = *mesh.Mesh;
-    const btTransform& w = mesh.Object->getWorldTransform();
-    const btVector3 scaling = ToBt(mesh.AppliedShapeScale);
+    const MeshData& data = *mesh.mesh;
+    const btTransform& w = mesh.object->getWorldTransform();
+    const btVector3 scaling = ToBt(mesh.appliedShapeScale);
     glm::vec3 corners[3];
     for (int k = 0; k < 3; ++k)
-      corners[k] = ToGlm(w * (ToBt(data.Vertices[static_cast<std::size_t>(data.Indices[3 * triangle + k])]) * scaling));
+      corners[k] = ToGlm(w * (ToBt(data.vertices[static_cast<std::size_t>(data.indices[3 * triangle + k])]) * scaling));
     return Overlaps(probe, OverlapShape::Triangle(corners[0], corners[1], corners[2]));
   }
 
@@ -517,13 +517,13 @@ struct PhysicsWorld::Impl {
   // given; the trigger's hint for that mesh is tried first and kept up to date.
   bool MeshTouches(Slot& trigger, std::uint32_t meshIndex, const OverlapShape& probe, const btVector3& boundsMin,
                    const btVector3& boundsMax) {
-    const Slot& mesh = Slots[meshIndex];
+    const Slot& mesh = slots[meshIndex];
     const ColliderId meshId = IdOf(meshIndex);
-    auto hint = std::find_if(trigger.TriangleHints.begin(), trigger.TriangleHints.end(),
+    auto hint = std::find_if(trigger.triangleHints.begin(), trigger.triangleHints.end(),
                              [&](const auto& h) { return h.first == meshId; });
-    if (hint != trigger.TriangleHints.end() && TriangleTouches(mesh, hint->second, probe)) return true;
+    if (hint != trigger.triangleHints.end() && TriangleTouches(mesh, hint->second, probe)) return true;
 
-    const btTransform& world = mesh.Object->getWorldTransform();
+    const btTransform& world = mesh.object->getWorldTransform();
     const btTransform toLocal = world.inverse();
     // The probe's bounds in the mesh's own (scaled) frame: the box around its eight turned corners.
     btVector3 localMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -536,46 +536,46 @@ struct PhysicsWorld::Impl {
       localMax.setMax(local);
     }
     TriangleToucher toucher;
-    toucher.Probe = &probe;
-    toucher.World = &world;
-    static_cast<const btConcaveShape&>(*mesh.CollisionShape).processAllTriangles(&toucher, localMin, localMax);
-    if (toucher.Touching < 0) return false;
-    if (hint != trigger.TriangleHints.end())
-      hint->second = toucher.Touching;
+    toucher.probe = &probe;
+    toucher.world = &world;
+    static_cast<const btConcaveShape&>(*mesh.collisionShape).processAllTriangles(&toucher, localMin, localMax);
+    if (toucher.touching < 0) return false;
+    if (hint != trigger.triangleHints.end())
+      hint->second = toucher.touching;
     else
-      trigger.TriangleHints.emplace_back(meshId, toucher.Touching);
+      trigger.triangleHints.emplace_back(meshId, toucher.touching);
     return true;
   }
 
   // Collects the slot numbers of the enabled colliders whose bounds meet the given box.
   struct CandidateCollector : btBroadphaseAabbCallback {
-    std::vector<std::uint32_t>* Into = nullptr;
+    std::vector<std::uint32_t>* into = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      Into->push_back(static_cast<std::uint32_t>(object->getUserIndex()));
+      into->push_back(static_cast<std::uint32_t>(object->getUserIndex()));
       return true;
     }
   };
 
   // Fills Touching with the ids of the colliders touching the trigger, sorted.
   void FindTouching(std::uint32_t triggerIndex) {
-    Slot& trigger = Slots[triggerIndex];
+    Slot& trigger = slots[triggerIndex];
     btVector3 boundsMin, boundsMax;
-    trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
-    Candidates.clear();
+    trigger.collisionShape->getAabb(trigger.object->getWorldTransform(), boundsMin, boundsMax);
+    candidates.clear();
     CandidateCollector collector;
-    collector.Into = &Candidates;
-    Broadphase.aabbTest(boundsMin, boundsMax, collector);
-    std::sort(Candidates.begin(), Candidates.end());
+    collector.into = &candidates;
+    broadphase.aabbTest(boundsMin, boundsMax, collector);
+    std::sort(candidates.begin(), candidates.end());
     const OverlapShape probe = ConvexShapeOf(trigger);
-    Touching.clear();
-    for (std::uint32_t index : Candidates) {
+    touching.clear();
+    for (std::uint32_t index : candidates) {
       if (index == triggerIndex) continue;
-      const Slot& other = Slots[index];
-      const bool touches = other.Shape == ColliderShape::TriangleMesh
+      const Slot& other = slots[index];
+      const bool touches = other.shape == ColliderShape::TriangleMesh
                                ? MeshTouches(trigger, index, probe, boundsMin, boundsMax)
                                : Overlaps(probe, ConvexShapeOf(other));
-      if (touches) Touching.push_back(IdOf(index));
+      if (touches) touching.push_back(IdOf(index));
     }
   }
 };
@@ -676,12 +676,12 @@ std::string DescProblem(const ColliderDesc& desc, std::string& field) {
 // The collider's own copy of a sound triangle mesh, with the tree Bullet queries it through.
 std::unique_ptr<MeshData> CopyMesh(const ColliderDesc& desc) {
   auto mesh = std::make_unique<MeshData>();
-  mesh->Vertices.assign(desc.Vertices.begin(), desc.Vertices.end());
-  mesh->Indices.assign(desc.Indices.begin(), desc.Indices.end());
-  mesh->Array = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(mesh->Indices.size() / 3), mesh->Indices.data(), static_cast<int>(3 * sizeof(int)),
-      static_cast<int>(mesh->Vertices.size()), &mesh->Vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
-  mesh->Bvh = std::make_unique<btBvhTriangleMeshShape>(mesh->Array.get(), true);
+  mesh->vertices.assign(desc.Vertices.begin(), desc.Vertices.end());
+  mesh->indices.assign(desc.Indices.begin(), desc.Indices.end());
+  mesh->array = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(mesh->vertices.size()), &mesh->vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
+  mesh->bvh = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
   return mesh;
 }
 
@@ -706,21 +706,21 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
   Impl::Slot* slot = impl.Find(id);
   if (!slot) return false;
   impl.QueueExits(id.Index);
-  if (slot->Enabled) impl.RemoveFromWorld(id.Index);
-  if (slot->IsTrigger) {
-    impl.TriggerSlots.erase(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), id.Index));
+  if (slot->enabled) impl.RemoveFromWorld(id.Index);
+  if (slot->isTrigger) {
+    impl.triggerSlots.erase(std::lower_bound(impl.triggerSlots.begin(), impl.triggerSlots.end(), id.Index));
   }
   // The object reads the shape, and a mesh shape reads the mesh: free them in that order.
-  slot->Object.reset();
-  slot->CollisionShape.reset();
-  slot->Mesh.reset();
-  impl.Slots.Erase(id.Index);
+  slot->object.reset();
+  slot->collisionShape.reset();
+  slot->mesh.reset();
+  impl.slots.Erase(id.Index);
   return true;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return Pimpl->Find(id) != nullptr; }
 
-std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->Slots.LiveCount(); }
+std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->slots.LiveCount(); }
 
 bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   Impl& impl = *Pimpl;
@@ -729,29 +729,29 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   std::string field;
   const std::string problem = PoseProblem(pose, field);
   if (!problem.empty()) {
-    if (!slot->PoseRefusalReported) {
-      slot->PoseRefusalReported = true;
+    if (!slot->poseRefusalReported) {
+      slot->poseRefusalReported = true;
       ReportLine() << "physics: collider " << id.Index
                    << ": SetPose refused, keeps its last pose (reported once): field '" << field << "': " << problem;
     }
     return false;
   }
-  slot->Pose = pose;
-  const glm::vec3 shapeScale = ShapeScale(slot->Shape, pose.Scale);
-  if (shapeScale != slot->AppliedShapeScale) {
-    if (slot->Shape == ColliderShape::TriangleMesh) {
-      slot->CollisionShape->setLocalScaling(ToBt(shapeScale));
+  slot->pose = pose;
+  const glm::vec3 shapeScale = ShapeScale(slot->shape, pose.Scale);
+  if (shapeScale != slot->appliedShapeScale) {
+    if (slot->shape == ColliderShape::TriangleMesh) {
+      slot->collisionShape->setLocalScaling(ToBt(shapeScale));
     } else {
       std::unique_ptr<btCollisionShape> shape = impl.MakeShape(*slot, shapeScale);
-      slot->Object->setCollisionShape(shape.get());
-      slot->CollisionShape = std::move(shape);
+      slot->object->setCollisionShape(shape.get());
+      slot->collisionShape = std::move(shape);
     }
-    slot->AppliedShapeScale = shapeScale;
+    slot->appliedShapeScale = shapeScale;
   }
-  slot->Object->setWorldTransform(impl.TransformOf(*slot));
-  if (slot->Enabled && !slot->AabbDirty) {
-    slot->AabbDirty = true;
-    impl.DirtySlots.push_back(id.Index);
+  slot->object->setWorldTransform(impl.TransformOf(*slot));
+  if (slot->enabled && !slot->aabbDirty) {
+    slot->aabbDirty = true;
+    impl.dirtySlots.push_back(id.Index);
   }
   return true;
 }
@@ -760,14 +760,14 @@ bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   Impl& impl = *Pimpl;
   Impl::Slot* slot = impl.Find(id);
   if (!slot) return false;
-  if (slot->Enabled == enabled) return true;
+  if (slot->enabled == enabled) return true;
   if (enabled) {
-    slot->Enabled = true;
+    slot->enabled = true;
     impl.AddToWorld(id.Index);
   } else {
     impl.QueueExits(id.Index);
     impl.RemoveFromWorld(id.Index);
-    slot->Enabled = false;
+    slot->enabled = false;
   }
   return true;
 }
@@ -776,31 +776,31 @@ bool PhysicsWorld::SetLayer(ColliderId id, int layer) {
   Impl& impl = *Pimpl;
   Impl::Slot* slot = impl.Find(id);
   if (!slot || layer < 0 || layer >= LAYER_COUNT) return false;
-  if (slot->Enabled) {
-    std::erase(impl.InLayer[static_cast<std::size_t>(slot->Layer)], id.Index);
-    impl.InLayer[static_cast<std::size_t>(layer)].push_back(id.Index);
-    slot->Object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerBit(layer));
+  if (slot->enabled) {
+    std::erase(impl.inLayer[static_cast<std::size_t>(slot->layer)], id.Index);
+    impl.inLayer[static_cast<std::size_t>(layer)].push_back(id.Index);
+    slot->object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerBit(layer));
   }
-  slot->Layer = layer;
+  slot->layer = layer;
   return true;
 }
 
 std::optional<ColliderPose> PhysicsWorld::Pose(ColliderId id) const {
   const Impl::Slot* slot = Pimpl->Find(id);
   if (!slot) return std::nullopt;
-  return slot->Pose;
+  return slot->pose;
 }
 
 std::optional<int> PhysicsWorld::Layer(ColliderId id) const {
   const Impl::Slot* slot = Pimpl->Find(id);
   if (!slot) return std::nullopt;
-  return slot->Layer;
+  return slot->layer;
 }
 
 std::optional<bool> PhysicsWorld::IsEnabled(ColliderId id) const {
   const Impl::Slot* slot = Pimpl->Find(id);
   if (!slot) return std::nullopt;
-  return slot->Enabled;
+  return slot->enabled;
 }
 
 std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -813,20 +813,20 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
 
   Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, false);
   const btVector3 from = ToBt(origin), to = ToBt(origin + *unit * *length);
-  if (impl.FewInLayers(layerMask, impl.RayCandidates)) {
+  if (impl.FewInLayers(layerMask, impl.rayCandidates)) {
     // What the broadphase walk would do for each collider it met, for the few that can be hit.
     const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
-    for (std::uint32_t index : impl.RayCandidates) {
-      btCollisionObject* object = impl.Slots[index].Object.get();
+    for (std::uint32_t index : impl.rayCandidates) {
+      btCollisionObject* object = impl.slots[index].object.get();
       if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
       btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(), object->getWorldTransform(),
                                       callback);
     }
   } else {
-    impl.World.rayTest(from, to, callback);
+    impl.world.rayTest(from, to, callback);
   }
-  if (!callback.HasBest) return std::nullopt;
-  return impl.MakeHit(callback.Best, origin, *unit, *length);
+  if (!callback.hasBest) return std::nullopt;
+  return impl.MakeHit(callback.best, origin, *unit, *length);
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -839,9 +839,9 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
   if (!length) return hits;
 
   Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, true);
-  impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
+  impl.world.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
 
-  for (const RawRayHit& raw : callback.Hits) hits.push_back(impl.MakeHit(raw, origin, *unit, *length));
+  for (const RawRayHit& raw : callback.hits) hits.push_back(impl.MakeHit(raw, origin, *unit, *length));
   // Closest first, then one hit per collider: the first of each collider's hits.
   std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
     return a.Distance != b.Distance ? a.Distance < b.Distance : a.Collider < b.Collider;
@@ -858,43 +858,43 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
 void PhysicsWorld::UpdateTriggers() {
   Impl& impl = *Pimpl;
   impl.SyncAabbs();
-  for (std::uint32_t triggerIndex : impl.TriggerSlots) {
-    Impl::Slot& trigger = impl.Slots[triggerIndex];
-    if (!trigger.Enabled) continue;
+  for (std::uint32_t triggerIndex : impl.triggerSlots) {
+    Impl::Slot& trigger = impl.slots[triggerIndex];
+    if (!trigger.enabled) continue;
     impl.FindTouching(triggerIndex);
-    const std::vector<ColliderId>& now = impl.Touching;
+    const std::vector<ColliderId>& now = impl.touching;
 
     const ColliderId triggerId = impl.IdOf(triggerIndex);
-    for (ColliderId before : trigger.Inside) {
+    for (ColliderId before : trigger.inside) {
       if (!std::binary_search(now.begin(), now.end(), before)) {
-        impl.Events.push_back({TriggerEventType::Exit, triggerId, before, trigger.User, impl.Slots[before.Index].User});
+        impl.events.push_back({TriggerEventType::Exit, triggerId, before, trigger.user, impl.slots[before.Index].user});
       }
     }
     for (ColliderId after : now) {
-      if (!std::binary_search(trigger.Inside.begin(), trigger.Inside.end(), after)) {
-        impl.Events.push_back({TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
+      if (!std::binary_search(trigger.inside.begin(), trigger.inside.end(), after)) {
+        impl.events.push_back({TriggerEventType::Enter, triggerId, after, trigger.user, impl.slots[after.Index].user});
       }
     }
     // assign() would grow the list to the exact count, again at every new most; doubling settles.
-    if (now.size() > trigger.Inside.capacity())
-      trigger.Inside.reserve(std::max(now.size(), 2 * trigger.Inside.capacity()));
-    trigger.Inside.assign(now.begin(), now.end());
+    if (now.size() > trigger.inside.capacity())
+      trigger.inside.reserve(std::max(now.size(), 2 * trigger.inside.capacity()));
+    trigger.inside.assign(now.begin(), now.end());
   }
 }
 
-std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return Pimpl->Events; }
+std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return Pimpl->events; }
 
-void PhysicsWorld::ClearTriggerEvents() { Pimpl->Events.clear(); }
+void PhysicsWorld::ClearTriggerEvents() { Pimpl->events.clear(); }
 
 std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents() {
   std::vector<TriggerEvent> events;
-  events.swap(Pimpl->Events);
+  events.swap(Pimpl->events);
   return events;
 }
 
 void PhysicsWorld::TakeTriggerEvents(std::vector<TriggerEvent>& into) {
-  into.insert(into.end(), Pimpl->Events.begin(), Pimpl->Events.end());
-  Pimpl->Events.clear();
+  into.insert(into.end(), Pimpl->events.begin(), Pimpl->events.end());
+  Pimpl->events.clear();
 }
 
 }  // namespace engine

@@ -83,21 +83,21 @@ void PreserveAspect(glm::vec2 picture, UiQuad& quad) {
 }  // namespace
 
 struct CanvasFrameBuilder::Projector {
-  bool World = false;
-  glm::mat4 ViewProjection{1.0f};
-  glm::vec2 Screen{0.0f};
+  bool world = false;
+  glm::mat4 viewProjection{1.0f};
+  glm::vec2 screen{0.0f};
 
   // The screen pixel (from the top left) of a point of the canvas's space; false behind the camera.
   bool Pixel(glm::vec3 p, glm::vec2& out) const {
-    if (!World) {
+    if (!world) {
       // A screen canvas's space is the screen in pixels from the lower left.
-      out = {p.x, Screen.y - p.y};
+      out = {p.x, screen.y - p.y};
       return Finite(out);
     }
-    const glm::vec4 clip = ViewProjection * glm::vec4(p, 1.0f);
+    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
     if (!(clip.w > 1e-6f)) return false;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    out = {(ndc.x + 1.0f) * 0.5f * Screen.x, (1.0f - ndc.y) * 0.5f * Screen.y};
+    out = {(ndc.x + 1.0f) * 0.5f * screen.x, (1.0f - ndc.y) * 0.5f * screen.y};
     return Finite(out);
   }
 
@@ -121,13 +121,13 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
                                RenderResources& res, std::vector<UiItem>& out) {
   resources = &res;
   Projector flat;
-  flat.Screen = glm::vec2(screen);
+  flat.screen = glm::vec2(screen);
 
   auto byKey = [](const Ordered& a, const Ordered& b) { return a.Key != b.Key ? a.Key < b.Key : a.Index < b.Index; };
   if (viewProjection) {
     Projector world = flat;
-    world.World = true;
-    world.ViewProjection = *viewProjection;
+    world.world = true;
+    world.viewProjection = *viewProjection;
     order.clear();
     for (const Canvas* c : canvases) {
       if (c->renderMode != Canvas::RenderMode::WorldSpace || !c->IsActiveAndEnabled() ||

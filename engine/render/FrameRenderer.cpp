@@ -41,57 +41,57 @@ constexpr float SHADOW_NORMAL_OFFSET_TEXELS = 1.5f;
 constexpr float REDUCED_RENDER_SCALE = 0.5f;
 
 struct Vertex {
-  glm::vec3 Position;
-  glm::vec3 Normal;
-  glm::vec2 Uv;
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
 };
 
 constexpr std::uint32_t NO_MESH = ~0u;
 
 struct MeshSlot {
-  GLuint Vao = 0;
-  GLuint Vbo = 0;
-  GLuint Ibo = 0;
-  GLsizei IndexCount = 0;
-  std::uint32_t Coarser = NO_MESH;  // drawn instead at CoarserBelow pixels of round radius or less
-  float CoarserBelow = 0.0f;
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ibo = 0;
+  GLsizei indexCount = 0;
+  std::uint32_t coarser = NO_MESH;  // drawn instead at CoarserBelow pixels of round radius or less
+  float coarserBelow = 0.0f;
 };
 
 struct TextureSlot {
-  GLuint Texture = 0;
+  GLuint texture = 0;
   glm::ivec2 Size{0};
 };
 
 struct MeshInstanceData {
-  glm::mat4 Model;
-  glm::vec4 Colour;
-  glm::vec4 Emission;  // w = 1 when unlit
+  glm::mat4 model;
+  glm::vec4 colour;
+  glm::vec4 emission;  // w = 1 when unlit
 };
 
 struct BillboardData {
-  glm::vec4 PositionWidth;
-  glm::vec4 Colour;
-  glm::vec4 Height;
+  glm::vec4 positionWidth;
+  glm::vec4 colour;
+  glm::vec4 height;
 };
 
 struct UiData {
-  glm::vec4 Rect;
-  glm::vec4 UvRect;
-  glm::vec4 Colour;
-  glm::vec4 Fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount, z = radial start (turns), w = +1 clockwise
-  glm::vec4 Source{0.0f};  // x = 1: from the text atlas (texture unit 1), else from unit 0
+  glm::vec4 rect;
+  glm::vec4 uvRect;
+  glm::vec4 colour;
+  glm::vec4 fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount, z = radial start (turns), w = +1 clockwise
+  glm::vec4 source{0.0f};  // x = 1: from the text atlas (texture unit 1), else from unit 0
 };
 
 // What a UI instance draws from on texture unit 0; text-atlas instances draw with any of them.
 constexpr GLuint ANY_TEXTURE = ~0u;
 
 struct Program {
-  GLuint Id = 0;
-  std::unordered_map<std::string, GLint> Locations;
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locations;
 
   GLint Uniform(const std::string& name) {
-    auto it = Locations.find(name);
-    if (it == Locations.end()) it = Locations.emplace(name, glGetUniformLocation(Id, name.c_str())).first;
+    auto it = locations.find(name);
+    if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name.c_str())).first;
     return it->second;
   }
 };
@@ -146,30 +146,30 @@ GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::
 
 // An offscreen picture: colour texture and, for the 3D pass, a depth buffer.
 struct Target {
-  GLuint Fbo = 0;
-  GLuint Colour = 0;
-  GLuint Depth = 0;
+  GLuint fbo = 0;
+  GLuint colour = 0;
+  GLuint depth = 0;
   glm::ivec2 Size{0};
 
   void Ensure(glm::ivec2 size, bool withDepth) {
-    if (Fbo && size == Size && (Depth != 0) == withDepth) return;
+    if (fbo && size == Size && (depth != 0) == withDepth) return;
     Destroy();
     Size = size;
-    glGenTextures(1, &Colour);
-    glBindTexture(GL_TEXTURE_2D, Colour);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &Fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Colour, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     if (withDepth) {
-      glGenRenderbuffers(1, &Depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, Depth);
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Depth);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -179,10 +179,10 @@ struct Target {
   }
 
   void Destroy() {
-    if (Fbo) glDeleteFramebuffers(1, &Fbo);
-    if (Colour) glDeleteTextures(1, &Colour);
-    if (Depth) glDeleteRenderbuffers(1, &Depth);
-    Fbo = Colour = Depth = 0;
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colour) glDeleteTextures(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = colour = depth = 0;
     Size = glm::ivec2(0);
   }
 };
@@ -239,16 +239,16 @@ int FittedShadowMapSize(const RenderFrame& frame, glm::ivec2 picture) {
 }
 
 struct MeshItem {
-  std::uint32_t Mesh;
-  GLuint Texture;
-  float ViewDepth;  // view-space z of the instance's origin (more negative is farther)
-  MeshInstanceData Data;
+  std::uint32_t mesh;
+  GLuint texture;
+  float viewDepth;  // view-space z of the instance's origin (more negative is farther)
+  MeshInstanceData data;
 };
 
 // An opaque instance as the shadow map sees it: it may be drawn coarser there than on the screen.
 struct CasterItem {
-  std::uint32_t Mesh;
-  MeshInstanceData Data;
+  std::uint32_t mesh;
+  MeshInstanceData data;
 };
 
 }  // namespace
@@ -271,86 +271,86 @@ glm::u8vec4 PixelImage::At(int x, int y) const {
 }
 
 struct FrameRenderer::State {
-  SlotMap<MeshSlot> Meshes;
+  SlotMap<MeshSlot> meshes;
   SlotMap<TextureSlot> Textures;
-  GLuint White = 0;
+  GLuint white = 0;
 
   // Mesh programs by [textured][lighting].
-  Program MeshPrograms[2][3];
-  Program DepthProgram, BillboardProgram, UiProgram;
-  RenderQuality Quality = RenderQuality::Full;
-  float Scale = 1.0f;
+  Program meshPrograms[2][3];
+  Program depthProgram, billboardProgram, uiProgram;
+  RenderQuality quality = RenderQuality::Full;
+  float scale = 1.0f;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
-  std::unordered_map<std::string, Program> FullscreenPrograms;
+  std::unordered_map<std::string, Program> fullscreenPrograms;
 
-  GLuint QuadVao = 0, QuadVbo = 0, EmptyVao = 0;
-  GLuint MeshInstanceVbo = 0, BillboardVbo = 0, UiVbo = 0;
-  GLuint ShadowFbo = 0, ShadowMap = 0;
-  int ShadowSize = 0;
+  GLuint quadVao = 0, quadVbo = 0, emptyVao = 0;
+  GLuint meshInstanceVbo = 0, billboardVbo = 0, uiVbo = 0;
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int shadowSize = 0;
 
-  Target Scene, Final;
-  Target* Shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
+  Target scene, final;
+  Target* shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
   glm::ivec2 Picture{0};    // the size it is shown at
-  Target Stretched;         // the picture stretched to Picture, for reading back
+  Target stretched;         // the picture stretched to Picture, for reading back
   // Stretches a smaller picture: drawn, which a software driver does in a fraction of a scaled blit.
-  FullscreenMaterial StretchMaterial{
+  FullscreenMaterial stretchMaterial{
       "stretch", "void main() { FragColour = texture(SourceImage, ScreenUv); }", {}, {}, {}};
   // Where the picture goes in the window; a window of size 0 is the picture's own size.
-  glm::ivec2 Window{0}, Offset{0};
-  glm::vec4 Fill{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::ivec2 window{0}, offset{0};
+  glm::vec4 fill{0.0f, 0.0f, 0.0f, 1.0f};
   FrameStats Stats;
 
-  FontLibrary FontLib;
-  TextCache Texts{FontLib};
-  std::vector<DrawnText> Drawn;
-  std::unique_ptr<SpriteAtlas> Sprites;
-  std::vector<UiData> UiInstances;
-  std::vector<GLuint> UiTextures;  // texture unit 0 of each instance, or ANY_TEXTURE
+  FontLibrary fontLib;
+  TextCache texts{fontLib};
+  std::vector<DrawnText> drawn;
+  std::unique_ptr<SpriteAtlas> sprites;
+  std::vector<UiData> uiInstances;
+  std::vector<GLuint> uiTextures;  // texture unit 0 of each instance, or ANY_TEXTURE
 
-  std::vector<MeshItem> Opaque, Transparent;
-  std::vector<CasterItem> Casters;
-  std::vector<MeshInstanceData> InstanceData;
+  std::vector<MeshItem> opaque, transparent;
+  std::vector<CasterItem> casters;
+  std::vector<MeshInstanceData> instanceData;
 
   ~State() {
-    for (std::uint32_t index = 0; index < Meshes.SlotCount(); ++index) {
-      if (!Meshes.IsLive(index)) continue;
-      MeshSlot& m = Meshes[index];
-      glDeleteVertexArrays(1, &m.Vao);
-      glDeleteBuffers(1, &m.Vbo);
-      glDeleteBuffers(1, &m.Ibo);
+    for (std::uint32_t index = 0; index < meshes.SlotCount(); ++index) {
+      if (!meshes.IsLive(index)) continue;
+      MeshSlot& m = meshes[index];
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
     }
     for (std::uint32_t index = 0; index < Textures.SlotCount(); ++index) {
-      if (Textures.IsLive(index)) glDeleteTextures(1, &Textures[index].Texture);
+      if (Textures.IsLive(index)) glDeleteTextures(1, &Textures[index].texture);
     }
-    for (auto& [source, program] : FullscreenPrograms) {
-      if (program.Id) glDeleteProgram(program.Id);
+    for (auto& [source, program] : fullscreenPrograms) {
+      if (program.id) glDeleteProgram(program.id);
     }
-    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[0][2], &MeshPrograms[1][0],
-                       &MeshPrograms[1][1], &MeshPrograms[1][2], &DepthProgram, &BillboardProgram, &UiProgram}) {
-      if (p->Id) glDeleteProgram(p->Id);
+    for (Program* p : {&meshPrograms[0][0], &meshPrograms[0][1], &meshPrograms[0][2], &meshPrograms[1][0],
+                       &meshPrograms[1][1], &meshPrograms[1][2], &depthProgram, &billboardProgram, &uiProgram}) {
+      if (p->id) glDeleteProgram(p->id);
     }
-    glDeleteTextures(1, &White);
-    glDeleteVertexArrays(1, &QuadVao);
-    glDeleteVertexArrays(1, &EmptyVao);
-    GLuint buffers[] = {QuadVbo, MeshInstanceVbo, BillboardVbo, UiVbo};
+    glDeleteTextures(1, &white);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteVertexArrays(1, &emptyVao);
+    GLuint buffers[] = {quadVbo, meshInstanceVbo, billboardVbo, uiVbo};
     glDeleteBuffers(4, buffers);
-    if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
-    if (ShadowMap) glDeleteTextures(1, &ShadowMap);
-    Scene.Destroy();
-    Final.Destroy();
-    Stretched.Destroy();
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowMap) glDeleteTextures(1, &shadowMap);
+    scene.Destroy();
+    final.Destroy();
+    stretched.Destroy();
   }
 
-  const MeshSlot* LiveMesh(MeshHandle handle) const { return Meshes.Find(handle.Index, handle.Generation); }
+  const MeshSlot* LiveMesh(MeshHandle handle) const { return meshes.Find(handle.Index, handle.Generation); }
 
   const TextureSlot* LiveTexture(TextureHandle handle) const { return Textures.Find(handle.Index, handle.Generation); }
 
   // White for none; white and counted for a handle that is no longer live.
   GLuint ResolveTexture(TextureHandle handle) {
-    if (!handle) return White;
-    if (const TextureSlot* slot = LiveTexture(handle)) return slot->Texture;
+    if (!handle) return white;
+    if (const TextureSlot* slot = LiveTexture(handle)) return slot->texture;
     ++Stats.StaleTextures;
-    return White;
+    return white;
   }
 
   MeshHandle StoreMesh(const MeshData& mesh, std::optional<std::uint32_t> fixedIndex);
@@ -371,21 +371,21 @@ struct FrameRenderer::State {
   void DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture);
 
   void BindMeshInstances(std::size_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstanceData));
     const auto base = static_cast<GLintptr>(firstInstance * sizeof(MeshInstanceData));
     for (GLuint c = 0; c < 4; ++c) SetFloatAttribute(3 + c, 4, stride, base + static_cast<GLintptr>(16 * c));
-    SetFloatAttribute(7, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, Colour)));
-    SetFloatAttribute(8, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, Emission)));
+    SetFloatAttribute(7, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, colour)));
+    SetFloatAttribute(8, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, emission)));
   }
 };
 
 MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<std::uint32_t> fixedIndex) {
   std::vector<Vertex> vertices(mesh.Positions.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i].Position = mesh.Positions[i];
-    vertices[i].Normal = mesh.Normals.empty() ? glm::vec3(0.0f) : mesh.Normals[i];
-    vertices[i].Uv = mesh.Uvs.empty() ? glm::vec2(0.0f) : mesh.Uvs[i];
+    vertices[i].position = mesh.Positions[i];
+    vertices[i].normal = mesh.Normals.empty() ? glm::vec3(0.0f) : mesh.Normals[i];
+    vertices[i].uv = mesh.Uvs.empty() ? glm::vec2(0.0f) : mesh.Uvs[i];
   }
   if (mesh.Normals.empty()) {
     // Smooth normals: each vertex sums the area-weighted normals of its triangles.
@@ -393,52 +393,52 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
       Vertex& a = vertices[mesh.Indices[t]];
       Vertex& b = vertices[mesh.Indices[t + 1]];
       Vertex& c = vertices[mesh.Indices[t + 2]];
-      const glm::vec3 n = glm::cross(b.Position - a.Position, c.Position - a.Position);
-      a.Normal += n;
-      b.Normal += n;
-      c.Normal += n;
+      const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+      a.normal += n;
+      b.normal += n;
+      c.normal += n;
     }
     for (Vertex& v : vertices) {
-      const float length = glm::length(v.Normal);
-      v.Normal = length > 1e-12f ? v.Normal / length : glm::vec3(0, 1, 0);
+      const float length = glm::length(v.normal);
+      v.normal = length > 1e-12f ? v.normal / length : glm::vec3(0, 1, 0);
     }
   }
 
   std::uint32_t index = 0;
   if (fixedIndex) {
     index = *fixedIndex;
-    Meshes.InsertAt(index);
+    meshes.InsertAt(index);
   } else {
-    index = Meshes.Insert();
+    index = meshes.Insert();
   }
-  MeshSlot& slot = Meshes[index];
-  glGenVertexArrays(1, &slot.Vao);
-  glBindVertexArray(slot.Vao);
-  glGenBuffers(1, &slot.Vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, slot.Vbo);
+  MeshSlot& slot = meshes[index];
+  glGenVertexArrays(1, &slot.vao);
+  glBindVertexArray(slot.vao);
+  glGenBuffers(1, &slot.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Uv)));
-  glGenBuffers(1, &slot.Ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.Ibo);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glGenBuffers(1, &slot.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(std::uint32_t)),
                mesh.Indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
-  slot.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
-  return MeshHandle{index, Meshes.GenerationAt(index)};
+  slot.indexCount = static_cast<GLsizei>(mesh.Indices.size());
+  return MeshHandle{index, meshes.GenerationAt(index)};
 }
 
 TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const std::uint8_t* rgba, bool repeat) {
   const std::uint32_t index = Textures.Insert();
   TextureSlot& slot = Textures[index];
-  glGenTextures(1, &slot.Texture);
-  glBindTexture(GL_TEXTURE_2D, slot.Texture);
+  glGenTextures(1, &slot.texture);
+  glBindTexture(GL_TEXTURE_2D, slot.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -452,12 +452,12 @@ TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const st
 }
 
 void FrameRenderer::State::EnsureShadowMap(int size) {
-  if (ShadowMap && ShadowSize == size) return;
-  if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
-  if (ShadowMap) glDeleteTextures(1, &ShadowMap);
-  ShadowSize = size;
-  glGenTextures(1, &ShadowMap);
-  glBindTexture(GL_TEXTURE_2D, ShadowMap);
+  if (shadowMap && shadowSize == size) return;
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowMap) glDeleteTextures(1, &shadowMap);
+  shadowSize = size;
+  glGenTextures(1, &shadowMap);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   // Hardware comparison with linear filtering: each lookup is already a 2x2 percentage-closer filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -466,34 +466,34 @@ void FrameRenderer::State::EnsureShadowMap(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &ShadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowMap, 0);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
 }
 
 Program* FrameRenderer::State::FullscreenProgram(const FullscreenMaterial& material) {
-  auto it = FullscreenPrograms.find(material.FragmentSource);
-  if (it == FullscreenPrograms.end()) {
+  auto it = fullscreenPrograms.find(material.FragmentSource);
+  if (it == fullscreenPrograms.end()) {
     std::string log;
     Program program;
-    program.Id = LinkProgram(shaders::FULLSCREEN_VERTEX,
+    program.id = LinkProgram(shaders::FULLSCREEN_VERTEX,
                              std::string(shaders::FULLSCREEN_PRELUDE) + material.FragmentSource, log);
-    if (!program.Id) {
+    if (!program.id) {
       ReportLine() << "renderer: full-screen material '" << material.Name
                    << "' refused, drawing the picture plainly: " << log;
     }
-    it = FullscreenPrograms.emplace(material.FragmentSource, std::move(program)).first;
+    it = fullscreenPrograms.emplace(material.FragmentSource, std::move(program)).first;
   }
-  return it->second.Id ? &it->second : nullptr;
+  return it->second.id ? &it->second : nullptr;
 }
 
 void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
-  EnsureShadowMap(ShadowSize);
-  glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
-  glViewport(0, 0, ShadowSize, ShadowSize);
+  EnsureShadowMap(shadowSize);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -502,22 +502,22 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
   glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(SHADOW_SLOPE_BIAS, SHADOW_CONSTANT_BIAS);
-  glUseProgram(DepthProgram.Id);
-  glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
+  glUseProgram(depthProgram.id);
+  glUniformMatrix4fv(depthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
   // The casters' instances follow the opaque and transparent ones; depth needs no texture, so one
   // draw for each mesh.
-  const std::size_t firstCaster = Opaque.size() + Transparent.size();
+  const std::size_t firstCaster = opaque.size() + transparent.size();
   std::size_t i = 0;
-  while (i < Casters.size()) {
+  while (i < casters.size()) {
     std::size_t end = i + 1;
-    while (end < Casters.size() && Casters[end].Mesh == Casters[i].Mesh) ++end;
-    const MeshSlot& mesh = Meshes[Casters[i].Mesh];
-    glBindVertexArray(mesh.Vao);
+    while (end < casters.size() && casters[end].mesh == casters[i].mesh) ++end;
+    const MeshSlot& mesh = meshes[casters[i].mesh];
+    glBindVertexArray(mesh.vao);
     BindMeshInstances(firstCaster + i);
     const auto count = static_cast<GLsizei>(end - i);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++Stats.Shadow.DrawCalls;
-    Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
+    Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.indexCount / 3) * count;
     i = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -525,7 +525,7 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
 
 void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum) {
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
-  const float texel = ShadowSize > 0 ? 1.0f / static_cast<float>(ShadowSize) : 0.0f;
+  const float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
   const float spread =
       std::isfinite(frame.Shadows.SoftnessTexels) ? std::clamp(frame.Shadows.SoftnessTexels, 0.0f, 8.0f) / 1.5f : 1.0f;
   glm::vec3 toLight = -frame.Light.Direction;
@@ -533,10 +533,10 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   const glm::vec3 lightColour = frame.Light.Colour * frame.Light.Intensity;
   // Lit at every pixel, shadowed or not; or, at the reduced quality, lit at the vertices: the picture
   // of smooth low-poly shapes and flat ground is the same, at a fraction of the work per pixel.
-  const int lighting = frustum.Valid ? 1 : Quality == RenderQuality::Reduced ? 2 : 0;
+  const int lighting = frustum.Valid ? 1 : quality == RenderQuality::Reduced ? 2 : 0;
   for (int textured = 0; textured < 2; ++textured) {
-    Program& program = MeshPrograms[textured][lighting];
-    glUseProgram(program.Id);
+    Program& program = meshPrograms[textured][lighting];
+    glUseProgram(program.id);
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
     glUniform1f(program.Uniform("uNormalOffset"), frustum.TexelWorldSize * SHADOW_NORMAL_OFFSET_TEXELS);
@@ -549,23 +549,23 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
     glUniform1i(program.Uniform("uShadowMap"), 1);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, frustum.Valid ? ShadowMap : 0);
+  glBindTexture(GL_TEXTURE_2D, frustum.Valid ? shadowMap : 0);
   glActiveTexture(GL_TEXTURE0);
 
   auto drawRuns = [&](const std::vector<MeshItem>& items, std::size_t firstInstance, PassStats& stats) {
     std::size_t i = 0;
     while (i < items.size()) {
       std::size_t end = i + 1;
-      while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
-      const MeshSlot& mesh = Meshes[items[i].Mesh];
-      glUseProgram(MeshPrograms[items[i].Texture != White ? 1 : 0][lighting].Id);
-      glBindVertexArray(mesh.Vao);
+      while (end < items.size() && items[end].mesh == items[i].mesh && items[end].texture == items[i].texture) ++end;
+      const MeshSlot& mesh = meshes[items[i].mesh];
+      glUseProgram(meshPrograms[items[i].texture != white ? 1 : 0][lighting].id);
+      glBindVertexArray(mesh.vao);
       BindMeshInstances(firstInstance + i);
-      glBindTexture(GL_TEXTURE_2D, items[i].Texture);
+      glBindTexture(GL_TEXTURE_2D, items[i].texture);
       const auto count = static_cast<GLsizei>(end - i);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++stats.DrawCalls;
-      stats.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
+      stats.Triangles += static_cast<std::int64_t>(mesh.indexCount / 3) * count;
       i = end;
     }
   };
@@ -579,7 +579,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   // every triangle's winding on the screen: the faces towards the camera then wind clockwise.
   glFrontFace(glm::determinant(glm::mat3(frame.Camera.View)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
-  drawRuns(Opaque, 0, Stats.Opaque);
+  drawRuns(opaque, 0, Stats.Opaque);
   glFrontFace(GL_CCW);
 
   // Flat transparent shapes are seen from both sides; they test depth but leave it for what follows.
@@ -587,15 +587,15 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  drawRuns(Transparent, Opaque.size(), Stats.Transparent);
+  drawRuns(transparent, opaque.size(), Stats.Transparent);
 }
 
 void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
   if (frame.Billboards.empty()) return;
   struct Item {
-    float Depth;
-    GLuint Texture;
-    BillboardData Data;
+    float depth;
+    GLuint texture;
+    BillboardData data;
   };
   std::vector<Item> items;
   items.reserve(frame.Billboards.size());
@@ -605,31 +605,31 @@ void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
     items.push_back(
         {depth, ResolveTexture(b.Texture), {glm::vec4(b.Position, b.Size.x), b.Colour, glm::vec4(b.Size.y, 0, 0, 0)}});
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.Depth < b.Depth; });
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::vector<BillboardData> data;
   data.reserve(items.size());
-  for (const Item& item : items) data.push_back(item.Data);
-  UploadStream(BillboardVbo, data.data(), data.size() * sizeof(BillboardData));
+  for (const Item& item : items) data.push_back(item.data);
+  UploadStream(billboardVbo, data.data(), data.size() * sizeof(BillboardData));
 
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
   const glm::mat4 cameraToWorld = glm::inverse(frame.Camera.View);
-  glUseProgram(BillboardProgram.Id);
-  glUniformMatrix4fv(BillboardProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(BillboardProgram.Uniform("uCameraRight"), 1, glm::value_ptr(glm::vec3(cameraToWorld[0])));
-  glUniform3fv(BillboardProgram.Uniform("uCameraUp"), 1, glm::value_ptr(glm::vec3(cameraToWorld[1])));
-  glUniform1i(BillboardProgram.Uniform("uTexture"), 0);
-  glBindVertexArray(QuadVao);
+  glUseProgram(billboardProgram.id);
+  glUniformMatrix4fv(billboardProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(billboardProgram.Uniform("uCameraRight"), 1, glm::value_ptr(glm::vec3(cameraToWorld[0])));
+  glUniform3fv(billboardProgram.Uniform("uCameraUp"), 1, glm::value_ptr(glm::vec3(cameraToWorld[1])));
+  glUniform1i(billboardProgram.Uniform("uTexture"), 0);
+  glBindVertexArray(quadVao);
   const auto stride = static_cast<GLsizei>(sizeof(BillboardData));
   std::size_t i = 0;
   while (i < items.size()) {
     std::size_t end = i + 1;
-    while (end < items.size() && items[end].Texture == items[i].Texture) ++end;
-    glBindBuffer(GL_ARRAY_BUFFER, BillboardVbo);
+    while (end < items.size() && items[end].texture == items[i].texture) ++end;
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(BillboardData));
     SetFloatAttribute(3, 4, stride, base);
     SetFloatAttribute(4, 4, stride, base + 16);
     SetFloatAttribute(5, 4, stride, base + 32);
-    glBindTexture(GL_TEXTURE_2D, items[i].Texture);
+    glBindTexture(GL_TEXTURE_2D, items[i].texture);
     const auto count = static_cast<GLsizei>(end - i);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     ++Stats.Billboards.DrawCalls;
@@ -645,17 +645,17 @@ void FrameRenderer::State::BeginFullscreen(Program& program, const Target& sourc
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(program.Id);
+  glUseProgram(program.id);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, source.Colour);
+  glBindTexture(GL_TEXTURE_2D, source.colour);
   glUniform1i(program.Uniform("SourceImage"), 0);
 }
 
 bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 size) {
   Program* program = FullscreenProgram(*frame.ImagePass);
   if (!program) return false;
-  Final.Ensure(size, false);
-  BeginFullscreen(*program, Scene, Final.Fbo, glm::ivec2(0), size);
+  final.Ensure(size, false);
+  BeginFullscreen(*program, scene, final.fbo, glm::ivec2(0), size);
   glUniform2f(program->Uniform("SourceSize"), static_cast<float>(size.x), static_cast<float>(size.y));
   for (const auto& [name, value] : frame.ImagePass->Vectors) {
     glUniform4fv(program->Uniform(name), 1, glm::value_ptr(value));
@@ -669,7 +669,7 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
     ++unit;
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(EmptyVao);
+  glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++Stats.ImagePass.DrawCalls;
   Stats.ImagePass.Triangles += 1;
@@ -677,24 +677,24 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
 }
 
 void FrameRenderer::State::Stretch(const Target& from, GLuint to, glm::ivec2 at, glm::ivec2 size) {
-  Program* program = FullscreenProgram(StretchMaterial);
+  Program* program = FullscreenProgram(stretchMaterial);
   glBindFramebuffer(GL_FRAMEBUFFER, to);
   if (!program) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
     glBlitFramebuffer(0, 0, from.Size.x, from.Size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     return;
   }
   BeginFullscreen(*program, from, to, at, size);
-  glBindVertexArray(EmptyVao);
+  glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture) {
-  Drawn.clear();
+  drawn.clear();
   if (frame.Ui.empty()) return;
-  std::vector<UiData>& data = UiInstances;
-  std::vector<GLuint>& textures = UiTextures;
+  std::vector<UiData>& data = uiInstances;
+  std::vector<GLuint>& textures = uiTextures;
   data.clear();
   textures.clear();
   for (const UiItem& item : frame.Ui) {
@@ -712,15 +712,15 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       // quad's own uv rectangle is mapped into the image's place.
       glm::vec4 uv = quad->UvRect;
       GLuint texture = ResolveTexture(quad->Texture);
-      if (texture == White) {
-        uv = Sprites->White();
-        texture = Sprites->Texture();
+      if (texture == white) {
+        uv = sprites->White();
+        texture = sprites->Texture();
       } else if (const TextureSlot* slot = LiveTexture(quad->Texture)) {
         const std::uint64_t key = (std::uint64_t{quad->Texture.Index} << 32) | quad->Texture.Generation;
-        if (const std::optional<glm::vec4> place = Sprites->Place(key, slot->Texture, slot->Size)) {
+        if (const std::optional<glm::vec4> place = sprites->Place(key, slot->texture, slot->Size)) {
           const glm::vec2 origin(place->x, place->y), span(place->z - place->x, place->w - place->y);
           uv = glm::vec4(origin + glm::vec2(uv.x, uv.y) * span, origin + glm::vec2(uv.z, uv.w) * span);
-          texture = Sprites->Texture();
+          texture = sprites->Texture();
         }
       }
       data.push_back({rect, uv, quad->Colour, glm::vec4(mode, amount, start, quad->FillClockwise ? 1.0f : -1.0f)});
@@ -733,7 +733,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       style.Bold = text.Bold;
       style.OutlinePixels = text.OutlinePixels;
       style.OutlineColour = text.OutlineColour;
-      const TextLookup found = Texts.Find(text.Text, text.Language, text.SizePixels, style);
+      const TextLookup found = texts.Find(text.Text, text.Language, text.SizePixels, style);
       if (found.Status != RasterStatus::Ready || !std::isfinite(text.Position.x) || !std::isfinite(text.Position.y)) {
         ++Stats.SkippedTexts;
         continue;
@@ -750,28 +750,28 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       const float alpha = std::isfinite(text.Colour.a) ? std::clamp(text.Colour.a, 0.0f, 1.0f) : 1.0f;
       data.push_back(
           {rect, found.Uv, glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f), glm::vec4(found.InAtlas ? 1.0f : 0.0f)});
-      Drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
+      drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
       textures.push_back(found.InAtlas ? ANY_TEXTURE : found.Texture);
     }
   }
   if (data.empty()) return;
-  Sprites->Finish();
-  UploadStream(UiVbo, data.data(), data.size() * sizeof(UiData));
+  sprites->Finish();
+  UploadStream(uiVbo, data.data(), data.size() * sizeof(UiData));
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target.Fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.Size.x, target.Size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(UiProgram.Id);
-  glUniform2f(UiProgram.Uniform("uScreenSize"), static_cast<float>(picture.x), static_cast<float>(picture.y));
-  glUniform1i(UiProgram.Uniform("uTexture"), 0);
-  glUniform1i(UiProgram.Uniform("uTexts"), 1);
+  glUseProgram(uiProgram.id);
+  glUniform2f(uiProgram.Uniform("uScreenSize"), static_cast<float>(picture.x), static_cast<float>(picture.y));
+  glUniform1i(uiProgram.Uniform("uTexture"), 0);
+  glUniform1i(uiProgram.Uniform("uTexts"), 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, Texts.AtlasTexture() ? Texts.AtlasTexture() : White);
+  glBindTexture(GL_TEXTURE_2D, texts.AtlasTexture() ? texts.AtlasTexture() : white);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(QuadVao);
+  glBindVertexArray(quadVao);
   const auto stride = static_cast<GLsizei>(sizeof(UiData));
   // One draw for each run of instances that agree on texture unit 0: with images and texts in the
   // atlases, a whole screen of canvases is one run, drawn in order.
@@ -786,10 +786,10 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       else if (textures[end] != texture)
         break;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(UiData));
     for (GLuint a = 0; a < 5; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
-    glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? White : texture);
+    glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? white : texture);
     const auto count = static_cast<GLsizei>(end - i);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     ++Stats.Ui.DrawCalls;
@@ -814,46 +814,46 @@ FrameRendererCreation FrameRenderer::Create() {
   renderer->SetQuality(ChosenQuality());
 
   struct Source {
-    Program* Target;
-    std::string Vertex;
-    std::string Fragment;
-    const char* Name;
+    Program* target;
+    std::string vertex;
+    std::string fragment;
+    const char* name;
   };
   using shaders::MeshVariant;
   const Source sources[] = {
-      {&s.MeshPrograms[0][0], MeshVariant(shaders::MESH_VERTEX, false, false),
+      {&s.meshPrograms[0][0], MeshVariant(shaders::MESH_VERTEX, false, false),
        MeshVariant(shaders::MESH_FRAGMENT, false, false), "mesh"},
-      {&s.MeshPrograms[0][1], MeshVariant(shaders::MESH_VERTEX, false, true),
+      {&s.meshPrograms[0][1], MeshVariant(shaders::MESH_VERTEX, false, true),
        MeshVariant(shaders::MESH_FRAGMENT, false, true), "shadowed mesh"},
-      {&s.MeshPrograms[1][0], MeshVariant(shaders::MESH_VERTEX, true, false),
+      {&s.meshPrograms[1][0], MeshVariant(shaders::MESH_VERTEX, true, false),
        MeshVariant(shaders::MESH_FRAGMENT, true, false), "textured mesh"},
-      {&s.MeshPrograms[1][1], MeshVariant(shaders::MESH_VERTEX, true, true),
+      {&s.meshPrograms[1][1], MeshVariant(shaders::MESH_VERTEX, true, true),
        MeshVariant(shaders::MESH_FRAGMENT, true, true), "textured shadowed mesh"},
-      {&s.MeshPrograms[0][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, false, false),
+      {&s.meshPrograms[0][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, false, false),
        MeshVariant(shaders::VERTEX_LIT_FRAGMENT, false, false), "vertex-lit mesh"},
-      {&s.MeshPrograms[1][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false),
+      {&s.meshPrograms[1][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false),
        MeshVariant(shaders::VERTEX_LIT_FRAGMENT, true, false), "textured vertex-lit mesh"},
-      {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
-      {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
-      {&s.UiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},
+      {&s.depthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
+      {&s.billboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
+      {&s.uiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},
   };
   for (const Source& source : sources) {
     std::string log;
-    source.Target->Id = LinkProgram(source.Vertex, source.Fragment, log);
-    if (!source.Target->Id) {
-      const std::string reason = std::string("renderer: the ") + source.Name + " shader does not build: " + log;
+    source.target->id = LinkProgram(source.vertex, source.fragment, log);
+    if (!source.target->id) {
+      const std::string reason = std::string("renderer: the ") + source.name + " shader does not build: " + log;
       Report(reason);
       return {nullptr, reason};
     }
   }
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &s.White);
-  glBindTexture(GL_TEXTURE_2D, s.White);
+  glGenTextures(1, &s.white);
+  glBindTexture(GL_TEXTURE_2D, s.white);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  s.Sprites = std::make_unique<SpriteAtlas>();
+  s.sprites = std::make_unique<SpriteAtlas>();
 
   for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
     s.StoreMesh(MeshBuilder::Primitive(static_cast<PrimitiveKind>(kind)), static_cast<std::uint32_t>(kind));
@@ -868,20 +868,20 @@ FrameRendererCreation FrameRenderer::Create() {
   }
 
   const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  glGenVertexArrays(1, &s.QuadVao);
-  glBindVertexArray(s.QuadVao);
-  glGenBuffers(1, &s.QuadVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, s.QuadVbo);
+  glGenVertexArrays(1, &s.quadVao);
+  glBindVertexArray(s.quadVao);
+  glGenBuffers(1, &s.quadVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
-  glGenVertexArrays(1, &s.EmptyVao);
+  glGenVertexArrays(1, &s.emptyVao);
   glBindVertexArray(0);
   GLuint streams[3];
   glGenBuffers(3, streams);
-  s.MeshInstanceVbo = streams[0];
-  s.BillboardVbo = streams[1];
-  s.UiVbo = streams[2];
+  s.meshInstanceVbo = streams[0];
+  s.billboardVbo = streams[1];
+  s.uiVbo = streams[2];
   return {std::move(renderer), {}};
 }
 
@@ -921,22 +921,22 @@ MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name
 
 void FrameRenderer::ReleaseMesh(MeshHandle mesh) {
   if (!S->LiveMesh(mesh) || mesh.Index < PRIMITIVE_KIND_COUNT) return;
-  MeshSlot& slot = S->Meshes[mesh.Index];
-  glDeleteVertexArrays(1, &slot.Vao);
-  glDeleteBuffers(1, &slot.Vbo);
-  glDeleteBuffers(1, &slot.Ibo);
-  S->Meshes.Erase(mesh.Index);
-  for (std::uint32_t index = 0; index < S->Meshes.SlotCount(); ++index)
-    if (S->Meshes[index].Coarser == mesh.Index) S->Meshes[index].Coarser = NO_MESH;
+  MeshSlot& slot = S->meshes[mesh.Index];
+  glDeleteVertexArrays(1, &slot.vao);
+  glDeleteBuffers(1, &slot.vbo);
+  glDeleteBuffers(1, &slot.ibo);
+  S->meshes.Erase(mesh.Index);
+  for (std::uint32_t index = 0; index < S->meshes.SlotCount(); ++index)
+    if (S->meshes[index].coarser == mesh.Index) S->meshes[index].coarser = NO_MESH;
 }
 
 bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != nullptr; }
 
 void FrameRenderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixelRadius) {
   if (!S->LiveMesh(mesh) || !S->LiveMesh(coarser) || mesh == coarser || !(belowPixelRadius > 0.0f)) return;
-  MeshSlot& slot = S->Meshes[mesh.Index];
-  slot.Coarser = coarser.Index;
-  slot.CoarserBelow = belowPixelRadius;
+  MeshSlot& slot = S->meshes[mesh.Index];
+  slot.coarser = coarser.Index;
+  slot.coarserBelow = belowPixelRadius;
 }
 
 TextureHandle FrameRenderer::DecodeTexture(std::string_view bytes, std::string_view name) {
@@ -979,9 +979,9 @@ TextureHandle FrameRenderer::UploadTexture(int width, int height, std::span<cons
 
 void FrameRenderer::ReleaseTexture(TextureHandle texture) {
   if (!S->LiveTexture(texture)) return;
-  S->Sprites->Forget((std::uint64_t{texture.Index} << 32) | texture.Generation);
+  S->sprites->Forget((std::uint64_t{texture.Index} << 32) | texture.Generation);
   TextureSlot& slot = S->Textures[texture.Index];
-  glDeleteTextures(1, &slot.Texture);
+  glDeleteTextures(1, &slot.texture);
   S->Textures.Erase(texture.Index);
 }
 
@@ -995,26 +995,26 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   s.Stats = {};
   const glm::ivec2 picture = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
   // What is drawn: the picture, or a smaller one stretched over it.
-  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(picture) * s.Scale)), glm::ivec2(1));
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(picture) * s.scale)), glm::ivec2(1));
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
 
   ShadowFrustum frustum;
-  if (frame.Shadows.Enabled && s.Quality == RenderQuality::Full) {
-    s.ShadowSize = std::clamp(frame.Shadows.MapSize > 0 ? frame.Shadows.MapSize : FittedShadowMapSize(frame, size),
+  if (frame.Shadows.Enabled && s.quality == RenderQuality::Full) {
+    s.shadowSize = std::clamp(frame.Shadows.MapSize > 0 ? frame.Shadows.MapSize : FittedShadowMapSize(frame, size),
                               MIN_SHADOW_MAP, MAX_SHADOW_MAP);
-    frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.ShadowSize);
+    frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.shadowSize);
   }
   // Pixels per world unit at a view depth w: the projection's vertical scale over half the picture.
   const float pixelsPerUnit = std::abs(frame.Camera.Projection[1][1]) * 0.5f * static_cast<float>(size.y);
   const float texelsPerUnit = frustum.Valid && frustum.TexelWorldSize > 0.0f ? 1.0f / frustum.TexelWorldSize : 0.0f;
 
-  s.Opaque.clear();
-  s.Transparent.clear();
-  s.Casters.clear();
+  s.opaque.clear();
+  s.transparent.clear();
+  s.casters.clear();
   // The coarsest mesh of the chain from `mesh` that still looks round at `seen` pixels (or texels) of
   // round radius.
   const auto coarsest = [&s](std::uint32_t mesh, float seen) {
-    while (s.Meshes[mesh].Coarser != NO_MESH && seen <= s.Meshes[mesh].CoarserBelow) mesh = s.Meshes[mesh].Coarser;
+    while (s.meshes[mesh].coarser != NO_MESH && seen <= s.meshes[mesh].coarserBelow) mesh = s.meshes[mesh].coarser;
     return mesh;
   };
   for (const MeshInstance& instance : frame.Meshes) {
@@ -1027,7 +1027,7 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
     const bool casts = m.CastsShadow && !transparent;
     std::uint32_t meshIndex = instance.Mesh.Index, casterIndex = instance.Mesh.Index;
-    if (mesh->Coarser != NO_MESH) {
+    if (mesh->coarser != NO_MESH) {
       // The screen and the shadow map each get the coarsest mesh that looks round to them. Shadow
       // outlines are softened over three texels, so a stray of a texel does not show there: the map
       // asks half as much.
@@ -1043,33 +1043,33 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
                   s.ResolveTexture(m.Texture),
                   (frame.Camera.View * instance.Model[3]).z,
                   {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
-    (transparent ? s.Transparent : s.Opaque).push_back(item);
-    if (casts && frustum.Valid) s.Casters.push_back({casterIndex, item.Data});
+    (transparent ? s.transparent : s.opaque).push_back(item);
+    if (casts && frustum.Valid) s.casters.push_back({casterIndex, item.data});
   }
-  s.Stats.MeshInstances = static_cast<int>(s.Opaque.size() + s.Transparent.size());
-  std::sort(s.Opaque.begin(), s.Opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-    if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
-    return a.Texture < b.Texture;
+  s.Stats.MeshInstances = static_cast<int>(s.opaque.size() + s.transparent.size());
+  std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.texture < b.texture;
   });
-  std::sort(s.Casters.begin(), s.Casters.end(),
-            [](const CasterItem& a, const CasterItem& b) { return a.Mesh < b.Mesh; });
-  std::stable_sort(s.Transparent.begin(), s.Transparent.end(),
-                   [](const MeshItem& a, const MeshItem& b) { return a.ViewDepth < b.ViewDepth; });
-  s.InstanceData.clear();
-  for (const MeshItem& item : s.Opaque) s.InstanceData.push_back(item.Data);
-  for (const MeshItem& item : s.Transparent) s.InstanceData.push_back(item.Data);
-  for (const CasterItem& item : s.Casters) s.InstanceData.push_back(item.Data);
-  UploadStream(s.MeshInstanceVbo, s.InstanceData.data(), s.InstanceData.size() * sizeof(MeshInstanceData));
+  std::sort(s.casters.begin(), s.casters.end(),
+            [](const CasterItem& a, const CasterItem& b) { return a.mesh < b.mesh; });
+  std::stable_sort(s.transparent.begin(), s.transparent.end(),
+                   [](const MeshItem& a, const MeshItem& b) { return a.viewDepth < b.viewDepth; });
+  s.instanceData.clear();
+  for (const MeshItem& item : s.opaque) s.instanceData.push_back(item.data);
+  for (const MeshItem& item : s.transparent) s.instanceData.push_back(item.data);
+  for (const CasterItem& item : s.casters) s.instanceData.push_back(item.data);
+  UploadStream(s.meshInstanceVbo, s.instanceData.data(), s.instanceData.size() * sizeof(MeshInstanceData));
 
-  if (frustum.Valid && !s.Casters.empty()) {
+  if (frustum.Valid && !s.casters.empty()) {
     s.DrawShadows(frustum);
-    s.Stats.ShadowMapSize = s.ShadowSize;
+    s.Stats.ShadowMapSize = s.shadowSize;
   } else {
     frustum = {};
   }
 
-  s.Scene.Ensure(size, true);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.Scene.Fbo);
+  s.scene.Ensure(size, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
   glViewport(0, 0, size.x, size.y);
   const glm::vec4 clear = frame.Camera.ClearColour;
   glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -1079,18 +1079,18 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   s.DrawBillboards(frame);
   glDepthMask(GL_TRUE);
 
-  Target* shown = &s.Scene;
-  if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.Final;
+  Target* shown = &s.scene;
+  if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.final;
   s.DrawUi(frame, *shown, picture);
-  s.Shown = shown;
+  s.shown = shown;
   s.Picture = picture;
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const glm::ivec2 at = s.Offset;
-  if (s.Window.x > picture.x || s.Window.y > picture.y) {
-    glViewport(0, 0, s.Window.x, s.Window.y);
-    glClearColor(s.Fill.r, s.Fill.g, s.Fill.b, s.Fill.a);
+  const glm::ivec2 at = s.offset;
+  if (s.window.x > picture.x || s.window.y > picture.y) {
+    glViewport(0, 0, s.window.x, s.window.y);
+    glClearColor(s.fill.r, s.fill.g, s.fill.b, s.fill.a);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   if (size == picture)
@@ -1099,31 +1099,31 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     s.Stretch(*shown, 0, at, picture);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
-  s.Texts.EndFrame();
+  s.texts.EndFrame();
 }
 
 const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
 
-RenderQuality FrameRenderer::Quality() const { return S->Quality; }
+RenderQuality FrameRenderer::Quality() const { return S->quality; }
 void FrameRenderer::SetQuality(RenderQuality quality) {
-  S->Quality = quality;
-  S->Scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
+  S->quality = quality;
+  S->scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
 }
 
-float FrameRenderer::RenderScale() const { return S->Scale; }
+float FrameRenderer::RenderScale() const { return S->scale; }
 void FrameRenderer::SetRenderScale(float scale) {
-  S->Scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+  S->scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
 PixelImage FrameRenderer::ReadPixels() const {
   PixelImage image;
-  if (!S->Shown) return image;
-  const Target* shown = S->Shown;
+  if (!S->shown) return image;
+  const Target* shown = S->shown;
   if (shown->Size != S->Picture) {
     // Stretched as the window shows it.
-    Target& stretched = S->Stretched;
+    Target& stretched = S->stretched;
     stretched.Ensure(S->Picture, false);
-    S->Stretch(*shown, stretched.Fbo, glm::ivec2(0), stretched.Size);
+    S->Stretch(*shown, stretched.fbo, glm::ivec2(0), stretched.Size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shown = &stretched;
   }
@@ -1131,7 +1131,7 @@ PixelImage FrameRenderer::ReadPixels() const {
   image.Width = target.Size.x;
   image.Height = target.Size.y;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -1146,28 +1146,28 @@ PixelImage FrameRenderer::ReadPixels() const {
 }
 
 void FrameRenderer::Present(glm::ivec2 window, glm::ivec2 offset, glm::vec4 fill) {
-  S->Window = glm::max(window, glm::ivec2(0));
-  S->Offset = glm::max(offset, glm::ivec2(0));
-  S->Fill = fill;
+  S->window = glm::max(window, glm::ivec2(0));
+  S->offset = glm::max(offset, glm::ivec2(0));
+  S->fill = fill;
 }
 
 PixelImage FrameRenderer::ReadWindowPixels() const {
   PixelImage picture = ReadPixels();
   const State& s = *S;
-  if (picture.Rgba.empty() || (s.Window.x <= picture.Width && s.Window.y <= picture.Height)) return picture;
+  if (picture.Rgba.empty() || (s.window.x <= picture.Width && s.window.y <= picture.Height)) return picture;
   PixelImage window;
-  window.Width = std::max(s.Window.x, picture.Width);
-  window.Height = std::max(s.Window.y, picture.Height);
-  const glm::u8vec4 fill(glm::clamp(s.Fill, 0.0f, 1.0f) * 255.0f + 0.5f);
+  window.Width = std::max(s.window.x, picture.Width);
+  window.Height = std::max(s.window.y, picture.Height);
+  const glm::u8vec4 fill(glm::clamp(s.fill, 0.0f, 1.0f) * 255.0f + 0.5f);
   window.Rgba.resize(static_cast<std::size_t>(window.Width) * static_cast<std::size_t>(window.Height) * 4);
   for (std::size_t i = 0; i < window.Rgba.size(); i += 4) std::memcpy(&window.Rgba[i], &fill, 4);
   // Rows run from the top here, the offset from the bottom.
-  const int top = window.Height - s.Offset.y - picture.Height;
+  const int top = window.Height - s.offset.y - picture.Height;
   const std::size_t row = static_cast<std::size_t>(picture.Width) * 4;
   for (int y = 0; y < picture.Height; ++y) {
     const int to = top + y;
-    if (to < 0 || to >= window.Height || s.Offset.x + picture.Width > window.Width) continue;
-    std::memcpy(window.Rgba.data() + (static_cast<std::size_t>(to) * window.Width + s.Offset.x) * 4,
+    if (to < 0 || to >= window.Height || s.offset.x + picture.Width > window.Width) continue;
+    std::memcpy(window.Rgba.data() + (static_cast<std::size_t>(to) * window.Width + s.offset.x) * 4,
                 picture.Rgba.data() + static_cast<std::size_t>(y) * row, row);
   }
   return window;
@@ -1191,10 +1191,10 @@ bool FrameRenderer::Screenshot(const std::string& path) const {
   return saved;
 }
 
-FontLibrary& FrameRenderer::Fonts() { return S->FontLib; }
+FontLibrary& FrameRenderer::Fonts() { return S->fontLib; }
 
-TextCache& FrameRenderer::Texts() { return S->Texts; }
-const std::vector<DrawnText>& FrameRenderer::DrawnTexts() const { return S->Drawn; }
+TextCache& FrameRenderer::Texts() { return S->texts; }
+const std::vector<DrawnText>& FrameRenderer::DrawnTexts() const { return S->drawn; }
 
 void FrameRenderer::WaitIdle() { glFinish(); }
 

@@ -21,18 +21,18 @@ namespace {
 constexpr int ATLAS_BORDER = 1;
 
 struct Entry {
-  GLuint Texture = 0;  // a texture of its own, when the atlas had no room
-  glm::ivec4 Room{0};  // in the atlas otherwise
-  bool InAtlas = false;
-  glm::ivec2 Size{0};
-  int Padding = 0;
-  RasterStatus Status = RasterStatus::Failed;
-  std::int64_t LastUsedFrame = 0;
+  GLuint texture = 0;  // a texture of its own, when the atlas had no room
+  glm::ivec4 room{0};  // in the atlas otherwise
+  bool inAtlas = false;
+  glm::ivec2 size{0};
+  int padding = 0;
+  RasterStatus status = RasterStatus::Failed;
+  std::int64_t lastUsedFrame = 0;
 };
 
 glm::vec4 AtlasUv(const Entry& e) {
-  const glm::vec2 at = glm::vec2(e.Room.x, e.Room.y) + float(ATLAS_BORDER);
-  return glm::vec4(at, at + glm::vec2(e.Size)) / float(TextCache::ATLAS_SIZE);
+  const glm::vec2 at = glm::vec2(e.room.x, e.room.y) + float(ATLAS_BORDER);
+  return glm::vec4(at, at + glm::vec2(e.size)) / float(TextCache::ATLAS_SIZE);
 }
 
 std::uint32_t PackColour(glm::vec4 colour) {
@@ -44,56 +44,56 @@ std::uint32_t PackColour(glm::vec4 colour) {
 }  // namespace
 
 struct TextCache::State {
-  FontLibrary* Fonts = nullptr;
-  std::unordered_map<std::string, Entry> Entries;
-  std::int64_t Frame = 0;
-  TextCacheStats Stats;
-  AtlasPacker Packer{glm::ivec2(ATLAS_SIZE), 2};
-  GLuint Atlas = 0;
-  std::vector<std::uint8_t> Padded;  // a text with its border, on its way to the atlas
+  FontLibrary* fonts = nullptr;
+  std::unordered_map<std::string, Entry> entries;
+  std::int64_t frame = 0;
+  TextCacheStats stats;
+  AtlasPacker packer{glm::ivec2(ATLAS_SIZE), 2};
+  GLuint atlas = 0;
+  std::vector<std::uint8_t> padded;  // a text with its border, on its way to the atlas
 
   void Release(Entry& e) {
-    if (e.Texture) glDeleteTextures(1, &e.Texture);
-    if (e.InAtlas) Packer.Free(e.Room);
-    e.Texture = 0;
-    e.InAtlas = false;
+    if (e.texture) glDeleteTextures(1, &e.texture);
+    if (e.inAtlas) packer.Free(e.room);
+    e.texture = 0;
+    e.inAtlas = false;
   }
 
   // Room in the atlas, making way when needed by releasing the texts not used in this frame, the
   // longest unused first.
   std::optional<glm::ivec4> Room(glm::ivec2 size) {
     if (size.x > ATLAS_SIZE || size.y > ATLAS_SIZE) return std::nullopt;
-    if (std::optional<glm::ivec4> room = Packer.Allocate(size)) return room;
+    if (std::optional<glm::ivec4> room = packer.Allocate(size)) return room;
     std::vector<std::unordered_map<std::string, Entry>::iterator> idle;
-    for (auto it = Entries.begin(); it != Entries.end(); ++it)
-      if (it->second.InAtlas && it->second.LastUsedFrame < Frame) idle.push_back(it);
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+      if (it->second.inAtlas && it->second.lastUsedFrame < frame) idle.push_back(it);
     std::sort(idle.begin(), idle.end(),
-              [](auto a, auto b) { return a->second.LastUsedFrame < b->second.LastUsedFrame; });
+              [](auto a, auto b) { return a->second.lastUsedFrame < b->second.lastUsedFrame; });
     for (auto it : idle) {
       Release(it->second);
-      Entries.erase(it);
-      ++Stats.Evictions;
-      if (std::optional<glm::ivec4> room = Packer.Allocate(size)) return room;
+      entries.erase(it);
+      ++stats.Evictions;
+      if (std::optional<glm::ivec4> room = packer.Allocate(size)) return room;
     }
     return std::nullopt;
   }
 
   void EnsureAtlas() {
-    if (Atlas) return;
-    Atlas = CreateAtlasTexture(ATLAS_SIZE, false);
+    if (atlas) return;
+    atlas = CreateAtlasTexture(ATLAS_SIZE, false);
   }
 };
 
-TextCache::TextCache(FontLibrary& fonts) : S(std::make_unique<State>()) { S->Fonts = &fonts; }
+TextCache::TextCache(FontLibrary& fonts) : S(std::make_unique<State>()) { S->fonts = &fonts; }
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : S->Entries) {
-    if (entry.Texture) glDeleteTextures(1, &entry.Texture);
+  for (auto& [key, entry] : S->entries) {
+    if (entry.texture) glDeleteTextures(1, &entry.texture);
   }
-  if (S->Atlas) glDeleteTextures(1, &S->Atlas);
+  if (S->atlas) glDeleteTextures(1, &S->atlas);
 }
 
-std::uint32_t TextCache::AtlasTexture() const { return S->Atlas; }
+std::uint32_t TextCache::AtlasTexture() const { return S->atlas; }
 
 TextLookup TextCache::Find(const std::string& utf8, const std::string& language, int sizePixels,
                            const TextStyle& style) {
@@ -112,42 +112,42 @@ TextLookup TextCache::Find(const std::string& utf8, const std::string& language,
   }
 
   const auto lookup = [this](const Entry& e) {
-    if (e.InAtlas) return TextLookup{e.Status, S->Atlas, AtlasUv(e), e.Size, e.Padding, true};
-    return TextLookup{e.Status, e.Texture, glm::vec4(0, 0, 1, 1), e.Size, e.Padding, false};
+    if (e.inAtlas) return TextLookup{e.status, S->atlas, AtlasUv(e), e.size, e.padding, true};
+    return TextLookup{e.status, e.texture, glm::vec4(0, 0, 1, 1), e.size, e.padding, false};
   };
-  if (auto it = S->Entries.find(key); it != S->Entries.end()) {
-    it->second.LastUsedFrame = S->Frame;
-    ++S->Stats.Hits;
+  if (auto it = S->entries.find(key); it != S->entries.end()) {
+    it->second.lastUsedFrame = S->frame;
+    ++S->stats.Hits;
     return lookup(it->second);
   }
 
-  ++S->Stats.Rasterisations;
-  RasterisedText raster = S->Fonts->Rasterise(utf8, language, sizePixels, style);
+  ++S->stats.Rasterisations;
+  RasterisedText raster = S->fonts->Rasterise(utf8, language, sizePixels, style);
   Entry entry;
-  entry.Status = raster.Status;
-  entry.LastUsedFrame = S->Frame;
+  entry.status = raster.Status;
+  entry.lastUsedFrame = S->frame;
   if (raster.Status == RasterStatus::Ready) {
-    entry.Size = {raster.Width, raster.Height};
-    entry.Padding = raster.Padding;
+    entry.size = {raster.Width, raster.Height};
+    entry.padding = raster.Padding;
     S->EnsureAtlas();
-    if (const std::optional<glm::ivec4> room = S->Room(entry.Size + 2 * ATLAS_BORDER)) {
-      entry.Room = *room;
-      entry.InAtlas = true;
+    if (const std::optional<glm::ivec4> room = S->Room(entry.size + 2 * ATLAS_BORDER)) {
+      entry.room = *room;
+      entry.inAtlas = true;
       // The text with its transparent border, over whatever the room held before.
       const int w = raster.Width + 2 * ATLAS_BORDER, h = raster.Height + 2 * ATLAS_BORDER;
-      S->Padded.assign(static_cast<std::size_t>(w) * h * 4, 0);
+      S->padded.assign(static_cast<std::size_t>(w) * h * 4, 0);
       for (int y = 0; y < raster.Height; ++y)
         std::copy_n(raster.Rgba.data() + static_cast<std::size_t>(y) * raster.Width * 4,
                     static_cast<std::size_t>(raster.Width) * 4,
-                    S->Padded.data() + (static_cast<std::size_t>(y + ATLAS_BORDER) * w + ATLAS_BORDER) * 4);
-      glBindTexture(GL_TEXTURE_2D, S->Atlas);
+                    S->padded.data() + (static_cast<std::size_t>(y + ATLAS_BORDER) * w + ATLAS_BORDER) * 4);
+      glBindTexture(GL_TEXTURE_2D, S->atlas);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, room->x, room->y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, S->Padded.data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, room->x, room->y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, S->padded.data());
     }
   }
-  if (raster.Status == RasterStatus::Ready && !entry.InAtlas) {
-    glGenTextures(1, &entry.Texture);
-    glBindTexture(GL_TEXTURE_2D, entry.Texture);
+  if (raster.Status == RasterStatus::Ready && !entry.inAtlas) {
+    glGenTextures(1, &entry.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, raster.Width, raster.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  raster.Rgba.data());
@@ -157,25 +157,25 @@ TextLookup TextCache::Find(const std::string& utf8, const std::string& language,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   // Failures are kept too, so a missing font is not retried every frame.
-  S->Entries.emplace(std::move(key), entry);
-  S->Stats.Entries = static_cast<int>(S->Entries.size());
+  S->entries.emplace(std::move(key), entry);
+  S->stats.Entries = static_cast<int>(S->entries.size());
   return lookup(entry);
 }
 
 void TextCache::EndFrame() {
-  ++S->Frame;
-  for (auto it = S->Entries.begin(); it != S->Entries.end();) {
-    if (S->Frame - it->second.LastUsedFrame > EVICT_AFTER_FRAMES) {
+  ++S->frame;
+  for (auto it = S->entries.begin(); it != S->entries.end();) {
+    if (S->frame - it->second.lastUsedFrame > EVICT_AFTER_FRAMES) {
       S->Release(it->second);
-      it = S->Entries.erase(it);
-      ++S->Stats.Evictions;
+      it = S->entries.erase(it);
+      ++S->stats.Evictions;
     } else {
       ++it;
     }
   }
-  S->Stats.Entries = static_cast<int>(S->Entries.size());
+  S->stats.Entries = static_cast<int>(S->entries.size());
 }
 
-const TextCacheStats& TextCache::Stats() const { return S->Stats; }
+const TextCacheStats& TextCache::Stats() const { return S->stats; }
 
 }  // namespace engine
