@@ -39,7 +39,7 @@ const BalanceExperiment EXPERIMENTS[] = {
 
 struct Job {
   int experiment = -1;  // -1: the content the targets read
-  RunSpec spec;
+  RunPlan plan;
 };
 
 std::vector<Job> Jobs(const CommandLine& cli) {
@@ -47,21 +47,21 @@ std::vector<Job> Jobs(const CommandLine& cli) {
   for (int e = 0; e < static_cast<int>(std::size(EXPERIMENTS)); ++e) {
     const BalanceExperiment& x = EXPERIMENTS[e];
     for (int s = 0; s < cli.seeds; ++s) {
-      RunSpec spec;
-      spec.bot = x.bot;
-      spec.upgrades = x.upgrades;
-      spec.seed = cli.seed + static_cast<unsigned long long>(s);
-      spec.lang = cli.lang;
+      RunPlan plan;
+      plan.bot = x.bot;
+      plan.upgrades = x.upgrades;
+      plan.seed = cli.seed + static_cast<unsigned long long>(s);
+      plan.lang = cli.lang;
       if (x.upgrades) {
-        spec.firstLevel = 1;
-        spec.lastLevel = cli.lastLevel;
-        jobs.push_back({e, spec});
+        plan.firstLevel = 1;
+        plan.lastLevel = cli.lastLevel;
+        jobs.push_back({e, plan});
         continue;
       }
-      spec.maxAttempts = 1;
+      plan.maxAttempts = 1;
       for (int level = cli.firstLevel; level <= cli.lastLevel; ++level) {
-        spec.firstLevel = spec.lastLevel = level;
-        jobs.push_back({e, spec});
+        plan.firstLevel = plan.lastLevel = level;
+        jobs.push_back({e, plan});
       }
     }
   }
@@ -143,7 +143,7 @@ int RunBalance(const CommandLine& cli) {
   RunPool pool;
   pool.work = [&](int job, const RunPool::Say& say) {
     const Job& j = jobs[static_cast<size_t>(job)];
-    return j.experiment < 0 ? SayContent(say) : PlayAndReport(j.spec, say);
+    return j.experiment < 0 ? SayContent(say) : PlayAndReport(j.plan, say);
   };
   pool.heard = [&](int job, const std::string& line) {
     if (jobs[static_cast<size_t>(job)].experiment < 0)

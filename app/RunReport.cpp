@@ -25,10 +25,10 @@ bool RunReport::Hear(const std::string& line) {
   return false;
 }
 
-int PlayAndReport(const RunSpec& spec, const RunPool::Say& say) {
+int PlayAndReport(const RunPlan& plan, const RunPool::Say& say) {
   const auto start = std::chrono::steady_clock::now();
   try {
-    RunOutcome outcome = PlayRun(spec, [&](const LevelResult& r) { say("L " + EncodeLevel(r)); });
+    RunOutcome outcome = PlayRun(plan, [&](const LevelResult& r) { say("L " + EncodeLevel(r)); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char head[96];
     std::snprintf(head, sizeof head, "E %d %a %a ", outcome.completed ? 1 : 0, outcome.peakMemoryMB, wall);

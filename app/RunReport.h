@@ -24,7 +24,7 @@ struct RunReport {
 
 // The child's side: plays the run and says what happened; the exit status (0, or 2 for refused
 // content).
-int PlayAndReport(const RunSpec& spec, const RunPool::Say& say);
+int PlayAndReport(const RunPlan& plan, const RunPool::Say& say);
 
 // "[#####.....] done/count what", redrawn in place on standard error.
 void ShowProgress(int done, int count, const std::string& what);

@@ -74,15 +74,15 @@ int RunSim(const CommandLine& cli) {
   };
   RunPool pool;
   pool.work = [&](int run, const RunPool::Say& say) {
-    RunSpec spec;
-    spec.bot = cli.bot;
-    spec.upgrades = cli.upgrades;
-    spec.seed = seedOf(run);
-    spec.firstLevel = cli.firstLevel;
-    spec.lastLevel = cli.lastLevel;
-    spec.dataDir = cli.dataDir;
-    spec.lang = cli.lang;
-    return PlayAndReport(spec, say);
+    RunPlan plan;
+    plan.bot = cli.bot;
+    plan.upgrades = cli.upgrades;
+    plan.seed = seedOf(run);
+    plan.firstLevel = cli.firstLevel;
+    plan.lastLevel = cli.lastLevel;
+    plan.dataDir = cli.dataDir;
+    plan.lang = cli.lang;
+    return PlayAndReport(plan, say);
   };
   pool.heard = [&](int run, const std::string& line) {
     if (reports[static_cast<size_t>(run)].Hear(line)) ++levelsPlayed;

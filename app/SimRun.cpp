@@ -31,12 +31,12 @@ constexpr UnitType TYPES[] = {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WAL
 
 // Fills a fresh folder for one run's preferences: left empty, or given a copy of the database of
 // --data-dir.
-void FillRunFolder(const RunSpec& spec, const fs::path& folder) {
-  if (spec.dataDir) {
+void FillRunFolder(const RunPlan& plan, const fs::path& folder) {
+  if (plan.dataDir) {
     for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
       std::error_code ec;
-      if (fs::exists(fs::path(*spec.dataDir) / name))
-        fs::copy_file(fs::path(*spec.dataDir) / name, folder / name, fs::copy_options::overwrite_existing, ec);
+      if (fs::exists(fs::path(*plan.dataDir) / name))
+        fs::copy_file(fs::path(*plan.dataDir) / name, folder / name, fs::copy_options::overwrite_existing, ec);
     }
   }
 }
@@ -49,28 +49,28 @@ std::string Problem(const char* format, int a, double b) {
 
 }  // namespace
 
-RunOutcome PlayRun(const RunSpec& spec, const std::function<void(const LevelResult&)>& onLevel) {
+RunOutcome PlayRun(const RunPlan& plan, const std::function<void(const LevelResult&)>& onLevel) {
   // Removed when the run ends, also when the process is interrupted or terminated.
   const TemporaryFolder runFolder("quorvel-sim");
   const fs::path& folder = runFolder.Path();
-  FillRunFolder(spec, folder);
+  FillRunFolder(plan, folder);
   RunOutcome outcome;
   {
     engine::EngineOptions options;
-    options.seed = spec.seed;
+    options.seed = plan.seed;
     options.deterministic = true;
     engine::Engine engine(options);
     BootOptions boot;
     boot.dataFolder = folder;
-    boot.lang = spec.lang;
+    boot.lang = plan.lang;
     BootGame(boot);
-    engine::PlayerPrefs::SetInt("LEVEL", spec.firstLevel);
+    engine::PlayerPrefs::SetInt("LEVEL", plan.firstLevel);
     engine::PlayerPrefs::Save();
 
-    std::unique_ptr<AutoplayBot> bot = AutoplayBot::Make(spec.bot, {spec.seed, spec.upgrades});
+    std::unique_ptr<AutoplayBot> bot = AutoplayBot::Make(plan.bot, {plan.seed, plan.upgrades});
     LevelWatcher watcher;
     int attempts = 0;
-    int level = spec.firstLevel;
+    int level = plan.firstLevel;
     double idleSince = 0;
     while (true) {
       bot->Tick(engine.GetInput());
@@ -80,11 +80,11 @@ RunOutcome PlayRun(const RunSpec& spec, const std::function<void(const LevelResu
         if (onLevel) onLevel(*result);
         attempts = result->win ? 0 : attempts + 1;
         level = engine::PlayerPrefs::GetInt("LEVEL", 1);
-        if (level > spec.lastLevel) {
+        if (level > plan.lastLevel) {
           outcome.completed = true;
           break;
         }
-        if (attempts >= spec.maxAttempts) {
+        if (attempts >= plan.maxAttempts) {
           outcome.problem = Problem("gave up on level %d after %.0f losses", level, attempts);
           break;
         }

@@ -12,7 +12,7 @@ namespace quorvel {
 
 // One run of the simulator: a fresh save (or a copy of one), the whole game headless at fixed
 // 1/60 s frames, played by a bot from `firstLevel` until `lastLevel` is won.
-struct RunSpec {
+struct RunPlan {
   BotProfile bot = BotProfile::Expert;
   bool upgrades = true;
   unsigned long long seed = 1;
@@ -32,7 +32,7 @@ struct RunOutcome {
 };
 
 // Plays one run; `onLevel` hears of each attempt as it ends. Refused content throws ContentError.
-RunOutcome PlayRun(const RunSpec& spec, const std::function<void(const LevelResult&)>& onLevel);
+RunOutcome PlayRun(const RunPlan& plan, const std::function<void(const LevelResult&)>& onLevel);
 
 // One attempt on one line of text and back, exactly (the parallel runs send them through pipes).
 std::string EncodeLevel(const LevelResult& result);
