@@ -33,12 +33,12 @@ test-fast: build
 $(SAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF $(CMAKE_FLAGS)
 
-# llvmpipe draws on the calling thread (LP_NUM_THREADS=0) under the sanitizers: the GL driver stays up
-# for the whole process, and the leak check at exit then has one thread to stop instead of thirty
-# (stopping Mesa's idle worker threads now and then crashed LeakSanitizer's tracer).
+# LeakSanitizer does not follow __tls_get_addr (intercept_tls_get_addr=0): with the GL driver's
+# libraries loaded it recorded a dynamic TLS block with a garbage address, and its tracer crashed on it
+# (signal 11) at the leak check after a render test had passed, depending on the build's layout.
 test-san: deps $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 test: test-fast test-san
