@@ -1,8 +1,8 @@
 #include "engine/replay/ReplayFolder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -18,8 +18,7 @@ std::filesystem::path ReplayFolder::NewFile(const std::filesystem::path& folder,
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::filesystem::path path;
   for (int n = 0;; ++n) {
-    char count[8];
-    std::snprintf(count, sizeof count, "%02d", n);
+    const std::string count = (n < 10 ? "0" : "") + std::to_string(n);
     std::string name = std::string(stamp) + "-" + count + "-" + label + EXTENSION;
     path = folder / name;
     std::error_code ec;
