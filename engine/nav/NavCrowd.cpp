@@ -120,14 +120,27 @@ void NavCrowd::PlaceOn(int index, unsigned int ref, glm::vec3 point) {
   agent->state = (ref != 0 && Slots[index].UpdatePosition) ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
 }
 
-void NavCrowd::Halt(int index) {
+void NavCrowd::SetAvoiding(int index, bool avoid) {
+  const dtCrowdAgent* agent = Crowd->getAgent(index);
+  if (((agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0) == avoid) return;
+  dtCrowdAgentParams params = agent->params;
+  params.updateFlags ^= DT_CROWD_OBSTACLE_AVOIDANCE;
+  Crowd->updateAgentParameters(index, &params);
+}
+
+void NavCrowd::Rest(int index) {
   Crowd->resetMoveTarget(index);
+  Slots[index].Moving = false;
+  SetAvoiding(index, false);
+}
+
+void NavCrowd::Halt(int index) {
+  Rest(index);
   dtCrowdAgent* agent = Crowd->getEditableAgent(index);
   Copy(agent->vel, glm::vec3(0.0f));
   Copy(agent->nvel, glm::vec3(0.0f));
   Copy(agent->dvel, glm::vec3(0.0f));
   agent->desiredSpeed = 0.0f;
-  Slots[index].Moving = false;
 }
 
 NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
@@ -144,8 +157,8 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
   p.collisionQueryRange = params.Radius * COLLISION_QUERY_RADII;
   p.pathOptimizationRange = params.Radius * PATH_OPTIMIZATION_RADII;
   p.separationWeight = params.SeparationWeight;
-  p.updateFlags =
-      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // Avoidance joins once the agent has somewhere to go (RequestTarget).
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (params.SeparationWeight > 0.0f) p.updateFlags |= DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
@@ -182,6 +195,7 @@ bool NavCrowd::RequestTarget(int index, glm::vec3 destination) {
   if (!target) return false;
   if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x)) return false;
   Slots[index].Moving = true;
+  SetAvoiding(index, true);
   Slots[index].RequestedDestination = destination;
   return true;
 }
@@ -190,6 +204,13 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
   dtCrowdAgent* agent = Agent(id);
   if (!agent || !IsUsableNavPoint(destination) || !Slots[id.Index].UpdatePosition || !IsWalking(*agent)) return false;
   Slot& slot = Slots[id.Index];
+  if (StandsAt(*agent, slot, destination)) {
+    // Already there: planning a way to the spot it stands on would cost a path search and a
+    // fresh look at the walls every frame for a unit that fights in place.
+    if (slot.Moving) Rest(static_cast<int>(id.Index));
+    slot.RequestedDestination = destination;
+    return true;
+  }
   if (slot.Moving && agent->targetState != DT_CROWDAGENT_TARGET_FAILED &&
       glm::distance(destination, slot.RequestedDestination) <= SAME_DESTINATION)
     return true;
@@ -205,6 +226,12 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
     }
   }
   return RequestTarget(static_cast<int>(id.Index), destination);
+}
+
+bool NavCrowd::StandsAt(const dtCrowdAgent& agent, const Slot& slot, glm::vec3 point) const {
+  const glm::vec3 offset = point - ToVec(agent.npos);
+  const float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
+  return offset.x * offset.x + offset.z * offset.z <= reach * reach && std::abs(offset.y) <= agent.params.height;
 }
 
 bool NavCrowd::SetSpeed(NavAgentId id, float speed) {
@@ -326,10 +353,7 @@ void NavCrowd::CheckArrivals() {
                                                    &Filter, &wall, hitPos, hitNormal)))
         reach = std::max(reach, radius - wall + NavMesh::ARRIVE_TOLERANCE);
     }
-    if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) {
-      Crowd->resetMoveTarget(index);
-      slot.Moving = false;
-    }
+    if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) Rest(index);
   }
 }
 
@@ -349,8 +373,7 @@ void NavCrowd::PlaceAgainAfterRebuild() {
     }
     const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_RELOCATE_DISTANCE, NAV_ALL_AREAS);
     const bool wasMoving = slot.Moving;
-    Crowd->resetMoveTarget(index);
-    slot.Moving = false;
+    Rest(index);
     // An agent that stays where it was keeps its speed; one pushed out of a new obstacle
     // starts again from rest.
     if (!ground || glm::distance(ground->Point, here) > RELOCATION_KEEPS_SPEED) Halt(index);
