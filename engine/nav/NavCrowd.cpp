@@ -79,13 +79,15 @@ NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& 
     Crowd = nullptr;
     return;
   }
-  // Mid quality of the velocity sampler (five directions, two rings, two refinements): enough
-  // for a battle of a few hundred agents on a phone.
+  // Low quality of the velocity sampler (five directions, one ring, no refinement): six
+  // velocities tried per walking agent and frame instead of twenty-two, and units still step
+  // round each other and the obstacles. Keep the directions odd: Detour's pattern for an even
+  // number leaves one sample unset, and the crowd's moves then vary from run to run.
   dtObstacleAvoidanceParams avoidance = *Crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveRings = 1;
+  avoidance.adaptiveDepth = 1;
   avoidance.horizTime = AVOIDANCE_HORIZON;
   Crowd->setObstacleAvoidanceParams(0, &avoidance);
   Slots.Reserve(static_cast<std::uint32_t>(Crowd->getAgentCount()));
