@@ -22,8 +22,10 @@ static_assert(sizeof(dtPolyRef) == sizeof(unsigned int),
 
 namespace {
 
-// Steering looks this many radii around an agent for neighbours and walls.
-constexpr float COLLISION_QUERY_RADII = 12.0f;
+// Steering looks this many radii around an agent for neighbours and walls (3.2 for a unit of
+// radius 0.4): two units walking head-on still step aside in time, the crowd keeps only the six
+// nearest neighbours anyway, and a wider look costs wall segments and grid cells every frame.
+constexpr float COLLISION_QUERY_RADII = 8.0f;
 // Path shortcuts are tried over this many radii ahead.
 constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 // A new destination this close to the current one slides the path's end instead of planning
