@@ -26,8 +26,6 @@ namespace {
 // radius 0.4): two units walking head-on still step aside in time, the crowd keeps only the six
 // nearest neighbours anyway, and a wider look costs wall segments and grid cells every frame.
 constexpr float COLLISION_QUERY_RADII = 8.0f;
-// Path shortcuts are tried over this many radii ahead.
-constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 // A new destination this close to the current one slides the path's end instead of planning
 // again, so that chasing a moving target every frame stays cheap.
 constexpr float RETARGET_DISTANCE = 1.0f;
@@ -159,10 +157,11 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
   p.maxAcceleration = params.Acceleration;
   p.maxSpeed = params.Speed;
   p.collisionQueryRange = params.Radius * COLLISION_QUERY_RADII;
-  p.pathOptimizationRange = params.Radius * PATH_OPTIMIZATION_RADII;
   p.separationWeight = params.SeparationWeight;
-  // Avoidance joins once the agent has somewhere to go (RequestTarget).
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // Avoidance joins once the agent has somewhere to go (RequestTarget). The corridor is not
+  // shortened by a ray ahead every frame (DT_CROWD_OPTIMIZE_VIS): the corners the agent steers by
+  // are pulled straight through it anyway, and the topology pass still mends it now and then.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
   if (params.SeparationWeight > 0.0f) p.updateFlags |= DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
