@@ -291,6 +291,11 @@ std::optional<glm::vec3> NavCrowd::Position(NavAgentId id) const {
   return ToVec(agent->npos);
 }
 
+unsigned int NavCrowd::PolyUnder(NavAgentId id) const {
+  const dtCrowdAgent* agent = Agent(id);
+  return agent && IsWalking(*agent) ? agent->corridor.getFirstPoly() : 0;
+}
+
 std::optional<glm::vec3> NavCrowd::Velocity(NavAgentId id) const {
   const dtCrowdAgent* agent = Agent(id);
   if (!agent) return std::nullopt;

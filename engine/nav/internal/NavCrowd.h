@@ -48,6 +48,8 @@ class NavCrowd {
   bool IsOnNavMesh(NavAgentId id) const;
   bool HasDestination(NavAgentId id) const;
   std::optional<glm::vec3> Position(NavAgentId id) const;
+  // The polygon the agent walks on (a dtPolyRef); 0 when it is not on the mesh.
+  unsigned int PolyUnder(NavAgentId id) const;
   std::optional<glm::vec3> Velocity(NavAgentId id) const;
   std::optional<float> RemainingDistance(NavAgentId id) const;
 
