@@ -22,10 +22,10 @@ static_assert(sizeof(dtPolyRef) == sizeof(unsigned int),
 
 namespace {
 
-// Steering looks this many radii around an agent for neighbours and walls.
-constexpr float COLLISION_QUERY_RADII = 12.0f;
-// Path shortcuts are tried over this many radii ahead.
-constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
+// Steering looks this many radii around an agent for neighbours and walls (3.2 for a unit of
+// radius 0.4): two units walking head-on still step aside in time, the crowd keeps only the six
+// nearest neighbours anyway, and a wider look costs wall segments and grid cells every frame.
+constexpr float COLLISION_QUERY_RADII = 8.0f;
 // A new destination this close to the current one slides the path's end instead of planning
 // again, so that chasing a moving target every frame stays cheap.
 constexpr float RETARGET_DISTANCE = 1.0f;
@@ -79,13 +79,15 @@ NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& 
     Crowd = nullptr;
     return;
   }
-  // Mid quality of the velocity sampler (five directions, two rings, two refinements): enough
-  // for a battle of a few hundred agents on a phone.
+  // Low quality of the velocity sampler (five directions, one ring, no refinement): six
+  // velocities tried per walking agent and frame instead of twenty-two, and units still step
+  // round each other and the obstacles. Keep the directions odd: Detour's pattern for an even
+  // number leaves one sample unset, and the crowd's moves then vary from run to run.
   dtObstacleAvoidanceParams avoidance = *Crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveRings = 1;
+  avoidance.adaptiveDepth = 1;
   avoidance.horizTime = AVOIDANCE_HORIZON;
   Crowd->setObstacleAvoidanceParams(0, &avoidance);
   Slots.Reserve(static_cast<std::uint32_t>(Crowd->getAgentCount()));
@@ -120,14 +122,27 @@ void NavCrowd::PlaceOn(int index, unsigned int ref, glm::vec3 point) {
   agent->state = (ref != 0 && Slots[index].UpdatePosition) ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
 }
 
-void NavCrowd::Halt(int index) {
+void NavCrowd::SetAvoiding(int index, bool avoid) {
+  const dtCrowdAgent* agent = Crowd->getAgent(index);
+  if (((agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0) == avoid) return;
+  dtCrowdAgentParams params = agent->params;
+  params.updateFlags ^= DT_CROWD_OBSTACLE_AVOIDANCE;
+  Crowd->updateAgentParameters(index, &params);
+}
+
+void NavCrowd::Rest(int index) {
   Crowd->resetMoveTarget(index);
+  Slots[index].Moving = false;
+  SetAvoiding(index, false);
+}
+
+void NavCrowd::Halt(int index) {
+  Rest(index);
   dtCrowdAgent* agent = Crowd->getEditableAgent(index);
   Copy(agent->vel, glm::vec3(0.0f));
   Copy(agent->nvel, glm::vec3(0.0f));
   Copy(agent->dvel, glm::vec3(0.0f));
   agent->desiredSpeed = 0.0f;
-  Slots[index].Moving = false;
 }
 
 NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
@@ -142,10 +157,11 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
   p.maxAcceleration = params.Acceleration;
   p.maxSpeed = params.Speed;
   p.collisionQueryRange = params.Radius * COLLISION_QUERY_RADII;
-  p.pathOptimizationRange = params.Radius * PATH_OPTIMIZATION_RADII;
   p.separationWeight = params.SeparationWeight;
-  p.updateFlags =
-      DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // Avoidance joins once the agent has somewhere to go (RequestTarget). The corridor is not
+  // shortened by a ray ahead every frame (DT_CROWD_OPTIMIZE_VIS): the corners the agent steers by
+  // are pulled straight through it anyway, and the topology pass still mends it now and then.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
   if (params.SeparationWeight > 0.0f) p.updateFlags |= DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
@@ -182,6 +198,7 @@ bool NavCrowd::RequestTarget(int index, glm::vec3 destination) {
   if (!target) return false;
   if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x)) return false;
   Slots[index].Moving = true;
+  SetAvoiding(index, true);
   Slots[index].RequestedDestination = destination;
   return true;
 }
@@ -190,6 +207,13 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
   dtCrowdAgent* agent = Agent(id);
   if (!agent || !IsUsableNavPoint(destination) || !Slots[id.Index].UpdatePosition || !IsWalking(*agent)) return false;
   Slot& slot = Slots[id.Index];
+  if (StandsAt(*agent, slot, destination)) {
+    // Already there: planning a way to the spot it stands on would cost a path search and a
+    // fresh look at the walls every frame for a unit that fights in place.
+    if (slot.Moving) Rest(static_cast<int>(id.Index));
+    slot.RequestedDestination = destination;
+    return true;
+  }
   if (slot.Moving && agent->targetState != DT_CROWDAGENT_TARGET_FAILED &&
       glm::distance(destination, slot.RequestedDestination) <= SAME_DESTINATION)
     return true;
@@ -205,6 +229,12 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
     }
   }
   return RequestTarget(static_cast<int>(id.Index), destination);
+}
+
+bool NavCrowd::StandsAt(const dtCrowdAgent& agent, const Slot& slot, glm::vec3 point) const {
+  const glm::vec3 offset = point - ToVec(agent.npos);
+  const float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
+  return offset.x * offset.x + offset.z * offset.z <= reach * reach && std::abs(offset.y) <= agent.params.height;
 }
 
 bool NavCrowd::SetSpeed(NavAgentId id, float speed) {
@@ -259,6 +289,11 @@ std::optional<glm::vec3> NavCrowd::Position(NavAgentId id) const {
   const dtCrowdAgent* agent = Agent(id);
   if (!agent) return std::nullopt;
   return ToVec(agent->npos);
+}
+
+unsigned int NavCrowd::PolyUnder(NavAgentId id) const {
+  const dtCrowdAgent* agent = Agent(id);
+  return agent && IsWalking(*agent) ? agent->corridor.getFirstPoly() : 0;
 }
 
 std::optional<glm::vec3> NavCrowd::Velocity(NavAgentId id) const {
@@ -326,10 +361,7 @@ void NavCrowd::CheckArrivals() {
                                                    &Filter, &wall, hitPos, hitNormal)))
         reach = std::max(reach, radius - wall + NavMesh::ARRIVE_TOLERANCE);
     }
-    if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) {
-      Crowd->resetMoveTarget(index);
-      slot.Moving = false;
-    }
+    if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) Rest(index);
   }
 }
 
@@ -349,8 +381,7 @@ void NavCrowd::PlaceAgainAfterRebuild() {
     }
     const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_RELOCATE_DISTANCE, NAV_ALL_AREAS);
     const bool wasMoving = slot.Moving;
-    Crowd->resetMoveTarget(index);
-    slot.Moving = false;
+    Rest(index);
     // An agent that stays where it was keeps its speed; one pushed out of a new obstacle
     // starts again from rest.
     if (!ground || glm::distance(ground->Point, here) > RELOCATION_KEEPS_SPEED) Halt(index);

@@ -33,6 +33,8 @@ constexpr int MAX_PATH_CORNERS = 512;
 constexpr std::size_t TYPICAL_PATH_CORNERS = 16;
 // A path whose end lies this close (horizontally) to the requested end reaches it.
 constexpr float PATH_END_TOLERANCE = 0.1f;
+// Pairs of polygons AgentPathStatus keeps the answer for; past that it starts over.
+constexpr std::size_t KEPT_REACHES = 256;
 
 struct NavMeshDeleter {
   void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -82,12 +84,29 @@ struct NavMesh::Impl {
     bool known = false;
   };
   PathEnd lastEnd;
+  // Whether a path from one polygon (`from`) reaches another (`to`) whole, by AgentPathStatus.
+  struct Reach {
+    dtPolyRef from = 0;
+    dtPolyRef to = 0;
+    bool whole = false;
+  };
+  std::vector<Reach> reaches;
 
   // The end of a path to `to`, snapped as CalculatePath snaps it.
   std::optional<NavPolyPoint> SnapPathEnd(glm::vec3 to) {
     if (!lastEnd.known || std::memcmp(&lastEnd.to, &to, sizeof to) != 0)
       lastEnd = {to, NavClosestPoly::Find(*query, filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS), true};
     return lastEnd.snapped;
+  }
+
+  // Whether a path end at `end` reaches the requested `to`: horizontally within
+  // PATH_END_TOLERANCE, and a floor within an agent height under it counts.
+  bool ReachesRequestedEnd(glm::vec3 end, glm::vec3 to) const {
+    const dtMeshTile* placed = mesh->getTileByRef(tile);
+    const float heightTolerance = placed && placed->header ? placed->header->walkableHeight : 0.0f;
+    const glm::vec3 miss = end - to;
+    return miss.x * miss.x + miss.z * miss.z <= PATH_END_TOLERANCE * PATH_END_TOLERANCE &&
+           std::abs(miss.y) <= heightTolerance;
   }
 
   bool Ready() const { return mesh && query; }
@@ -98,6 +117,7 @@ struct NavMesh::Impl {
 bool NavMesh::Impl::Swap(NavTileBuild& build) {
   if (!Ready()) return false;
   lastEnd.known = false;
+  reaches.clear();
   if (tile != 0) {
     mesh->removeTile(tile, nullptr, nullptr);
     tile = 0;
@@ -148,6 +168,7 @@ NavMesh::NavMesh(const NavCrowdSettings& crowd) : Self(std::make_unique<Impl>())
   }
   Self->filter.setIncludeFlags(NAV_POLY_WALKABLE_FLAG);
   Self->filter.setExcludeFlags(0);
+  Self->reaches.reserve(KEPT_REACHES);
   Self->crowd = std::make_unique<NavCrowd>(*Self->mesh, *Self->query, Self->filter, Checked(crowd));
 }
 
@@ -272,14 +293,34 @@ NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<g
   for (int i = 0; i < cornerCount; ++i) path.emplace_back(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
 
   // An end inside an obstacle or off the edge snaps to the nearest edge: that is not the
-  // requested end either. A floor within an agent height under the end counts as the end.
-  const dtMeshTile* tile = Self->mesh->getTileByRef(Self->tile);
-  const float heightTolerance = tile && tile->header ? tile->header->walkableHeight : 0.0f;
-  const glm::vec3 miss = path.back() - to;
-  const bool reachesEnd = miss.x * miss.x + miss.z * miss.z <= PATH_END_TOLERANCE * PATH_END_TOLERANCE &&
-                          std::abs(miss.y) <= heightTolerance;
-  const bool complete = !dtStatusDetail(found, DT_PARTIAL_RESULT) && reachesEndPoly && reachesEnd;
+  // requested end either.
+  const bool complete =
+      !dtStatusDetail(found, DT_PARTIAL_RESULT) && reachesEndPoly && Self->ReachesRequestedEnd(path.back(), to);
   return complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+}
+
+NavPathStatus NavMesh::AgentPathStatus(NavAgentId id, glm::vec3 to) const {
+  constexpr NavPathStatus invalid = NavPathStatus::Invalid;
+  if (Self->tile == 0 || !Self->crowd || !IsUsableNavPoint(to)) return invalid;
+  const dtPolyRef start = Self->crowd->PolyUnder(id);
+  if (start == 0) return invalid;
+  const auto end = Self->SnapPathEnd(to);
+  if (!end) return invalid;
+  auto kept = std::find_if(Self->reaches.begin(), Self->reaches.end(),
+                           [&](const Impl::Reach& r) { return r.from == start && r.to == end->Ref; });
+  if (kept == Self->reaches.end()) {
+    const glm::vec3 here = *Self->crowd->Position(id);
+    dtPolyRef polys[MAX_PATH_POLYS];
+    int polyCount = 0;
+    const dtStatus found = Self->query->findPath(start, end->Ref, &here.x, &end->Point.x, &Self->filter, polys,
+                                                 &polyCount, MAX_PATH_POLYS);
+    const bool whole = dtStatusSucceed(found) && !dtStatusDetail(found, DT_PARTIAL_RESULT) && polyCount > 0 &&
+                       polys[polyCount - 1] == end->Ref;
+    if (Self->reaches.size() >= KEPT_REACHES) Self->reaches.clear();
+    Self->reaches.push_back({start, end->Ref, whole});
+    kept = Self->reaches.end() - 1;
+  }
+  return kept->whole && Self->ReachesRequestedEnd(end->Point, to) ? NavPathStatus::Complete : NavPathStatus::Partial;
 }
 
 NavAgentId NavMesh::AddAgent(glm::vec3 position, const NavAgentParams& params) {

@@ -72,6 +72,12 @@ class NavMesh {
   // allocates nothing once it has grown), answering the status.
   NavPathStatus CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) const;
   static constexpr float PATH_START_SNAP_DISTANCE = 2.0f;
+  // How far the agent can walk towards the mesh point nearest `to` (within
+  // PATH_END_SNAP_DISTANCE): Complete all the way, Partial when only part of the way or when that
+  // point lies away from `to`, Invalid when the agent is not on the mesh or no mesh lies near
+  // `to`. The answer for the polygon the agent stands on and the one the way ends on is kept
+  // until the mesh changes: a unit asking about its goal every frame pays a lookup.
+  NavPathStatus AgentPathStatus(NavAgentId id, glm::vec3 to) const;
   static constexpr float PATH_END_SNAP_DISTANCE = 10.0f;
 
   // Adds an agent at the mesh point nearest to `position` (within AGENT_PLACE_DISTANCE).

@@ -69,6 +69,11 @@ bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) const {
   return path.status != NavMeshPathStatus::PathInvalid;
 }
 
+NavMeshPathStatus NavMeshAgent::PathStatusTo(glm::vec3 target) const {
+  NavMesh* mesh = WorldMesh(id);
+  return mesh ? StatusOf(mesh->AgentPathStatus(id, target)) : NavMeshPathStatus::PathInvalid;
+}
+
 bool NavMeshAgent::isOnNavMesh() const {
   NavMesh* mesh = WorldMesh(id);
   return mesh && mesh->IsOnNavMesh(id);

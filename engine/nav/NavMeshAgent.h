@@ -62,6 +62,9 @@ class NavMeshAgent : public Behaviour {
   // Answers whether a path was found (complete or partial); `path` holds it, or PathInvalid
   // and no corners when the agent is not on the mesh or the target is refused.
   bool CalculatePath(glm::vec3 target, NavMeshPath& path) const;
+  // How far the agent can walk towards `target` without the corners of the way: the status
+  // CalculatePath gives, cheap enough to ask every frame (see NavMesh::AgentPathStatus).
+  NavMeshPathStatus PathStatusTo(glm::vec3 target) const;
 
   bool isOnNavMesh() const;
   // Whether the agent is on its way to a destination; false once it has arrived or stopped.

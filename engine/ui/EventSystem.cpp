@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -19,11 +20,25 @@ void EventSystem::RemoveCanvas(Canvas& c) { std::erase(canvases, &c); }
 
 namespace {
 
-void CollectHits(const GameObject& g, glm::vec2 p, Graphic*& top) {
+using GraphicTypes = std::vector<std::pair<const std::type_info*, bool>>;
+
+// The component as a graphic, or null. A HUD holds hundreds of components of a dozen types, and
+// the hit test meets every one of them for every touch: whether a type is a graphic is asked of
+// the runtime once per type rather than once per component.
+Graphic* AsGraphic(Component& c, GraphicTypes& known) {
+  const std::type_info& type = typeid(c);
+  for (const auto& [seen, isGraphic] : known)
+    if (*seen == type) return isGraphic ? static_cast<Graphic*>(&c) : nullptr;
+  Graphic* graphic = dynamic_cast<Graphic*>(&c);
+  known.emplace_back(&type, graphic != nullptr);
+  return graphic;
+}
+
+void CollectHits(const GameObject& g, glm::vec2 p, Graphic*& top, GraphicTypes& known) {
   if (!g.activeInHierarchy()) return;
   for (const auto& c : g.Components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Hits(p)) top = graphic;
-  for (size_t i = 0; i < g.ChildCount(); ++i) CollectHits(*g.Child(i), p, top);
+    if (Graphic* graphic = AsGraphic(*c, known); graphic && graphic->Hits(p)) top = graphic;
+  for (size_t i = 0; i < g.ChildCount(); ++i) CollectHits(*g.Child(i), p, top, known);
 }
 
 }  // namespace
@@ -42,7 +57,7 @@ Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
   }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Graphic* top = nullptr;
-    CollectHits(*(*it)->gameObject(), p, top);
+    CollectHits(*(*it)->gameObject(), p, top, graphicTypes);
     if (top) return top;
   }
   return nullptr;

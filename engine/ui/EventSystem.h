@@ -1,4 +1,6 @@
 #pragma once
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,6 +47,8 @@ class EventSystem : public EngineSystem {
   std::vector<Canvas*> canvases;
   std::vector<Press> presses;
   mutable std::vector<Canvas*> raycastOrder;  // RaycastTop's working list
+  // Whether components of a type are graphics, by type, as RaycastTop has met them.
+  mutable std::vector<std::pair<const std::type_info*, bool>> graphicTypes;
 };
 
 }  // namespace engine

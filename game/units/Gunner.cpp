@@ -26,8 +26,6 @@ constexpr float FIRING_HEIGHT = 1.0f;
 // Shots of one gunner in flight at once, as the list of them is first made: more than the attack
 // delay and a shot's flight time allow, so that shooting never grows it.
 constexpr size_t SHOTS_IN_FLIGHT = 4;
-// Corners of the way to the bomb kept room for as the gunner is made: more than the arena's paths have.
-constexpr size_t PATH_CORNERS = 16;
 
 glm::vec3 Normalized(glm::vec3 v) {
   const float length = glm::length(v);
@@ -53,7 +51,6 @@ void Gunner::SpecificInit() {
     DestroyProjectiles();
   });
   projectiles.reserve(SHOTS_IN_FLIGHT);
-  pathToBomb.corners.reserve(PATH_CORNERS);
   currentProjectileSpawn = nullptr;
   for (const engine::Ref<engine::Transform>& spawn : ProjectileSpawns)
     if (spawn && spawn->gameObject()->activeInHierarchy()) {
@@ -87,9 +84,8 @@ void Gunner::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
     if (ChooseTarget([](Unit*) { return true; })) return;
-    const bool found =
-        navigationAgent && bomb && navigationAgent->CalculatePath(bomb->transform().Position(), pathToBomb);
-    if (!found || pathToBomb.status != engine::NavMeshPathStatus::PathComplete) {
+    if (!navigationAgent || !bomb ||
+        navigationAgent->PathStatusTo(bomb->transform().Position()) != engine::NavMeshPathStatus::PathComplete) {
       SetVelocity(0);
       return;
     }

@@ -50,7 +50,6 @@ class Gunner : public Unit {
 
   engine::Ref<engine::Transform> currentProjectileSpawn;
   std::vector<engine::Ref<engine::GameObject>> projectiles;
-  engine::NavMeshPath pathToBomb;  // asked for every frame without a target: its room is kept
 };
 
 }  // namespace quorvel

@@ -91,6 +91,28 @@ TEST_F(NavAgents, AgentsWalkingHeadOnPassEachOther) {
   EXPECT_LT(Flat(*Mesh.Position(a), glm::vec3(20, 0, 40)), 0.3f);
 }
 
+TEST_F(NavAgents, ADestinationWhereTheAgentStandsIsReachedAtOnce) {
+  // A fighter striking in place sends its agent to its own feet every frame.
+  const NavAgentId striker = Mesh.AddAgent(glm::vec3(20, 0, 5));
+  ASSERT_TRUE(Mesh.SetDestination(striker, glm::vec3(20, 0, 65)));
+  for (int frame = 0; frame < 60; ++frame) Mesh.Update(FRAME);
+  ASSERT_TRUE(Mesh.SetDestination(striker, *Mesh.Position(striker) + glm::vec3(0.05f, 0, 0)));
+  EXPECT_FALSE(Mesh.HasDestination(striker));
+  for (int frame = 0; frame < 60; ++frame) {
+    ASSERT_TRUE(Mesh.SetDestination(striker, *Mesh.Position(striker)));
+    EXPECT_FALSE(Mesh.HasDestination(striker));
+    Mesh.Update(FRAME);
+  }
+  EXPECT_LT(glm::length(*Mesh.Velocity(striker)), 0.01f);
+
+  // One standing in the way is walked around or pushed aside, never a wall.
+  const NavAgentId walker = Mesh.AddAgent(glm::vec3(20, 0, Mesh.Position(striker)->z - 5));
+  const glm::vec3 beyond(20, 0, Mesh.Position(striker)->z + 10);
+  ASSERT_TRUE(Mesh.SetDestination(walker, beyond));
+  EXPECT_GT(RunUntilArrived({walker}, 15 * 60), 0);
+  EXPECT_LT(Flat(*Mesh.Position(walker), beyond), 0.3f);
+}
+
 TEST_F(NavAgents, AgentChasesADestinationMovedEveryFrame) {
   // A fighter sets its destination to its fleeing target every frame.
   const NavAgentId chaser = Mesh.AddAgent(glm::vec3(20, 0, 5));

@@ -69,7 +69,22 @@ TEST_F(NavPathField, StatusSaysHowFarThePathGoes) {
     const engine::NavPath path = Mesh.CalculatePath(test.From, test.To);
     EXPECT_EQ(path.Status, test.Expected) << test.Name << ": got " << Name(path.Status);
     EXPECT_EQ(path.Corners.empty(), test.Expected == NavPathStatus::Invalid) << test.Name;
+    // An agent standing at the start is told the same, and again from the answer kept.
+    const engine::NavAgentId agent = Mesh.AddAgent(test.From);
+    for (int ask = 0; ask < 2; ++ask)
+      EXPECT_EQ(Mesh.AgentPathStatus(agent, test.To), test.Expected) << test.Name << ", asked " << ask + 1;
+    Mesh.RemoveAgent(agent);
   }
+}
+
+TEST_F(NavPathField, AnAgentsKeptAnswerGoesWithTheMeshItWasFoundOn) {
+  const engine::NavAgentId agent = Mesh.AddAgent(glm::vec3(35, 0, 5));
+  const glm::vec3 island(55, 0, 5);
+  ASSERT_EQ(Mesh.AgentPathStatus(agent, island), NavPathStatus::Partial);
+  NavGeometry bridged = navtest::Field(60);
+  navtest::AddGround(bridged, 38, 0, 60, 10);
+  ASSERT_TRUE(Mesh.Build(bridged));
+  EXPECT_EQ(Mesh.AgentPathStatus(agent, island), NavPathStatus::Complete);
 }
 
 TEST_F(NavPathField, PathGoesAroundTheObstacle) {

@@ -48,6 +48,8 @@ class NavCrowd {
   bool IsOnNavMesh(NavAgentId id) const;
   bool HasDestination(NavAgentId id) const;
   std::optional<glm::vec3> Position(NavAgentId id) const;
+  // The polygon the agent walks on (a dtPolyRef); 0 when it is not on the mesh.
+  unsigned int PolyUnder(NavAgentId id) const;
   std::optional<glm::vec3> Velocity(NavAgentId id) const;
   std::optional<float> RemainingDistance(NavAgentId id) const;
 
@@ -67,7 +69,15 @@ class NavCrowd {
   dtCrowdAgent* Agent(NavAgentId id);
   const dtCrowdAgent* Agent(NavAgentId id) const;
   bool IsWalking(const dtCrowdAgent& agent) const;
+  // Whether `point` lies within the agent's arrival reach of where it stands.
+  bool StandsAt(const dtCrowdAgent& agent, const Slot& slot, glm::vec3 point) const;
   void PlaceOn(int index, unsigned int ref, glm::vec3 point);
+  // An agent without a destination stands: it gives way only when pushed, and the crowd's
+  // dearest step, sampling velocities around its neighbours, is left out for it.
+  void SetAvoiding(int index, bool avoid);
+  // Drops the destination; the agent slows to a stop.
+  void Rest(int index);
+  // Drops the destination and stops the agent at once.
   void Halt(int index);
   bool RequestTarget(int index, glm::vec3 destination);
   void CheckArrivals();
