@@ -280,6 +280,10 @@ struct FrameRenderer::State {
   Program depthProgram, billboardProgram, uiProgram;
   RenderQuality quality = RenderQuality::Full;
   float scale = 1.0f;
+  // At the reduced quality each run of meshes goes to the driver as soon as it is issued: a driver that
+  // rasterises on threads of its own then fills the pixels of one run while this thread shades the
+  // vertices of the next, instead of starting on the pixels when the whole frame is in.
+  bool flushRuns = false;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
   std::unordered_map<std::string, Program> fullscreenPrograms;
 
@@ -566,6 +570,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++stats.DrawCalls;
       stats.Triangles += static_cast<std::int64_t>(mesh.indexCount / 3) * count;
+      if (flushRuns) glFlush();
       i = end;
     }
   };
@@ -1108,6 +1113,7 @@ RenderQuality FrameRenderer::Quality() const { return S->quality; }
 void FrameRenderer::SetQuality(RenderQuality quality) {
   S->quality = quality;
   S->scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
+  S->flushRuns = quality == RenderQuality::Reduced;
 }
 
 float FrameRenderer::RenderScale() const { return S->scale; }
