@@ -890,6 +890,7 @@ FrameRendererCreation FrameRenderer::Create() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   s.sprites = std::make_unique<SpriteAtlas>();
+  s.sprites->BlendMipLevels(s.quality == RenderQuality::Full);
 
   for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
     s.StoreMesh(MeshBuilder::Primitive(static_cast<PrimitiveKind>(kind)), static_cast<std::uint32_t>(kind));
@@ -1145,6 +1146,7 @@ void FrameRenderer::SetQuality(RenderQuality quality) {
   S->quality = quality;
   S->scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
   S->flushRuns = quality == RenderQuality::Reduced;
+  if (S->sprites) S->sprites->BlendMipLevels(quality == RenderQuality::Full);
 }
 
 float FrameRenderer::RenderScale() const { return S->scale; }
