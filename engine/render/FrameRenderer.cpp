@@ -1115,6 +1115,8 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   s.DrawMeshes(frame, frustum);
   s.DrawBillboards(frame);
   glDepthMask(GL_TRUE);
+  // The scene's last pixels are filled while the UI's quads are gathered.
+  if (s.flushRuns) glFlush();
 
   Target* shown = &s.scene;
   if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.final;
