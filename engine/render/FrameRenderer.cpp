@@ -277,9 +277,14 @@ struct FrameRenderer::State {
 
   // Mesh programs by [textured][lighting].
   Program meshPrograms[2][3];
-  Program depthProgram, billboardProgram, uiProgram;
+  Program depthProgram, billboardProgram;
+  Program uiPrograms[shaders::UI_VARIANTS];  // by what the quads ask of their pixels (shaders::UI_SPRITES, ...)
   RenderQuality quality = RenderQuality::Full;
   float scale = 1.0f;
+  // At the reduced quality each run of meshes goes to the driver as soon as it is issued: a driver that
+  // rasterises on threads of its own then fills the pixels of one run while this thread shades the
+  // vertices of the next, instead of starting on the pixels when the whole frame is in.
+  bool flushRuns = false;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
   std::unordered_map<std::string, Program> fullscreenPrograms;
 
@@ -305,7 +310,8 @@ struct FrameRenderer::State {
   std::vector<DrawnText> drawn;
   std::unique_ptr<SpriteAtlas> sprites;
   std::vector<UiData> uiInstances;
-  std::vector<GLuint> uiTextures;  // texture unit 0 of each instance, or ANY_TEXTURE
+  std::vector<GLuint> uiTextures;     // texture unit 0 of each instance, or ANY_TEXTURE
+  std::vector<std::uint8_t> uiNeeds;  // what each instance asks of its pixels
 
   std::vector<MeshItem> opaque, transparent;
   std::vector<CasterItem> casters;
@@ -326,9 +332,11 @@ struct FrameRenderer::State {
       if (program.id) glDeleteProgram(program.id);
     }
     for (Program* p : {&meshPrograms[0][0], &meshPrograms[0][1], &meshPrograms[0][2], &meshPrograms[1][0],
-                       &meshPrograms[1][1], &meshPrograms[1][2], &depthProgram, &billboardProgram, &uiProgram}) {
+                       &meshPrograms[1][1], &meshPrograms[1][2], &depthProgram, &billboardProgram}) {
       if (p->id) glDeleteProgram(p->id);
     }
+    for (Program& p : uiPrograms)
+      if (p.id) glDeleteProgram(p.id);
     glDeleteTextures(1, &white);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteVertexArrays(1, &emptyVao);
@@ -566,6 +574,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++stats.DrawCalls;
       stats.Triangles += static_cast<std::int64_t>(mesh.indexCount / 3) * count;
+      if (flushRuns) glFlush();
       i = end;
     }
   };
@@ -695,8 +704,10 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
   if (frame.Ui.empty()) return;
   std::vector<UiData>& data = uiInstances;
   std::vector<GLuint>& textures = uiTextures;
+  std::vector<std::uint8_t>& needs = uiNeeds;
   data.clear();
   textures.clear();
+  needs.clear();
   for (const UiItem& item : frame.Ui) {
     if (item.Type == UiItem::Kind::Quad) {
       const UiQuad* quad = &item.Quad;
@@ -723,8 +734,11 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
           texture = sprites->Texture();
         }
       }
+      const bool plain = ResolveTexture(quad->Texture) == white;
       data.push_back({rect, uv, quad->Colour, glm::vec4(mode, amount, start, quad->FillClockwise ? 1.0f : -1.0f)});
       textures.push_back(texture);
+      needs.push_back(
+          static_cast<std::uint8_t>((plain ? 0 : shaders::UI_SPRITES) | (mode > 0.0f ? shaders::UI_FILLS : 0)));
     } else {
       const UiText& text = item.Text;
       // Drawn opaque and faded by the quad's colour, so every opacity shares one texture.
@@ -752,6 +766,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
           {rect, found.Uv, glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f), glm::vec4(found.InAtlas ? 1.0f : 0.0f)});
       drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
       textures.push_back(found.InAtlas ? ANY_TEXTURE : found.Texture);
+      needs.push_back(found.InAtlas ? shaders::UI_TEXTS : shaders::UI_SPRITES);
     }
   }
   if (data.empty()) return;
@@ -764,28 +779,40 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(uiProgram.id);
-  glUniform2f(uiProgram.Uniform("uScreenSize"), static_cast<float>(picture.x), static_cast<float>(picture.y));
-  glUniform1i(uiProgram.Uniform("uTexture"), 0);
-  glUniform1i(uiProgram.Uniform("uTexts"), 1);
+  for (Program& program : uiPrograms) {
+    glUseProgram(program.id);
+    glUniform2f(program.Uniform("uScreenSize"), static_cast<float>(picture.x), static_cast<float>(picture.y));
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUniform1i(program.Uniform("uTexts"), 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, texts.AtlasTexture() ? texts.AtlasTexture() : white);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(quadVao);
   const auto stride = static_cast<GLsizei>(sizeof(UiData));
   // One draw for each run of instances that agree on texture unit 0: with images and texts in the
-  // atlases, a whole screen of canvases is one run, drawn in order.
+  // atlases, a whole screen of canvases is one run, drawn in order, with the shader variant that does
+  // what any of its quads asks. A long run of cheaper quads (the plain bars over the units) ends where
+  // the quads start asking for more: one draw more spares hundreds of them the look-ups.
+  constexpr std::size_t longRun = 32;
   std::size_t i = 0;
   while (i < data.size()) {
     GLuint texture = textures[i];
+    int runNeeds = needs[i];
     std::size_t end = i + 1;
     for (; end < data.size(); ++end) {
-      if (textures[end] == ANY_TEXTURE) continue;
-      if (texture == ANY_TEXTURE)
-        texture = textures[end];
-      else if (textures[end] != texture)
-        break;
+      if (textures[end] != ANY_TEXTURE && texture != ANY_TEXTURE && textures[end] != texture) break;
+      if ((needs[end] & ~runNeeds) != 0 && end - i >= longRun) break;
+      if (texture == ANY_TEXTURE) texture = textures[end];
+      runNeeds |= needs[end];
     }
+    // Plain quads beside texts draw from the sprite atlas's white block.
+    constexpr int sampling = shaders::UI_SPRITES | shaders::UI_TEXTS;
+    if ((runNeeds & shaders::UI_TEXTS) &&
+        std::any_of(needs.begin() + static_cast<std::ptrdiff_t>(i), needs.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](std::uint8_t n) { return (n & sampling) == 0; }))
+      runNeeds |= shaders::UI_SPRITES;
+    glUseProgram(uiPrograms[runNeeds].id);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(UiData));
     for (GLuint a = 0; a < 5; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
@@ -835,13 +862,22 @@ FrameRendererCreation FrameRenderer::Create() {
        MeshVariant(shaders::VERTEX_LIT_FRAGMENT, true, false), "textured vertex-lit mesh"},
       {&s.depthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
       {&s.billboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
-      {&s.uiProgram, shaders::UI_VERTEX, shaders::UI_FRAGMENT, "ui"},
   };
   for (const Source& source : sources) {
     std::string log;
     source.target->id = LinkProgram(source.vertex, source.fragment, log);
     if (!source.target->id) {
       const std::string reason = std::string("renderer: the ") + source.name + " shader does not build: " + log;
+      Report(reason);
+      return {nullptr, reason};
+    }
+  }
+
+  for (int needs = 0; needs < shaders::UI_VARIANTS; ++needs) {
+    std::string log;
+    s.uiPrograms[needs].id = LinkProgram(shaders::UI_VERTEX, shaders::UiVariant(needs), log);
+    if (!s.uiPrograms[needs].id) {
+      const std::string reason = "renderer: the ui shader does not build: " + log;
       Report(reason);
       return {nullptr, reason};
     }
@@ -854,6 +890,7 @@ FrameRendererCreation FrameRenderer::Create() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   s.sprites = std::make_unique<SpriteAtlas>();
+  s.sprites->BlendMipLevels(s.quality == RenderQuality::Full);
 
   for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
     s.StoreMesh(MeshBuilder::Primitive(static_cast<PrimitiveKind>(kind)), static_cast<std::uint32_t>(kind));
@@ -1078,6 +1115,8 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   s.DrawMeshes(frame, frustum);
   s.DrawBillboards(frame);
   glDepthMask(GL_TRUE);
+  // The scene's last pixels are filled while the UI's quads are gathered.
+  if (s.flushRuns) glFlush();
 
   Target* shown = &s.scene;
   if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.final;
@@ -1108,6 +1147,8 @@ RenderQuality FrameRenderer::Quality() const { return S->quality; }
 void FrameRenderer::SetQuality(RenderQuality quality) {
   S->quality = quality;
   S->scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
+  S->flushRuns = quality == RenderQuality::Reduced;
+  if (S->sprites) S->sprites->BlendMipLevels(quality == RenderQuality::Full);
 }
 
 float FrameRenderer::RenderScale() const { return S->scale; }

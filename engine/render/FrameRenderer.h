@@ -69,7 +69,10 @@ struct DrawnText {
 
 // Full draws everything the frame names. Reduced is for a processor rasterising the picture: it
 // leaves the shadows out, lights meshes at their vertices and draws the picture at half its width and
-// height, stretched to the whole (see RenderScale). It is chosen on such drivers (Mesa's llvmpipe, ...),
+// height, stretched to the whole (see RenderScale), samples the interface's images from their nearest
+// mip level instead of blending two, and hands each run of meshes to the driver as soon as
+// it is issued, so that its rasteriser threads fill pixels while the vertices of the next run are
+// shaded (a tiled GPU would store and reload its tiles). It is chosen on such drivers (Mesa's llvmpipe, ...),
 // and QUORVEL_RENDER_QUALITY=full or reduced overrides the choice.
 enum class RenderQuality { Full, Reduced };
 

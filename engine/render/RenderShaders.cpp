@@ -239,7 +239,12 @@ void main() {
 }
 )";
 
-const char* const UI_FRAGMENT = R"(#version 300 es
+std::string UiVariant(int needs) {
+  return std::string("#version 300 es\n#define SPRITES ") + ((needs & UI_SPRITES) ? "1" : "0") + "\n#define TEXTS " +
+         ((needs & UI_TEXTS) ? "1" : "0") + "\n#define FILLS " + ((needs & UI_FILLS) ? "1" : "0") + "\n" + UI_FRAGMENT;
+}
+
+const char* const UI_FRAGMENT = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vUv;
@@ -250,6 +255,7 @@ uniform sampler2D uTexture;  // the sprite atlas, or an image's own texture
 uniform sampler2D uTexts;    // the text atlas
 out vec4 FragColour;
 void main() {
+#if FILLS
   if (vFill.x > 0.5 && vFill.x < 1.5 && vLocal.x > vFill.y) discard;
   if (vFill.x > 1.5) {
     // Angle from straight up, clockwise, in turns (local y grows downwards), then from the pie's start
@@ -259,7 +265,16 @@ void main() {
     float along = fract((turns - vFill.z) * vFill.w);
     if (along > vFill.y) discard;
   }
+#endif
+#if SPRITES && TEXTS
   FragColour = vColour * (vFromTexts > 0.5 ? texture(uTexts, vUv) : texture(uTexture, vUv));
+#elif SPRITES
+  FragColour = vColour * texture(uTexture, vUv);
+#elif TEXTS
+  FragColour = vColour * texture(uTexts, vUv);
+#else
+  FragColour = vColour;
+#endif
 }
 )";
 

@@ -90,6 +90,12 @@ void SpriteAtlas::Forget(std::uint64_t key) {
   placed.erase(it);
 }
 
+void SpriteAtlas::BlendMipLevels(bool blend) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, blend ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void SpriteAtlas::Finish() {
   if (!mipsStale) return;
   glBindTexture(GL_TEXTURE_2D, texture);

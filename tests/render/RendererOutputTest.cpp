@@ -41,6 +41,15 @@ UiQuad Textured(glm::vec2 position, glm::vec2 size, TextureHandle texture, glm::
   return quad;
 }
 
+// "HH" at 40 pixels, white.
+UiText Label(glm::vec2 position) {
+  UiText text;
+  text.Text = "HH";
+  text.SizePixels = 40;
+  text.Position = position;
+  return text;
+}
+
 constexpr const char* INVERT_SOURCE =
     "uniform float Strength;\n"
     "void main() { vec4 c = texture(SourceImage, ScreenUv); FragColour = vec4(mix(c.rgb, 1.0 - c.rgb, Strength), 1.0); "
@@ -129,11 +138,7 @@ TEST_F(RendererOutputTest, ImagesPlainQuadsAndTextsOfTheScreenDrawInOneCallInThe
   frame.Ui.push_back(Textured({10, 10}, {60, 60}, redTexture));
   frame.Ui.push_back(Textured({40, 10}, {60, 60}, blueTexture));
   frame.Ui.push_back(Quad({70, 10}, {60, 60}, {0, 1, 0, 1}));
-  UiText text;
-  text.Text = "HH";
-  text.SizePixels = 40;
-  text.Position = {100, 20};
-  frame.Ui.push_back(text);
+  frame.Ui.push_back(Label({100, 20}));
   frame.Ui.push_back(Textured({160, 10}, {30, 30}, redTexture));
   Gpu->Draw(frame);
   EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 1) << "images and texts share the atlases";
@@ -151,6 +156,39 @@ TEST_F(RendererOutputTest, ImagesPlainQuadsAndTextsOfTheScreenDrawInOneCallInThe
   Gpu->Draw(frame);
   EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 3);
   EXPECT_EQ(Gpu->ReadPixels().At(30, 30), glm::u8vec4(255, 255, 255, 255)) << "over the red, under nothing";
+}
+
+TEST_F(RendererOutputTest, ALongRunOfPlainBarsDrawsApartFromTheImagesTextsAndFillsAfterIt) {
+  const std::uint8_t red[4] = {255, 0, 0, 255};
+  const TextureHandle redTexture = Gpu->UploadTexture(1, 1, red, "red");
+  RenderFrame frame = BlackFrame();
+  // Bars over units: forty plain quads, green and blue by turns, each 3 pixels tall.
+  for (int i = 0; i < 40; ++i)
+    frame.Ui.push_back(Quad({10, 100 + 3.0f * i}, {50, 3}, i % 2 ? glm::vec4(0, 0, 1, 1) : glm::vec4(0, 1, 0, 1)));
+  // Then the screen: an image, a plain quad beside a text, a pie over the last bars.
+  frame.Ui.push_back(Textured({100, 100}, {40, 40}, redTexture));
+  frame.Ui.push_back(Quad({150, 100}, {40, 40}, {1, 1, 0, 1}));
+  frame.Ui.push_back(Label({100, 160}));
+  frame.Ui.push_back(Filled({10, 190}, {50, 50}, UiFill::Radial360, 0.25f));
+  Gpu->Draw(frame);
+  EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 2) << "the bars, then the rest";
+  const PixelImage image = Gpu->ReadPixels();
+  const struct {
+    glm::ivec2 at;
+    glm::u8vec4 colour;
+  } seen[] = {{{30, 101}, {0, 255, 0, 255}},
+              {{30, 104}, {0, 0, 255, 255}},
+              {{120, 120}, {255, 0, 0, 255}},
+              {{170, 120}, {255, 255, 0, 255}},
+              // Centre (35, 215): the pie's quarter covers the top right.
+              {{45, 200}, {255, 255, 255, 255}}};
+  for (const auto& pixel : seen)
+    EXPECT_EQ(image.At(pixel.at.x, pixel.at.y), pixel.colour) << pixel.at.x << ", " << pixel.at.y;
+  EXPECT_NE(image.At(25, 200), glm::u8vec4(255, 255, 255, 255)) << "the bars show through the rest of the pie";
+  int lit = 0;
+  for (int y = 160; y < 200; ++y)
+    for (int x = 100; x < 160; ++x) lit += image.At(x, y).r > 128;
+  EXPECT_GT(lit, 50) << "the text's glyphs";
 }
 
 TEST_F(RendererOutputTest, BillboardsFaceTheCameraInOneCall) {

@@ -38,6 +38,10 @@ class SpriteAtlas {
   // Brings the mip levels up to date after images joined; call before drawing from the atlas.
   void Finish();
   std::uint32_t Texture() const { return texture; }
+  // Whether a look-up blends the two mip levels nearest its size (the default) or reads the nearest
+  // one only: half the filtering work, for a rasteriser on the processor, where the interface is
+  // drawn at one size and the nearest level is nearly the same picture.
+  void BlendMipLevels(bool blend);
 
  private:
   struct Placed {
