@@ -15,6 +15,7 @@
 #include "engine/base/Report.h"
 #include "engine/core/SlotMap.h"
 #include "engine/physics/ShapeOverlap.h"
+#include "engine/physics/internal/BlockPool.h"
 
 // Why it is built this way:
 // - A btCollisionWorld without dynamics: every collider is a static collision object whose
@@ -38,6 +39,9 @@
 // - Ray hits on capsules come from an exact test of our own, run where Bullet asks whether to test
 //   an object (Bullet's GJK cast stops millimetres short of a capsule and tilts its normal); mesh
 //   normals are recomputed from the placed triangle, which stays right under non-uniform scale.
+// - Bullet's memory comes from a pool of our own (BlockPool.h), set up as the program starts: a
+//   collider that joins the world takes the collision object, shape, proxy and tree nodes a collider
+//   that left gave back, so units coming and going in battle do not touch the heap.
 
 namespace engine {
 namespace {
@@ -48,6 +52,9 @@ constexpr float BOX_MARGIN = 0.04f;
 constexpr float UNLIMITED_RAY_SLACK = 1.0f;
 // A ray whose layers hold at most this many colliders tests them one by one.
 constexpr std::size_t DIRECT_RAY_LIMIT = 8;
+
+// Before main, so that no block of Bullet's is ever allocated by its own allocator.
+[[maybe_unused]] const bool bulletMemoryPooled = (PoolBulletMemory(), true);
 
 btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
 glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
