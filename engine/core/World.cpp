@@ -20,6 +20,12 @@ World::World(EngineOptions opts) : options(opts) {
   previous = current;
   current = this;
   scenes = std::make_unique<SceneManagerState>(*this);
+  // Removal's lists have their room from the start, so that the first deaths of a battle, in the
+  // middle of it, allocate nothing.
+  destroyQueue.reserve(REMOVAL_ROOM);
+  removal.batch.reserve(REMOVAL_ROOM);
+  removal.dying.reserve(REMOVAL_ROOM);
+  removal.tree.reserve(REMOVAL_ROOM);
 }
 
 World::~World() { current = previous; }

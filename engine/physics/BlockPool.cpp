@@ -62,7 +62,7 @@ BlockPool::~BlockPool() {
     while (Header* header = list.first) {
       list.first = header->next;
       Unpoison(header->Bytes(), BytesOfClass(header->sizeClass));
-      ::operator delete(header->Start(), std::align_val_t{ALIGNMENT});
+      ::operator delete (header->Start(), std::align_val_t{ALIGNMENT});
     }
   }
 }
@@ -83,7 +83,7 @@ std::size_t BlockPool::ClassBytes(std::size_t size) { return BytesOfClass(ClassO
 void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
   alignment = std::max(alignment, ALIGNMENT);
   if (size > LARGEST_POOLED || alignment > ALIGNMENT) {
-    void* start = ::operator new(alignment + size, std::align_val_t{alignment}, std::nothrow);
+    void* start = ::operator new (alignment + size, std::align_val_t{alignment}, std::nothrow);
     if (!start) return nullptr;
     auto* header = new (static_cast<std::byte*>(start) + alignment - sizeof(Header)) Header;
     header->alignment = static_cast<std::uint32_t>(alignment);
@@ -102,7 +102,7 @@ void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
       return header->Bytes();
     }
   }
-  void* start = ::operator new(sizeof(Header) + bytes, std::align_val_t{ALIGNMENT}, std::nothrow);
+  void* start = ::operator new (sizeof(Header) + bytes, std::align_val_t{ALIGNMENT}, std::nothrow);
   if (!start) return nullptr;
   auto* header = new (start) Header;
   header->sizeClass = static_cast<std::uint32_t>(sizeClass);
@@ -125,7 +125,7 @@ void BlockPool::Free(void* block) {
     }
   }
   const std::size_t alignment = header->alignment;
-  ::operator delete(header->Start(), std::align_val_t{alignment});
+  ::operator delete (header->Start(), std::align_val_t{alignment});
 }
 
 std::size_t BlockPool::KeptBytes() const {

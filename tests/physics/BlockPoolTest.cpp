@@ -34,7 +34,7 @@ TEST(BlockPool, BlocksAreAlignedAndHoldTheirSizeFromTheHeapOrTheFreeList) {
   struct Case {
     std::size_t size, alignment;
   };
-  const Case cases[] = {{0, 1},   {1, 16},    {16, 16},   {17, 8},  {512, 16},
+  const Case cases[] = {{0, 1},    {1, 16},     {16, 16},    {17, 8},  {512, 16},
                         {513, 16}, {65536, 16}, {65537, 16}, {24, 64}, {3000, 128}};
   BlockPool pool;
   for (int round = 0; round < 2; ++round) {  // the second round's blocks come from the free lists
