@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Behaviour.h"
@@ -14,6 +15,8 @@ namespace {
 World* current = nullptr;
 // Objects and behaviours that one removal walks without growing its lists.
 constexpr size_t REMOVAL_ROOM = 128;
+// Service types a world has room for before its table grows.
+constexpr size_t SERVICE_ROOM = 64;
 }  // namespace
 
 World::World(EngineOptions opts) : options(opts) {
@@ -26,6 +29,7 @@ World::World(EngineOptions opts) : options(opts) {
   removal.batch.reserve(REMOVAL_ROOM);
   removal.dying.reserve(REMOVAL_ROOM);
   removal.tree.reserve(REMOVAL_ROOM);
+  servicesByNumber.reserve(SERVICE_ROOM);
 }
 
 World::~World() { current = previous; }
@@ -51,6 +55,16 @@ void World::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system
   systems.insert(pos, raw);
 }
 
+std::size_t World::NextServiceNumber() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::RememberService(std::size_t number, EngineSystem& system) {
+  if (number >= servicesByNumber.size()) servicesByNumber.resize(number + 1, nullptr);
+  servicesByNumber[number] = &system;
+}
+
 void World::ShutDownScenes() {
   for (EngineSystem* s : systems) s->Shutdown(*this);
   scenes->UnloadAll();
@@ -61,6 +75,7 @@ void World::ReleaseSystems() {
   while (!systems.empty()) {
     EngineSystem* last = systems.back();
     systems.pop_back();
+    std::replace(servicesByNumber.begin(), servicesByNumber.end(), last, static_cast<EngineSystem*>(nullptr));
     for (auto it = services.begin(); it != services.end(); ++it)
       if (it->second.get() == last) {
         services.erase(it);
