@@ -116,7 +116,7 @@ void World::RunUpdate(bool late) {
 void World::ObjectEnteredWorld(GameObject& root) {
   if (!root.activeInHierarchy()) return;
   for (size_t i = 0; i < root.components.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(root.components[i].get())) ActivationChanged(*b);
+    if (auto* b = root.components[i]->AsBehaviour()) ActivationChanged(*b);
   for (size_t i = 0; i < root.children.size(); ++i) ObjectEnteredWorld(*root.children[i]);
 }
 
@@ -194,7 +194,7 @@ void World::FreeObject(GameObject& object, RemovalLists& lists) {
     GameObject* g = stack.back();
     stack.pop_back();
     for (auto& c : g->components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.push_back(b);
+      if (auto* b = c->AsBehaviour()) dying.push_back(b);
     for (auto it = g->children.rbegin(); it != g->children.rend(); ++it) stack.push_back(it->get());
   }
   for (Behaviour* b : dying) {
