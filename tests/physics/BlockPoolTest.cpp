@@ -27,7 +27,9 @@ TEST(BlockPool, HandsAFreedBlockOutAgainForASizeOfItsClass) {
   EXPECT_EQ(pool.KeptBytes(), 0u);
   pool.Free(first);
   pool.Free(other);
-  EXPECT_NE(pool.Allocate(200 + BlockPool::ClassBytes(200)), first) << "a larger size is another class";
+  void* larger = pool.Allocate(200 + BlockPool::ClassBytes(200));
+  EXPECT_NE(larger, first) << "a larger size is another class";
+  pool.Free(larger);
 }
 
 TEST(BlockPool, BlocksAreAlignedAndHoldTheirSizeFromTheHeapOrTheFreeList) {
