@@ -64,6 +64,10 @@ AudioVoice& AudioSource::Voice() {
   return *voice;
 }
 
+void AudioSource::PrepareVoice() {
+  if (World::HasCurrent()) Voice();
+}
+
 void AudioSource::Play() {
   if (!clip || !IsActiveAndEnabled() || !gameObject()->scene() || !World::HasCurrent()) return;
   Voice().Play();

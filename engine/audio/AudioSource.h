@@ -54,6 +54,9 @@ class AudioSource : public Behaviour {
   void Stop();
   // True from Play until the clip ends (never, when looping) or the source is stopped.
   bool IsPlaying() const;
+  // Makes the source's voice on the engine's output now rather than at its first Play, so that a
+  // sound first heard in the middle of a battle allocates nothing then. Needs a running engine.
+  void PrepareVoice();
 
   void OnDisable() override;
 

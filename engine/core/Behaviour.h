@@ -40,6 +40,7 @@ class Behaviour : public Component {
  public:
   bool enabled() const { return isEnabled; }
   void SetEnabled(bool value);
+  Behaviour* AsBehaviour() final { return this; }
   bool IsActiveAndEnabled() const;
 
   // Starts a timed sequence on this behaviour: it runs at once up to its first wait. Refused (the

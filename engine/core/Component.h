@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -19,6 +20,9 @@ class Component : public Object {
 
   // The component's type name as registered for content files, or "Component" when unregistered.
   const std::string& TypeName() const;
+  // The component as a behaviour, or null: what dynamic_cast<Behaviour*> answers, without its
+  // search of the type's bases, for the engine's walks over every component of dying units.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
   template <class T>
   T* GetComponent() const;

@@ -37,8 +37,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   component->owner = this;
   components.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(&ref); b && owningScene && World::HasCurrent())
-    World::Current().BehaviourAdded(*b);
+  if (auto* b = ref.AsBehaviour(); b && owningScene && World::HasCurrent()) World::Current().BehaviourAdded(*b);
   return ref;
 }
 
@@ -110,12 +109,12 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
     if (now) {
       // Parents awake and enable before their children.
       for (size_t i = 0; i < components.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) engine.ActivationChanged(*b);
+        if (auto* b = components[i]->AsBehaviour()) engine.ActivationChanged(*b);
       for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshHierarchyActive(true);
     } else {
       for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshHierarchyActive(false);
       for (size_t i = 0; i < components.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components[i].get())) engine.ActivationChanged(*b);
+        if (auto* b = components[i]->AsBehaviour()) engine.ActivationChanged(*b);
     }
   } else {
     for (const auto& child : children) child->RefreshHierarchyActive(now);

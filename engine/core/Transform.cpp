@@ -64,6 +64,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), ParentSpaceOffset() + localPosition) *
                       glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     world = parent ? parent->LocalToWorldMatrix() * local : local;
+    worldRotation = parent ? parent->worldRotation * localRotation : localRotation;
     worldStale = false;
     inverseStale = true;
   }
@@ -87,7 +88,10 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
   SetLocalPosition(local - ParentSpaceOffset());
 }
 
-glm::quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+glm::quat Transform::Rotation() const {
+  LocalToWorldMatrix();
+  return worldRotation;
+}
 
 void Transform::SetRotation(glm::quat worldRotation) {
   SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * worldRotation : worldRotation);

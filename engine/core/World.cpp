@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Behaviour.h"
@@ -14,12 +15,21 @@ namespace {
 World* current = nullptr;
 // Objects and behaviours that one removal walks without growing its lists.
 constexpr size_t REMOVAL_ROOM = 128;
+// Service types a world has room for before its table grows.
+constexpr size_t SERVICE_ROOM = 64;
 }  // namespace
 
 World::World(EngineOptions opts) : options(opts) {
   previous = current;
   current = this;
   scenes = std::make_unique<SceneManagerState>(*this);
+  // Removal's lists have their room from the start, so that the first deaths of a battle, in the
+  // middle of it, allocate nothing.
+  destroyQueue.reserve(REMOVAL_ROOM);
+  removal.batch.reserve(REMOVAL_ROOM);
+  removal.dying.reserve(REMOVAL_ROOM);
+  removal.tree.reserve(REMOVAL_ROOM);
+  servicesByNumber.reserve(SERVICE_ROOM);
 }
 
 World::~World() { current = previous; }
@@ -45,6 +55,16 @@ void World::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system
   systems.insert(pos, raw);
 }
 
+std::size_t World::NextServiceNumber() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::RememberService(std::size_t number, EngineSystem& system) {
+  if (number >= servicesByNumber.size()) servicesByNumber.resize(number + 1, nullptr);
+  servicesByNumber[number] = &system;
+}
+
 void World::ShutDownScenes() {
   for (EngineSystem* s : systems) s->Shutdown(*this);
   scenes->UnloadAll();
@@ -55,6 +75,7 @@ void World::ReleaseSystems() {
   while (!systems.empty()) {
     EngineSystem* last = systems.back();
     systems.pop_back();
+    std::replace(servicesByNumber.begin(), servicesByNumber.end(), last, static_cast<EngineSystem*>(nullptr));
     for (auto it = services.begin(); it != services.end(); ++it)
       if (it->second.get() == last) {
         services.erase(it);
@@ -95,7 +116,7 @@ void World::RunUpdate(bool late) {
 void World::ObjectEnteredWorld(GameObject& root) {
   if (!root.activeInHierarchy()) return;
   for (size_t i = 0; i < root.components.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(root.components[i].get())) ActivationChanged(*b);
+    if (auto* b = root.components[i]->AsBehaviour()) ActivationChanged(*b);
   for (size_t i = 0; i < root.children.size(); ++i) ObjectEnteredWorld(*root.children[i]);
 }
 
@@ -173,7 +194,7 @@ void World::FreeObject(GameObject& object, RemovalLists& lists) {
     GameObject* g = stack.back();
     stack.pop_back();
     for (auto& c : g->components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.push_back(b);
+      if (auto* b = c->AsBehaviour()) dying.push_back(b);
     for (auto it = g->children.rbegin(); it != g->children.rend(); ++it) stack.push_back(it->get());
   }
   for (Behaviour* b : dying) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeindex>
@@ -58,18 +59,25 @@ class World {
   // The system of type T, created on first use.
   template <class T>
   T& Service() {
+    if (EngineSystem* known = KnownService(ServiceNumber<T>())) return static_cast<T&>(*known);
     auto it = services.find(typeid(T));
-    if (it != services.end()) return static_cast<T&>(*it->second);
-    auto owned = std::make_unique<T>();
-    T& ref = *owned;
-    AddSystem(typeid(T), std::move(owned));
-    return ref;
+    EngineSystem* system = it != services.end() ? it->second.get() : nullptr;
+    if (!system) {
+      auto owned = std::make_unique<T>();
+      system = owned.get();
+      AddSystem(typeid(T), std::move(owned));
+    }
+    RememberService(ServiceNumber<T>(), *system);
+    return static_cast<T&>(*system);
   }
   // The system of type T if it exists.
   template <class T>
   T* FindService() {
+    if (EngineSystem* known = KnownService(ServiceNumber<T>())) return static_cast<T*>(known);
     auto it = services.find(typeid(T));
-    return it == services.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == services.end()) return nullptr;
+    RememberService(ServiceNumber<T>(), *it->second);
+    return static_cast<T*>(it->second.get());
   }
 
   // Which phase the frame is in; for checks and tests.
@@ -125,6 +133,18 @@ class World {
  private:
   struct RemovalLists;
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  // Service lookups run many times a frame; hashing the type's name each time showed in profiles.
+  // Each service type gets a number, the same in every world, and a world keeps its systems by it.
+  static std::size_t NextServiceNumber();
+  template <class T>
+  static std::size_t ServiceNumber() {
+    static const std::size_t number = NextServiceNumber();
+    return number;
+  }
+  EngineSystem* KnownService(std::size_t number) const {
+    return number < servicesByNumber.size() ? servicesByNumber[number] : nullptr;
+  }
+  void RememberService(std::size_t number, EngineSystem& system);
   void MarkDestroyed(GameObject& object);
   void FreeObject(GameObject& object, RemovalLists& lists);
 
@@ -135,7 +155,8 @@ class World {
   SequenceRunner* sequences = nullptr;
   std::unique_ptr<SceneManagerState> scenes;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> services;
-  std::vector<EngineSystem*> systems;  // in Order(), then creation order
+  std::vector<EngineSystem*> systems;           // in Order(), then creation order
+  std::vector<EngineSystem*> servicesByNumber;  // null where unknown yet
   // Awoken behaviours in creation order: all of them, those with an Update, those with a LateUpdate
   // (Behaviour::registryIndex numbers the same lists). Null where freed, compacted at frame end.
   enum BehaviourList { ALL, UPDATING, LATE_UPDATING, LIST_COUNT };

@@ -229,7 +229,7 @@ void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, Trigg
   // Dispatch is never re-entered (see DispatchTriggerEvents), so one list serves every call.
   listeners.clear();
   for (const auto& component : object->Components())
-    if (auto* b = dynamic_cast<Behaviour*>(component.get()); b && b->enabled()) listeners.emplace_back(b);
+    if (auto* b = component->AsBehaviour(); b && b->enabled()) listeners.emplace_back(b);
   for (const Ref<Behaviour>& listener : listeners) {
     Behaviour* b = listener.Get();
     Collider* c = other.Get();

@@ -15,6 +15,7 @@
 #include "engine/base/Report.h"
 #include "engine/core/SlotMap.h"
 #include "engine/physics/ShapeOverlap.h"
+#include "engine/physics/internal/BlockPool.h"
 
 // Why it is built this way:
 // - A btCollisionWorld without dynamics: every collider is a static collision object whose
@@ -38,6 +39,9 @@
 // - Ray hits on capsules come from an exact test of our own, run where Bullet asks whether to test
 //   an object (Bullet's GJK cast stops millimetres short of a capsule and tilts its normal); mesh
 //   normals are recomputed from the placed triangle, which stays right under non-uniform scale.
+// - Bullet's memory comes from a pool of our own (BlockPool.h), set up as the program starts: a
+//   collider that joins the world takes the collision object, shape, proxy and tree nodes a collider
+//   that left gave back, so units coming and going in battle do not touch the heap.
 
 namespace engine {
 namespace {
@@ -48,6 +52,16 @@ constexpr float BOX_MARGIN = 0.04f;
 constexpr float UNLIMITED_RAY_SLACK = 1.0f;
 // A ray whose layers hold at most this many colliders tests them one by one.
 constexpr std::size_t DIRECT_RAY_LIMIT = 8;
+// Candidates around one trigger that the scratch lists hold from the start.
+constexpr std::size_t CANDIDATE_ROOM = 256;
+// The colliders a trigger's list has room for once something has come into it (half a kilobyte):
+// a zone that a battle's front line crosses holds a few dozen.
+constexpr std::size_t TRIGGER_ROOM = 64;
+// The most lists of removed triggers kept for new ones.
+constexpr std::size_t SPARE_TRIGGER_LISTS = 256;
+
+// Before main, so that no block of Bullet's is ever allocated by its own allocator.
+[[maybe_unused]] const bool bulletMemoryPooled = (PoolBulletMemory(), true);
 
 btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
 glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
@@ -170,9 +184,19 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<std::uint32_t>, LAYER_COUNT> inLayer;
   std::vector<std::uint32_t> rayCandidates;
   std::vector<ColliderId> touching;
+  // The lists of removed triggers, emptied, with the room they had grown: a new unit's triggers take
+  // them, so that what comes into them in the middle of a battle does not grow lists from nothing.
+  std::vector<std::vector<ColliderId>> spareInside;
+  std::vector<std::vector<std::pair<ColliderId, int>>> spareHints;
   std::size_t inWorldCount = 0;
 
-  Impl() { broadphase.m_deferedcollide = true; }
+  Impl() {
+    broadphase.m_deferedcollide = true;
+    candidates.reserve(CANDIDATE_ROOM);
+    touching.reserve(CANDIDATE_ROOM);
+    spareInside.reserve(SPARE_TRIGGER_LISTS);
+    spareHints.reserve(SPARE_TRIGGER_LISTS);
+  }
 
   ~Impl() {
     for (std::uint32_t index = 0; index < slots.SlotCount(); ++index) {
@@ -208,6 +232,8 @@ struct PhysicsWorld::Impl {
     if (slot.isTrigger) {
       slot.object->setCollisionFlags(slot.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
       triggerSlots.insert(std::lower_bound(triggerSlots.begin(), triggerSlots.end(), index), index);
+      TakeSpare(spareInside, slot.inside);
+      TakeSpare(spareHints, slot.triangleHints);
     }
     if (slot.enabled) AddToWorld(index);
     return IdOf(index);
@@ -233,6 +259,19 @@ struct PhysicsWorld::Impl {
         return std::make_unique<btScaledBvhTriangleMeshShape>(slot.mesh->bvh.get(), ToBt(shapeScale));
     }
     return nullptr;
+  }
+
+  template <class List>
+  static void TakeSpare(std::vector<List>& spares, List& into) {
+    if (spares.empty()) return;
+    into = std::move(spares.back());
+    spares.pop_back();
+  }
+  template <class List>
+  static void KeepSpare(std::vector<List>& spares, List& list) {
+    if (spares.size() == spares.capacity() || list.capacity() == 0) return;
+    list.clear();
+    spares.push_back(std::move(list));
   }
 
   btTransform TransformOf(const Slot& slot) const {
@@ -709,6 +748,8 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
   if (slot->enabled) impl.RemoveFromWorld(id.Index);
   if (slot->isTrigger) {
     impl.triggerSlots.erase(std::lower_bound(impl.triggerSlots.begin(), impl.triggerSlots.end(), id.Index));
+    Impl::KeepSpare(impl.spareInside, slot->inside);
+    Impl::KeepSpare(impl.spareHints, slot->triangleHints);
   }
   // The object reads the shape, and a mesh shape reads the mesh: free them in that order.
   slot->object.reset();
@@ -875,9 +916,11 @@ void PhysicsWorld::UpdateTriggers() {
         impl.events.push_back({TriggerEventType::Enter, triggerId, after, trigger.user, impl.slots[after.Index].user});
       }
     }
-    // assign() would grow the list to the exact count, again at every new most; doubling settles.
+    // assign() would grow the list to the exact count, again at every new most. A list gets
+    // TRIGGER_ROOM, and a zone that outgrows it room for everything in the world (twice what it
+    // holds at least): a zone filling up in the middle of a battle grows its list once.
     if (now.size() > trigger.inside.capacity())
-      trigger.inside.reserve(std::max(now.size(), 2 * trigger.inside.capacity()));
+      trigger.inside.reserve(now.size() <= TRIGGER_ROOM ? TRIGGER_ROOM : std::max(2 * now.size(), impl.inWorldCount));
     trigger.inside.assign(now.begin(), now.end());
   }
 }

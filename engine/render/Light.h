@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -30,6 +31,11 @@ class Light : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class RenderSystem;
+  // Its place in the render system's list while enabled (UINT32_MAX otherwise).
+  std::uint32_t renderListIndex = UINT32_MAX;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -44,6 +45,9 @@ class ModelRenderer : public Behaviour {
   float clipTime = 0.0f;
   float lastNormalized = 0.0f;
   bool following = false;  // an animator's state has been seen
+  friend class RenderSystem;
+  // Its place in the render system's list while enabled (UINT32_MAX otherwise).
+  std::uint32_t renderListIndex = UINT32_MAX;
 };
 
 }  // namespace engine

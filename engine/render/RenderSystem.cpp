@@ -6,16 +6,28 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/GpuResources.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleEffects.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
 
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Add(MeshRenderer& r) { Enlist(meshRenderers, r); }
+void RenderSystem::Remove(MeshRenderer& r) { Delist(meshRenderers, r); }
+void RenderSystem::Add(ModelRenderer& r) { Enlist(modelRenderers, r); }
+void RenderSystem::Remove(ModelRenderer& r) { Delist(modelRenderers, r); }
+void RenderSystem::Add(Light& l) { Enlist(lights, l); }
+void RenderSystem::Remove(Light& l) { Delist(lights, l); }
+std::span<MeshRenderer* const> RenderSystem::MeshRenderers() const { return Compacted(meshRenderers); }
+std::span<ModelRenderer* const> RenderSystem::ModelRenderers() const { return Compacted(modelRenderers); }
+std::span<Light* const> RenderSystem::Lights() const { return Compacted(lights); }
 
 void RenderSystem::AttachRenderer(FrameRenderer* renderer) {
   if (renderer == gpu) return;
@@ -25,7 +37,10 @@ void RenderSystem::AttachRenderer(FrameRenderer* renderer) {
 
 void RenderSystem::Advance(World& engine) {
   const float dt = engine.GetClock().deltaTime;
-  for (size_t i = 0; i < modelRenderers.size(); ++i) modelRenderers[i]->AdvancePlayback(dt);
+  // Playback may enable or disable renderers: walked by index, holes skipped.
+  Compacted(modelRenderers);
+  for (size_t i = 0; i < modelRenderers.items.size(); ++i)
+    if (ModelRenderer* r = modelRenderers.items[i]) r->AdvancePlayback(dt);
 }
 
 void RenderSystem::Render(World&) {
@@ -37,7 +52,7 @@ void RenderSystem::Render(World&) {
 const RenderFrame& RenderSystem::BuildFrame(RenderResources& resources) {
   World& engine = World::Current();
   const glm::ivec2 screen{Screen::Width(), Screen::Height()};
-  SceneFrameBuilder::Drawables drawables{meshRenderers, modelRenderers, lights, {}};
+  SceneFrameBuilder::Drawables drawables{MeshRenderers(), ModelRenderers(), Lights(), {}};
   if (auto* effects = engine.FindService<ParticleEffects>()) drawables.Particles = effects->Effects();
   const Camera* camera = sceneBuilder.Build(drawables, screen, resources, models, frame);
 

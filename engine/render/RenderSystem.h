@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -47,21 +49,48 @@ class RenderSystem : public EngineSystem {
 
   ModelLibrary& Models() { return models; }
 
-  void Add(MeshRenderer& r) { Insert(meshRenderers, &r); }
-  void Remove(MeshRenderer& r) { std::erase(meshRenderers, &r); }
-  void Add(ModelRenderer& r) { Insert(modelRenderers, &r); }
-  void Remove(ModelRenderer& r) { std::erase(modelRenderers, &r); }
-  void Add(Light& l) { Insert(lights, &l); }
-  void Remove(Light& l) { std::erase(lights, &l); }
-  std::span<MeshRenderer* const> MeshRenderers() const { return meshRenderers; }
-  std::span<ModelRenderer* const> ModelRenderers() const { return modelRenderers; }
-  std::span<Light* const> Lights() const { return lights; }
+  // In the order they were enabled; adding what is listed, or removing what is not, does nothing.
+  void Add(MeshRenderer& r);
+  void Remove(MeshRenderer& r);
+  void Add(ModelRenderer& r);
+  void Remove(ModelRenderer& r);
+  void Add(Light& l);
+  void Remove(Light& l);
+  std::span<MeshRenderer* const> MeshRenderers() const;
+  std::span<ModelRenderer* const> ModelRenderers() const;
+  std::span<Light* const> Lights() const;
 
  private:
+  // Units come and go by the hundred, each with its renderers: an item knows its place in its list,
+  // so enabling and disabling cost the same however long the list is. A removed item leaves a hole
+  // (null) that the next use of the list closes, keeping the order things are drawn in.
   template <class T>
-  static void Insert(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  struct Listed {
+    std::vector<T*> items;
+    std::size_t holes = 0;
+  };
+  template <class T>
+  static void Enlist(Listed<T>& list, T& item) {
+    if (item.renderListIndex != UINT32_MAX) return;
+    item.renderListIndex = static_cast<std::uint32_t>(list.items.size());
+    list.items.push_back(&item);
   }
+  template <class T>
+  static void Delist(Listed<T>& list, T& item) {
+    if (item.renderListIndex == UINT32_MAX) return;
+    list.items[item.renderListIndex] = nullptr;
+    item.renderListIndex = UINT32_MAX;
+    ++list.holes;
+  }
+  template <class T>
+  static std::span<T* const> Compacted(Listed<T>& list) {
+    if (list.holes == 0) return list.items;
+    std::erase(list.items, nullptr);
+    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->renderListIndex = static_cast<std::uint32_t>(i);
+    list.holes = 0;
+    return list.items;
+  }
+
   void ChooseImagePass(const Camera& camera, RenderResources& resources);
 
   FrameRenderer* gpu = nullptr;
@@ -71,9 +100,10 @@ class RenderSystem : public EngineSystem {
   CanvasFrameBuilder canvasBuilder;
   RenderFrame frame;
   FullscreenMaterial imagePass;
-  std::vector<MeshRenderer*> meshRenderers;
-  std::vector<ModelRenderer*> modelRenderers;
-  std::vector<Light*> lights;
+  // Mutable: reading a list closes its holes.
+  mutable Listed<MeshRenderer> meshRenderers;
+  mutable Listed<ModelRenderer> modelRenderers;
+  mutable Listed<Light> lights;
 };
 
 }  // namespace engine

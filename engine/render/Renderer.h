@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,11 @@ class MeshRenderer : public Renderer, public MeshSource {
   // The triangles of a built-in shape in the sizes above, in the object's own space; null for an
   // unknown name. Navigation, colliders and drawing all take the shape from here.
   static const MeshData* BuiltInMesh(std::string_view name);
+
+ private:
+  friend class RenderSystem;
+  // Its place in the render system's list while enabled (UINT32_MAX otherwise).
+  std::uint32_t renderListIndex = UINT32_MAX;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -15,10 +16,12 @@ namespace {
 // the main thread only; frames larger than the biggest class go to the heap as usual. A class that
 // runs out gets a batch of blocks from one allocation, and its free list room for every block it
 // has, so a battle that keeps more strikes under way than ever before rarely reaches the heap, and
-// releasing a frame never does.
+// releasing a frame never does. Each batch is as large as the class's blocks so far (the first
+// FIRST_BATCH), so a class that keeps outgrowing itself reaches the heap less and less often, and
+// never holds more than twice the most frames it had under way.
 constexpr std::size_t FRAME_CLASS = 64;
 constexpr std::size_t FRAME_CLASSES = 32;
-constexpr std::size_t FRAMES_PER_BATCH = 32;
+constexpr std::size_t FIRST_BATCH = 32;
 
 struct FramePool {
   std::vector<void*> free[FRAME_CLASSES];
@@ -28,11 +31,12 @@ struct FramePool {
   void Refill(std::size_t c) {
     std::vector<void*>& list = free[c - 1];
     const std::size_t size = c * FRAME_CLASS;
-    batches.push_back(std::make_unique<std::byte[]>(FRAMES_PER_BATCH * size));
+    const std::size_t count = std::max(FIRST_BATCH, made[c - 1]);
+    batches.push_back(std::make_unique<std::byte[]>(count * size));
     std::byte* blocks = batches.back().get();
-    made[c - 1] += FRAMES_PER_BATCH;
+    made[c - 1] += count;
     list.reserve(made[c - 1]);
-    for (std::size_t i = 0; i < FRAMES_PER_BATCH; ++i) list.push_back(blocks + i * size);
+    for (std::size_t i = 0; i < count; ++i) list.push_back(blocks + i * size);
   }
 };
 

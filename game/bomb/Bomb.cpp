@@ -24,7 +24,12 @@ Bomb::SideCounts Bomb::CountSides() const {
   return counts;
 }
 
-void Bomb::Awake() { INITIAL_POSITION = transform().Position(); }
+void Bomb::Awake() {
+  INITIAL_POSITION = transform().Position();
+  // Room for a battle's worth around the bomb from the start: a crowd closing in mid-fight
+  // allocates nothing.
+  unitsInRange.reserve(UNITS_IN_RANGE_ROOM);
+}
 
 void Bomb::Start() {
   if (GameManager::instance) {

@@ -69,6 +69,7 @@ class Bomb : public engine::Behaviour {
   void SetBodyMaterial(const engine::Ref<engine::Material>& material);
 
   float moveSpeed = 1;
+  static constexpr std::size_t UNITS_IN_RANGE_ROOM = 128;
   std::vector<engine::Ref<Unit>> unitsInRange;
   engine::Ref<engine::Image> Halo;
   engine::Ref<engine::Image> Circle;

@@ -29,6 +29,7 @@ void AudioManager::Init() {
     s.source->SetClip(s.clip);
     s.source->SetLoop(s.loop);
     s.source->SetOutputMixerGroup(mixerGroup);
+    s.source->PrepareVoice();
   }
 }
 

@@ -162,18 +162,18 @@ void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditio
   UnitsManager* manager = UnitsManager::instance.Get();
   if (!manager) return;
   // One walk over the enemy list in its order: the filter and the choice together, with no list
-  // built per call (this runs for every unit without a target, every frame).
+  // built per call (this runs for every unit without a target, every frame). The conditions ask
+  // nothing of anyone, so they are asked last, of an enemy that would be the closest so far.
   const glm::vec3 here = transform().Position();
   Unit* best = nullptr;
   float bestDistance = 0;
   for (const engine::Ref<Unit>& enemy : Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits()) {
     Unit* candidate = enemy.Get();
-    if (!candidate || !targetingConditions(candidate) || !candidate->initialized) continue;
+    if (!candidate || !candidate->initialized) continue;
     const float distance = glm::distance(here, candidate->transform().Position());
-    if (best ? distance < bestDistance : distance < detectionRange) {
-      best = candidate;
-      bestDistance = distance;
-    }
+    if (!(best ? distance < bestDistance : distance < detectionRange) || !targetingConditions(candidate)) continue;
+    best = candidate;
+    bestDistance = distance;
   }
   SetCurrentTarget(best);
 }

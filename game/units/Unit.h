@@ -81,6 +81,8 @@ class Unit : public engine::Behaviour {
   virtual void OnUpdate();
   virtual void FightBehaviour() = 0;
   virtual void UpdateHealthBar();
+  // Targets the closest enemy within detection range that meets the conditions (which only look:
+  // they are asked of few enemies, in no set number), or none.
   virtual void TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions);
   virtual void Attack() = 0;
 

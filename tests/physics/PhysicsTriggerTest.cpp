@@ -38,6 +38,13 @@ struct TriggerWorld : testing::Test {
   std::vector<TriggerEvent> Take() { return world.TakeTriggerEvents(); }
 
   void MoveUnitTo(float x) { ASSERT_TRUE(world.SetPose(unit, ColliderPose({x, 0, 0}))); }
+
+  // A flat triangle of ground at y = 0 under the zone and the unit.
+  ColliderId AddGround() {
+    const std::vector<glm::vec3> vertices{{-10, 0, -10}, {10, 0, -10}, {0, 0, 10}};
+    const std::vector<std::uint32_t> indices{0, 2, 1};
+    return world.AddCollider(ColliderDesc::TriangleMesh(vertices, indices));
+  }
 };
 
 void ExpectEvent(const TriggerEvent& event, TriggerEventType type, ColliderId trigger, ColliderId other) {
@@ -156,6 +163,30 @@ TEST_F(TriggerWorld, RemovedOrDisabledTriggerReleasesWhatIsInside) {
   EXPECT_TRUE(Step().empty());
 }
 
+TEST_F(TriggerWorld, TriggerAddedAfterARemovedOneStartsEmpty) {
+  // The new trigger takes over the lists of the removed one, which held the unit and the ground.
+  const ColliderId ground = AddGround();
+  MoveUnitTo(0.0f);
+  ASSERT_EQ(Step().size(), 2u);
+  ASSERT_TRUE(world.RemoveCollider(zone));
+  ASSERT_EQ(Take().size(), 2u);
+
+  ColliderDesc range = ColliderDesc::Sphere(1.0f);
+  range.IsTrigger = true;
+  range.Pose.Position = {20, 5, 0};
+  const ColliderId next = world.AddCollider(range);
+  EXPECT_TRUE(Step().empty()) << "nothing leaves a trigger it never held";
+  ASSERT_TRUE(world.SetPose(unit, ColliderPose({20, 5, 0})));
+  const std::vector<TriggerEvent> arrived = Step();
+  ASSERT_TRUE(world.SetPose(next, ColliderPose({0, 0.5f, 0})));
+  const std::vector<TriggerEvent> moved = Step();
+  ASSERT_EQ(arrived.size(), 1u);
+  ASSERT_EQ(moved.size(), 2u);
+  ExpectEvent(arrived[0], TriggerEventType::Enter, next, unit);
+  ExpectEvent(moved[0], TriggerEventType::Exit, next, unit);
+  ExpectEvent(moved[1], TriggerEventType::Enter, next, ground);
+}
+
 TEST_F(TriggerWorld, CollidersAlreadyInsideEnterAtTheFirstStep) {
   ColliderDesc inside = ColliderDesc::Box({0.2f, 0.2f, 0.2f});
   const ColliderId box = world.AddCollider(inside);
@@ -177,9 +208,7 @@ TEST_F(TriggerWorld, CollidersAlreadyInsideEnterAtTheFirstStep) {
 }
 
 TEST_F(TriggerWorld, TriggerRestingOnTheGroundMeshContainsIt) {
-  const std::vector<glm::vec3> vertices{{-10, 0, -10}, {10, 0, -10}, {0, 0, 10}};
-  const std::vector<std::uint32_t> indices{0, 2, 1};
-  const ColliderId ground = world.AddCollider(ColliderDesc::TriangleMesh(vertices, indices));
+  const ColliderId ground = AddGround();
   ASSERT_TRUE(world.SetPose(zone, ColliderPose({0, 0.5f, 0})));
   auto events = Step();
   ASSERT_EQ(events.size(), 1u);
