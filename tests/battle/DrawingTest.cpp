@@ -45,7 +45,7 @@ class Drawing : public BattleFixture {
 }  // namespace
 
 TEST_F(Drawing, TheTestBattleLoadsWithEveryPieceInPlace) {
-  ASSERT_TRUE(units && energy && game && bomb && drawing && camera);
+  ASSERT_TRUE(units && energy && game && bomb && drawInput && camera);
   for (UnitType type : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL})
     for (TEAM team : {TEAM::PLAYER, TEAM::AI}) EXPECT_NE(units->FindUnitTemplate(type, team), nullptr);
   EXPECT_FLOAT_EQ(bomb->CurrentProgress(), 0.5f);

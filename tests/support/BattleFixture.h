@@ -149,7 +149,7 @@ class BattleFixture : public BattleBase {
     bomb = units ? units->GetBomb() : nullptr;
     camera = engine::Camera::Main();
     engine::GameObject* managers = engine::SceneManager::GetActiveScene().Find("Managers");
-    drawing = managers ? managers->GetComponentInChildren<quorvel::PlayerUnitInstantiator>() : nullptr;
+    drawInput = managers ? managers->GetComponentInChildren<quorvel::PlayerUnitInstantiator>() : nullptr;
     engine::GameObject* ground = engine::SceneManager::GetActiveScene().Find("Ground");
     EXPECT_TRUE(ground && ground->GetComponent<engine::NavMeshSurface>()->BuildNavMesh());
     spawner = &engine::GameObject::Create("Spawner", nullptr).AddComponent<Spawner>();
@@ -223,7 +223,7 @@ class BattleFixture : public BattleBase {
   }
 
   quorvel::GameManager* game = nullptr;
-  quorvel::PlayerUnitInstantiator* drawing = nullptr;
+  quorvel::PlayerUnitInstantiator* drawInput = nullptr;
   engine::Camera* camera = nullptr;
   std::optional<engine::InputScript> script;
 
