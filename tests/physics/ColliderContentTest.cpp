@@ -40,7 +40,7 @@ TEST_F(ColliderContent, InstantiatedTemplateBringsItsOwnCollider) {
   Zone("Bomb", {0, 0, 0}, 1.5f);
   GameObject& a = Instantiate(unitTemplate, {0, 0, 1}, glm::quat(1, 0, 0, 0));
   GameObject& b = Instantiate(unitTemplate, {8, 0, 0}, glm::quat(1, 0, 0, 0));
-  a.AddComponent<testing_support::TriggerJournal>(&journal);
+  a.AddComponent<testing_support::TriggerJournal>(&triggerCalls);
 
   RaycastHit hit;
   const LayerMask units = LayerMask::GetMask("Unit");
@@ -66,7 +66,7 @@ TEST_F(ColliderContent, SceneFileSetsGroundZonesAndUnits) {
      "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 1.5}],
      "children": [{"name": "Killer", "components": [{"type": "BoxCollider", "isTrigger": true, "enabled": false}]}]},
     {"name": "Runner", "instance": "@templates/unit.json", "position": [0, 0, -4]}]})");
-  s.Find("Bomb")->AddComponent<testing_support::TriggerJournal>(&journal);
+  s.Find("Bomb")->AddComponent<testing_support::TriggerJournal>(&triggerCalls);
 
   RaycastHit hit;
   const LayerMask spawnArea = LayerMask::GetMask("SpawnArea");

@@ -49,7 +49,7 @@ class ColliderScene : public EngineTest {
     capsule.radius = UNIT_RADIUS;
     capsule.height = UNIT_HEIGHT;
     capsule.center = {0, UNIT_HEIGHT / 2, 0};
-    g.AddComponent<TriggerJournal>(&journal);
+    g.AddComponent<TriggerJournal>(&triggerCalls);
     return g;
   }
   engine::GameObject& Zone(const std::string& name, glm::vec3 position, float radius) {
@@ -58,17 +58,17 @@ class ColliderScene : public EngineTest {
     auto& sphere = g.AddComponent<engine::SphereCollider>();
     sphere.isTrigger = true;
     sphere.radius = radius;
-    g.AddComponent<TriggerJournal>(&journal);
+    g.AddComponent<TriggerJournal>(&triggerCalls);
     return g;
   }
   // The journal since the last call.
   std::vector<std::string> TakeJournal() {
     std::vector<std::string> out;
-    out.swap(journal);
+    out.swap(triggerCalls);
     return out;
   }
 
-  std::vector<std::string> journal;
+  std::vector<std::string> triggerCalls;
 };
 
 }  // namespace testing_support
