@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Renames the data members of the repository to the case .clang-tidy names (MemberName).
 
-Usage: tools/rename-members.py [BUILD]      (BUILD defaults to build; configure and build it first)
+Usage: tools/rename-members.py [BUILD] [--fixes FILE]
+BUILD defaults to build; configure and build it first (its header links and generated headers).
 
 It runs clang-tidy's readability-identifier-naming check over every translation unit of
 BUILD/compile_commands.json, with the rule in .clang-tidy, then applies the renames with
@@ -23,6 +24,7 @@ clang-apply-replacements. Then build, test and run tools/format.sh.
 - A member whose new name is that of a method or a type in the same class does not compile once
   renamed: give it a distinct name by hand before running this.
 """
+import argparse
 import os
 import re
 import subprocess
@@ -76,12 +78,32 @@ def run_tidy(build, fixes):
         print("clang-tidy could not compile:", line, file=sys.stderr)
 
 
+IDENTIFIER = re.compile(r"\b[A-Za-z_]\w*\b")
+NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
+
+
+def names_near(declared, cache):
+    """The identifiers of a file and of its header or source of the same stem, comments and strings
+    left out: a member whose new name is among them probably meets a method or a type of that name."""
+    if declared not in cache:
+        names = set()
+        for sibling in (declared.with_suffix(".h"), declared.with_suffix(".cpp")):
+            if sibling.exists():
+                names.update(IDENTIFIER.findall(NOISE.sub(" ", sibling.read_text())))
+        cache[declared] = names
+    return cache[declared]
+
+
 def collect(fixes):
     """The renames (old -> new) and the replacements of each file, resolved and without repeats."""
     content = yaml.load(fixes.read_text(), Loader=LOADER) or {}
     renames = {}
     replacements = defaultdict(set)
     refused = set()
+    fixed = set()
+    kept = set()
+    members = set()
+    cache = {}
     for diagnostic in content.get("Diagnostics", []):
         if diagnostic.get("DiagnosticName") != "readability-identifier-naming":
             continue
@@ -91,17 +113,32 @@ def collect(fixes):
         if not match or declared is None or not owned(declared):
             continue
         old = match.group(1)
+        place = (declared, message["FileOffset"])
         if not message.get("Replacements"):
-            refused.add(f"{declared.relative_to(ROOT)}: {message['Message']}")
+            refused.add((place, message["Message"]))
             continue
+        fixed.add(place)
         new = new_name(old, message["Replacements"][0]["ReplacementText"])
+        if new in names_near(declared, cache):
+            kept.add((declared.relative_to(ROOT), old, new))
+            continue
         renames[old] = new
+        members.add(place)
         for replacement in message["Replacements"]:
             real = in_repository(replacement["FilePath"])
             if real is not None:
                 replacements[real].add((replacement["Offset"], replacement["Length"], new))
-    for line in sorted(refused):
-        print("not renamed:", line, file=sys.stderr)
+    # A translation unit that sees a use inside a macro body gives no fix for the member: its uses
+    # there are renamed by the other units, or not at all when none gave a fix.
+    for (path, offset), text in sorted(refused):
+        state = "partly renamed" if (path, offset) in fixed else "not renamed"
+        print(f"{state}: {path.relative_to(ROOT)}@{offset}: {text}", file=sys.stderr)
+    for path, old, new in sorted(kept):
+        print(f"kept: {path}: {old}, as {new} names a method or a type there", file=sys.stderr)
+    # The second pass goes by name alone: a name that some member keeps is left to the build.
+    for path, old, new in kept:
+        renames.pop(old, None)
+    print(f"renamed {len(members)} members, kept {len(kept)}")
     return renames, replacements
 
 
@@ -154,21 +191,26 @@ def second_pass(renames):
 
 
 def main():
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--fixes", type=Path,
+                        help="keep clang-tidy's fixes in this file, or reuse it when it exists")
+    args = parser.parse_args()
+    build = Path(args.build)
     if not build.is_absolute():
         build = ROOT / build
     if not (build / "compile_commands.json").exists():
         sys.exit(f"{build}/compile_commands.json is missing: configure the build first")
-    with tempfile.TemporaryDirectory() as folder:
-        fixes = Path(folder) / "tidy.yaml"
-        run_tidy(build, fixes)
+    with tempfile.TemporaryDirectory() as scratch, tempfile.TemporaryDirectory() as folder:
+        fixes = args.fixes or Path(scratch) / "tidy.yaml"
+        if not fixes.exists():
+            run_tidy(build, fixes)
         renames, replacements = collect(fixes)
-        fixes.unlink()
         apply(replacements, folder)
     changed = second_pass(renames)
     edits = sum(len(edits) for edits in replacements.values())
-    print(f"renamed {len(renames)} member names: {edits} replacements in {len(replacements)} files;"
-          f" designators or offsetof in {len(changed)} more edits")
+    print(f"{edits} replacements in {len(replacements)} files; designators or offsetof renamed in"
+          f" {len(changed)} files")
 
 
 if __name__ == "__main__":
