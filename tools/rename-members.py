@@ -22,9 +22,12 @@ clang-apply-replacements. Then build, test and run tools/format.sh.
   only; the rest show up when the tree is built and are fixed by hand. Names clang-tidy refuses
   to fix (a use inside a macro body, a clash with a keyword) are listed on stderr.
 - A member whose new name is that of a method or a type in the same class does not compile once
-  renamed: give it a distinct name by hand before running this.
+  renamed. Such a member is kept and listed: the new name is taken when it appears in the body of
+  a struct of data only, or, for any other class, anywhere in its file or the header or source of
+  the same stem. Give it a distinct name by hand (in its own commit) and run this again.
 """
 import argparse
+import functools
 import os
 import re
 import subprocess
@@ -94,6 +97,46 @@ def names_near(declared, cache):
     return cache[declared]
 
 
+@functools.lru_cache(maxsize=None)
+def code_of(path):
+    """The file's text with comments and strings blanked, offsets kept."""
+    return NOISE.sub(lambda m: " " * len(m.group(0)), path.read_text())
+
+
+def plain_struct_body(declared, offset):
+    """The body of the class around a declaration when it holds data only (no base, no member
+    function, no nested scope), else None."""
+    text = code_of(declared)
+    depth, start = 0, offset
+    while start > 0:
+        start -= 1
+        if text[start] == "}":
+            depth += 1
+        elif text[start] == "{":
+            if depth == 0:
+                break
+            depth -= 1
+    head = re.search(r"\b(?:struct|class|union)\b[^;{}()]*$", text[:start])
+    if not head or re.search(r"(?<!:):(?!:)", head.group(0)):
+        return None
+    depth, end = 0, start
+    while end + 1 < len(text):
+        end += 1
+        if text[end] == "{":
+            depth += 1
+        elif text[end] == "}":
+            if depth == 0:
+                break
+            depth -= 1
+    body = text[start + 1:end]
+    flat, nested = body, None
+    while nested != flat:
+        nested, flat = flat, re.sub(r"\{[^{}]*\}", "", flat)
+    if "(" in flat or re.search(r"\b(?:struct|class|union|enum|using|typedef|friend|operator)\b", flat):
+        return None
+    return body
+
+
 def collect(fixes):
     """The renames (old -> new) and the replacements of each file, resolved and without repeats."""
     content = yaml.load(fixes.read_text(), Loader=LOADER) or {}
@@ -119,7 +162,9 @@ def collect(fixes):
             continue
         fixed.add(place)
         new = new_name(old, message["Replacements"][0]["ReplacementText"])
-        if new in names_near(declared, cache):
+        body = plain_struct_body(declared, message["FileOffset"])
+        near = set(IDENTIFIER.findall(body)) if body is not None else names_near(declared, cache)
+        if new in near:
             kept.add((declared.relative_to(ROOT), old, new))
             continue
         renames[old] = new
