@@ -38,29 +38,29 @@ const BalanceExperiment EXPERIMENTS[] = {
 };
 
 struct Job {
-  int experiment = -1;  // -1: the content the targets read
-  RunPlan plan;
+  int Experiment = -1;  // -1: the content the targets read
+  RunPlan Plan;
 };
 
 std::vector<Job> Jobs(const CommandLine& cli) {
   std::vector<Job> jobs{{-1, {}}};
   for (int e = 0; e < static_cast<int>(std::size(EXPERIMENTS)); ++e) {
     const BalanceExperiment& x = EXPERIMENTS[e];
-    for (int s = 0; s < cli.seeds; ++s) {
+    for (int s = 0; s < cli.Seeds; ++s) {
       RunPlan plan;
-      plan.bot = x.bot;
-      plan.upgrades = x.upgrades;
-      plan.seed = cli.seed + static_cast<unsigned long long>(s);
-      plan.lang = cli.lang;
-      if (x.upgrades) {
-        plan.firstLevel = 1;
-        plan.lastLevel = cli.lastLevel;
+      plan.Bot = x.Bot;
+      plan.Upgrades = x.Upgrades;
+      plan.Seed = cli.Seed + static_cast<unsigned long long>(s);
+      plan.Lang = cli.Lang;
+      if (x.Upgrades) {
+        plan.FirstLevel = 1;
+        plan.LastLevel = cli.LastLevel;
         jobs.push_back({e, plan});
         continue;
       }
-      plan.maxAttempts = 1;
-      for (int level = cli.firstLevel; level <= cli.lastLevel; ++level) {
-        plan.firstLevel = plan.lastLevel = level;
+      plan.MaxAttempts = 1;
+      for (int level = cli.FirstLevel; level <= cli.LastLevel; ++level) {
+        plan.FirstLevel = plan.LastLevel = level;
         jobs.push_back({e, plan});
       }
     }
@@ -75,13 +75,13 @@ int SayContent(const RunPool::Say& say) {
   int status = 0;
   {
     engine::EngineOptions options;
-    options.deterministic = true;
+    options.Deterministic = true;
     engine::Engine engine(options);
     BootOptions boot;
-    boot.dataFolder = pattern.Path();
+    boot.DataFolder = pattern.Path();
     BootGame(boot);
-    for (int i = 0; i < BOOT_FRAMES && !UnitsProgressionManager::instance; ++i) engine.Step(1.0 / 60.0);
-    if (UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get()) {
+    for (int i = 0; i < BOOT_FRAMES && !UnitsProgressionManager::Instance; ++i) engine.Step(1.0 / 60.0);
+    if (UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get()) {
       for (UnitType t : UPGRADED)
         for (int level = 1; level < MAX_UNIT_LEVEL; ++level)
           if (const UnitLevel* stats = progression->GetUnitStats(t, level))
@@ -97,28 +97,28 @@ int SayContent(const RunPool::Say& say) {
 void HearContent(BalanceContent& content, const std::string& line) {
   int type = 0, level = 0, price = 0;
   if (std::sscanf(line.c_str(), "P %d %d %d", &type, &level, &price) != 3) return;
-  std::vector<int>& prices = content.upgradePrices[static_cast<UnitType>(type)];
+  std::vector<int>& prices = content.UpgradePrices[static_cast<UnitType>(type)];
   if (static_cast<int>(prices.size()) < level) prices.resize(static_cast<size_t>(level), 0);
   prices[static_cast<size_t>(level - 1)] = price;
 }
 
 void Count(ExperimentFigures& figures, const RunReport& run, int first, int last) {
-  ++figures.runs;
-  if (run.completed) ++figures.runsCompleted;
+  ++figures.Runs;
+  if (run.Completed) ++figures.RunsCompleted;
   std::set<int> reached;
-  for (const LevelResult& r : run.levels) {
-    if (r.level < first || r.level > last) continue;
-    LevelFigures& f = figures.levels[r.level];
-    ++f.attempts;
-    f.wins += r.win ? 1 : 0;
-    f.lengths.push_back(r.gameSeconds);
-    if (!reached.insert(r.level).second) continue;
-    ++f.firstAttempts;
-    f.firstWins += r.win ? 1 : 0;
-    f.goldBefore.push_back(r.goldAtStart);
+  for (const LevelResult& r : run.Levels) {
+    if (r.Level < first || r.Level > last) continue;
+    LevelFigures& f = figures.Levels[r.Level];
+    ++f.Attempts;
+    f.Wins += r.Win ? 1 : 0;
+    f.Lengths.push_back(r.GameSeconds);
+    if (!reached.insert(r.Level).second) continue;
+    ++f.FirstAttempts;
+    f.FirstWins += r.Win ? 1 : 0;
+    f.GoldBefore.push_back(r.GoldAtStart);
     for (UnitType t : UPGRADED) {
-      auto it = r.unitLevelsAtStart.find(t);
-      f.unitLevelsBefore[t].push_back(it == r.unitLevelsAtStart.end() ? 0 : it->second);
+      auto it = r.UnitLevelsAtStart.find(t);
+      f.UnitLevelsBefore[t].push_back(it == r.UnitLevelsAtStart.end() ? 0 : it->second);
     }
   }
 }
@@ -141,23 +141,23 @@ int RunBalance(const CommandLine& cli) {
   const bool live = isatty(STDERR_FILENO) != 0;
 
   RunPool pool;
-  pool.work = [&](int job, const RunPool::Say& say) {
+  pool.Work = [&](int job, const RunPool::Say& say) {
     const Job& j = jobs[static_cast<size_t>(job)];
-    return j.experiment < 0 ? SayContent(say) : PlayAndReport(j.plan, say);
+    return j.Experiment < 0 ? SayContent(say) : PlayAndReport(j.Plan, say);
   };
-  pool.heard = [&](int job, const std::string& line) {
-    if (jobs[static_cast<size_t>(job)].experiment < 0)
+  pool.Heard = [&](int job, const std::string& line) {
+    if (jobs[static_cast<size_t>(job)].Experiment < 0)
       HearContent(content, line);
     else
       reports[static_cast<size_t>(job)].Hear(line);
   };
-  pool.ended = [&](int job, bool ok) {
-    if (jobs[static_cast<size_t>(job)].experiment < 0) contentOk = ok;
+  pool.Ended = [&](int job, bool ok) {
+    if (jobs[static_cast<size_t>(job)].Experiment < 0) contentOk = ok;
     ++ended;
     if (live) ShowProgress(ended, count, "runs");
   };
   try {
-    pool.Run(count, cli.jobs.value_or(CoreCount()));
+    pool.Run(count, cli.Jobs.value_or(CoreCount()));
   } catch (const std::exception& e) {
     if (live) std::fputs("\r\033[K", stderr);
     engine::ReportLine() << "balance: " << e.what();
@@ -170,50 +170,50 @@ int RunBalance(const CommandLine& cli) {
   }
 
   BalanceReportInput input;
-  input.seeds = cli.seeds;
-  input.seed = cli.seed;
-  input.firstLevel = cli.firstLevel;
-  input.lastLevel = cli.lastLevel;
-  input.content = content;
+  input.Seeds = cli.Seeds;
+  input.Seed = cli.Seed;
+  input.FirstLevel = cli.FirstLevel;
+  input.LastLevel = cli.LastLevel;
+  input.Content = content;
   for (const LevelManager::Level& row : LevelManager::Levels()) {
-    input.content.winGold.push_back(row.winGold());
-    input.content.failGold.push_back(row.failGold());
+    input.Content.WinGold.push_back(row.winGold());
+    input.Content.FailGold.push_back(row.failGold());
   }
-  for (const BalanceExperiment& x : EXPERIMENTS) input.experiments.push_back({x, {}, 0, 0});
+  for (const BalanceExperiment& x : EXPERIMENTS) input.Experiments.push_back({x, {}, 0, 0});
   for (size_t i = 0; i < jobs.size(); ++i) {
-    if (jobs[i].experiment < 0) continue;
+    if (jobs[i].Experiment < 0) continue;
     const RunReport& run = reports[i];
-    if (!run.refused.empty()) {
-      engine::Report("refused content: " + run.refused);
+    if (!run.Refused.empty()) {
+      engine::Report("refused content: " + run.Refused);
       return 2;
     }
-    if (!run.ended) {
+    if (!run.Ended) {
       engine::Report("balance: a run ended without its report");
       return 2;
     }
-    Count(input.experiments[static_cast<size_t>(jobs[i].experiment)], run, cli.firstLevel, cli.lastLevel);
+    Count(input.Experiments[static_cast<size_t>(jobs[i].Experiment)], run, cli.FirstLevel, cli.LastLevel);
   }
 
-  if (cli.json)
-    for (const ExperimentFigures& e : input.experiments)
-      for (const auto& [level, f] : e.levels)
+  if (cli.Json)
+    for (const ExperimentFigures& e : input.Experiments)
+      for (const auto& [level, f] : e.Levels)
         std::printf(
             "{\"bot\":\"%s\",\"upgrades\":%s,\"level\":%d,\"attempts\":%d,\"wins\":%d,"
             "\"first_attempts\":%d,\"first_wins\":%d,\"median_seconds\":%.2f}\n",
-            std::string(BotProfileName(e.experiment.bot)).c_str(), e.experiment.upgrades ? "true" : "false", level,
-            f.attempts, f.wins, f.firstAttempts, f.firstWins, Median(f.lengths));
+            std::string(BotProfileName(e.Experiment.Bot)).c_str(), e.Experiment.Upgrades ? "true" : "false", level,
+            f.Attempts, f.Wins, f.FirstAttempts, f.FirstWins, Median(f.Lengths));
   const BalanceReportFiles files = WriteBalanceReport(input);
   std::error_code ec;
-  fs::create_directories(cli.out, ec);
-  const fs::path page = fs::path(cli.out) / "balance.md";
-  bool written = WriteFile(page, files.page);
-  for (const auto& [name, svg] : files.charts) written = WriteFile(fs::path(cli.out) / name, svg) && written;
+  fs::create_directories(cli.Out, ec);
+  const fs::path page = fs::path(cli.Out) / "balance.md";
+  bool written = WriteFile(page, files.Page);
+  for (const auto& [name, svg] : files.Charts) written = WriteFile(fs::path(cli.Out) / name, svg) && written;
   if (!written) {
-    engine::ReportLine() << "balance: cannot write the report into " << cli.out;
+    engine::ReportLine() << "balance: cannot write the report into " << cli.Out;
     return 2;
   }
-  std::fprintf(cli.json ? stderr : stdout, "quorvel balance: %d runs, report in %s (%s)\n", count - 1, page.c_str(),
-               files.targetsMet ? "every target met" : "some targets not met");
+  std::fprintf(cli.Json ? stderr : stdout, "quorvel balance: %d runs, report in %s (%s)\n", count - 1, page.c_str(),
+               files.TargetsMet ? "every target met" : "some targets not met");
   return 0;
 }
 

@@ -54,14 +54,14 @@ const char* TypeName(UnitType t) {
 
 // One target: a test over the figures, what was measured, and whether it holds.
 struct Target {
-  std::string text;
-  std::string measured;
-  bool met = false;
+  std::string Text;
+  std::string Measured;
+  bool Met = false;
 };
 
 const ExperimentFigures* Find(const BalanceReportInput& in, BotProfile bot, bool upgrades) {
-  for (const ExperimentFigures& e : in.experiments)
-    if (e.experiment.bot == bot && e.experiment.upgrades == upgrades) return &e;
+  for (const ExperimentFigures& e : in.Experiments)
+    if (e.Experiment.Bot == bot && e.Experiment.Upgrades == upgrades) return &e;
   return nullptr;
 }
 
@@ -69,8 +69,8 @@ const ExperimentFigures* Find(const BalanceReportInput& in, BotProfile bot, bool
 // The figures of one level; none when the level was not played.
 const LevelFigures* At(const ExperimentFigures* e, int level) {
   if (!e) return nullptr;
-  auto it = e->levels.find(level);
-  return it == e->levels.end() ? nullptr : &it->second;
+  auto it = e->Levels.find(level);
+  return it == e->Levels.end() ? nullptr : &it->second;
 }
 
 Target OverLevels(const std::string& text, const ExperimentFigures* e, int first, int last,
@@ -89,8 +89,8 @@ Target OverLevels(const std::string& text, const ExperimentFigures* e, int first
       at = level;
     }
   }
-  t.measured = std::string(lowest ? "lowest " : "highest ") + show(worst) + " (level " + std::to_string(at) + ")";
-  t.met = lowest ? worst >= bound : worst <= bound;
+  t.Measured = std::string(lowest ? "lowest " : "highest ") + show(worst) + " (level " + std::to_string(at) + ")";
+  t.Met = lowest ? worst >= bound : worst <= bound;
   return t;
 }
 
@@ -100,13 +100,13 @@ Target LengthRange(const std::string& text, const ExperimentFigures* e, int firs
   for (int level = first; level <= last; ++level) {
     const LevelFigures* f = At(e, level);
     if (!f) return t;
-    const double m = Median(f->lengths);
+    const double m = Median(f->Lengths);
     if (!std::isfinite(m)) return t;
     lo = std::isfinite(lo) ? std::min(lo, m) : m;
     hi = std::isfinite(hi) ? std::max(hi, m) : m;
   }
-  t.measured = "medians from " + Seconds(lo) + " to " + Seconds(hi) + " s";
-  t.met = lo >= low && hi <= high;
+  t.Measured = "medians from " + Seconds(lo) + " to " + Seconds(hi) + " s";
+  t.Met = lo >= low && hi <= high;
   return t;
 }
 
@@ -114,8 +114,8 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
   const ExperimentFigures* casual = Find(in, BotProfile::Casual, true);
   const ExperimentFigures* casualBare = Find(in, BotProfile::Casual, false);
   const ExperimentFigures* idle = Find(in, BotProfile::Idle, false);
-  auto firstWinRate = [](const LevelFigures& f) { return Rate(f.firstWins, f.firstAttempts); };
-  auto winRate = [](const LevelFigures& f) { return Rate(f.wins, f.attempts); };
+  auto firstWinRate = [](const LevelFigures& f) { return Rate(f.FirstWins, f.FirstAttempts); };
+  auto winRate = [](const LevelFigures& f) { return Rate(f.Wins, f.Attempts); };
   std::vector<Target> targets;
   targets.push_back(OverLevels("levels 1-3: casual wins at least 95 % of its first attempts", casual, 1, 3,
                                firstWinRate, true, 0.95, Percent));
@@ -125,11 +125,11 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
   targets.push_back(OverLevels("levels 6-10 without upgrades: casual wins at most 40 % of attempts", casualBare, 6, 10,
                                winRate, false, 0.4, Percent));
   targets.push_back(
-      OverLevels("idle loses every level", idle, in.firstLevel, in.lastLevel, winRate, false, 0.0, Percent));
+      OverLevels("idle loses every level", idle, in.FirstLevel, in.LastLevel, winRate, false, 0.0, Percent));
   targets.push_back(OverLevels(
-      "idle loses not before 20 game seconds", idle, in.firstLevel, in.lastLevel,
+      "idle loses not before 20 game seconds", idle, in.FirstLevel, in.LastLevel,
       [](const LevelFigures& f) {
-        return f.lengths.empty() ? NONE : *std::min_element(f.lengths.begin(), f.lengths.end());
+        return f.Lengths.empty() ? NONE : *std::min_element(f.Lengths.begin(), f.Lengths.end());
       },
       true, 20.0, [](double s) { return Seconds(s) + " s"; }));
   targets.push_back(LengthRange("levels 1-3: casual's median level length between 25 and 90 s", casual, 1, 3, 25, 90));
@@ -139,16 +139,16 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
   long long all = 0;
   int firstMax = 0;
   for (UnitType t : UPGRADED) {
-    auto it = in.content.upgradePrices.find(t);
-    if (it == in.content.upgradePrices.end() || it->second.empty()) continue;
+    auto it = in.Content.UpgradePrices.find(t);
+    if (it == in.Content.UpgradePrices.end() || it->second.empty()) continue;
     all += std::accumulate(it->second.begin(), it->second.end(), 0LL);
     firstMax = std::max(firstMax, it->second.front());
   }
-  const long long fifteenWins = in.content.winGold.empty() ? 0 : 15LL * in.content.winGold.back();
+  const long long fifteenWins = in.Content.WinGold.empty() ? 0 : 15LL * in.Content.WinGold.back();
   targets.push_back({"all three unit types to level 15 cost at least fifteen wins at the last row's reward (" +
                          Thousands(fifteenWins) + " gold)",
                      Thousands(all) + " gold", all >= fifteenWins && fifteenWins > 0});
-  const int failOne = in.content.failGold.empty() ? 0 : in.content.failGold.front();
+  const int failOne = in.Content.FailGold.empty() ? 0 : in.Content.FailGold.front();
   targets.push_back(
       {"the first upgrade of each type costs no more than level 1's fail reward (" + std::to_string(failOne) + " gold)",
        "at most " + std::to_string(firstMax) + " gold", firstMax > 0 && firstMax <= failOne});
@@ -156,9 +156,9 @@ std::vector<Target> Targets(const BalanceReportInput& in) {
 }
 
 std::string ExperimentTable(const ExperimentFigures& e, int first, int last) {
-  std::string s = "### " + e.experiment.name + "\n\n";
-  if (e.experiment.upgrades) {
-    s += std::to_string(e.runs) + " games from a fresh save, " + std::to_string(e.runsCompleted) +
+  std::string s = "### " + e.Experiment.Name + "\n\n";
+  if (e.Experiment.Upgrades) {
+    s += std::to_string(e.Runs) + " games from a fresh save, " + std::to_string(e.RunsCompleted) +
          " of them won through level " + std::to_string(last) + ".\n\n";
     s += "| Level | Attempts | Win rate | First attempts won | Median length (s) | 90th percentile (s) | "
          "Gold before (median) | Unit levels before (F/G/W, median) |\n|---|---|---|---|---|---|---|---|\n";
@@ -169,19 +169,19 @@ std::string ExperimentTable(const ExperimentFigures& e, int first, int last) {
   for (int level = first; level <= last; ++level) {
     const LevelFigures* found = At(&e, level);
     const LevelFigures f = found ? *found : LevelFigures{};
-    s += "| " + std::to_string(level) + " | " + std::to_string(f.attempts) + " | " + Percent(Rate(f.wins, f.attempts)) +
+    s += "| " + std::to_string(level) + " | " + std::to_string(f.Attempts) + " | " + Percent(Rate(f.Wins, f.Attempts)) +
          " | ";
-    if (e.experiment.upgrades) {
+    if (e.Experiment.Upgrades) {
       std::string levels;
       for (UnitType t : UPGRADED) {
-        auto it = f.unitLevelsBefore.find(t);
+        auto it = f.UnitLevelsBefore.find(t);
         levels +=
-            (levels.empty() ? "" : "/") + Whole(it == f.unitLevelsBefore.end() ? NONE : Median(Doubles(it->second)));
+            (levels.empty() ? "" : "/") + Whole(it == f.UnitLevelsBefore.end() ? NONE : Median(Doubles(it->second)));
       }
-      s += Percent(Rate(f.firstWins, f.firstAttempts)) + " | " + Seconds(Median(f.lengths)) + " | " +
-           Seconds(Percentile90(f.lengths)) + " | " + Whole(Median(Doubles(f.goldBefore))) + " | " + levels + " |\n";
+      s += Percent(Rate(f.FirstWins, f.FirstAttempts)) + " | " + Seconds(Median(f.Lengths)) + " | " +
+           Seconds(Percentile90(f.Lengths)) + " | " + Whole(Median(Doubles(f.GoldBefore))) + " | " + levels + " |\n";
     } else {
-      s += Seconds(Median(f.lengths)) + " | " + Seconds(Percentile90(f.lengths)) + " |\n";
+      s += Seconds(Median(f.Lengths)) + " | " + Seconds(Percentile90(f.Lengths)) + " |\n";
     }
   }
   return s + "\n";
@@ -189,31 +189,31 @@ std::string ExperimentTable(const ExperimentFigures& e, int first, int last) {
 
 SvgChart LevelChart(const BalanceReportInput& in, const std::string& title, const std::string& yLabel) {
   SvgChart chart;
-  chart.title = title;
-  chart.xLabel = "level";
-  chart.yLabel = yLabel;
-  for (int level = in.firstLevel; level <= in.lastLevel; ++level) chart.categories.push_back(std::to_string(level));
+  chart.Title = title;
+  chart.XLabel = "level";
+  chart.YLabel = yLabel;
+  for (int level = in.FirstLevel; level <= in.LastLevel; ++level) chart.Categories.push_back(std::to_string(level));
   return chart;
 }
 
 // One line of a chart: a figure per level reported, none where the level was not played.
 SvgChart::Series Line(const BalanceReportInput& in, size_t index,
                       const std::function<double(const LevelFigures&)>& figure) {
-  const ExperimentFigures& e = in.experiments[index];
-  SvgChart::Series line{e.experiment.name, COLOURS[index % std::size(COLOURS)], {}, !e.experiment.upgrades};
-  for (int level = in.firstLevel; level <= in.lastLevel; ++level) {
+  const ExperimentFigures& e = in.Experiments[index];
+  SvgChart::Series line{e.Experiment.Name, COLOURS[index % std::size(COLOURS)], {}, !e.Experiment.Upgrades};
+  for (int level = in.FirstLevel; level <= in.LastLevel; ++level) {
     const LevelFigures* f = At(&e, level);
-    line.values.push_back(f ? figure(*f) : NONE);
+    line.Values.push_back(f ? figure(*f) : NONE);
   }
   return line;
 }
 
 std::string WinRateChart(const BalanceReportInput& in) {
   SvgChart chart = LevelChart(in, "Win rate per level (attempts won)", "win rate");
-  chart.percent = true;
-  chart.yStep = 0.2;
-  for (size_t i = 0; i < in.experiments.size(); ++i)
-    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Rate(f.wins, f.attempts); }));
+  chart.Percent = true;
+  chart.YStep = 0.2;
+  for (size_t i = 0; i < in.Experiments.size(); ++i)
+    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Rate(f.Wins, f.Attempts); }));
   return chart.Render();
 }
 
@@ -221,21 +221,21 @@ std::string LengthChart(const BalanceReportInput& in) {
   SvgChart chart =
       LevelChart(in, "Median level length (green: the target for casual, buying upgrades)", "game seconds");
   double top = 0;
-  for (size_t i = 0; i < in.experiments.size(); ++i) {
-    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Median(f.lengths); }));
-    for (double v : chart.series.back().values)
+  for (size_t i = 0; i < in.Experiments.size(); ++i) {
+    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Median(f.Lengths); }));
+    for (double v : chart.series.back().Values)
       if (std::isfinite(v)) top = std::max(top, v);
   }
-  chart.yStep = 30;
-  chart.yMax = std::max(150.0, std::ceil(top / chart.yStep) * chart.yStep);
+  chart.YStep = 30;
+  chart.YMax = std::max(150.0, std::ceil(top / chart.YStep) * chart.YStep);
   // The target ranges: levels 1 to 3, and 4 on, as far as the chart reaches.
   auto band = [&](double from, double to, int first, int last) {
-    first = std::max(first, in.firstLevel);
-    last = std::min(last, in.lastLevel);
-    if (first <= last) chart.bands.push_back({from, to, first - in.firstLevel, last - in.firstLevel});
+    first = std::max(first, in.FirstLevel);
+    last = std::min(last, in.LastLevel);
+    if (first <= last) chart.Bands.push_back({from, to, first - in.FirstLevel, last - in.FirstLevel});
   };
   band(25, 90, 1, 3);
-  band(40, 120, 4, in.lastLevel);
+  band(40, 120, 4, in.LastLevel);
   return chart.Render();
 }
 
@@ -243,8 +243,8 @@ std::string PricesTable(const BalanceContent& content) {
   std::string s = "| Type | First upgrade | All upgrades to level 15 |\n|---|---|---|\n";
   long long all = 0;
   for (UnitType t : UPGRADED) {
-    auto it = content.upgradePrices.find(t);
-    if (it == content.upgradePrices.end() || it->second.empty()) continue;
+    auto it = content.UpgradePrices.find(t);
+    if (it == content.UpgradePrices.end() || it->second.empty()) continue;
     const long long sum = std::accumulate(it->second.begin(), it->second.end(), 0LL);
     all += sum;
     s += std::string("| ") + TypeName(t) + " | " + std::to_string(it->second.front()) + " | " + Thousands(sum) + " |\n";
@@ -271,11 +271,11 @@ double Percentile90(std::vector<double> v) {
 BalanceReportFiles WriteBalanceReport(const BalanceReportInput& in) {
   BalanceReportFiles files;
   const std::vector<Target> targets = Targets(in);
-  files.targetsMet = std::all_of(targets.begin(), targets.end(), [](const Target& t) { return t.met; });
-  std::string& s = files.page;
+  files.TargetsMet = std::all_of(targets.begin(), targets.end(), [](const Target& t) { return t.Met; });
+  std::string& s = files.Page;
   s += "# Balance report\n\n";
-  s += "Written by `quorvel balance` (`make balance`) from " + std::to_string(in.seeds) +
-       " seeds per level and profile, the first seed " + std::to_string(in.seed) +
+  s += "Written by `quorvel balance` (`make balance`) from " + std::to_string(in.Seeds) +
+       " seeds per level and profile, the first seed " + std::to_string(in.Seed) +
        ". Do not edit it: change the game's data through its generators (`tools/balance/make_unit_levels.py` for "
        "the unit levels and prices, `tools/content/` for the field, the bomb, the spawn patterns and the energy) and "
        "run `make balance` again. The unit statistics are in [unit-levels.md](unit-levels.md).\n\n";
@@ -287,20 +287,20 @@ BalanceReportFiles WriteBalanceReport(const BalanceReportInput& in) {
        "three times in four, and it buys upgrades only when a card shows one is affordable;\n"
        "- **idle**: starts every level and claims every result, never draws.\n\n"
        "\"Buying upgrades\" plays the whole game from a fresh save per seed, levels 1 to " +
-       std::to_string(in.lastLevel) +
+       std::to_string(in.LastLevel) +
        ", buying what the profile wants between levels (the upgrade panel appears after the first loss), and gives "
        "up after 25 attempts at one level. \"No upgrades\" plays each level once per seed from a fresh save at that "
        "level, every unit at level 1. Length is game seconds from a level's start to its end.\n\n";
   s += "## Targets\n\n| Target | Measured | Met |\n|---|---|---|\n";
-  for (const Target& t : targets) s += "| " + t.text + " | " + t.measured + " | " + (t.met ? "yes" : "**no**") + " |\n";
+  for (const Target& t : targets) s += "| " + t.Text + " | " + t.Measured + " | " + (t.Met ? "yes" : "**no**") + " |\n";
   s += "\n## Charts\n\n";
   s += std::string("![Win rate per level for each profile](") + WIN_RATE_CHART + ")\n\n";
   s += std::string("![Median level length per level for each profile](") + LENGTH_CHART + ")\n\n";
   s += "## Per profile\n\n";
-  for (const ExperimentFigures& e : in.experiments) s += ExperimentTable(e, in.firstLevel, in.lastLevel);
-  s += "## Upgrade prices\n\n" + PricesTable(in.content);
-  files.charts[WIN_RATE_CHART] = WinRateChart(in);
-  files.charts[LENGTH_CHART] = LengthChart(in);
+  for (const ExperimentFigures& e : in.Experiments) s += ExperimentTable(e, in.FirstLevel, in.LastLevel);
+  s += "## Upgrade prices\n\n" + PricesTable(in.Content);
+  files.Charts[WIN_RATE_CHART] = WinRateChart(in);
+  files.Charts[LENGTH_CHART] = LengthChart(in);
   return files;
 }
 

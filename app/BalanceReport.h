@@ -11,51 +11,51 @@ namespace quorvel {
 // How one profile played: either a whole game from a fresh save (buying upgrades when it wants), or
 // each level once from a fresh save at that level, every unit at level 1.
 struct BalanceExperiment {
-  std::string name;
-  BotProfile bot = BotProfile::Expert;
-  bool upgrades = true;  // true: a whole game per seed; false: each level alone per seed
+  std::string Name;
+  BotProfile Bot = BotProfile::Expert;
+  bool Upgrades = true;  // true: a whole game per seed; false: each level alone per seed
 };
 
 // What the attempts at one level came to, over every seed.
 struct LevelFigures {
-  int attempts = 0;
-  int wins = 0;
-  int firstAttempts = 0;  // runs that reached the level
-  int firstWins = 0;
-  std::vector<double> lengths;  // game seconds of every attempt
-  std::vector<int> goldBefore;  // gold held at each run's first attempt
-  std::map<UnitType, std::vector<int>> unitLevelsBefore;
+  int Attempts = 0;
+  int Wins = 0;
+  int FirstAttempts = 0;  // runs that reached the level
+  int FirstWins = 0;
+  std::vector<double> Lengths;  // game seconds of every attempt
+  std::vector<int> GoldBefore;  // gold held at each run's first attempt
+  std::map<UnitType, std::vector<int>> UnitLevelsBefore;
 };
 
 struct ExperimentFigures {
-  BalanceExperiment experiment;
-  std::map<int, LevelFigures> levels;  // by level
-  int runs = 0;
-  int runsCompleted = 0;
+  BalanceExperiment Experiment;
+  std::map<int, LevelFigures> Levels;  // by level
+  int Runs = 0;
+  int RunsCompleted = 0;
 };
 
 // The content the targets read: upgrade prices per type (index 0 = from level 1 to 2) and the
 // level table's rewards.
 struct BalanceContent {
-  std::map<UnitType, std::vector<int>> upgradePrices;
-  std::vector<int> winGold;
-  std::vector<int> failGold;
+  std::map<UnitType, std::vector<int>> UpgradePrices;
+  std::vector<int> WinGold;
+  std::vector<int> FailGold;
 };
 
 struct BalanceReportInput {
-  std::vector<ExperimentFigures> experiments;
-  BalanceContent content;
-  int seeds = 0;
-  unsigned long long seed = 0;
-  int firstLevel = 1;  // the levels reported
-  int lastLevel = 10;
+  std::vector<ExperimentFigures> Experiments;
+  BalanceContent Content;
+  int Seeds = 0;
+  unsigned long long Seed = 0;
+  int FirstLevel = 1;  // the levels reported
+  int LastLevel = 10;
 };
 
 // The page (Markdown, naming its charts by file name) and the charts, by file name.
 struct BalanceReportFiles {
-  std::string page;
-  std::map<std::string, std::string> charts;
-  bool targetsMet = false;
+  std::string Page;
+  std::map<std::string, std::string> Charts;
+  bool TargetsMet = false;
 };
 
 BalanceReportFiles WriteBalanceReport(const BalanceReportInput& input);

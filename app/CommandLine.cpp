@@ -20,9 +20,9 @@ namespace {
 // and how its value lands in the CommandLine; `apply` answers the refusal, or "" when taken.
 struct Flag {
   const char* name;
-  const char* value;
-  const char* help;
-  std::function<std::string(CommandLine&, const std::string&)> apply;
+  const char* Value;
+  const char* Help;
+  std::function<std::string(CommandLine&, const std::string&)> Apply;
 };
 
 bool WholeNumber(const std::string& text, long low, long high, long& out) {
@@ -81,23 +81,23 @@ std::function<std::string(CommandLine&, const std::string&)> Amount(std::optiona
 const std::vector<Flag>& Flags() {
   static const std::vector<Flag> flags = {
       {"--headless", nullptr, "run without a window or sound, at a fixed 1/60 s per frame",
-       Switch(&CommandLine::headless, true)},
+       Switch(&CommandLine::Headless, true)},
       {"--frames", "N", "stop after N frames and print the loaded scenes and their root objects",
-       Amount(&CommandLine::frames, "--frames needs a whole number of frames, 0 or more")},
+       Amount(&CommandLine::Frames, "--frames needs a whole number of frames, 0 or more")},
       {"--scene", "NAME",
        "start from the scene NAME (of the build list, or the file scenes/NAME.json)\ninstead of the first scene",
-       Name(&CommandLine::scene, "--scene needs a scene name")},
+       Name(&CommandLine::Scene, "--scene needs a scene name")},
       {"--data-dir", "DIR", "keep preferences and reports in DIR (default $XDG_DATA_HOME/quorvel)",
-       Name(&CommandLine::dataDir, "--data-dir needs a folder; an empty one names none")},
+       Name(&CommandLine::DataDir, "--data-dir needs a folder; an empty one names none")},
       {"--lang", "CODE", "play in this language (a locale like fr, ja_JP or zh_Hant) instead of\nthe device's",
-       Name(&CommandLine::lang, "--lang needs a language code")},
+       Name(&CommandLine::Lang, "--lang needs a language code")},
       {"--input-script", "FILE", "feed scripted touches and keys (a regular file)",
-       Name(&CommandLine::inputScript, "--input-script needs a file name")},
+       Name(&CommandLine::InputScript, "--input-script needs a file name")},
       {"--screenshot", "FILE",
        "save the frame at the game time given by --at as a PNG, then exit; runs\n"
        "fixed 1/60 s frames as fast as they are drawn, so a shot comes out the same\n"
        "on every machine (needs a display, or SDL_VIDEODRIVER=offscreen)",
-       Name(&CommandLine::screenshot, "--screenshot needs a file name")},
+       Name(&CommandLine::Screenshot, "--screenshot needs a file name")},
       {"--at", "SECONDS", "the game time of the --screenshot frame (default 0: the first frame)",
        [](CommandLine& c, const std::string& v) {
          char* end = nullptr;
@@ -105,7 +105,7 @@ const std::vector<Flag>& Flags() {
          const double at = std::strtod(v.c_str(), &end);
          if (errno || *end || v.empty() || !std::isfinite(at) || at < 0.0)
            return std::string("--at needs a number of seconds, 0 or more");
-         c.screenshotAt = at;
+         c.ScreenshotAt = at;
          return std::string();
        }},
       {"--window", "WxH",
@@ -116,7 +116,7 @@ const std::vector<Flag>& Flags() {
          char tail = 0;
          if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
            return std::string("--window needs WIDTHxHEIGHT, like 540x960");
-         c.window = std::make_pair(w, h);
+         c.Window = std::make_pair(w, h);
          return std::string();
        }},
       {"--seed", "S", "seed the random numbers (default 1); sim: the first run's seed",
@@ -125,77 +125,77 @@ const std::vector<Flag>& Flags() {
          errno = 0;
          const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
          if (errno || *end || v.empty() || v[0] == '-') return std::string("--seed needs a whole number");
-         c.seed = seed;
+         c.Seed = seed;
          return std::string();
        }},
       {"--autoplay", nullptr, "play: the bot plays through the same touches a finger makes",
-       Switch(&CommandLine::autoplay, true)},
+       Switch(&CommandLine::Autoplay, true)},
       {"--record", "FILE",
        "play: write each finished level's replay to FILE (by default the ten newest\nare kept in the data folder's "
        "replays/)",
-       Name(&CommandLine::record, "--record needs a file name")},
+       Name(&CommandLine::Record, "--record needs a file name")},
       {"--verify", nullptr,
        "replay: exit 1 and name the first frame whose state differs from the\nrecording's, or where the level ends "
        "otherwise",
-       Switch(&CommandLine::verify, true)},
+       Switch(&CommandLine::Verify, true)},
       {"--stats", nullptr, "play, replay: show the frame's statistics on one line, without the inspector",
-       Switch(&CommandLine::stats, true)},
+       Switch(&CommandLine::Stats, true)},
       {"--inspector", nullptr,
        "play, replay: open the inspector from the start (F1 or a three-finger tap\ntoggles it); with --screenshot the "
        "shot shows it",
-       Switch(&CommandLine::inspector, true)},
+       Switch(&CommandLine::Inspector, true)},
       {"--inspect-select", "NAME",
        "play, replay: the inspector selects the first object whose name begins\nwith NAME, once there is one",
-       Name(&CommandLine::inspectSelect, "--inspect-select needs the start of an object's name")},
+       Name(&CommandLine::InspectSelect, "--inspect-select needs the start of an object's name")},
       {"--inspect-set", "C.F=V", "play, replay: the inspector sets field F of component C of the selected\nobject to V",
-       Name(&CommandLine::inspectSet, "--inspect-set needs Component.field=value")},
+       Name(&CommandLine::InspectSet, "--inspect-set needs Component.field=value")},
       {"--levels", "A-B", "sim: play from level A until level B is won (default 1-10); balance: report\nlevels A to B",
        [](CommandLine& c, const std::string& v) {
          const size_t dash = v.find('-');
-         if (dash == std::string::npos || !Count(v.substr(0, dash), c.firstLevel) ||
-             !Count(v.substr(dash + 1), c.lastLevel) || c.firstLevel > c.lastLevel)
+         if (dash == std::string::npos || !Count(v.substr(0, dash), c.FirstLevel) ||
+             !Count(v.substr(dash + 1), c.LastLevel) || c.FirstLevel > c.LastLevel)
            return std::string("--levels needs A-B with 1 <= A <= B");
          return std::string();
        }},
       {"--level", "N", "sim: play level N only (the same as --levels N-N)",
        [](CommandLine& c, const std::string& v) {
-         if (!Count(v, c.firstLevel)) return std::string("--level needs a whole number, 1 or more");
-         c.lastLevel = c.firstLevel;
+         if (!Count(v, c.FirstLevel)) return std::string("--level needs a whole number, 1 or more");
+         c.LastLevel = c.FirstLevel;
          return std::string();
        }},
       {"--runs", "K", "sim: K runs, seeds S, S+1, ... (default 1)",
-       Counted(&CommandLine::runs, "--runs needs a whole number, 1 or more")},
-      {"--no-upgrades", nullptr, "sim: the bot buys no upgrades", Switch(&CommandLine::upgrades, false)},
+       Counted(&CommandLine::Runs, "--runs needs a whole number, 1 or more")},
+      {"--no-upgrades", nullptr, "sim: the bot buys no upgrades", Switch(&CommandLine::Upgrades, false)},
       {"--bot", "PROFILE",
        "sim, play --autoplay: expert (the default), casual (a model of a new phone\nplayer) or idle (presses the "
        "buttons, never draws)",
        [](CommandLine& c, const std::string& v) {
          std::optional<BotProfile> profile = ParseBotProfile(v);
          if (!profile) return std::string("--bot needs expert, casual or idle");
-         c.bot = *profile;
+         c.Bot = *profile;
          return std::string();
        }},
       {"--jobs", "N", "sim, balance: play N runs at once (default: sim 1, balance one per core)",
        [](CommandLine& c, const std::string& v) {
          int n = 0;
          if (!Count(v, n)) return std::string("--jobs needs a whole number, 1 or more");
-         c.jobs = n;
+         c.Jobs = n;
          return std::string();
        }},
       {"--seeds", "N", "balance: seeds per level and profile (default 50)",
-       Counted(&CommandLine::seeds, "--seeds needs a whole number, 1 or more")},
+       Counted(&CommandLine::Seeds, "--seeds needs a whole number, 1 or more")},
       {"--out", "DIR", "balance: the folder of the report (default docs)",
        [](CommandLine& c, const std::string& v) {
          if (v.empty()) return std::string("--out needs a folder");
-         c.out = v;
+         c.Out = v;
          return std::string();
        }},
       {"--json", nullptr,
        "sim: one JSON object per finished level on standard output; balance: one\nper profile and level",
-       Switch(&CommandLine::json, true)},
+       Switch(&CommandLine::Json, true)},
       {"--saves", "N", "save-stress: stop after N saves (default: until killed or its output closes)",
-       Amount(&CommandLine::saves, "--saves needs a whole number of saves, 0 or more")},
-      {"--help", nullptr, "show this text", Switch(&CommandLine::help, true)},
+       Amount(&CommandLine::Saves, "--saves needs a whole number of saves, 0 or more")},
+      {"--help", nullptr, "show this text", Switch(&CommandLine::Help, true)},
   };
   return flags;
 }
@@ -217,7 +217,7 @@ std::optional<std::string> TakeValue(const Flag& flag, const std::string& name, 
                                      std::string& error) {
   const std::string_view a = args[i];
   const size_t equals = a.find('=');
-  if (!flag.value) {
+  if (!flag.Value) {
     if (equals == std::string_view::npos) return std::string();
     error = name + " takes no value";
     return std::nullopt;
@@ -237,25 +237,25 @@ std::optional<std::string> TakeValue(const Flag& flag, const std::string& name, 
 
 // Flags that cannot be given together, with the refusal each pair gets.
 struct Clashing {
-  bool (*given)(const CommandLine&);
-  const char* refusal;
+  bool (*Given)(const CommandLine&);
+  const char* Refusal;
 };
 constexpr Clashing CLASHES[] = {
-    {[](const CommandLine& c) { return c.command == "replay" && !c.replayFile; }, "replay needs the file to play"},
-    {[](const CommandLine& c) { return c.verify && c.command != "replay"; },
+    {[](const CommandLine& c) { return c.Command == "replay" && !c.ReplayFile; }, "replay needs the file to play"},
+    {[](const CommandLine& c) { return c.Verify && c.Command != "replay"; },
      "--verify checks a replay: quorvel replay FILE --verify"},
-    {[](const CommandLine& c) { return c.record && c.command != "play"; },
+    {[](const CommandLine& c) { return c.Record && c.Command != "play"; },
      "--record names the replay of a game played: quorvel play --record FILE"},
-    {[](const CommandLine& c) { return c.screenshotAt && !c.screenshot; }, "--at gives the time of a --screenshot"},
-    {[](const CommandLine& c) { return c.window && c.headless; }, "--window opens a window and cannot run --headless"},
-    {[](const CommandLine& c) { return c.screenshot && c.headless; },
+    {[](const CommandLine& c) { return c.ScreenshotAt && !c.Screenshot; }, "--at gives the time of a --screenshot"},
+    {[](const CommandLine& c) { return c.Window && c.Headless; }, "--window opens a window and cannot run --headless"},
+    {[](const CommandLine& c) { return c.Screenshot && c.Headless; },
      "--screenshot draws in a window and cannot run --headless"},
 };
 
 // The refusal of the first clash among the flags given, or "".
 std::string Clash(const CommandLine& c) {
   for (const Clashing& clash : CLASHES)
-    if (clash.given(c)) return clash.refusal;
+    if (clash.Given(c)) return clash.Refusal;
   return {};
 }
 
@@ -281,9 +281,9 @@ std::string CommandLine::Usage() {
       "options (a value follows its flag, or is joined to it with '=': --data-dir=DIR):\n";
   constexpr size_t HELP_COLUMN = 24;
   for (const Flag& f : Flags()) {
-    std::string head = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+    std::string head = std::string("  ") + f.name + (f.Value ? std::string(" ") + f.Value : "");
     head.resize(std::max(head.size() + 2, HELP_COLUMN), ' ');
-    std::string help = f.help;
+    std::string help = f.Help;
     for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
       help.insert(at + 1, HELP_COLUMN, ' ');
     text += head + help + "\n";
@@ -298,11 +298,11 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     const std::string a = args[i];
     if (a.empty() || a[0] != '-') {
       if (i == 0 && IsCommand(a)) {
-        c.command = a;
+        c.Command = a;
         continue;
       }
-      if (i == 1 && c.command == "replay" && !a.empty()) {
-        c.replayFile = a;
+      if (i == 1 && c.Command == "replay" && !a.empty()) {
+        c.ReplayFile = a;
         continue;
       }
       error = "unknown command " + (a.empty() ? std::string("\"\"") : a);
@@ -316,7 +316,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     }
     const std::optional<std::string> value = TakeValue(*flag, name, args, i, error);
     if (!value) return std::nullopt;
-    if (std::string refusal = flag->apply(c, *value); !refusal.empty()) {
+    if (std::string refusal = flag->Apply(c, *value); !refusal.empty()) {
       error = std::move(refusal);
       return std::nullopt;
     }

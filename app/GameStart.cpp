@@ -12,9 +12,9 @@ namespace quorvel {
 
 engine::EngineOptions GameEngineOptions(uint64_t seed, bool hasScreen) {
   engine::EngineOptions options;
-  options.seed = seed;
-  options.deterministic = true;
-  options.hasScreen = hasScreen;
+  options.Seed = seed;
+  options.Deterministic = true;
+  options.HasScreen = hasScreen;
   return options;
 }
 
@@ -30,19 +30,19 @@ int RunGuarded(const std::function<int()>& game) {
   }
 }
 
-bool InspectorTakesShot(const CommandLine& cli) { return cli.screenshot && (cli.inspector || cli.stats); }
+bool InspectorTakesShot(const CommandLine& cli) { return cli.Screenshot && (cli.Inspector || cli.Stats); }
 
 std::unique_ptr<engine::Inspector> MakeInspector(const CommandLine& cli, engine::DesktopPlayer& player,
                                                  engine::Engine& engine, engine::FrameStatistics& statistics) {
   statistics.Watch(engine, AllocationsCounted() ? &AllocationCount : nullptr, &BattleFigures);
   engine::Inspector::Settings settings;
-  settings.open = cli.inspector;
-  settings.statsLine = cli.stats;
-  settings.select = cli.inspectSelect;
-  settings.set = cli.inspectSet;
+  settings.Open = cli.Inspector;
+  settings.StatsLine = cli.Stats;
+  settings.Select = cli.InspectSelect;
+  settings.Set = cli.InspectSet;
   if (InspectorTakesShot(cli)) {
-    settings.shotPath = cli.screenshot;
-    settings.shotAt = cli.screenshotAt.value_or(0.0);
+    settings.ShotPath = cli.Screenshot;
+    settings.ShotAt = cli.ScreenshotAt.value_or(0.0);
   }
   return std::make_unique<engine::Inspector>(player, engine, statistics, std::move(settings));
 }

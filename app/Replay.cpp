@@ -32,12 +32,12 @@ int Of(const std::map<UnitType, int>& m, UnitType t) {
 
 engine::ReplayFile::Values StartValues(const engine::Engine& e, const BootOptions& boot) {
   engine::ReplayFile::Values start;
-  if (boot.scene) start.emplace_back("scene", *boot.scene);
-  if (boot.lang) start.emplace_back("lang", *boot.lang);
-  start.emplace_back("pointer", boot.mousePointer ? "1" : "0");
+  if (boot.Scene) start.emplace_back("scene", *boot.Scene);
+  if (boot.Lang) start.emplace_back("lang", *boot.Lang);
+  start.emplace_back("pointer", boot.MousePointer ? "1" : "0");
   // The language the device gave, which a machine with another locale would not.
   auto* platform = const_cast<engine::Engine&>(e).FindService<engine::PlatformServices>();
-  if (platform) start.emplace_back("language", std::to_string(static_cast<int>(platform->language)));
+  if (platform) start.emplace_back("language", std::to_string(static_cast<int>(platform->Language)));
   start.emplace_back("game", std::string(engine::BuildIdentity::Label()));
   return start;
 }
@@ -45,12 +45,12 @@ engine::ReplayFile::Values StartValues(const engine::Engine& e, const BootOption
 }  // namespace
 
 engine::ReplayFile::Values LevelEnd(const LevelResult& r, uint64_t frame) {
-  engine::ReplayFile::Values end = {{"level", std::to_string(r.level)},
-                                    {"result", r.win ? "win" : "loss"},
+  engine::ReplayFile::Values end = {{"level", std::to_string(r.Level)},
+                                    {"result", r.Win ? "win" : "loss"},
                                     {"frame", std::to_string(frame)},
-                                    {"gold", std::to_string(r.goldAfterClaim)}};
+                                    {"gold", std::to_string(r.GoldAfterClaim)}};
   for (size_t i = 0; i < std::size(UNIT_TYPES); ++i)
-    end.emplace_back(std::string("unit.") + UNIT_NAMES[i], std::to_string(Of(r.unitLevels, UNIT_TYPES[i])));
+    end.emplace_back(std::string("unit.") + UNIT_NAMES[i], std::to_string(Of(r.UnitLevels, UNIT_TYPES[i])));
   return end;
 }
 
@@ -66,44 +66,44 @@ std::string DescribeEnd(const engine::ReplayFile::Values& end) {
 GameRecording::GameRecording(engine::Engine& e, const CommandLine& cli, const BootOptions& boot,
                              std::optional<std::filesystem::path> dataFolder)
     : engine(e) {
-  if (cli.record)
-    file = *cli.record;
+  if (cli.Record)
+    File = *cli.Record;
   else if (dataFolder && !dataFolder->empty())
-    folder = engine::ReplayFolder::In(*dataFolder);
-  recorder = std::make_unique<engine::ReplayRecorder>(engine, cli.seed, StartValues(engine, boot),
+    Folder = engine::ReplayFolder::In(*dataFolder);
+  Recorder = std::make_unique<engine::ReplayRecorder>(engine, cli.Seed, StartValues(engine, boot),
                                                       engine.Service<engine::PreferenceService>().Store().Values());
 }
 
 double GameRecording::FrameSeconds(double seconds) {
-  recorder->NoteFrameSeconds(seconds);
+  Recorder->NoteFrameSeconds(seconds);
   return seconds;
 }
 
 void GameRecording::AfterFrame() {
-  recorder->AfterFrame([] { return StateDigest(); });
-  std::optional<LevelResult> result = watcher.Update();
-  if (!result || (!file && !folder)) return;
-  const engine::ReplayFile replay = recorder->Snapshot(LevelEnd(*result, engine.GetClock().frameCount), StateDigest());
+  Recorder->AfterFrame([] { return StateDigest(); });
+  std::optional<LevelResult> result = Watcher.Update();
+  if (!result || (!File && !Folder)) return;
+  const engine::ReplayFile replay = Recorder->Snapshot(LevelEnd(*result, engine.GetClock().FrameCount), StateDigest());
   const std::filesystem::path path =
-      file ? *file : engine::ReplayFolder::NewFile(*folder, "level" + std::to_string(result->level));
+      File ? *File : engine::ReplayFolder::NewFile(*Folder, "level" + std::to_string(result->Level));
   std::string error;
   if (!replay.Save(path, error)) {
     engine::ReportLine() << "replay " << path.string() << " " << error;
     return;
   }
-  if (folder) engine::ReplayFolder::KeepNewest(*folder);
+  if (Folder) engine::ReplayFolder::KeepNewest(*Folder);
 }
 
 BootOptions BootOptionsOf(const engine::ReplayFile& file) {
   BootOptions boot;
-  boot.scene = engine::ReplayFile::Find(file.start, "scene");
-  boot.lang = engine::ReplayFile::Find(file.start, "lang");
-  boot.mousePointer = engine::ReplayFile::Find(file.start, "pointer").value_or("0") == "1";
+  boot.Scene = engine::ReplayFile::Find(file.Start, "scene");
+  boot.Lang = engine::ReplayFile::Find(file.Start, "lang");
+  boot.MousePointer = engine::ReplayFile::Find(file.Start, "pointer").value_or("0") == "1";
   return boot;
 }
 
 int RunReplay(const CommandLine& cli) {
-  const std::string name = *cli.replayFile;
+  const std::string name = *cli.ReplayFile;
   std::string error;
   std::optional<engine::ReplayFile> file =
       engine::ReplayFile::Load(name, std::string(engine::BuildIdentity::Value()), error);
@@ -111,7 +111,7 @@ int RunReplay(const CommandLine& cli) {
     engine::ReportLine() << "replay " << name << " refused: it " << error;
     return 2;
   }
-  if (file->frames.empty()) {
+  if (file->Frames.empty()) {
     engine::ReportLine() << "replay " << name << " refused: it holds no frames";
     return 2;
   }
@@ -119,31 +119,31 @@ int RunReplay(const CommandLine& cli) {
   const TemporaryFolder dataFolder("quorvel-replay");
   {
     std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataFolder.Path());
-    for (const auto& [key, value] : file->prefs) store->SetInt(key, value);
+    for (const auto& [key, value] : file->Prefs) store->SetInt(key, value);
     store->Save();
   }
 
   std::unique_ptr<engine::DesktopPlayer> window;
-  if (!cli.headless) {
+  if (!cli.Headless) {
     engine::WindowSettings settings;
-    if (!file->screens.empty()) {
-      settings.Width = file->screens.front().width;
-      settings.Height = file->screens.front().height;
+    if (!file->Screens.empty()) {
+      settings.Width = file->Screens.front().Width;
+      settings.Height = file->Screens.front().Height;
     }
-    if (cli.window) std::tie(settings.Width, settings.Height) = *cli.window;
+    if (cli.Window) std::tie(settings.Width, settings.Height) = *cli.Window;
     engine::DesktopOpening opening = engine::DesktopPlayer::Open(settings);
     if (!opening.Player) std::fprintf(stdout, "quorvel: no window (%s); replaying headless.\n", opening.Error.c_str());
     window = std::move(opening.Player);
   }
 
   return RunGuarded([&] {
-    engine::Engine engine(GameEngineOptions(file->seed, window != nullptr));
+    engine::Engine engine(GameEngineOptions(file->Seed, window != nullptr));
     if (window) window->Attach(engine);
     BootOptions boot = BootOptionsOf(*file);
-    boot.dataFolder = dataFolder.Path();
+    boot.DataFolder = dataFolder.Path();
     BootGame(boot);
-    if (auto language = engine::ReplayFile::Find(file->start, "language"))
-      engine.Service<engine::PlatformServices>().language =
+    if (auto language = engine::ReplayFile::Find(file->Start, "language"))
+      engine.Service<engine::PlatformServices>().Language =
           static_cast<engine::SystemLanguage>(std::atoi(language->c_str()));
 
     engine::ReplayPlayer player(engine, *file);
@@ -151,21 +151,21 @@ int RunReplay(const CommandLine& cli) {
     std::optional<engine::ReplayFile::Values> reached;
     auto afterFrame = [&](engine::World& e) {
       player.AfterFrame([] { return StateDigest(); });
-      if (std::optional<LevelResult> result = watcher.Update()) reached = LevelEnd(*result, e.GetClock().frameCount);
+      if (std::optional<LevelResult> result = watcher.Update()) reached = LevelEnd(*result, e.GetClock().FrameCount);
     };
     if (window) {
       engine::RunSettings settings;
-      settings.pauseWhenUnfocused = false;
-      settings.frameSeconds = [&](double) { return player.NextFrameSeconds(); };
-      settings.afterFrame = afterFrame;
-      settings.maxFrames = cli.frames;
+      settings.PauseWhenUnfocused = false;
+      settings.FrameSeconds = [&](double) { return player.NextFrameSeconds(); };
+      settings.AfterFrame = afterFrame;
+      settings.MaxFrames = cli.Frames;
       engine::FrameStatistics statistics;
       std::unique_ptr<engine::Inspector> inspector = MakeInspector(cli, *window, engine, statistics);
-      settings.overlay = inspector.get();
+      settings.Overlay = inspector.get();
       const engine::RunEnd end = window->Run(engine, settings);
       if (end == engine::RunEnd::WindowClosed || (end == engine::RunEnd::FramesDone && !player.Finished())) {
         std::printf("quorvel: replay stopped at frame %llu of %llu\n",
-                    static_cast<unsigned long long>(engine.GetClock().frameCount),
+                    static_cast<unsigned long long>(engine.GetClock().FrameCount),
                     static_cast<unsigned long long>(file->FrameCount()));
         return 0;
       }
@@ -173,12 +173,12 @@ int RunReplay(const CommandLine& cli) {
       while (std::optional<double> seconds = player.NextFrameSeconds()) {
         engine.Step(*seconds);
         afterFrame(engine);
-        if (cli.frames && static_cast<long>(engine.GetClock().frameCount) >= *cli.frames) break;
+        if (cli.Frames && static_cast<long>(engine.GetClock().FrameCount) >= *cli.Frames) break;
       }
     }
 
-    const std::string recorded = DescribeEnd(file->end);
-    const bool sameEnd = reached && *reached == file->end;
+    const std::string recorded = DescribeEnd(file->End);
+    const bool sameEnd = reached && *reached == file->End;
     if (sameEnd && !player.FirstDifference()) {
       std::printf("quorvel: replay %s: %s, as recorded\n", name.c_str(), recorded.c_str());
       return 0;
@@ -186,8 +186,8 @@ int RunReplay(const CommandLine& cli) {
     std::string what;
     if (player.FirstDifference()) {
       uint64_t lastSame = 0;
-      for (const engine::ReplayFile::StateMark& m : file->marks)
-        if (m.frame < *player.FirstDifference()) lastSame = m.frame;
+      for (const engine::ReplayFile::StateMark& m : file->Marks)
+        if (m.Frame < *player.FirstDifference()) lastSame = m.Frame;
       what = "the state first differs at frame " + std::to_string(*player.FirstDifference()) +
              " (it was the same at frame " + std::to_string(lastSame) + ")";
     } else {
@@ -195,7 +195,7 @@ int RunReplay(const CommandLine& cli) {
     }
     std::printf("quorvel: replay %s differs from the recording: %s; recorded %s; replayed %s\n", name.c_str(),
                 what.c_str(), recorded.c_str(), reached ? DescribeEnd(*reached).c_str() : "no level finished");
-    return cli.verify ? 1 : 0;
+    return cli.Verify ? 1 : 0;
   });
 }
 

@@ -35,10 +35,10 @@ class GameRecording {
 
  private:
   engine::Engine& engine;
-  std::optional<std::filesystem::path> file;    // --record
-  std::optional<std::filesystem::path> folder;  // else the data folder's replays
-  std::unique_ptr<engine::ReplayRecorder> recorder;
-  LevelWatcher watcher;
+  std::optional<std::filesystem::path> File;    // --record
+  std::optional<std::filesystem::path> Folder;  // else the data folder's replays
+  std::unique_ptr<engine::ReplayRecorder> Recorder;
+  LevelWatcher Watcher;
 };
 
 // What BootGame needs to start the game the way the recording did.

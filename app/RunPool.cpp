@@ -19,10 +19,10 @@ namespace quorvel {
 namespace {
 
 struct Child {
-  int job = 0;
-  pid_t pid = -1;
-  int fd = -1;
-  std::string pending;  // bytes read after the last whole line
+  int Job = 0;
+  pid_t Pid = -1;
+  int Fd = -1;
+  std::string Pending;  // bytes read after the last whole line
 };
 
 void WriteAll(int fd, const std::string& text) {
@@ -61,11 +61,11 @@ void RunPool::Run(int count, int parallel) const {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(4);
         close(fds[0]);
-        for (const Child& c : running) close(c.fd);
+        for (const Child& c : running) close(c.Fd);
         const int job = next;
         int status = 4;
         try {
-          status = work(job, [fd = fds[1]](const std::string& line) { WriteAll(fd, line + "\n"); });
+          status = Work(job, [fd = fds[1]](const std::string& line) { WriteAll(fd, line + "\n"); });
         } catch (const std::exception& e) {
           engine::Report(e.what());
         }
@@ -76,29 +76,29 @@ void RunPool::Run(int count, int parallel) const {
       running.push_back({next++, pid, fds[0], {}});
     }
     std::vector<pollfd> polls;
-    for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
+    for (const Child& c : running) polls.push_back({c.Fd, POLLIN, 0});
     if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) throw std::runtime_error("cannot wait for runs");
     for (size_t i = running.size(); i-- > 0;) {
       if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       Child& c = running[i];
       char buffer[4096];
-      const ssize_t n = read(c.fd, buffer, sizeof buffer);
+      const ssize_t n = read(c.Fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n > 0) {
-        c.pending.append(buffer, static_cast<size_t>(n));
-        for (size_t end; (end = c.pending.find('\n')) != std::string::npos;) {
-          if (heard) heard(c.job, c.pending.substr(0, end));
-          c.pending.erase(0, end + 1);
+        c.Pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = c.Pending.find('\n')) != std::string::npos;) {
+          if (Heard) Heard(c.Job, c.Pending.substr(0, end));
+          c.Pending.erase(0, end + 1);
         }
         continue;
       }
-      close(c.fd);
+      close(c.Fd);
       int status = 0;
-      while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+      while (waitpid(c.Pid, &status, 0) < 0 && errno == EINTR) {
       }
-      const int job = c.job;
+      const int job = c.Job;
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-      if (ended) ended(job, WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      if (Ended) Ended(job, WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
   }
 }

@@ -14,9 +14,9 @@ namespace quorvel {
 // child is gone, `ok` false when it did not exit with status 0.
 struct RunPool {
   using Say = std::function<void(const std::string& line)>;
-  std::function<int(int job, const Say& say)> work;  // the child's exit status
-  std::function<void(int job, const std::string& line)> heard;
-  std::function<void(int job, bool ok)> ended;
+  std::function<int(int job, const Say& say)> Work;  // the child's exit status
+  std::function<void(int job, const std::string& line)> Heard;
+  std::function<void(int job, bool ok)> Ended;
 
   // Runs jobs 0 .. count-1; throws std::runtime_error when no process or pipe can be made.
   void Run(int count, int parallel) const;

@@ -10,17 +10,17 @@ namespace quorvel {
 bool RunReport::Hear(const std::string& line) {
   if (line.rfind("L ", 0) == 0) {
     if (std::optional<LevelResult> r = DecodeLevel(line.substr(2))) {
-      levels.push_back(*r);
+      Levels.push_back(*r);
       return true;
     }
   } else if (line.rfind("E ", 0) == 0) {
     char text[256] = "";
     int done = 0;
-    ended = std::sscanf(line.c_str(), "E %d %la %la %255[^\n]", &done, &peakMemoryMB, &wallSeconds, text) >= 3;
-    completed = done != 0;
-    problem = text;
+    Ended = std::sscanf(line.c_str(), "E %d %la %la %255[^\n]", &done, &PeakMemoryMB, &WallSeconds, text) >= 3;
+    Completed = done != 0;
+    Problem = text;
   } else if (line.rfind("X ", 0) == 0) {
-    refused = line.substr(2);
+    Refused = line.substr(2);
   }
   return false;
 }
@@ -31,8 +31,8 @@ int PlayAndReport(const RunPlan& plan, const RunPool::Say& say) {
     RunOutcome outcome = PlayRun(plan, [&](const LevelResult& r) { say("L " + EncodeLevel(r)); });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char head[96];
-    std::snprintf(head, sizeof head, "E %d %a %a ", outcome.completed ? 1 : 0, outcome.peakMemoryMB, wall);
-    say(head + outcome.problem);
+    std::snprintf(head, sizeof head, "E %d %a %a ", outcome.Completed ? 1 : 0, outcome.PeakMemoryMB, wall);
+    say(head + outcome.Problem);
     return 0;
   } catch (const engine::ContentError& e) {
     say(std::string("X ") + e.what());

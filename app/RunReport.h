@@ -10,13 +10,13 @@ namespace quorvel {
 // What a run's process tells the parent, a line each: "L <attempt>" as each level ends, then
 // "E <completed> <peak memory> <wall seconds> <problem>", or "X <refused content>".
 struct RunReport {
-  std::vector<LevelResult> levels;
-  bool ended = false;
-  bool completed = false;
-  double peakMemoryMB = 0;
-  double wallSeconds = 0;
-  std::string problem;
-  std::string refused;
+  std::vector<LevelResult> Levels;
+  bool Ended = false;
+  bool Completed = false;
+  double PeakMemoryMB = 0;
+  double WallSeconds = 0;
+  std::string Problem;
+  std::string Refused;
 
   // Takes one line of the run's process; answers whether it was an attempt.
   bool Hear(const std::string& line);

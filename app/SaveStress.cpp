@@ -28,7 +28,7 @@ std::vector<StressValue> SaveStressWrites(int n) {
 std::vector<StressValue> SaveStressState(int n) {
   std::vector<StressValue> state;
   if (n <= 0) {
-    for (const StressValue& v : SaveStressWrites(0)) state.push_back({v.key, std::nullopt});
+    for (const StressValue& v : SaveStressWrites(0)) state.push_back({v.Key, std::nullopt});
   } else {
     state = SaveStressWrites(n);
     state.pop_back();
@@ -53,10 +53,10 @@ int RunSaveStress(const std::filesystem::path& dataFolder, long saves, std::FILE
   for (long i = 0; i < saves; ++i) {
     ++n;
     for (const StressValue& v : SaveStressWrites(n)) {
-      if (v.value)
-        engine::PlayerPrefs::SetInt(v.key, *v.value);
+      if (v.Value)
+        engine::PlayerPrefs::SetInt(v.Key, *v.Value);
       else
-        engine::PlayerPrefs::DeleteKey(v.key);
+        engine::PlayerPrefs::DeleteKey(v.Key);
     }
     engine::PlayerPrefs::Save();
     // A commit that failed keeps its writes pending; saying it committed would be a lie.

@@ -11,8 +11,8 @@
 namespace quorvel {
 
 struct StressValue {
-  std::string key;
-  std::optional<int> value;  // none: the key is absent
+  std::string Key;
+  std::optional<int> Value;  // none: the key is absent
 };
 
 // How many keys take turns holding the save number, so the table spans several pages of the file.

@@ -32,11 +32,11 @@ constexpr UnitType TYPES[] = {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WAL
 // Fills a fresh folder for one run's preferences: left empty, or given a copy of the database of
 // --data-dir.
 void FillRunFolder(const RunPlan& plan, const fs::path& folder) {
-  if (plan.dataDir) {
+  if (plan.DataDir) {
     for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) {
       std::error_code ec;
-      if (fs::exists(fs::path(*plan.dataDir) / name))
-        fs::copy_file(fs::path(*plan.dataDir) / name, folder / name, fs::copy_options::overwrite_existing, ec);
+      if (fs::exists(fs::path(*plan.DataDir) / name))
+        fs::copy_file(fs::path(*plan.DataDir) / name, folder / name, fs::copy_options::overwrite_existing, ec);
     }
   }
 }
@@ -57,68 +57,68 @@ RunOutcome PlayRun(const RunPlan& plan, const std::function<void(const LevelResu
   RunOutcome outcome;
   {
     engine::EngineOptions options;
-    options.seed = plan.seed;
-    options.deterministic = true;
+    options.Seed = plan.Seed;
+    options.Deterministic = true;
     engine::Engine engine(options);
     BootOptions boot;
-    boot.dataFolder = folder;
-    boot.lang = plan.lang;
+    boot.DataFolder = folder;
+    boot.Lang = plan.Lang;
     BootGame(boot);
-    engine::PlayerPrefs::SetInt("LEVEL", plan.firstLevel);
+    engine::PlayerPrefs::SetInt("LEVEL", plan.FirstLevel);
     engine::PlayerPrefs::Save();
 
-    std::unique_ptr<AutoplayBot> bot = AutoplayBot::Make(plan.bot, {plan.seed, plan.upgrades});
+    std::unique_ptr<AutoplayBot> bot = AutoplayBot::Make(plan.Bot, {plan.Seed, plan.Upgrades});
     LevelWatcher watcher;
     int attempts = 0;
-    int level = plan.firstLevel;
+    int level = plan.FirstLevel;
     double idleSince = 0;
     while (true) {
       bot->Tick(engine.GetInput());
       engine.Step(FRAME);
       if (std::optional<LevelResult> result = watcher.Update()) {
-        outcome.levels.push_back(*result);
+        outcome.Levels.push_back(*result);
         if (onLevel) onLevel(*result);
-        attempts = result->win ? 0 : attempts + 1;
+        attempts = result->Win ? 0 : attempts + 1;
         level = engine::PlayerPrefs::GetInt("LEVEL", 1);
-        if (level > plan.lastLevel) {
-          outcome.completed = true;
+        if (level > plan.LastLevel) {
+          outcome.Completed = true;
           break;
         }
-        if (attempts >= plan.maxAttempts) {
-          outcome.problem = Problem("gave up on level %d after %.0f losses", level, attempts);
+        if (attempts >= plan.MaxAttempts) {
+          outcome.Problem = Problem("gave up on level %d after %.0f losses", level, attempts);
           break;
         }
       }
       if (watcher.Playing()) {
         idleSince = engine::Time::NowPrecise();
       } else if (engine::Time::NowPrecise() - idleSince > MAX_IDLE_SECONDS) {
-        outcome.problem = Problem("level %d did not start for %.0f game seconds", level, MAX_IDLE_SECONDS);
+        outcome.Problem = Problem("level %d did not start for %.0f game seconds", level, MAX_IDLE_SECONDS);
         break;
       }
       if (watcher.Elapsed() > MAX_LEVEL_SECONDS) {
-        outcome.problem = Problem("level %d did not end in %.0f game seconds", level, MAX_LEVEL_SECONDS);
+        outcome.Problem = Problem("level %d did not end in %.0f game seconds", level, MAX_LEVEL_SECONDS);
         break;
       }
     }
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  outcome.peakMemoryMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  outcome.PeakMemoryMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return outcome;
 }
 
 std::string EncodeLevel(const LevelResult& r) {
   std::ostringstream out;
   char seconds[64];
-  std::snprintf(seconds, sizeof seconds, "%a", r.gameSeconds);
-  out << r.level << ' ' << (r.win ? 1 : 0) << ' ' << seconds << ' ' << r.computerUnits << ' ' << r.goldAtStart << ' '
-      << r.goldAfterClaim;
+  std::snprintf(seconds, sizeof seconds, "%a", r.GameSeconds);
+  out << r.Level << ' ' << (r.Win ? 1 : 0) << ' ' << seconds << ' ' << r.ComputerUnits << ' ' << r.GoldAtStart << ' '
+      << r.GoldAfterClaim;
   auto of = [](const std::map<UnitType, int>& m, UnitType t) {
     auto it = m.find(t);
     return it == m.end() ? 0 : it->second;
   };
   for (UnitType t : TYPES)
-    out << ' ' << of(r.unitsDrawn, t) << ' ' << of(r.unitLevelsAtStart, t) << ' ' << of(r.unitLevels, t);
+    out << ' ' << of(r.UnitsDrawn, t) << ' ' << of(r.UnitLevelsAtStart, t) << ' ' << of(r.UnitLevels, t);
   return out.str();
 }
 
@@ -127,13 +127,13 @@ std::optional<LevelResult> DecodeLevel(std::string_view line) {
   LevelResult r;
   int win = 0;
   std::string seconds;
-  if (!(in >> r.level >> win >> seconds >> r.computerUnits >> r.goldAtStart >> r.goldAfterClaim)) return std::nullopt;
-  r.win = win != 0;
+  if (!(in >> r.Level >> win >> seconds >> r.ComputerUnits >> r.GoldAtStart >> r.GoldAfterClaim)) return std::nullopt;
+  r.Win = win != 0;
   char* end = nullptr;
-  r.gameSeconds = std::strtod(seconds.c_str(), &end);
+  r.GameSeconds = std::strtod(seconds.c_str(), &end);
   if (end == seconds.c_str() || *end) return std::nullopt;
   for (UnitType t : TYPES)
-    if (!(in >> r.unitsDrawn[t] >> r.unitLevelsAtStart[t] >> r.unitLevels[t])) return std::nullopt;
+    if (!(in >> r.UnitsDrawn[t] >> r.UnitLevelsAtStart[t] >> r.UnitLevels[t])) return std::nullopt;
   return r;
 }
 

@@ -13,22 +13,22 @@ namespace quorvel {
 // One run of the simulator: a fresh save (or a copy of one), the whole game headless at fixed
 // 1/60 s frames, played by a bot from `firstLevel` until `lastLevel` is won.
 struct RunPlan {
-  BotProfile bot = BotProfile::Expert;
-  bool upgrades = true;
-  unsigned long long seed = 1;
-  int firstLevel = 1;
-  int lastLevel = 10;
+  BotProfile Bot = BotProfile::Expert;
+  bool Upgrades = true;
+  unsigned long long Seed = 1;
+  int FirstLevel = 1;
+  int LastLevel = 10;
   // The run gives up on a level after this many attempts at it.
-  int maxAttempts = 25;
-  std::optional<std::string> dataDir;  // a save to start from, copied, never changed
-  std::optional<std::string> lang;
+  int MaxAttempts = 25;
+  std::optional<std::string> DataDir;  // a save to start from, copied, never changed
+  std::optional<std::string> Lang;
 };
 
 struct RunOutcome {
-  std::vector<LevelResult> levels;  // every attempt, in the order played
-  bool completed = false;           // `lastLevel` was won
-  std::string problem;              // why the run stopped early, when it did
-  double peakMemoryMB = 0;
+  std::vector<LevelResult> Levels;  // every attempt, in the order played
+  bool Completed = false;           // `lastLevel` was won
+  std::string Problem;              // why the run stopped early, when it did
+  double PeakMemoryMB = 0;
 };
 
 // Plays one run; `onLevel` hears of each attempt as it ends. Refused content throws ContentError.

@@ -8,27 +8,27 @@ namespace quorvel {
 // A value that is not a number leaves a gap in its line.
 struct SvgChart {
   struct Series {
-    std::string name;
-    std::string colour;          // an SVG colour, "#1f77b4"
-    std::vector<double> values;  // one per category
-    bool dashed = false;
+    std::string Name;
+    std::string Colour;          // an SVG colour, "#1f77b4"
+    std::vector<double> Values;  // one per category
+    bool Dashed = false;
   };
-  std::string title;
-  std::string xLabel;
-  std::string yLabel;
-  std::vector<std::string> categories;
-  double yMin = 0;
-  double yMax = 1;
-  double yStep = 0.25;
-  bool percent = false;  // y ticks as percentages of 1
+  std::string Title;
+  std::string XLabel;
+  std::string YLabel;
+  std::vector<std::string> Categories;
+  double YMin = 0;
+  double YMax = 1;
+  double YStep = 0.25;
+  bool Percent = false;  // y ticks as percentages of 1
   // Horizontal bands that mark a target: from, to, per category range [first, last] (indices).
   struct Band {
-    double from = 0;
-    double to = 0;
-    int first = 0;
-    int last = 0;
+    double From = 0;
+    double To = 0;
+    int First = 0;
+    int Last = 0;
   };
-  std::vector<Band> bands;
+  std::vector<Band> Bands;
   std::vector<Series> series;
 
   std::string Render() const;

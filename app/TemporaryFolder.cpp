@@ -24,9 +24,9 @@ namespace {
 // The live folders, in a form a signal handler may read: fixed slots of plain characters, each
 // published by an atomic flag after its path is written.
 struct Slot {
-  std::atomic<bool> live{false};
-  pid_t owner = 0;  // a forked child inherits the table, not the folders of its parent
-  char path[PATH_MAX] = {};
+  std::atomic<bool> Live{false};
+  pid_t Owner = 0;  // a forked child inherits the table, not the folders of its parent
+  char Path[PATH_MAX] = {};
 };
 constexpr int SLOTS = 64;
 std::array<Slot, SLOTS> slots;
@@ -57,7 +57,7 @@ void RemoveFlatFolder(const char* folder) {
 void OnTerminationSignal(int signal) {
   const pid_t self = getpid();
   for (Slot& s : slots)
-    if (s.owner == self && s.live.exchange(false)) RemoveFlatFolder(s.path);
+    if (s.Owner == self && s.Live.exchange(false)) RemoveFlatFolder(s.Path);
   // Ended as the signal ends a process, so that whoever started the run sees why.
   ::signal(signal, SIG_DFL);
   raise(signal);
@@ -101,12 +101,12 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   path = pattern;
   std::lock_guard lock(slotsMutex);
   for (int i = 0; i < SLOTS && slot < 0; ++i)
-    if ((!slots[static_cast<size_t>(i)].live.load() || slots[static_cast<size_t>(i)].owner != getpid()) &&
+    if ((!slots[static_cast<size_t>(i)].Live.load() || slots[static_cast<size_t>(i)].Owner != getpid()) &&
         pattern.size() < PATH_MAX) {
       Slot& s = slots[static_cast<size_t>(i)];
-      std::memcpy(s.path, pattern.c_str(), pattern.size() + 1);
-      s.owner = getpid();
-      s.live.store(true);
+      std::memcpy(s.Path, pattern.c_str(), pattern.size() + 1);
+      s.Owner = getpid();
+      s.Live.store(true);
       slot = i;
     }
 }
@@ -114,7 +114,7 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
 TemporaryFolder::~TemporaryFolder() {
   if (slot >= 0) {
     std::lock_guard lock(slotsMutex);
-    slots[static_cast<size_t>(slot)].live.store(false);
+    slots[static_cast<size_t>(slot)].Live.store(false);
   }
   std::error_code ec;
   fs::remove_all(path, ec);

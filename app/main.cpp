@@ -37,7 +37,7 @@ void PrintScenes() {
   auto print = [](const engine::Scene& s, bool active) {
     std::printf("scene %d \"%s\"%s\n", s.BuildIndex(), s.Name().c_str(), active ? " (active)" : "");
     for (engine::GameObject* root : s.GetRootGameObjects())
-      std::printf("  %s%s\n", root->name.c_str(), root->activeSelf() ? "" : " (inactive)");
+      std::printf("  %s%s\n", root->Name.c_str(), root->activeSelf() ? "" : " (inactive)");
   };
   engine::Scene& active = engine::SceneManager::GetActiveScene();
   for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) {
@@ -55,9 +55,9 @@ using FrameFeed = std::function<void(engine::World&, double frameEndTime)>;
 // False (with the reason on stderr) when a feed that was asked for cannot be made.
 bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
   std::shared_ptr<engine::InputScript> script;
-  if (cli.inputScript) {
+  if (cli.InputScript) {
     std::string error;
-    auto loaded = engine::InputScript::Load(*cli.inputScript, error);
+    auto loaded = engine::InputScript::Load(*cli.InputScript, error);
     if (!loaded) {
       engine::Report(error);
       return false;
@@ -65,7 +65,7 @@ bool MakeFeed(const quorvel::CommandLine& cli, FrameFeed& feed) {
     script = std::make_shared<engine::InputScript>(std::move(*loaded));
   }
   std::shared_ptr<quorvel::AutoplayBot> bot;
-  if (cli.autoplay) bot = quorvel::AutoplayBot::Make(cli.bot, {cli.seed, true});
+  if (cli.Autoplay) bot = quorvel::AutoplayBot::Make(cli.Bot, {cli.Seed, true});
   if (!script && !bot) return true;
   feed = [script, bot](engine::World& e, double time) {
     if (script) script->Feed(e.GetInput(), time);
@@ -78,18 +78,18 @@ int RunHeadless(const quorvel::CommandLine& cli, const FrameFeed& feed, quorvel:
   engine::Engine& e = engine::Engine::Current();
   // Without a window the statistics line goes to standard output once a game second.
   std::optional<engine::FrameStatistics> statistics;
-  if (cli.stats) {
+  if (cli.Stats) {
     statistics.emplace();
     statistics->Watch(e, quorvel::AllocationsCounted() ? &quorvel::AllocationCount : nullptr, &quorvel::BattleFigures);
     statistics->SetTiming(true);
   }
-  const long frames = cli.frames.value_or(HEADLESS_FRAMES);
+  const long frames = cli.Frames.value_or(HEADLESS_FRAMES);
   for (long i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
     const double seconds = recording.FrameSeconds(HEADLESS_FRAME);
-    if (feed) feed(e, e.GetClock().time + seconds);
+    if (feed) feed(e, e.GetClock().Time + seconds);
     e.Step(seconds);
     recording.AfterFrame();
-    if (statistics && e.GetClock().frameCount % STATS_EVERY_FRAMES == 0)
+    if (statistics && e.GetClock().FrameCount % STATS_EVERY_FRAMES == 0)
       std::printf("%s\n", statistics->Line().c_str());
   }
   PrintScenes();
@@ -100,26 +100,26 @@ int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, 
                 quorvel::GameRecording& recording) {
   engine::Engine& e = engine::Engine::Current();
   engine::RunSettings settings;
-  settings.maxFrames = cli.frames;
-  settings.beforeFrame = feed;
-  settings.frameSeconds = [&](double seconds) { return std::optional<double>(recording.FrameSeconds(seconds)); };
-  settings.afterFrame = [&](engine::World&) { recording.AfterFrame(); };
+  settings.MaxFrames = cli.Frames;
+  settings.BeforeFrame = feed;
+  settings.FrameSeconds = [&](double seconds) { return std::optional<double>(recording.FrameSeconds(seconds)); };
+  settings.AfterFrame = [&](engine::World&) { recording.AfterFrame(); };
   engine::FrameStatistics statistics;
   std::unique_ptr<engine::Inspector> inspector = quorvel::MakeInspector(cli, player, e, statistics);
-  settings.overlay = inspector.get();
-  if (cli.screenshot) {
-    settings.fixedFrameSeconds = HEADLESS_FRAME;
+  settings.Overlay = inspector.get();
+  if (cli.Screenshot) {
+    settings.FixedFrameSeconds = HEADLESS_FRAME;
     if (!quorvel::InspectorTakesShot(cli)) {
-      settings.screenshotAt = cli.screenshotAt.value_or(0.0);
-      settings.screenshotPath = *cli.screenshot;
+      settings.ScreenshotAt = cli.ScreenshotAt.value_or(0.0);
+      settings.ScreenshotPath = *cli.Screenshot;
     }
-    settings.pauseWhenUnfocused = false;
+    settings.PauseWhenUnfocused = false;
   }
   const engine::RunEnd end = player.Run(e, settings);
   if (end == engine::RunEnd::GameQuit && quorvel::InspectorTakesShot(cli)) return 0;
   switch (end) {
     case engine::RunEnd::ScreenshotSaved:
-      std::printf("quorvel: saved the frame at %.3f s to %s\n", e.GetClock().time, cli.screenshot->c_str());
+      std::printf("quorvel: saved the frame at %.3f s to %s\n", e.GetClock().Time, cli.Screenshot->c_str());
       return 0;
     case engine::RunEnd::ScreenshotFailed:
       return 1;
@@ -128,9 +128,9 @@ int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, 
       return 0;
     case engine::RunEnd::WindowClosed:
     case engine::RunEnd::GameQuit:
-      if (cli.screenshot) {
-        engine::ReportLine() << std::fixed << std::setprecision(3) << "the game ended at " << e.GetClock().time
-                             << " s, before the screenshot at " << *settings.screenshotAt << " s";
+      if (cli.Screenshot) {
+        engine::ReportLine() << std::fixed << std::setprecision(3) << "the game ended at " << e.GetClock().Time
+                             << " s, before the screenshot at " << *settings.ScreenshotAt << " s";
         return 1;
       }
       return 0;
@@ -148,34 +148,34 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n%s", quorvel::CommandLine::Usage().c_str());
     return 2;
   }
-  if (cli->help) {
+  if (cli->Help) {
     std::fputs(quorvel::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
-  if (cli->command == "save-stress") {
+  if (cli->Command == "save-stress") {
     // Never the player's own preferences: the folder must be named.
-    if (!cli->dataDir) {
+    if (!cli->DataDir) {
       engine::Report("save-stress needs --data-dir DIR");
       return 2;
     }
-    return quorvel::RunSaveStress(*cli->dataDir, cli->saves.value_or(LONG_MAX), stdout);
+    return quorvel::RunSaveStress(*cli->DataDir, cli->Saves.value_or(LONG_MAX), stdout);
   }
-  if (cli->command == "sim") return quorvel::RunSim(*cli);
-  if (cli->command == "balance") return quorvel::RunBalance(*cli);
-  if (cli->command == "replay") return quorvel::RunReplay(*cli);
+  if (cli->Command == "sim") return quorvel::RunSim(*cli);
+  if (cli->Command == "balance") return quorvel::RunBalance(*cli);
+  if (cli->Command == "replay") return quorvel::RunReplay(*cli);
   std::optional<std::filesystem::path> named;
-  if (cli->dataDir) named = *cli->dataDir;
+  if (cli->DataDir) named = *cli->DataDir;
   auto dataFolder = engine::DataFolder::Resolve(named);
   FrameFeed feed;
   if (!MakeFeed(*cli, feed)) return 2;
 
   // The window outlives the engine that draws into it.
   std::unique_ptr<engine::DesktopPlayer> player;
-  if (!cli->headless) {
+  if (!cli->Headless) {
     engine::WindowSettings window;
-    if (cli->window) std::tie(window.Width, window.Height) = *cli->window;
+    if (cli->Window) std::tie(window.Width, window.Height) = *cli->Window;
     engine::DesktopOpening opening = engine::DesktopPlayer::Open(window);
-    if (!opening.Player && cli->screenshot) {
+    if (!opening.Player && cli->Screenshot) {
       engine::Report("no window for the screenshot: " + opening.Error);
       return 1;
     }
@@ -184,13 +184,13 @@ int main(int argc, char** argv) {
   }
 
   return quorvel::RunGuarded([&] {
-    engine::Engine engine(quorvel::GameEngineOptions(cli->seed, player != nullptr));
+    engine::Engine engine(quorvel::GameEngineOptions(cli->Seed, player != nullptr));
     if (player) player->Attach(engine);
     quorvel::BootOptions boot;
-    boot.dataFolder = dataFolder.value_or(std::filesystem::path());
-    boot.lang = cli->lang;
-    boot.scene = cli->scene;
-    boot.mousePointer = player && !cli->screenshot;
+    boot.DataFolder = dataFolder.value_or(std::filesystem::path());
+    boot.Lang = cli->Lang;
+    boot.Scene = cli->Scene;
+    boot.MousePointer = player && !cli->Screenshot;
     quorvel::BootGame(boot);
     quorvel::GameRecording recording(engine, *cli, boot, dataFolder);
     return player ? RunWindowed(*player, *cli, feed, recording) : RunHeadless(*cli, feed, recording);

@@ -69,16 +69,16 @@ std::string Read(const fs::path& file) {
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& kind) {
-    path = fs::temp_directory_path() / ("quorvel-fuzz-" + kind + "-" + std::to_string(getpid()));
+    Path = fs::temp_directory_path() / ("quorvel-fuzz-" + kind + "-" + std::to_string(getpid()));
     std::error_code ec;
-    fs::remove_all(path, ec);
-    fs::create_directories(path);
+    fs::remove_all(Path, ec);
+    fs::create_directories(Path);
   }
   ~ScratchFolder() {
     std::error_code ec;
-    fs::remove_all(path, ec);
+    fs::remove_all(Path, ec);
   }
-  fs::path path;
+  fs::path Path;
 };
 
 // A copy of the game's assets (without the sounds) that inputs are written into, so references from
@@ -93,11 +93,11 @@ const fs::path& AssetsCopy() {
       const fs::path relative = fs::relative(entry.path(), source);
       if (*relative.begin() == "sounds" || !entry.is_regular_file()) continue;
       const std::string bytes = Read(entry.path());
-      Write(f.path / relative, Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      Write(f.Path / relative, Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
     return f;
   }();
-  return folder.path;
+  return folder.Path;
 }
 
 // A fresh headless engine reading the assets copy, as the game boots it (without a first scene).
@@ -224,7 +224,7 @@ auto ParsedOrRefused(const std::string& file, Parse parse) -> std::optional<decl
   try {
     return parse();
   } catch (const engine::ContentError& e) {
-    if (e.file != file) throw Finding(std::string("a refusal names another file: ") + e.what());
+    if (e.File != file) throw Finding(std::string("a refusal names another file: ") + e.what());
     return std::nullopt;
   }
 }
@@ -259,8 +259,8 @@ void FeedClip(Bytes bytes) {
     clip.Sample(time, sample);
     if (sample.size() != clip.Tracks().size()) throw Finding("a sample has a number of poses other than the tracks");
     for (const engine::PartPose& pose : sample) {
-      if ((pose.position && !Finite(*pose.position)) || (pose.scale && !Finite(*pose.scale)) ||
-          (pose.rotation && !Finite(*pose.rotation)) || (pose.alpha && !std::isfinite(*pose.alpha)))
+      if ((pose.Position && !Finite(*pose.Position)) || (pose.Scale && !Finite(*pose.Scale)) ||
+          (pose.Rotation && !Finite(*pose.Rotation)) || (pose.Alpha && !std::isfinite(*pose.Alpha)))
         throw Finding("a clip of finite keys sampled a value that is not finite");
     }
     PoseAndLayOut(RealModel(), clip, time);
@@ -269,9 +269,9 @@ void FeedClip(Bytes bytes) {
 
 void FeedPrefs(Bytes bytes) {
   static const ScratchFolder scratch("prefs");
-  const fs::path& folder = scratch.path;
+  const fs::path& folder = scratch.Path;
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
-  const fs::path file = folder / std::string(engine::PrefStore::FILE_NAME);
+  const fs::path file = folder / std::string(engine::PrefStore::FileName);
   Write(file, bytes);
 
   constexpr int SAVED_GOLD = 1234567;
@@ -295,8 +295,8 @@ void FeedPrefs(Bytes bytes) {
                                              [] { return engine::WallTime(std::chrono::hours(24 * 365 * 56)); });
     notifications.RegisterChannel({"quorvel_notification_channel", "Reminders", "", 3});
     engine::LocalNotification reminder;
-    reminder.title = "Come back";
-    reminder.fireTime = notifications.Now() + std::chrono::hours(24);
+    reminder.Title = "Come back";
+    reminder.FireTime = notifications.Now() + std::chrono::hours(24);
     if (notifications.Schedule(reminder, "quorvel_notification_channel") <= 0)
       throw Finding("a notification on a registered channel was refused");
   }
@@ -340,8 +340,8 @@ void FeedInputScript(Bytes bytes) {
   if (!script) return;
   // Every event reaches the input, frame after frame, as a headless run feeds it.
   engine::InputState input;
-  for (std::size_t i = 0; i < script->events.size() && !script->Finished(); ++i) {
-    script->Feed(input, script->events[i].time);
+  for (std::size_t i = 0; i < script->Events.size() && !script->Finished(); ++i) {
+    script->Feed(input, script->Events[i].Time);
     input.BeginFrame();
   }
   script->Feed(input, INFINITY);
@@ -359,7 +359,7 @@ std::span<const Target> Targets() {
 
 const Target* FindTarget(std::string_view name) {
   for (const Target& t : Targets())
-    if (t.name == name) return &t;
+    if (t.Name == name) return &t;
   return nullptr;
 }
 

@@ -48,7 +48,7 @@ void FeedSound(Bytes bytes);
 void FeedInputScript(Bytes bytes);
 
 struct Target {
-  std::string_view name;  // the harness, its corpus folder and its kept findings are named after it
+  std::string_view Name;  // the harness, its corpus folder and its kept findings are named after it
   void (*feed)(Bytes);
 };
 

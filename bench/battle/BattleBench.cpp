@@ -56,8 +56,8 @@ void BattleFrameHundredAgainstHundred(benchmark::State& state) {
   engine::SceneManager::LoadScene(0);
   engine::Scene& scene = engine::SceneManager::GetActiveScene();
   scene.Find("Ground")->GetComponent<engine::NavMeshSurface>()->BuildNavMesh();
-  UnitsManager& units = *UnitsManager::instance;
-  EnergyManager& energy = *EnergyManager::instance;
+  UnitsManager& units = *UnitsManager::Instance;
+  EnergyManager& energy = *EnergyManager::Instance;
   auto& spawner = engine::GameObject::Create("Spawner", nullptr).AddComponent<Spawner>();
 
   auto refill = [&] {

@@ -95,9 +95,9 @@ class Spawner : public UnitInstantiator {
 // Notes the time of its turn in the render phase: one before every other system, one after them all.
 template <int ORDER>
 struct RenderMark : engine::EngineSystem {
-  Clock::time_point at;
+  Clock::time_point At;
   int Order() const override { return ORDER; }
-  void Render(engine::World&) override { at = Clock::now(); }
+  void Render(engine::World&) override { At = Clock::now(); }
 };
 using RenderStart = RenderMark<-1000000>;
 using RenderEnd = RenderMark<1000000>;
@@ -105,10 +105,10 @@ using RenderEnd = RenderMark<1000000>;
 class GameBattle {
  public:
   // `player`: the window to draw into, or null for a headless engine.
-  explicit GameBattle(engine::DesktopPlayer* player) : bot(AutoplayBot::Make(BotProfile::Expert, {1, false})) {
+  explicit GameBattle(engine::DesktopPlayer* player) : Bot(AutoplayBot::Make(BotProfile::Expert, {1, false})) {
     engine::EngineOptions options;
-    options.deterministic = true;
-    options.hasScreen = player != nullptr;
+    options.Deterministic = true;
+    options.HasScreen = player != nullptr;
     engine = std::make_unique<engine::Engine>(options);
     if (player) {
       // The screen's size now; the drawing only once the battle is set up, which is quicker.
@@ -135,8 +135,8 @@ class GameBattle {
 
   // Untimed: back into a full battle when a side has thinned out or the level has ended.
   bool Refill() {
-    UnitsManager& units = *UnitsManager::instance;
-    const bool ended = !watcher.Playing() || GameManager::instance->LevelEnd();
+    UnitsManager& units = *UnitsManager::Instance;
+    const bool ended = !Watcher.Playing() || GameManager::Instance->LevelEnd();
     if (!ended && units.PlayerUnits().size() >= REFILL_BELOW && units.AIUnits().size() >= REFILL_BELOW) return false;
     EnsurePlaying();
     Fill();
@@ -154,43 +154,43 @@ class GameBattle {
   FrameCost Frame() {
     FrameCost cost;
     const bench_support::AllocationScope allocations;
-    bot->Tick(engine->GetInput());
+    Bot->Tick(engine->GetInput());
     const auto start = Clock::now();
     engine->Step(FRAME);
     cost.Step = Clock::now() - start;
     cost.Allocations = allocations.Count();
-    watcher.Update();
+    Watcher.Update();
     return cost;
   }
 
   size_t UnitCount() const {
-    return UnitsManager::instance->PlayerUnits().size() + UnitsManager::instance->AIUnits().size();
+    return UnitsManager::Instance->PlayerUnits().size() + UnitsManager::Instance->AIUnits().size();
   }
 
   // Units made since the last call (the game's, the bot's and the benchmark's).
   int NewUnits() {
     int made = 0;
-    for (const auto* side : {&UnitsManager::instance->PlayerUnits(), &UnitsManager::instance->AIUnits()})
+    for (const auto* side : {&UnitsManager::Instance->PlayerUnits(), &UnitsManager::Instance->AIUnits()})
       for (const engine::Ref<Unit>& unit : *side)
-        if (seen.insert({unit.Slot(), unit.SlotGeneration()}).second) ++made;
+        if (Seen.insert({unit.Slot(), unit.SlotGeneration()}).second) ++made;
     return made;
   }
   // The render phase of the last frame (zero headless).
   double RenderSeconds() {
-    if (!engine->Options().hasScreen) return 0.0;
-    return Seconds(engine->Service<RenderEnd>().at - engine->Service<RenderStart>().at);
+    if (!engine->Options().HasScreen) return 0.0;
+    return Seconds(engine->Service<RenderEnd>().At - engine->Service<RenderStart>().At);
   }
 
  private:
   void EnsurePlaying() {
-    for (int i = 0; i < MAX_FRAMES_TO_PLAY && (!watcher.Playing() || GameManager::instance->LevelEnd()); ++i) Frame();
+    for (int i = 0; i < MAX_FRAMES_TO_PLAY && (!Watcher.Playing() || GameManager::Instance->LevelEnd()); ++i) Frame();
   }
 
   // Two blocks of 20 by 5 units facing each other across the bomb, a metre apart; then 1.5 s for
   // the computer's units to become ready and both sides to close in.
   void Fill() {
-    UnitsManager& units = *UnitsManager::instance;
-    EnergyManager& energy = *EnergyManager::instance;
+    UnitsManager& units = *UnitsManager::Instance;
+    EnergyManager& energy = *EnergyManager::Instance;
     units.RemoveAllUnits();
     Bomb* bomb = units.GetBomb();
     bomb->Reinit();
@@ -209,10 +209,10 @@ class GameBattle {
   }
 
   std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<AutoplayBot> bot;
-  LevelWatcher watcher;
+  std::unique_ptr<AutoplayBot> Bot;
+  LevelWatcher Watcher;
   Spawner* spawner = nullptr;
-  std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> Seen;
 };
 
 void GameBattleStep(benchmark::State& state) {

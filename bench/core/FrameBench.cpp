@@ -25,13 +25,13 @@ class Walker : public Behaviour {
   void Update() override {
     Transform& t = transform();
     glm::vec3 p = t.LocalPosition();
-    p.x += speed * Time::DeltaTime();
+    p.x += Speed * Time::DeltaTime();
     if (p.x > 10.0f) p.x = -10.0f;
     t.SetLocalPosition(p);
   }
-  void LateUpdate() override { ++lateCalls; }
-  float speed = 1.5f;
-  int lateCalls = 0;
+  void LateUpdate() override { ++LateCalls; }
+  float Speed = 1.5f;
+  int LateCalls = 0;
 };
 
 // A behaviour whose sequence waits a frame, then a short time, over and over.
@@ -41,12 +41,12 @@ class Waiter : public Behaviour {
   Sequence Loop() {
     for (;;) {
       co_await NextFrame();
-      ++resumes;
+      ++Resumes;
       co_await WaitSeconds(0.0f);
-      ++resumes;
+      ++Resumes;
     }
   }
-  int resumes = 0;
+  int Resumes = 0;
 };
 
 template <class T>

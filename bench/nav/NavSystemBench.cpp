@@ -40,7 +40,7 @@ NavMeshSurface& Arena() {
   NavMeshSurface& surface = arena.AddComponent<NavMeshSurface>();
   GameObject& ground = GameObject::Create("Ground", &arena.transform());
   ground.transform().SetLocalScale(glm::vec3(ARENA_WIDTH / 10.0f, 1.0f, ARENA_LENGTH / 10.0f));
-  ground.AddComponent<MeshRenderer>().mesh = "Plane";
+  ground.AddComponent<MeshRenderer>().Mesh = "Plane";
   // The floor the drawing finger's rays meet, as in the battle scene.
   const int spawnArea = LayerMask::NameToLayer("SpawnArea");
   ground.SetLayer(spawnArea < 0 ? 0 : spawnArea);
@@ -59,7 +59,7 @@ NavMeshSurface& Arena() {
     block.transform().SetPosition(b.Centre);
     block.transform().SetRotation(glm::angleAxis(glm::radians(b.YawDegrees), glm::vec3(0, 1, 0)));
     block.transform().SetLocalScale(b.Size);
-    block.AddComponent<MeshRenderer>().mesh = "Cube";
+    block.AddComponent<MeshRenderer>().Mesh = "Cube";
     block.AddComponent<NavMeshObstacle>();
   }
   return surface;
@@ -146,14 +146,14 @@ void BM_BattleStepAgainstCrowd(benchmark::State& state) {
   for (NavMeshAgent* agent : agents) {
     agent->gameObject()->SetLayer(unitLayer < 0 ? 0 : unitLayer);
     auto& capsule = agent->gameObject()->AddComponent<CapsuleCollider>();
-    capsule.radius = 0.5f;
-    capsule.height = 2.0f;
+    capsule.Radius = 0.5f;
+    capsule.Height = 2.0f;
   }
   GameObject& bomb = GameObject::Create("Bomb");
   for (float radius : {6.0f, 3.0f}) {
     auto& zone = GameObject::Create("Zone", &bomb.transform()).AddComponent<SphereCollider>();
-    zone.radius = radius;
-    zone.isTrigger = true;
+    zone.Radius = radius;
+    zone.IsTrigger = true;
   }
   RayCaster& rays = GameObject::Create("Rays").AddComponent<RayCaster>();
   NavigationSystem& system = engine.Service<NavigationSystem>();

@@ -29,20 +29,20 @@ constexpr double FRAME = 1.0 / 60.0;
 // Counts what its zone hears, as the bomb's range and wall killer would act on it.
 class ZoneCounter : public Behaviour {
  public:
-  std::int64_t* events = nullptr;
-  void OnTriggerEnter(Collider&) override { ++*events; }
-  void OnTriggerExit(Collider&) override { ++*events; }
+  std::int64_t* Events = nullptr;
+  void OnTriggerEnter(Collider&) override { ++*Events; }
+  void OnTriggerExit(Collider&) override { ++*Events; }
 };
 
 // Moves every unit, then casts the frame's rays: with `interleaved`, one ray after each tenth of the
 // moves, as gunners that walk and aim in turn would (every cast then has moved colliders to sync).
 class Army : public Behaviour {
  public:
-  std::vector<Transform*> units;
-  bool withRays = true;
-  bool interleaved = false;
-  float time = 0.0f;
-  std::int64_t hits = 0;
+  std::vector<Transform*> Units;
+  bool WithRays = true;
+  bool Interleaved = false;
+  float Time = 0.0f;
+  std::int64_t Hits = 0;
 
   static glm::vec3 UnitPosition(int i, float t) {
     const float lane = (static_cast<float>(i % 20) - 9.5f) * 0.7f;
@@ -53,58 +53,58 @@ class Army : public Behaviour {
   void Update() override {
     constexpr int PAIRS = RAY_COUNT / 2;
     constexpr int MOVES_PER_PAIR = UNIT_COUNT / PAIRS;
-    time += static_cast<float>(FRAME);
+    Time += static_cast<float>(FRAME);
     int pair = 0;
     for (int i = 0; i < UNIT_COUNT; ++i) {
-      units[i]->SetPosition(UnitPosition(i, time));
-      if (withRays && interleaved && (i + 1) % MOVES_PER_PAIR == 0 && pair < PAIRS) CastPair(pair++);
+      Units[i]->SetPosition(UnitPosition(i, Time));
+      if (WithRays && Interleaved && (i + 1) % MOVES_PER_PAIR == 0 && pair < PAIRS) CastPair(pair++);
     }
-    while (withRays && pair < PAIRS) CastPair(pair++);
+    while (WithRays && pair < PAIRS) CastPair(pair++);
   }
 
   // Half the rays are drawing input from the camera (all layers), half gunner lines of fire
   // against "SpawnArea"; each call casts one of each.
   void CastPair(int r) {
     const glm::vec3 camera(0, 25, -35);
-    const glm::vec3 target(std::sin(time + r) * 10.0f, 0.0f, std::cos(time * 0.7f + r) * 25.0f);
+    const glm::vec3 target(std::sin(Time + r) * 10.0f, 0.0f, std::cos(Time * 0.7f + r) * 25.0f);
     RaycastHit hit;
-    if (Physics::Raycast(camera, target - camera, hit)) ++hits;
-    const glm::vec3 from = units[r]->Position() + glm::vec3(0, 1, 0);
-    const glm::vec3 to = units[UNIT_COUNT - 1 - r]->Position() + glm::vec3(0, 1, 0);
-    if (Physics::Raycast(from, to - from, glm::distance(from, to), spawnArea)) ++hits;
+    if (Physics::Raycast(camera, target - camera, hit)) ++Hits;
+    const glm::vec3 from = Units[r]->Position() + glm::vec3(0, 1, 0);
+    const glm::vec3 to = Units[UNIT_COUNT - 1 - r]->Position() + glm::vec3(0, 1, 0);
+    if (Physics::Raycast(from, to - from, glm::distance(from, to), SpawnArea)) ++Hits;
   }
 
-  LayerMask spawnArea;
+  LayerMask SpawnArea;
 };
 
 struct Battle {
   Engine engine;
   Army* army = nullptr;
-  std::int64_t events = 0;
+  std::int64_t Events = 0;
 
   explicit Battle(bool withPhysics) {
     const int unitLayer = LayerMask::NameToLayer("Unit");
     GameObject& ground = GameObject::Create("Ground");
     ground.SetLayer(LayerMask::NameToLayer("SpawnArea"));
     ground.transform().SetLocalScale({3, 1, 6});  // the 10 x 10 plane as a 30 x 60 field
-    ground.AddComponent<MeshRenderer>().mesh = "Plane";
+    ground.AddComponent<MeshRenderer>().Mesh = "Plane";
     if (withPhysics) ground.AddComponent<MeshCollider>();
 
     GameObject& commander = GameObject::Create("Army");
     army = &commander.AddComponent<Army>();
-    army->withRays = withPhysics;
-    army->spawnArea = LayerMask::GetMask("SpawnArea");
+    army->WithRays = withPhysics;
+    army->SpawnArea = LayerMask::GetMask("SpawnArea");
     for (int i = 0; i < UNIT_COUNT; ++i) {
       GameObject& unit = GameObject::Create("Unit");
       unit.SetLayer(unitLayer);
       unit.transform().SetPosition(Army::UnitPosition(i, 0.0f));
       if (withPhysics) {
         auto& capsule = unit.AddComponent<CapsuleCollider>();
-        capsule.radius = 0.4f;
-        capsule.height = 1.8f;
-        capsule.center = {0, 0.9f, 0};
+        capsule.Radius = 0.4f;
+        capsule.Height = 1.8f;
+        capsule.Center = {0, 0.9f, 0};
       }
-      army->units.push_back(&unit.transform());
+      army->Units.push_back(&unit.transform());
     }
 
     GameObject& bomb = GameObject::Create("Bomb");
@@ -112,27 +112,27 @@ struct Battle {
     killer.transform().SetLocalPosition({0, 1, 0});
     if (withPhysics) {
       auto& range = bomb.AddComponent<SphereCollider>();
-      range.isTrigger = true;
-      range.radius = 3.0f;
+      range.IsTrigger = true;
+      range.Radius = 3.0f;
       auto& box = killer.AddComponent<BoxCollider>();
-      box.isTrigger = true;
-      box.size = {3, 2, 3};
+      box.IsTrigger = true;
+      box.Size = {3, 2, 3};
     }
-    bomb.AddComponent<ZoneCounter>().events = &events;
-    killer.AddComponent<ZoneCounter>().events = &events;
+    bomb.AddComponent<ZoneCounter>().Events = &Events;
+    killer.AddComponent<ZoneCounter>().Events = &Events;
     engine.Step(FRAME);
   }
 };
 
 void Report(benchmark::State& state, const Battle& battle) {
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["rays_hit_per_frame"] = benchmark::Counter(static_cast<double>(battle.army->hits) / frames);
-  state.counters["trigger_calls_per_frame"] = benchmark::Counter(static_cast<double>(battle.events) / frames);
+  state.counters["rays_hit_per_frame"] = benchmark::Counter(static_cast<double>(battle.army->Hits) / frames);
+  state.counters["trigger_calls_per_frame"] = benchmark::Counter(static_cast<double>(battle.Events) / frames);
 }
 
 void BM_PhysicsSystemBattleFrame(benchmark::State& state) {
   Battle battle(true);
-  battle.army->interleaved = state.range(0) != 0;
+  battle.army->Interleaved = state.range(0) != 0;
   for (auto _ : state) battle.engine.Step(FRAME);
   Report(state, battle);
 }

@@ -21,29 +21,29 @@ class BenchStore {
   explicit BenchStore(bool inMemory) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
-      folder = pattern;
+      Folder = pattern;
     }
-    store = inMemory ? PrefStore::OpenInMemory() : PrefStore::Open(folder);
+    Store = inMemory ? PrefStore::OpenInMemory() : PrefStore::Open(Folder);
     for (const char* key : {"LEVEL", "Inventory_GOLD", "Inventory_GEMS", "Inventory_ENERGY", "FIGHTER", "GUNNER",
                             "WALL", "HASLOSTONCE", "UPGRADE_COMPLETED", "Sound", "NOTIFICATION_CONSENT", "Vibration"}) {
-      store->SetInt(key, 1);
+      Store->SetInt(key, 1);
     }
-    store->Save();
+    Store->Save();
   }
   ~BenchStore() {
-    store.reset();
+    Store.reset();
     std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    std::filesystem::remove_all(Folder, ec);
   }
 
-  std::filesystem::path folder;
-  std::unique_ptr<PrefStore> store;
+  std::filesystem::path Folder;
+  std::unique_ptr<PrefStore> Store;
 };
 
 void BM_GetInt(benchmark::State& state) {
   BenchStore bench(false);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bench.store->GetInt("Inventory_GOLD", 0));
+    benchmark::DoNotOptimize(bench.Store->GetInt("Inventory_GOLD", 0));
   }
 }
 BENCHMARK(BM_GetInt);
@@ -51,7 +51,7 @@ BENCHMARK(BM_GetInt);
 void BM_GetIntAbsentKey(benchmark::State& state) {
   BenchStore bench(false);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bench.store->GetInt("NOT_THERE", 7));
+    benchmark::DoNotOptimize(bench.Store->GetInt("NOT_THERE", 7));
   }
 }
 BENCHMARK(BM_GetIntAbsentKey);
@@ -60,9 +60,9 @@ void BM_SetIntWithoutSave(benchmark::State& state) {
   BenchStore bench(false);
   int value = 0;
   for (auto _ : state) {
-    bench.store->SetInt("Inventory_GOLD", ++value);
+    bench.Store->SetInt("Inventory_GOLD", ++value);
   }
-  bench.store->Save();
+  bench.Store->Save();
 }
 BENCHMARK(BM_SetIntWithoutSave);
 
@@ -71,8 +71,8 @@ void BM_SetIntAndSaveToFile(benchmark::State& state) {
   BenchStore bench(false);
   int value = 0;
   for (auto _ : state) {
-    bench.store->SetInt("Inventory_GOLD", ++value);
-    bench.store->Save();
+    bench.Store->SetInt("Inventory_GOLD", ++value);
+    bench.Store->Save();
   }
 }
 BENCHMARK(BM_SetIntAndSaveToFile)->Unit(benchmark::kMicrosecond);
@@ -83,9 +83,9 @@ void BM_TenSetIntsAndOneSaveToFile(benchmark::State& state) {
   int value = 0;
   for (auto _ : state) {
     for (int i = 0; i < 10; ++i) {
-      bench.store->SetInt("key" + std::to_string(i), ++value);
+      bench.Store->SetInt("key" + std::to_string(i), ++value);
     }
-    bench.store->Save();
+    bench.Store->Save();
   }
 }
 BENCHMARK(BM_TenSetIntsAndOneSaveToFile)->Unit(benchmark::kMicrosecond);
@@ -94,8 +94,8 @@ void BM_SetIntAndSaveInMemory(benchmark::State& state) {
   BenchStore bench(true);
   int value = 0;
   for (auto _ : state) {
-    bench.store->SetInt("Inventory_GOLD", ++value);
-    bench.store->Save();
+    bench.Store->SetInt("Inventory_GOLD", ++value);
+    bench.Store->Save();
   }
 }
 BENCHMARK(BM_SetIntAndSaveInMemory);
@@ -104,7 +104,7 @@ BENCHMARK(BM_SetIntAndSaveInMemory);
 void BM_SaveWithNothingPending(benchmark::State& state) {
   BenchStore bench(false);
   for (auto _ : state) {
-    bench.store->Save();
+    bench.Store->Save();
   }
 }
 BENCHMARK(BM_SaveWithNothingPending);

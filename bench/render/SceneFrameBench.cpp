@@ -47,7 +47,7 @@ RectTransform& Rect(GameObject& g) { return static_cast<RectTransform&>(g.transf
 
 GameObject& UiElement(const char* name, Transform& parent, glm::vec2 size, glm::vec2 at) {
   GameObject& g = GameObject::Create(name, &parent, std::make_unique<RectTransform>());
-  Rect(g).sizeDelta = size;
+  Rect(g).SizeDelta = size;
   g.transform().SetLocalPosition({at, 0});
   return g;
 }
@@ -58,8 +58,8 @@ void Stage(Material& ground) {
   camera.transform().SetPosition({0, 38, -62});
   camera.transform().SetEulerAngles({35, 0, 0});
   Camera& c = camera.AddComponent<Camera>();
-  c.fieldOfView = 45;
-  c.farClipPlane = 300;
+  c.FieldOfView = 45;
+  c.FarClipPlane = 300;
   GameObject& sun = GameObject::Create("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<Light>();
@@ -67,9 +67,9 @@ void Stage(Material& ground) {
   GameObject& field = GameObject::Create("Ground");
   field.transform().SetLocalScale({4, 1, 10});
   MeshRenderer& plane = field.AddComponent<MeshRenderer>();
-  plane.mesh = "Plane";
-  plane.materials = {Ref<Material>(&ground)};
-  plane.castShadows = false;
+  plane.Mesh = "Plane";
+  plane.Materials = {Ref<Material>(&ground)};
+  plane.CastShadows = false;
 }
 
 void Units() {
@@ -81,21 +81,21 @@ void Units() {
         {static_cast<float>(i % 10) * 3.0f - 13.5f, 0.0f, static_cast<float>(i / 10) * 8.0f - 40.0f});
     unit.transform().SetEulerAngles({0, player ? 0.0f : 180.0f, 0});
     Animator& animator = unit.AddComponent<Animator>();
-    animator.controller = &controller;
+    animator.Controller = &controller;
     animator.SetFloat("Velocity", 3.0f);
     ModelRenderer& model = unit.AddComponent<ModelRenderer>();
-    model.model = "models/humanoid.json";
-    model.teamColor = player ? Color{0.2f, 0.4f, 1, 1} : Color{1, 0.25f, 0.2f, 1};
-    model.clips = {{"Walk", "models/walk.json"}};
+    model.Model = "models/humanoid.json";
+    model.TeamColor = player ? Color{0.2f, 0.4f, 1, 1} : Color{1, 0.25f, 0.2f, 1};
+    model.Clips = {{"Walk", "models/walk.json"}};
 
     GameObject& bar = GameObject::Create("Health", &unit.transform(), std::make_unique<RectTransform>());
     bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
     bar.transform().SetLocalPosition({0, 2.3f, 0});
     bar.transform().SetLocalScale(glm::vec3(0.01f));
-    Rect(bar).sizeDelta = {100, 14};
+    Rect(bar).SizeDelta = {100, 14};
     UiElement("Back", bar.transform(), {100, 14}, {0, 0}).AddComponent<Image>().color = {0, 0, 0, 0.6f};
     Image& fill = UiElement("Fill", bar.transform(), {96, 10}, {0, 0}).AddComponent<Image>();
-    fill.color = model.teamColor;
+    fill.color = model.TeamColor;
     fill.type = Image::Type::Filled;
     fill.SetFillAmount(0.3f + 0.007f * static_cast<float>(i));
   }
@@ -154,7 +154,7 @@ void EngineBattleFrame(benchmark::State& state) {
   FrameRenderer& gpu = player->Renderer();
   SdlWindow& window = player->Window();
   EngineOptions options;
-  options.hasScreen = true;
+  options.HasScreen = true;
   Material ground;
   // The empty frame: the same camera and sun, nothing to see.
   auto empty = std::make_unique<Engine>(options);

@@ -9,11 +9,11 @@ std::uint64_t AllocationCount();
 // Counts the allocations made between construction and Count().
 class AllocationScope {
  public:
-  AllocationScope() : start(AllocationCount()) {}
-  std::uint64_t Count() const { return AllocationCount() - start; }
+  AllocationScope() : Start(AllocationCount()) {}
+  std::uint64_t Count() const { return AllocationCount() - Start; }
 
  private:
-  std::uint64_t start;
+  std::uint64_t Start;
 };
 
 }  // namespace bench_support

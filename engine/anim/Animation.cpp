@@ -11,7 +11,7 @@ namespace engine {
 
 void Animation::OnEnable() {
   World::Current().Service<AnimationSystem>().Add(*this);
-  if (playAutomatically) {
+  if (PlayAutomatically) {
     Rewind();
     Play();
   }
@@ -21,10 +21,10 @@ void Animation::OnDisable() {
   if (auto* s = World::Current().FindService<AnimationSystem>()) s->Remove(*this);
 }
 
-void Animation::Play() { playing = clip.Get() != nullptr; }
+void Animation::Play() { Playing = Clip.Get() != nullptr; }
 
 void Animation::Stop() {
-  playing = false;
+  Playing = false;
   time = 0.0f;
 }
 
@@ -33,20 +33,20 @@ void Animation::Rewind() { time = 0.0f; }
 void Animation::Sample(float t) { Apply(t); }
 
 void Animation::Advance(float deltaTime) {
-  if (!playing || !clip) return;
+  if (!Playing || !Clip) return;
   time += deltaTime;
-  const AnimationClip& c = clip->clip;
+  const AnimationClip& c = Clip->Clip;
   if (!c.Loops() && time >= c.Length()) {
     time = c.Length();
     Apply(time);
-    playing = false;
+    Playing = false;
     return;
   }
   Apply(time);
 }
 
 void Animation::Apply(float t) {
-  if (clip) pose.Apply(*gameObject(), clip->clip, t);
+  if (Clip) Pose.Apply(*gameObject(), Clip->Clip, t);
 }
 
 }  // namespace engine

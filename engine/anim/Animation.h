@@ -13,14 +13,14 @@ class Transform;
 // sequence phase of every frame.
 class Animation : public Behaviour {
  public:
-  Ref<AnimationClipAsset> clip;
+  Ref<AnimationClipAsset> Clip;
   // Plays the clip from its start each time the object becomes active (a flight shown again replays).
-  bool playAutomatically = false;
+  bool PlayAutomatically = false;
 
   template <class V>
   void Fields(V& v) {
-    v("clip", clip);
-    v("playAutomatically", playAutomatically);
+    v("clip", Clip);
+    v("playAutomatically", PlayAutomatically);
   }
 
   // Plays from the current time (after Rewind or Stop: from the start).
@@ -31,7 +31,7 @@ class Animation : public Behaviour {
   void Rewind();
   // Puts the object in the clip's pose at `time` now, without playing.
   void Sample(float time);
-  bool IsPlaying() const { return playing; }
+  bool IsPlaying() const { return Playing; }
   float Time() const { return time; }
 
   void OnEnable() override;
@@ -42,8 +42,8 @@ class Animation : public Behaviour {
  private:
   void Apply(float t);
   float time = 0.0f;
-  bool playing = false;
-  ClipTargets pose;
+  bool Playing = false;
+  ClipTargets Pose;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ std::vector<Key> Keys(const Json& list, const std::string& field, float length, 
     if (time < 0.0f || time > length) {
       Refuse(where + ".time", "must lie within the clip's length (0.." + std::to_string(length) + ")");
     }
-    if (!keys.empty() && time <= keys.back().time) {
+    if (!keys.empty() && time <= keys.back().Time) {
       Refuse(where + ".time", "must come after the previous key");
     }
     keys.push_back(Key{time, convert(Required(key, "value", where), where + ".value")});
@@ -57,43 +57,43 @@ std::vector<Key> Keys(const Json& list, const std::string& field, float length, 
 
 // Where a time falls among keys: the two keys around it and how far from the first to the second.
 struct Span {
-  std::size_t from = 0;
-  std::size_t to = 0;
-  float blend = 0.0f;
+  std::size_t From = 0;
+  std::size_t To = 0;
+  float Blend = 0.0f;
 };
 
 template <class Key>
 Span Locate(const std::vector<Key>& keys, float t, float length, bool loops) {
   const std::size_t last = keys.size() - 1;
   if (keys.size() == 1) return {0, 0, 0.0f};
-  if (t < keys.front().time || t >= keys.back().time) {
-    if (!loops) return t < keys.front().time ? Span{0, 0, 0.0f} : Span{last, last, 0.0f};
+  if (t < keys.front().Time || t >= keys.back().Time) {
+    if (!loops) return t < keys.front().Time ? Span{0, 0, 0.0f} : Span{last, last, 0.0f};
     // Across the wrap: from the last key round to the first one.
-    const float gap = length - keys.back().time + keys.front().time;
-    const float into = t >= keys.back().time ? t - keys.back().time : t + length - keys.back().time;
+    const float gap = length - keys.back().Time + keys.front().Time;
+    const float into = t >= keys.back().Time ? t - keys.back().Time : t + length - keys.back().Time;
     return {last, 0, gap > 0.0f ? std::clamp(into / gap, 0.0f, 1.0f) : 0.0f};
   }
   const auto after =
-      std::upper_bound(keys.begin(), keys.end(), t, [](float value, const Key& k) { return value < k.time; });
+      std::upper_bound(keys.begin(), keys.end(), t, [](float value, const Key& k) { return value < k.Time; });
   const auto to = static_cast<std::size_t>(after - keys.begin());
   const std::size_t from = to - 1;
-  const float width = keys[to].time - keys[from].time;
-  return {from, to, (t - keys[from].time) / width};
+  const float width = keys[to].Time - keys[from].Time;
+  return {from, to, (t - keys[from].Time) / width};
 }
 
 glm::vec3 SampleVec3(const std::vector<Vec3Key>& keys, float t, float length, bool loops) {
   const Span s = Locate(keys, t, length, loops);
-  return glm::mix(keys[s.from].value, keys[s.to].value, s.blend);
+  return glm::mix(keys[s.From].Value, keys[s.To].Value, s.Blend);
 }
 
 float SampleFloat(const std::vector<FloatKey>& keys, float t, float length, bool loops) {
   const Span s = Locate(keys, t, length, loops);
-  return keys[s.from].value + (keys[s.to].value - keys[s.from].value) * s.blend;
+  return keys[s.From].Value + (keys[s.To].Value - keys[s.From].Value) * s.Blend;
 }
 
 glm::quat SampleRotation(const std::vector<RotationKey>& keys, float t, float length, bool loops) {
   const Span s = Locate(keys, t, length, loops);
-  return glm::normalize(glm::slerp(keys[s.from].value, keys[s.to].value, s.blend));
+  return glm::normalize(glm::slerp(keys[s.From].Value, keys[s.To].Value, s.Blend));
 }
 
 }  // namespace
@@ -105,13 +105,13 @@ struct ClipParser {
     AnimationClip clip;
     if (const auto it = root.find("name"); it != root.end()) {
       if (!it->is_string()) Refuse("name", "must be a string");
-      clip.clipName = it->get<std::string>();
+      clip.ClipName = it->get<std::string>();
     }
-    clip.clipLength = FiniteNumber(Required(root, "length", ""), "length");
-    if (clip.clipLength <= 0.0f) Refuse("length", "must be above 0 seconds");
+    clip.ClipLength = FiniteNumber(Required(root, "length", ""), "length");
+    if (clip.ClipLength <= 0.0f) Refuse("length", "must be above 0 seconds");
     if (const auto it = root.find("loop"); it != root.end()) {
       if (!it->is_boolean()) Refuse("loop", "must be true or false");
-      clip.looping = it->get<bool>();
+      clip.Looping = it->get<bool>();
     }
     const Json& tracks = Required(root, "tracks", "");
     if (!tracks.is_array()) Refuse("tracks", "must be an array");
@@ -126,19 +126,19 @@ struct ClipParser {
         Refuse(where + ".part", "must be a part name");
       }
       PartTrack out;
-      out.part = part.get<std::string>();
-      if (!seen.insert(out.part).second) Refuse(where + ".part", "'" + out.part + "' has a track already");
-      const float length = clip.clipLength;
+      out.Part = part.get<std::string>();
+      if (!seen.insert(out.Part).second) Refuse(where + ".part", "'" + out.Part + "' has a track already");
+      const float length = clip.ClipLength;
       if (track.contains("position"))
-        out.position = Keys<Vec3Key>(track["position"], where + ".position", length, PositionValue);
+        out.Position = Keys<Vec3Key>(track["position"], where + ".position", length, PositionValue);
       if (track.contains("rotation"))
-        out.rotation = Keys<RotationKey>(track["rotation"], where + ".rotation", length, RotationValue);
-      if (track.contains("scale")) out.scale = Keys<Vec3Key>(track["scale"], where + ".scale", length, PositionValue);
-      if (track.contains("alpha")) out.alpha = Keys<FloatKey>(track["alpha"], where + ".alpha", length, AlphaValue);
-      if (out.position.empty() && out.rotation.empty() && out.scale.empty() && out.alpha.empty()) {
+        out.Rotation = Keys<RotationKey>(track["rotation"], where + ".rotation", length, RotationValue);
+      if (track.contains("scale")) out.Scale = Keys<Vec3Key>(track["scale"], where + ".scale", length, PositionValue);
+      if (track.contains("alpha")) out.Alpha = Keys<FloatKey>(track["alpha"], where + ".alpha", length, AlphaValue);
+      if (out.Position.empty() && out.Rotation.empty() && out.Scale.empty() && out.Alpha.empty()) {
         Refuse(where, "keys none of position, rotation, scale or alpha");
       }
-      clip.partTracks.push_back(std::move(out));
+      clip.PartTracks.push_back(std::move(out));
     }
     return clip;
   }
@@ -154,24 +154,24 @@ AnimationClip AnimationClip::Load(const AssetDatabase& database, const std::stri
 
 float AnimationClip::ClipTime(float time) const {
   if (!std::isfinite(time)) return 0.0f;
-  if (!looping) return std::clamp(time, 0.0f, clipLength);
-  float t = std::fmod(time, clipLength);
-  if (t < 0.0f) t += clipLength;
+  if (!Looping) return std::clamp(time, 0.0f, ClipLength);
+  float t = std::fmod(time, ClipLength);
+  if (t < 0.0f) t += ClipLength;
   // fmod of a value just below a multiple of the length can round up to the length itself.
-  return t >= clipLength ? 0.0f : t;
+  return t >= ClipLength ? 0.0f : t;
 }
 
 void AnimationClip::Sample(float time, std::vector<PartPose>& out) const {
   const float t = ClipTime(time);
-  out.resize(partTracks.size());
-  for (std::size_t i = 0; i < partTracks.size(); ++i) {
-    const PartTrack& track = partTracks[i];
+  out.resize(PartTracks.size());
+  for (std::size_t i = 0; i < PartTracks.size(); ++i) {
+    const PartTrack& track = PartTracks[i];
     PartPose& pose = out[i];
     pose = PartPose{};
-    if (!track.position.empty()) pose.position = SampleVec3(track.position, t, clipLength, looping);
-    if (!track.rotation.empty()) pose.rotation = SampleRotation(track.rotation, t, clipLength, looping);
-    if (!track.scale.empty()) pose.scale = SampleVec3(track.scale, t, clipLength, looping);
-    if (!track.alpha.empty()) pose.alpha = SampleFloat(track.alpha, t, clipLength, looping);
+    if (!track.Position.empty()) pose.Position = SampleVec3(track.Position, t, ClipLength, Looping);
+    if (!track.Rotation.empty()) pose.Rotation = SampleRotation(track.Rotation, t, ClipLength, Looping);
+    if (!track.Scale.empty()) pose.Scale = SampleVec3(track.Scale, t, ClipLength, Looping);
+    if (!track.Alpha.empty()) pose.Alpha = SampleFloat(track.Alpha, t, ClipLength, Looping);
   }
 }
 

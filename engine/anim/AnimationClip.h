@@ -15,35 +15,35 @@
 namespace engine {
 
 struct Vec3Key {
-  float time = 0.0f;  // seconds from the clip's start, 0..Length
-  glm::vec3 value{0.0f};
+  float Time = 0.0f;  // seconds from the clip's start, 0..Length
+  glm::vec3 Value{0.0f};
 };
 
 struct FloatKey {
-  float time = 0.0f;
-  float value = 0.0f;
+  float Time = 0.0f;
+  float Value = 0.0f;
 };
 
 struct RotationKey {
-  float time = 0.0f;
-  glm::quat value{1.0f, 0.0f, 0.0f, 0.0f};
+  float Time = 0.0f;
+  glm::quat Value{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Keys of one channel are sorted by time with no two at the same time; an empty channel is not keyed.
 struct PartTrack {
-  std::string part;
-  std::vector<Vec3Key> position;
-  std::vector<RotationKey> rotation;
-  std::vector<Vec3Key> scale;
-  std::vector<FloatKey> alpha;  // opacity of the part's canvas group (user-interface clips)
+  std::string Part;
+  std::vector<Vec3Key> Position;
+  std::vector<RotationKey> Rotation;
+  std::vector<Vec3Key> Scale;
+  std::vector<FloatKey> Alpha;  // opacity of the part's canvas group (user-interface clips)
 };
 
 // The local pose the clip gives one part: only keyed channels have a value.
 struct PartPose {
-  std::optional<glm::vec3> position;
-  std::optional<glm::quat> rotation;
-  std::optional<glm::vec3> scale;
-  std::optional<float> alpha;
+  std::optional<glm::vec3> Position;
+  std::optional<glm::quat> Rotation;
+  std::optional<glm::vec3> Scale;
+  std::optional<float> Alpha;
 };
 
 class AssetDatabase;
@@ -65,10 +65,10 @@ class AnimationClip {
 
   AnimationClip() = default;
 
-  const std::string& Name() const { return clipName; }
-  float Length() const { return clipLength; }
-  bool Loops() const { return looping; }
-  const std::vector<PartTrack>& Tracks() const { return partTracks; }
+  const std::string& Name() const { return ClipName; }
+  float Length() const { return ClipLength; }
+  bool Loops() const { return Looping; }
+  const std::vector<PartTrack>& Tracks() const { return PartTracks; }
 
   // The clip time that a play time reads: wrapped into [0, Length) for a looping clip (negative times
   // too), clamped to [0, Length] otherwise. A time that is not finite reads 0.
@@ -80,10 +80,10 @@ class AnimationClip {
 
  private:
   friend struct ClipParser;
-  std::string clipName;
-  float clipLength = 1.0f;
-  bool looping = false;
-  std::vector<PartTrack> partTracks;
+  std::string ClipName;
+  float ClipLength = 1.0f;
+  bool Looping = false;
+  std::vector<PartTrack> PartTracks;
 };
 
 }  // namespace engine

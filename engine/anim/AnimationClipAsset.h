@@ -7,7 +7,7 @@ namespace engine {
 // A clip file (".clip", JSON) as an asset.
 class AnimationClipAsset : public Asset {
  public:
-  AnimationClip clip;
+  AnimationClip Clip;
 };
 
 }  // namespace engine

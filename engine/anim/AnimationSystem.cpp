@@ -9,21 +9,21 @@
 namespace engine {
 
 void AnimationSystem::Add(Animation& a) {
-  if (std::find(animations.begin(), animations.end(), &a) == animations.end()) animations.push_back(&a);
+  if (std::find(Animations.begin(), Animations.end(), &a) == Animations.end()) Animations.push_back(&a);
 }
 
-void AnimationSystem::Remove(Animation& a) { std::erase(animations, &a); }
+void AnimationSystem::Remove(Animation& a) { std::erase(Animations, &a); }
 
 void AnimationSystem::Add(Animator& a) {
-  if (std::find(animators.begin(), animators.end(), &a) == animators.end()) animators.push_back(&a);
+  if (std::find(Animators.begin(), Animators.end(), &a) == Animators.end()) Animators.push_back(&a);
 }
 
-void AnimationSystem::Remove(Animator& a) { std::erase(animators, &a); }
+void AnimationSystem::Remove(Animator& a) { std::erase(Animators, &a); }
 
 void AnimationSystem::Advance(World& world) {
-  const float dt = world.GetClock().deltaTime;
-  for (size_t i = 0; i < animations.size(); ++i) animations[i]->Advance(dt);
-  for (size_t i = 0; i < animators.size(); ++i) animators[i]->Advance(dt);
+  const float dt = world.GetClock().DeltaTime;
+  for (size_t i = 0; i < Animations.size(); ++i) Animations[i]->Advance(dt);
+  for (size_t i = 0; i < Animators.size(); ++i) Animators[i]->Advance(dt);
 }
 
 }  // namespace engine

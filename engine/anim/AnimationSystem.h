@@ -20,8 +20,8 @@ class AnimationSystem : public EngineSystem {
   void Remove(Animator& a);
 
  private:
-  std::vector<Animation*> animations;
-  std::vector<Animator*> animators;
+  std::vector<Animation*> Animations;
+  std::vector<Animator*> Animators;
 };
 
 }  // namespace engine

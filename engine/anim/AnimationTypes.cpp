@@ -15,7 +15,7 @@ void RegisterAnimationTypes() {
   TypeRegistry::Register<Animator>("Animator");
   AssetDatabase::RegisterFileLoader(".clip", [](const std::filesystem::path&, const std::string& path) {
     auto asset = std::make_unique<AnimationClipAsset>();
-    asset->clip = AnimationClip::Load(World::Current().Service<AssetDatabase>(), path);
+    asset->Clip = AnimationClip::Load(World::Current().Service<AssetDatabase>(), path);
     return asset;
   });
   AssetDatabase::RegisterFileLoader(".controller", [](const std::filesystem::path&, const std::string& path) {

@@ -17,32 +17,32 @@ void Animator::OnDisable() {
 }
 
 bool Animator::Ready() {
-  const AnimatorController* c = controller.Get();
-  if (c == bound) return bound != nullptr;
-  bound = c;
-  values.clear();
-  poses.clear();
+  const AnimatorController* c = Controller.Get();
+  if (c == Bound) return Bound != nullptr;
+  Bound = c;
+  Values.clear();
+  Poses.clear();
   current = -1;
   if (!c) return false;
-  for (const AnimatorParameter& p : c->Parameters()) values.push_back(p.Default);
-  poses.resize(c->States().size());
+  for (const AnimatorParameter& p : c->Parameters()) Values.push_back(p.Default);
+  Poses.resize(c->States().size());
   Enter(c->DefaultState());
   return true;
 }
 
 AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType type) {
   if (!Ready()) return nullptr;
-  const int i = bound->FindParameter(name, type);
-  return i < 0 ? nullptr : &values[i];
+  const int i = Bound->FindParameter(name, type);
+  return i < 0 ? nullptr : &Values[i];
 }
 
 const AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType type) const {
-  const AnimatorController* c = controller.Get();
+  const AnimatorController* c = Controller.Get();
   if (!c) return nullptr;
   const int i = c->FindParameter(name, type);
   if (i < 0) return nullptr;
   // Not yet taken up: the values are still the controller's defaults.
-  return c == bound ? &values[i] : &c->Parameters()[i].Default;
+  return c == Bound ? &Values[i] : &c->Parameters()[i].Default;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -79,34 +79,34 @@ bool Animator::GetTrigger(std::string_view name) const {
 }
 
 std::string_view Animator::CurrentStateName() const {
-  const AnimatorController* c = controller.Get();
+  const AnimatorController* c = Controller.Get();
   if (!c) return {};
-  return c->States()[c == bound ? current : c->DefaultState()].name;
+  return c->States()[c == Bound ? current : c->DefaultState()].Name;
 }
 
 float Animator::NormalizedTime() const {
-  const AnimatorController* c = controller.Get();
-  if (!c || c != bound) return 0.0f;
-  return stateTime / c->States()[current].Length();
+  const AnimatorController* c = Controller.Get();
+  if (!c || c != Bound) return 0.0f;
+  return StateTime / c->States()[current].Length();
 }
 
 void Animator::Enter(int state) {
   current = state;
-  stateTime = 0.0f;
-  lastNormalized = -1.0f;
+  StateTime = 0.0f;
+  LastNormalized = -1.0f;
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
-  const AnimatorValue& v = values[c.parameter];
-  switch (c.mode) {
+  const AnimatorValue& v = Values[c.Parameter];
+  switch (c.Mode) {
     case AnimatorConditionMode::Greater:
-      return v.Float > c.threshold;
+      return v.Float > c.Threshold;
     case AnimatorConditionMode::Less:
-      return v.Float < c.threshold;
+      return v.Float < c.Threshold;
     case AnimatorConditionMode::Equals:
-      return v.Int == c.value;
+      return v.Int == c.Value;
     case AnimatorConditionMode::NotEquals:
-      return v.Int != c.value;
+      return v.Int != c.Value;
     case AnimatorConditionMode::True:
       return v.Bool;
     case AnimatorConditionMode::False:
@@ -118,49 +118,49 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 }
 
 bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const {
-  if (t.hasExitTime) {
-    if (after < t.exitTime) return false;
-    if (from.loop) {
+  if (t.HasExitTime) {
+    if (after < t.ExitTime) return false;
+    if (from.Loop) {
       // The latest exit point reached so far; it must lie within this step.
-      const float point = t.exitTime + std::floor(after - t.exitTime);
+      const float point = t.ExitTime + std::floor(after - t.ExitTime);
       if (point <= before) return false;
     }
   }
-  for (const AnimatorCondition& c : t.conditions)
+  for (const AnimatorCondition& c : t.Conditions)
     if (!Holds(c)) return false;
   return true;
 }
 
 void Animator::Advance(float deltaTime) {
   if (!Ready()) return;
-  const AnimatorState& state = bound->States()[current];
-  stateTime += deltaTime * state.speed;
-  const float before = lastNormalized;
-  const float after = stateTime / state.Length();
-  lastNormalized = after;
+  const AnimatorState& state = Bound->States()[current];
+  StateTime += deltaTime * state.Speed;
+  const float before = LastNormalized;
+  const float after = StateTime / state.Length();
+  LastNormalized = after;
 
   const AnimatorTransition* taken = nullptr;
-  if (!state.terminal)
-    for (const AnimatorTransition& t : bound->AnyStateTransitions())
+  if (!state.Terminal)
+    for (const AnimatorTransition& t : Bound->AnyStateTransitions())
       if (!taken && CanTake(t, state, before, after)) taken = &t;
-  for (const AnimatorTransition& t : state.transitions)
+  for (const AnimatorTransition& t : state.Transitions)
     if (!taken && CanTake(t, state, before, after)) taken = &t;
   if (taken) {
-    for (const AnimatorCondition& c : taken->conditions)
-      if (c.mode == AnimatorConditionMode::Trigger) values[c.parameter].Bool = false;
-    Enter(taken->to);
+    for (const AnimatorCondition& c : taken->Conditions)
+      if (c.Mode == AnimatorConditionMode::Trigger) Values[c.Parameter].Bool = false;
+    Enter(taken->To);
   }
   Pose();
 }
 
 void Animator::Pose() {
-  const AnimatorState& state = bound->States()[current];
-  if (!state.clip || !gameObject()) return;
+  const AnimatorState& state = Bound->States()[current];
+  if (!state.Clip || !gameObject()) return;
   const float length = state.Length();
   // A state that does not loop holds its clip's last pose; the clip's own time would read the very
   // end of a looping clip as its start.
-  const float t = state.loop ? std::fmod(stateTime, length) : std::min(stateTime, std::nextafter(length, 0.0f));
-  poses[current].Apply(*gameObject(), state.clip->clip, t);
+  const float t = state.Loop ? std::fmod(StateTime, length) : std::min(StateTime, std::nextafter(length, 0.0f));
+  Poses[current].Apply(*gameObject(), state.Clip->Clip, t);
 }
 
 }  // namespace engine

@@ -24,11 +24,11 @@ namespace engine {
 // on every unit and does not check. Without a controller the animator does nothing.
 class Animator : public Behaviour {
  public:
-  Ref<AnimatorController> controller;
+  Ref<AnimatorController> Controller;
 
   template <class V>
   void Fields(V& v) {
-    v("controller", controller);
+    v("controller", Controller);
   }
 
   void SetFloat(std::string_view name, float value);
@@ -45,7 +45,7 @@ class Animator : public Behaviour {
 
   // The current state's name; empty without a controller.
   std::string_view CurrentStateName() const;
-  bool IsInState(std::string_view name) const { return controller && CurrentStateName() == name; }
+  bool IsInState(std::string_view name) const { return Controller && CurrentStateName() == name; }
   // Passes through the current state since it was entered: 0 on entry, 1 after one length of its
   // clip (1 second without a clip) at its speed; grows past 1 and keeps growing in a looping state.
   float NormalizedTime() const;
@@ -66,12 +66,12 @@ class Animator : public Behaviour {
   void Enter(int state);
   void Pose();
 
-  const AnimatorController* bound = nullptr;
-  std::vector<AnimatorValue> values;  // one per controller parameter
-  std::vector<ClipTargets> poses;     // one per controller state
+  const AnimatorController* Bound = nullptr;
+  std::vector<AnimatorValue> Values;  // one per controller parameter
+  std::vector<ClipTargets> Poses;     // one per controller state
   int current = -1;
-  float stateTime = 0.0f;        // clip seconds since the state was entered
-  float lastNormalized = -1.0f;  // before the state's first step: below every exit time
+  float StateTime = 0.0f;        // clip seconds since the state was entered
+  float LastNormalized = -1.0f;  // before the state's first step: below every exit time
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@ using namespace content_json;
 constexpr const char* ANY_STATE = "Any State";
 
 struct TypeName {
-  const char* name;
-  AnimatorParameterType type;
+  const char* Name;
+  AnimatorParameterType Type;
 };
 constexpr TypeName TYPES[] = {{"Float", AnimatorParameterType::Float},
                               {"Int", AnimatorParameterType::Int},
@@ -27,9 +27,9 @@ constexpr TypeName TYPES[] = {{"Float", AnimatorParameterType::Float},
                               {"Trigger", AnimatorParameterType::Trigger}};
 
 struct ModeName {
-  const char* name;
-  AnimatorConditionMode mode;
-  AnimatorParameterType on;
+  const char* Name;
+  AnimatorConditionMode Mode;
+  AnimatorParameterType On;
 };
 constexpr ModeName MODES[] = {{"Greater", AnimatorConditionMode::Greater, AnimatorParameterType::Float},
                               {"Less", AnimatorConditionMode::Less, AnimatorParameterType::Float},
@@ -41,7 +41,7 @@ constexpr ModeName MODES[] = {{"Greater", AnimatorConditionMode::Greater, Animat
 
 const char* NameOf(AnimatorParameterType type) {
   for (const TypeName& t : TYPES)
-    if (t.type == type) return t.name;
+    if (t.Type == type) return t.Name;
   return "";
 }
 
@@ -87,24 +87,24 @@ const Json& Entry(const Json& list, size_t i, const std::string& field) {
 
 }  // namespace
 
-float AnimatorState::Length() const { return clip ? clip->clip.Length() : EMPTY_STATE_LENGTH; }
+float AnimatorState::Length() const { return Clip ? Clip->Clip.Length() : EmptyStateLength; }
 
 int AnimatorController::FindParameter(std::string_view name, AnimatorParameterType type) const {
   for (size_t i = 0; i < parameters.size(); ++i)
-    if (parameters[i].type == type && parameters[i].name == name) return static_cast<int>(i);
+    if (parameters[i].Type == type && parameters[i].Name == name) return static_cast<int>(i);
   return -1;
 }
 
 int AnimatorController::FindState(std::string_view name) const {
   for (size_t i = 0; i < states.size(); ++i)
-    if (states[i].name == name) return static_cast<int>(i);
+    if (states[i].Name == name) return static_cast<int>(i);
   return -1;
 }
 
 struct ControllerParser {
-  AnimatorController& out;
-  const std::string& path;
-  AssetDatabase& database;
+  AnimatorController& Out;
+  const std::string& Path;
+  AssetDatabase& Database;
 
   void Read(const Json& root) {
     if (!root.is_object()) Refuse("", "must be a JSON object");
@@ -115,7 +115,7 @@ struct ControllerParser {
     const Json& states = List(root, "states", "", true);
     if (states.empty()) Refuse("states", "must list at least one state");
     for (size_t i = 0; i < states.size(); ++i) ReadState(Entry(states, i, "states"), IndexPath("states", i));
-    out.defaultState = StateIndex(Required(root, "defaultState", ""), "defaultState");
+    Out.defaultState = StateIndex(Required(root, "defaultState", ""), "defaultState");
     const Json& transitions = List(root, "transitions", "", false);
     for (size_t i = 0; i < transitions.size(); ++i)
       ReadTransition(Entry(transitions, i, "transitions"), IndexPath("transitions", i));
@@ -124,17 +124,17 @@ struct ControllerParser {
   void ReadParameter(const Json& p, const std::string& where) {
     OnlyFields(p, where, {"name", "type", "default"});
     AnimatorParameter parameter;
-    parameter.name = Text(Required(p, "name", where), where + ".name");
+    parameter.Name = Text(Required(p, "name", where), where + ".name");
     const std::string type = Text(Required(p, "type", where), where + ".type");
     const auto known =
-        std::find_if(std::begin(TYPES), std::end(TYPES), [&](const TypeName& t) { return type == t.name; });
+        std::find_if(std::begin(TYPES), std::end(TYPES), [&](const TypeName& t) { return type == t.Name; });
     if (known == std::end(TYPES)) Refuse(where + ".type", "\"" + type + "\" is not one of Float, Int, Bool, Trigger");
-    parameter.type = known->type;
-    if (out.FindParameter(parameter.name, parameter.type) >= 0)
-      Refuse(where + ".name", "a " + Lower(type) + " parameter \"" + parameter.name + "\" is declared already");
+    parameter.Type = known->Type;
+    if (Out.FindParameter(parameter.Name, parameter.Type) >= 0)
+      Refuse(where + ".name", "a " + Lower(type) + " parameter \"" + parameter.Name + "\" is declared already");
     if (const Json* value = Optional(p, "default")) {
       const std::string field = where + ".default";
-      switch (parameter.type) {
+      switch (parameter.Type) {
         case AnimatorParameterType::Float:
           parameter.Default.Float = FiniteNumber(*value, field);
           break;
@@ -149,36 +149,36 @@ struct ControllerParser {
           Refuse(field, "a trigger has no default: it starts unset");
       }
     }
-    out.parameters.push_back(std::move(parameter));
+    Out.parameters.push_back(std::move(parameter));
   }
 
   void ReadState(const Json& s, const std::string& where) {
     OnlyFields(s, where, {"name", "clip", "speed", "loop", "terminal"});
     AnimatorState state;
-    state.name = Text(Required(s, "name", where), where + ".name");
-    if (state.name == ANY_STATE) Refuse(where + ".name", "\"Any State\" is the name of every state in transitions");
-    if (out.FindState(state.name) >= 0) Refuse(where + ".name", "a state \"" + state.name + "\" is listed already");
+    state.Name = Text(Required(s, "name", where), where + ".name");
+    if (state.Name == ANY_STATE) Refuse(where + ".name", "\"Any State\" is the name of every state in transitions");
+    if (Out.FindState(state.Name) >= 0) Refuse(where + ".name", "a state \"" + state.Name + "\" is listed already");
     if (const Json* clip = Optional(s, "clip")) {
       const std::string field = where + ".clip";
       const std::string reference = Text(*clip, field);
       if (reference[0] != '@') Refuse(field, "an asset reference starts with '@', found \"" + reference + "\"");
-      Object& asset = database.Load(reference.substr(1), typeid(AnimationClipAsset), path, field);
+      Object& asset = Database.Load(reference.substr(1), typeid(AnimationClipAsset), Path, field);
       auto* typed = dynamic_cast<AnimationClipAsset*>(&asset);
       if (!typed) Refuse(field, "\"" + reference + "\" is not an animation clip");
-      state.clip = typed;
+      state.Clip = typed;
     }
     if (const Json* speed = Optional(s, "speed")) {
-      state.speed = FiniteNumber(*speed, where + ".speed");
-      if (state.speed < 0.0f) Refuse(where + ".speed", "must be 0 or more");
+      state.Speed = FiniteNumber(*speed, where + ".speed");
+      if (state.Speed < 0.0f) Refuse(where + ".speed", "must be 0 or more");
     }
-    state.loop = Flag(s, "loop", where, state.clip && state.clip->clip.Loops());
-    state.terminal = Flag(s, "terminal", where, false);
-    out.states.push_back(std::move(state));
+    state.Loop = Flag(s, "loop", where, state.Clip && state.Clip->Clip.Loops());
+    state.Terminal = Flag(s, "terminal", where, false);
+    Out.states.push_back(std::move(state));
   }
 
   int StateIndex(const Json& value, const std::string& field) const {
     const std::string name = Text(value, field);
-    const int index = out.FindState(name);
+    const int index = Out.FindState(name);
     if (index < 0) Refuse(field, "no state named \"" + name + "\"");
     return index;
   }
@@ -188,24 +188,24 @@ struct ControllerParser {
     const Json& fromValue = Required(t, "from", where);
     const bool fromAny = fromValue.is_string() && fromValue.get<std::string>() == ANY_STATE;
     const int from = fromAny ? -1 : StateIndex(fromValue, where + ".from");
-    if (from >= 0 && out.states[from].terminal)
-      Refuse(where + ".from", "\"" + out.states[from].name + "\" is terminal: no transition leaves it");
+    if (from >= 0 && Out.states[from].Terminal)
+      Refuse(where + ".from", "\"" + Out.states[from].Name + "\" is terminal: no transition leaves it");
     AnimatorTransition transition;
-    transition.to = StateIndex(Required(t, "to", where), where + ".to");
-    transition.hasExitTime = Flag(t, "hasExitTime", where, false);
+    transition.To = StateIndex(Required(t, "to", where), where + ".to");
+    transition.HasExitTime = Flag(t, "hasExitTime", where, false);
     if (const Json* exitTime = Optional(t, "exitTime")) {
-      transition.exitTime = FiniteNumber(*exitTime, where + ".exitTime");
-      if (transition.exitTime < 0.0f) Refuse(where + ".exitTime", "must be 0 or more");
+      transition.ExitTime = FiniteNumber(*exitTime, where + ".exitTime");
+      if (transition.ExitTime < 0.0f) Refuse(where + ".exitTime", "must be 0 or more");
     }
     const Json& conditions = List(t, "conditions", where, false);
     for (size_t i = 0; i < conditions.size(); ++i) {
       const std::string at = IndexPath(where + ".conditions", i);
-      transition.conditions.push_back(ReadCondition(Entry(conditions, i, where + ".conditions"), at));
+      transition.Conditions.push_back(ReadCondition(Entry(conditions, i, where + ".conditions"), at));
     }
     // Without a condition it would be taken again in every step, and no other transition ever.
-    if (fromAny && transition.conditions.empty())
+    if (fromAny && transition.Conditions.empty())
       Refuse(where + ".conditions", "a transition from \"Any State\" needs at least one condition");
-    (fromAny ? out.anyState : out.states[from].transitions).push_back(std::move(transition));
+    (fromAny ? Out.AnyState : Out.states[from].Transitions).push_back(std::move(transition));
   }
 
   AnimatorCondition ReadCondition(const Json& c, const std::string& where) const {
@@ -213,25 +213,25 @@ struct ControllerParser {
     const std::string name = Text(Required(c, "parameter", where), where + ".parameter");
     const std::string mode = Text(Required(c, "mode", where), where + ".mode");
     const auto known =
-        std::find_if(std::begin(MODES), std::end(MODES), [&](const ModeName& m) { return mode == m.name; });
+        std::find_if(std::begin(MODES), std::end(MODES), [&](const ModeName& m) { return mode == m.Name; });
     if (known == std::end(MODES))
       Refuse(where + ".mode", "\"" + mode + "\" is not one of Greater, Less, Equals, NotEquals, True, False, Trigger");
     AnimatorCondition condition;
-    condition.mode = known->mode;
-    condition.parameter = out.FindParameter(name, known->on);
-    if (condition.parameter < 0)
-      Refuse(where + ".parameter", "no " + Lower(NameOf(known->on)) + " parameter named \"" + name + "\" (" + mode +
-                                       " tests a " + Lower(NameOf(known->on)) + ")");
+    condition.Mode = known->Mode;
+    condition.Parameter = Out.FindParameter(name, known->On);
+    if (condition.Parameter < 0)
+      Refuse(where + ".parameter", "no " + Lower(NameOf(known->On)) + " parameter named \"" + name + "\" (" + mode +
+                                       " tests a " + Lower(NameOf(known->On)) + ")");
     const Json* threshold = Optional(c, "threshold");
     const std::string field = where + ".threshold";
-    switch (known->on) {
+    switch (known->On) {
       case AnimatorParameterType::Float:
         if (!threshold) Refuse(field, "is missing");
-        condition.threshold = FiniteNumber(*threshold, field);
+        condition.Threshold = FiniteNumber(*threshold, field);
         break;
       case AnimatorParameterType::Int:
         if (!threshold) Refuse(field, "is missing");
-        condition.value = Integer(*threshold, field);
+        condition.Value = Integer(*threshold, field);
         break;
       default:
         if (threshold) Refuse(field, mode + " takes no threshold");

@@ -28,8 +28,8 @@ struct AnimatorValue {
 };
 
 struct AnimatorParameter {
-  std::string name;
-  AnimatorParameterType type = AnimatorParameterType::Float;
+  std::string Name;
+  AnimatorParameterType Type = AnimatorParameterType::Float;
   AnimatorValue Default;
 };
 
@@ -38,31 +38,31 @@ struct AnimatorParameter {
 enum class AnimatorConditionMode : std::uint8_t { Greater, Less, Equals, NotEquals, True, False, Trigger };
 
 struct AnimatorCondition {
-  int parameter = 0;  // index into the controller's parameters
-  AnimatorConditionMode mode = AnimatorConditionMode::Trigger;
-  float threshold = 0.0f;  // Greater, Less
-  int value = 0;           // Equals, NotEquals
+  int Parameter = 0;  // index into the controller's parameters
+  AnimatorConditionMode Mode = AnimatorConditionMode::Trigger;
+  float Threshold = 0.0f;  // Greater, Less
+  int Value = 0;           // Equals, NotEquals
 };
 
 // Taken when every condition holds and, with an exit time, once the state's normalised time has
 // reached it. Taking a transition uses up the triggers among its conditions.
 struct AnimatorTransition {
-  int to = 0;  // index into the controller's states
-  std::vector<AnimatorCondition> conditions;
-  bool hasExitTime = false;
-  float exitTime = 1.0f;  // normalised time of the source state, >= 0
+  int To = 0;  // index into the controller's states
+  std::vector<AnimatorCondition> Conditions;
+  bool HasExitTime = false;
+  float ExitTime = 1.0f;  // normalised time of the source state, >= 0
 };
 
 struct AnimatorState {
   // How long a state without a clip lasts for its normalised time and exit times.
-  static constexpr float EMPTY_STATE_LENGTH = 1.0f;
+  static constexpr float EmptyStateLength = 1.0f;
 
-  std::string name;
-  Ref<AnimationClipAsset> clip;  // none: the state poses nothing
-  float speed = 1.0f;            // clip seconds per game second, >= 0
-  bool loop = false;
-  bool terminal = false;                        // no transition leaves it, not even one from "Any State"
-  std::vector<AnimatorTransition> transitions;  // in file order: the first that can be taken is
+  std::string Name;
+  Ref<AnimationClipAsset> Clip;  // none: the state poses nothing
+  float Speed = 1.0f;            // clip seconds per game second, >= 0
+  bool Loop = false;
+  bool Terminal = false;                        // no transition leaves it, not even one from "Any State"
+  std::vector<AnimatorTransition> Transitions;  // in file order: the first that can be taken is
 
   // Seconds of one pass through the state: the clip's length, or EMPTY_STATE_LENGTH.
   float Length() const;
@@ -94,7 +94,7 @@ class AnimatorController : public Asset {
 
   const std::vector<AnimatorParameter>& Parameters() const { return parameters; }
   const std::vector<AnimatorState>& States() const { return states; }
-  const std::vector<AnimatorTransition>& AnyStateTransitions() const { return anyState; }
+  const std::vector<AnimatorTransition>& AnyStateTransitions() const { return AnyState; }
   int DefaultState() const { return defaultState; }
 
   // Index of the parameter of that name and type; -1 when there is none.
@@ -106,7 +106,7 @@ class AnimatorController : public Asset {
   friend struct ControllerParser;
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
-  std::vector<AnimatorTransition> anyState;
+  std::vector<AnimatorTransition> AnyState;
   int defaultState = 0;
 };
 

@@ -6,27 +6,27 @@
 namespace engine {
 
 void ClipTargets::Bind(GameObject& root, const AnimationClip& clip) {
-  bound = &clip;
-  boundRoot = &root;
-  targets.clear();
+  Bound = &clip;
+  BoundRoot = &root;
+  Targets.clear();
   for (const PartTrack& track : clip.Tracks()) {
-    GameObject* g = track.part.empty() || track.part == "." ? &root : root.FindChild(track.part);
-    targets.push_back(g ? Ref<Transform>(&g->transform()) : Ref<Transform>());
+    GameObject* g = track.Part.empty() || track.Part == "." ? &root : root.FindChild(track.Part);
+    Targets.push_back(g ? Ref<Transform>(&g->transform()) : Ref<Transform>());
   }
 }
 
 void ClipTargets::Apply(GameObject& root, const AnimationClip& clip, float time) {
-  if (bound != &clip || boundRoot != &root) Bind(root, clip);
-  clip.Sample(time, poses);
-  for (size_t i = 0; i < targets.size(); ++i) {
-    Transform* target = targets[i].Get();
+  if (Bound != &clip || BoundRoot != &root) Bind(root, clip);
+  clip.Sample(time, Poses);
+  for (size_t i = 0; i < Targets.size(); ++i) {
+    Transform* target = Targets[i].Get();
     if (!target) continue;
-    const PartPose& p = poses[i];
-    if (p.position) target->SetLocalPosition(*p.position);
-    if (p.rotation) target->SetLocalRotation(*p.rotation);
-    if (p.scale) target->SetLocalScale(*p.scale);
-    if (p.alpha)
-      if (auto* group = target->gameObject()->GetComponent<CanvasGroup>()) group->alpha = *p.alpha;
+    const PartPose& p = Poses[i];
+    if (p.Position) target->SetLocalPosition(*p.Position);
+    if (p.Rotation) target->SetLocalRotation(*p.Rotation);
+    if (p.Scale) target->SetLocalScale(*p.Scale);
+    if (p.Alpha)
+      if (auto* group = target->gameObject()->GetComponent<CanvasGroup>()) group->Alpha = *p.Alpha;
   }
 }
 

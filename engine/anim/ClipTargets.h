@@ -20,10 +20,10 @@ class ClipTargets {
 
  private:
   void Bind(GameObject& root, const AnimationClip& clip);
-  const AnimationClip* bound = nullptr;
-  const GameObject* boundRoot = nullptr;
-  std::vector<PartPose> poses;
-  std::vector<Ref<Transform>> targets;
+  const AnimationClip* Bound = nullptr;
+  const GameObject* BoundRoot = nullptr;
+  std::vector<PartPose> Poses;
+  std::vector<Ref<Transform>> Targets;
 };
 
 }  // namespace engine

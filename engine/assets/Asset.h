@@ -9,8 +9,8 @@ namespace engine {
 // materials, sprites, clips, models, data assets. Its name is the file's name without extension.
 class Asset : public Object {
  public:
-  std::string name;
-  std::string path;  // relative to assets/
+  std::string Name;
+  std::string Path;  // relative to assets/
 };
 
 }  // namespace engine

@@ -53,8 +53,8 @@ AssetDatabase::AssetDatabase() {
 
 AssetDatabase::~AssetDatabase() {
   // Templates hold references to other assets: drop them first.
-  templates.clear();
-  assets.clear();
+  Templates.clear();
+  Assets.clear();
 }
 
 void AssetDatabase::SetRoot(std::filesystem::path r) {
@@ -106,7 +106,7 @@ const LayerTable& AssetDatabase::Layers() {
 
 GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& referrer,
                                         const std::string& field) {
-  if (auto it = templates.find(path); it != templates.end()) return *it->second;
+  if (auto it = Templates.find(path); it != Templates.end()) return *it->second;
   const json j = ParseDocument(ReadText(path, referrer, field), path);
   if (!HasType(j, "Template")) throw ContentError(path, "type", "expected a template file (\"type\": \"Template\")");
   for (auto it = j.begin(); it != j.end(); ++it)
@@ -115,30 +115,30 @@ GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::stri
   if (!j.contains("root")) throw ContentError(path, "root", "a template needs a root object");
   // An instance is copied while its file is read, so a template that contains an instance of itself
   // (directly or through others) would be read again and again until the stack runs out.
-  if (std::find(readingTemplates.begin(), readingTemplates.end(), path) != readingTemplates.end())
+  if (std::find(ReadingTemplates.begin(), ReadingTemplates.end(), path) != ReadingTemplates.end())
     throw ContentError(referrer.empty() ? path : referrer, field,
                        "template \"" + path + "\" contains an instance of itself");
   ContentContext context(path);
-  readingTemplates.push_back(path);
+  ReadingTemplates.push_back(path);
   std::unique_ptr<GameObject> root;
   try {
     root = ReadObject(context, &j["root"], "");
   } catch (...) {
-    readingTemplates.pop_back();
+    ReadingTemplates.pop_back();
     throw;
   }
-  readingTemplates.pop_back();
+  ReadingTemplates.pop_back();
   GameObject& ref = *root;
-  templates.emplace(path, std::move(root));  // before resolving, so templates may refer to each other
-  context.roots = {&ref};
-  ResolveOrForget(context, templates, path);
+  Templates.emplace(path, std::move(root));  // before resolving, so templates may refer to each other
+  context.Roots = {&ref};
+  ResolveOrForget(context, Templates, path);
   return ref;
 }
 
 Object& AssetDatabase::Load(const std::string& path, const std::type_info& wanted, const std::string& referrer,
                             const std::string& field) {
   if (wanted == typeid(GameObject)) return LoadTemplate(path, referrer, field);
-  if (auto it = assets.find(path); it != assets.end()) return *it->second;
+  if (auto it = Assets.find(path); it != Assets.end()) return *it->second;
   Resolve(path, referrer, field);  // refuse a path that leaves assets/ before anything else
 
   const std::string extension = std::filesystem::path(path).extension().string();
@@ -150,25 +150,25 @@ Object& AssetDatabase::Load(const std::string& path, const std::type_info& wante
     const std::string type = j["type"].get<std::string>();
     if (type == "Template") return LoadTemplate(path, referrer, field);
     const TypeRegistry::TypeInfo* info = TypeRegistry::Find(type);
-    if (!info || info->isComponent) throw ContentError(path, "type", "unknown asset type \"" + type + "\"");
-    std::unique_ptr<Object> made = info->create();
+    if (!info || info->IsComponent) throw ContentError(path, "type", "unknown asset type \"" + type + "\"");
+    std::unique_ptr<Object> made = info->Create();
     asset.reset(dynamic_cast<Asset*>(made.get()));
     if (!asset) throw ContentError(path, "type", "\"" + type + "\" is not an asset type");
     made.release();
-    asset->path = path;
-    asset->name = std::filesystem::path(path).stem().string();
+    asset->Path = path;
+    asset->Name = std::filesystem::path(path).stem().string();
     ContentContext context(path);
     FieldReader r(context, &j, type);
-    info->read(*asset, r);
+    info->Read(*asset, r);
     r.Finish(type, {"type", content_json::GENERATED_BY});
-    if (info->check) {
+    if (info->Check) {
       ContentCheck check;
-      info->check(*asset, check);
-      if (check.failed) throw ContentError(path, check.field, check.reason);
+      info->Check(*asset, check);
+      if (check.Failed) throw ContentError(path, check.Field, check.Reason);
     }
     Asset& ref = *asset;
-    assets.emplace(path, std::move(asset));
-    ResolveOrForget(context, assets, path);
+    Assets.emplace(path, std::move(asset));
+    ResolveOrForget(context, Assets, path);
     return ref;
   }
   FileLoader loader;
@@ -182,10 +182,10 @@ Object& AssetDatabase::Load(const std::string& path, const std::type_info& wante
   if (!std::filesystem::exists(file))
     throw ContentError(referrer.empty() ? path : referrer, field, "missing file \"" + path + "\"");
   asset = loader(file, path);
-  asset->path = path;
-  if (asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();
+  asset->Path = path;
+  if (asset->Name.empty()) asset->Name = std::filesystem::path(path).stem().string();
   Asset& ref = *asset;
-  assets.emplace(path, std::move(asset));
+  Assets.emplace(path, std::move(asset));
   return ref;
 }
 

@@ -66,9 +66,9 @@ class AssetDatabase : public EngineSystem {
 
  private:
   std::filesystem::path root;
-  std::unordered_map<std::string, std::unique_ptr<Object>> assets;
-  std::unordered_map<std::string, std::unique_ptr<GameObject>> templates;
-  std::vector<std::string> readingTemplates;  // templates whose objects are being read, outermost first
+  std::unordered_map<std::string, std::unique_ptr<Object>> Assets;
+  std::unordered_map<std::string, std::unique_ptr<GameObject>> Templates;
+  std::vector<std::string> ReadingTemplates;  // templates whose objects are being read, outermost first
   std::unique_ptr<LayerTable> layers;
 };
 

@@ -16,8 +16,8 @@ GameObject* ContentContext::FindObject(const std::string& reference, const std::
     return &World::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), file, field);
   const size_t slash = reference.find('/');
   const std::string head = reference.substr(0, slash);
-  for (GameObject* r : roots) {
-    if (r->name != head) continue;
+  for (GameObject* r : Roots) {
+    if (r->Name != head) continue;
     GameObject* g = slash == std::string::npos ? r : r->FindChild(reference.substr(slash + 1));
     if (g) return g;
   }
@@ -32,8 +32,8 @@ Object* ContentContext::LoadAsset(const std::string& reference, const std::type_
 
 void ContentContext::ResolveAll() {
   // Resolving may load other files, which never add to this context.
-  for (size_t i = 0; i < fixups.size(); ++i) fixups[i](*this);
-  fixups.clear();
+  for (size_t i = 0; i < Fixups.size(); ++i) Fixups[i](*this);
+  Fixups.clear();
 }
 
 }  // namespace engine

@@ -25,16 +25,16 @@ class ContentContext {
   Object* LoadAsset(const std::string& reference, const std::type_info& type, const std::string& field);
   [[noreturn]] void Fail(const std::string& field, const std::string& reason) const;
 
-  void Defer(std::function<void(ContentContext&)> fixup) { fixups.push_back(std::move(fixup)); }
+  void Defer(std::function<void(ContentContext&)> fixup) { Fixups.push_back(std::move(fixup)); }
   // Runs the deferred references (in the order they were read).
   void ResolveAll();
 
   // The objects that paths in this file start from.
-  std::vector<GameObject*> roots;
+  std::vector<GameObject*> Roots;
 
  private:
   std::string file;
-  std::vector<std::function<void(ContentContext&)>> fixups;
+  std::vector<std::function<void(ContentContext&)>> Fixups;
 };
 
 }  // namespace engine

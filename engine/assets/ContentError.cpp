@@ -10,7 +10,7 @@ std::string Compose(const std::string& file, const std::string& field, const std
 }  // namespace
 
 ContentError::ContentError(std::string f, std::string fld, std::string why)
-    : std::runtime_error(Compose(f, fld, why)), file(std::move(f)), field(std::move(fld)), reason(std::move(why)) {}
+    : std::runtime_error(Compose(f, fld, why)), File(std::move(f)), Field(std::move(fld)), Reason(std::move(why)) {}
 
 std::string WithoutFilePrefix(const std::string& message, const std::filesystem::path& file) {
   const std::string prefix = file.string() + ": ";

@@ -10,9 +10,9 @@ namespace engine {
 class ContentError : public std::runtime_error {
  public:
   ContentError(std::string file, std::string field, std::string reason);
-  const std::string file;
-  const std::string field;
-  const std::string reason;
+  const std::string File;
+  const std::string Field;
+  const std::string Reason;
 };
 
 // A library's message about `file` as a refusal gives it: library messages start with the file's

@@ -63,8 +63,8 @@ void ReadDocument(std::string_view text, const std::string& file, const std::fun
   try {
     read(document);
   } catch (const ContentError& e) {
-    if (!e.file.empty()) throw;
-    throw ContentError(file, e.field, e.reason);
+    if (!e.File.empty()) throw;
+    throw ContentError(file, e.Field, e.Reason);
   } catch (const Json::exception& e) {
     throw ContentError(file, "", std::string("is not readable: ") + e.what());
   }

@@ -17,15 +17,15 @@ namespace engine {
 // inside the template are remapped to the copies; references to anything else are kept.
 class FieldCopier {
  public:
-  void Map(const Object& from, Object& to) { table[Key(from.SlotIndex(), from.Generation())] = &to; }
+  void Map(const Object& from, Object& to) { Table[Key(from.SlotIndex(), from.Generation())] = &to; }
   Object* Mapped(uint32_t slot, uint32_t generation) const {
-    auto it = table.find(Key(slot, generation));
-    return it == table.end() ? nullptr : it->second;
+    auto it = Table.find(Key(slot, generation));
+    return it == Table.end() ? nullptr : it->second;
   }
 
  private:
   static uint64_t Key(uint32_t slot, uint32_t gen) { return (static_cast<uint64_t>(slot) << 32) | gen; }
-  std::unordered_map<uint64_t, Object*> table;
+  std::unordered_map<uint64_t, Object*> Table;
 };
 
 // First pass of a copy: the addresses of the source's fields, in declaration order.
@@ -40,11 +40,11 @@ struct FieldCollector {
 // Second pass: the same field list walked on the copy, assigning from the collected addresses.
 class FieldAssigner {
  public:
-  FieldAssigner(const std::vector<void*>& from, FieldCopier& copier) : source(from), map(copier) {}
+  FieldAssigner(const std::vector<void*>& from, FieldCopier& copier) : Source(from), map(copier) {}
 
   template <class T>
   void operator()(const char*, T& field) {
-    Assign(field, *static_cast<const T*>(source[next++]));
+    Assign(field, *static_cast<const T*>(Source[Next++]));
   }
 
  private:
@@ -80,13 +80,13 @@ class FieldAssigner {
     for (size_t i = 0; i < N; ++i) Assign(to[i], from[i]);
   }
   void Assign(ActionEvent& to, const ActionEvent& from) {
-    to.calls = from.calls;
-    for (ActionEvent::Call& c : to.calls) Assign(c.target, c.target);
+    to.Calls = from.Calls;
+    for (ActionEvent::Call& c : to.Calls) Assign(c.Target, c.Target);
   }
 
-  const std::vector<void*>& source;
+  const std::vector<void*>& Source;
   FieldCopier& map;
-  size_t next = 0;
+  size_t Next = 0;
 };
 
 }  // namespace engine

@@ -58,7 +58,7 @@ class FieldInspector {
   void Visit(const char* name, glm::vec4& v) { Floats(name, &v.x, 4); }
   void Visit(const char* name, glm::quat& v) { Floats(name, &v.x, 4); }
   void Visit(const char* name, Color& v) { Colour(name, v); }
-  void Visit(const char* name, ActionEvent& v) { Other(name, v.calls.empty() ? "event (no calls)" : "event"); }
+  void Visit(const char* name, ActionEvent& v) { Other(name, v.Calls.empty() ? "event (no calls)" : "event"); }
   template <class T>
   void Visit(const char* name, Ref<T>& v) {
     Reference(name, v.Get());

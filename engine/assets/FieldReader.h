@@ -41,7 +41,7 @@ class FieldReader {
 
  private:
   const void* Take(const char* name);
-  std::string Path(std::string_view name) const { return where + "." + std::string(name); }
+  std::string Path(std::string_view name) const { return Where + "." + std::string(name); }
   static std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
   void Read(const void* node, const std::string& path, bool& value);
@@ -87,7 +87,7 @@ class FieldReader {
     requires HasFields<T>
   void Read(const void* node, const std::string& path, T& value) {
     // clang-format on
-    FieldReader nested(context, ObjectNode(node, path), path);
+    FieldReader nested(Context, ObjectNode(node, path), path);
     value.Fields(nested);
     nested.Finish("record");
   }
@@ -117,10 +117,10 @@ class FieldReader {
   bool IsNull(const void* node);
   void Defer(std::function<void(ContentContext&)> fixup);
 
-  ContentContext& context;
-  const void* node;
-  std::string where;
-  std::vector<std::string> consumed;
+  ContentContext& Context;
+  const void* Node;
+  std::string Where;
+  std::vector<std::string> Consumed;
 };
 
 }  // namespace engine

@@ -25,8 +25,8 @@ struct FieldProbe {
 // Names of an enumeration's members, for content files. Specialise for every enum used in a field:
 //   template <> struct EnumTraits<TEAM> { static std::span<const EnumEntry> Entries(); };
 struct EnumEntry {
-  std::string_view name;
-  int value;
+  std::string_view Name;
+  int Value;
 };
 template <class E>
 struct EnumTraits;
@@ -34,7 +34,7 @@ struct EnumTraits;
 template <class E>
 std::string_view EnumName(E value) {
   for (const EnumEntry& e : EnumTraits<E>::Entries())
-    if (e.value == static_cast<int>(value)) return e.name;
+    if (e.Value == static_cast<int>(value)) return e.Name;
   return {};
 }
 

@@ -13,13 +13,13 @@ namespace {
 std::unique_ptr<Component> NewLike(const Component& c) {
   const TypeRegistry::TypeInfo* info = TypeRegistry::Find(typeid(c));
   if (!info) throw ContentError("", "", "cannot copy a component of an unregistered type");
-  std::unique_ptr<Object> made = info->create();
+  std::unique_ptr<Object> made = info->Create();
   return std::unique_ptr<Component>(static_cast<Component*>(made.release()));
 }
 
 struct Pending {
-  const Component* from;
-  Component* to;
+  const Component* From;
+  Component* To;
 };
 
 std::unique_ptr<GameObject> CloneStructure(const GameObject& original, FieldCopier& map, std::vector<Pending>& copies) {
@@ -27,7 +27,7 @@ std::unique_ptr<GameObject> CloneStructure(const GameObject& original, FieldCopi
   std::unique_ptr<Transform> transform;
   const bool plainTransform = typeid(t) == typeid(Transform);
   if (!plainTransform) transform.reset(static_cast<Transform*>(NewLike(t).release()));
-  auto copy = std::make_unique<GameObject>(original.name, std::move(transform));
+  auto copy = std::make_unique<GameObject>(original.Name, std::move(transform));
   copy->SetLayer(original.Layer());
   copy->SetActive(original.activeSelf());
   copy->transform().SetLocalPosition(t.LocalPosition());
@@ -54,7 +54,7 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, FieldCopier& m
   std::vector<Pending> copies;
   std::unique_ptr<GameObject> copy = CloneStructure(original, map, copies);
   // Fields after the whole structure exists, so references inside the tree find their copies.
-  for (const Pending& p : copies) TypeRegistry::Find(typeid(*p.from))->copy(*p.from, *p.to, map);
+  for (const Pending& p : copies) TypeRegistry::Find(typeid(*p.From))->Copy(*p.From, *p.To, map);
   return copy;
 }
 

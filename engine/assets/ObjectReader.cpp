@@ -25,14 +25,14 @@ void ReadPlacement(ContentContext& c, const json& j, const std::string& where, G
   glm::vec3 position = g.transform().LocalPosition(), scale = g.transform().LocalScale();
   glm::quat rotation = g.transform().LocalRotation();
   bool active = g.activeSelf();
-  std::string name = g.name, layer;
+  std::string name = g.Name, layer;
   r("name", name);
   r("active", active);
   r("position", position);
   r("rotation", rotation);
   r("scale", scale);
   r("layer", layer);
-  g.name = name;
+  g.Name = name;
   g.transform().SetLocalPosition(position);
   g.transform().SetLocalRotation(rotation);
   g.transform().SetLocalScale(scale);
@@ -52,25 +52,25 @@ void ReadComponents(ContentContext& c, const json& j, const std::string& where, 
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) c.Fail(at, "a component needs a \"type\"");
     const std::string type = cj["type"].get<std::string>();
     const TypeRegistry::TypeInfo* info = TypeRegistry::Find(type);
-    if (!info || !info->isComponent) c.Fail(at + ".type", "unknown component type \"" + type + "\"");
+    if (!info || !info->IsComponent) c.Fail(at + ".type", "unknown component type \"" + type + "\"");
     if (type == "Transform" || type == "RectTransform")
       c.Fail(at + ".type", "the transform is given by the object's placement and \"rect\"");
-    std::unique_ptr<Object> made = info->create();
+    std::unique_ptr<Object> made = info->Create();
     auto* component = static_cast<Component*>(made.release());
     std::unique_ptr<Component> owned(component);
     Component& added = g.AddComponent(std::move(owned));
     FieldReader r(c, &cj, where + ":" + type);
-    info->read(added, r);
+    info->Read(added, r);
     if (auto* b = dynamic_cast<Behaviour*>(&added); b && cj.contains("enabled")) {
       bool enabled = true;
       r("enabled", enabled);
       b->SetEnabled(enabled);
     }
     r.Finish(type, {"type", "enabled"});
-    if (info->check) {
+    if (info->Check) {
       ContentCheck check;
-      info->check(added, check);
-      if (check.failed) c.Fail(where + ":" + type + "." + check.field, check.reason);
+      info->Check(added, check);
+      if (check.Failed) c.Fail(where + ":" + type + "." + check.Field, check.Reason);
     }
   }
 }
@@ -123,10 +123,10 @@ std::unique_ptr<GameObject> ReadObjectAt(ContentContext& c, const json& j, const
       // The user interface registers the transform a rect makes.
       const TypeRegistry::TypeInfo* rectType = TypeRegistry::Find("RectTransform");
       if (!rectType) c.Fail(where + ".rect", "no rect transform type is registered");
-      std::unique_ptr<Object> rect = rectType->create();
+      std::unique_ptr<Object> rect = rectType->Create();
       FieldReader r(c, &j["rect"], where + ".rect");
       if (!j["rect"].is_object()) c.Fail(where + ".rect", "expected an object");
-      rectType->read(*rect, r);
+      rectType->Read(*rect, r);
       r.Finish("RectTransform");
       transform.reset(static_cast<Transform*>(rect.release()));
     }

@@ -16,16 +16,16 @@ using content_json::ParseDocument;
 namespace {
 
 struct ParsedScene {
-  std::string path;
-  json document;
+  std::string Path;
+  json Document;
 };
 
 std::shared_ptr<const void> ParseScene(const AssetDatabase& db, const std::string& path) {
   // Runs on a worker thread: reads and parses only; objects are built on the main thread.
   auto parsed = std::make_shared<ParsedScene>();
-  parsed->path = path;
-  parsed->document = ParseDocument(db.ReadText(path), path);
-  const json& d = parsed->document;
+  parsed->Path = path;
+  parsed->Document = ParseDocument(db.ReadText(path), path);
+  const json& d = parsed->Document;
   if (!HasType(d, "Scene")) throw ContentError(path, "type", "expected \"type\": \"Scene\"");
   for (auto it = d.begin(); it != d.end(); ++it)
     if (it.key() != "type" && it.key() != "objects" && it.key() != content_json::GENERATED_BY)
@@ -36,10 +36,10 @@ std::shared_ptr<const void> ParseScene(const AssetDatabase& db, const std::strin
 
 void BuildScene(const std::shared_ptr<const void>& p, Scene& into) {
   const auto& parsed = *static_cast<const ParsedScene*>(p.get());
-  ContentContext context(parsed.path);
+  ContentContext context(parsed.Path);
   std::vector<std::unique_ptr<GameObject>> built;
-  for (const json& o : parsed.document["objects"]) built.push_back(ReadObject(context, &o, ""));
-  for (auto& b : built) context.roots.push_back(b.get());
+  for (const json& o : parsed.Document["objects"]) built.push_back(ReadObject(context, &o, ""));
+  for (auto& b : built) context.Roots.push_back(b.get());
   context.ResolveAll();
   for (auto& b : built) into.AddRoot(std::move(b));
 }

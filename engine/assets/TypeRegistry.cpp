@@ -6,19 +6,19 @@ namespace engine {
 namespace {
 
 struct MethodEntry {
-  std::string typeName;
-  std::string name;
-  int argumentKind;
-  bool (*is)(const Object&);
-  TypeRegistry::Method fn;
+  std::string TypeName;
+  std::string Name;
+  int ArgumentKind;
+  bool (*Is)(const Object&);
+  TypeRegistry::Method Fn;
 };
 
 struct Registry {
-  std::vector<std::unique_ptr<TypeRegistry::TypeInfo>> types;
-  std::unordered_map<std::string, TypeRegistry::TypeInfo*> byName;
-  std::unordered_map<std::type_index, TypeRegistry::TypeInfo*> byType;
-  std::vector<MethodEntry> methods;
-  std::mutex mutex;
+  std::vector<std::unique_ptr<TypeRegistry::TypeInfo>> Types;
+  std::unordered_map<std::string, TypeRegistry::TypeInfo*> ByName;
+  std::unordered_map<std::type_index, TypeRegistry::TypeInfo*> ByType;
+  std::vector<MethodEntry> Methods;
+  std::mutex Mutex;
 };
 
 Registry& R() {
@@ -45,50 +45,50 @@ void InstallCatalog() {
 void TypeRegistry::Add(TypeInfo info) {
   InstallCatalog();
   Registry& r = R();
-  std::lock_guard lock(r.mutex);
-  if (r.byName.count(info.name)) return;  // registering twice is harmless
+  std::lock_guard lock(r.Mutex);
+  if (r.ByName.count(info.Name)) return;  // registering twice is harmless
   auto owned = std::make_unique<TypeInfo>(std::move(info));
-  r.byName[owned->name] = owned.get();
-  r.byType[owned->type] = owned.get();
-  r.types.push_back(std::move(owned));
+  r.ByName[owned->Name] = owned.get();
+  r.ByType[owned->Type] = owned.get();
+  r.Types.push_back(std::move(owned));
 }
 
 void TypeRegistry::AddMethod(std::string_view typeName, std::string method, int argumentKind, bool (*is)(const Object&),
                              Method fn) {
   InstallCatalog();
   Registry& r = R();
-  std::lock_guard lock(r.mutex);
-  for (const MethodEntry& m : r.methods)
-    if (m.typeName == typeName && m.name == method) return;
-  r.methods.push_back({std::string(typeName), std::move(method), argumentKind, is, std::move(fn)});
+  std::lock_guard lock(r.Mutex);
+  for (const MethodEntry& m : r.Methods)
+    if (m.TypeName == typeName && m.Name == method) return;
+  r.Methods.push_back({std::string(typeName), std::move(method), argumentKind, is, std::move(fn)});
 }
 
 const TypeRegistry::TypeInfo* TypeRegistry::Find(std::string_view name) {
   Registry& r = R();
-  std::lock_guard lock(r.mutex);
-  auto it = r.byName.find(std::string(name));
-  return it == r.byName.end() ? nullptr : it->second;
+  std::lock_guard lock(r.Mutex);
+  auto it = r.ByName.find(std::string(name));
+  return it == r.ByName.end() ? nullptr : it->second;
 }
 
 const TypeRegistry::TypeInfo* TypeRegistry::Find(const std::type_info& type) {
   Registry& r = R();
-  std::lock_guard lock(r.mutex);
-  auto it = r.byType.find(type);
-  return it == r.byType.end() ? nullptr : it->second;
+  std::lock_guard lock(r.Mutex);
+  auto it = r.ByType.find(type);
+  return it == r.ByType.end() ? nullptr : it->second;
 }
 
 const std::string& TypeRegistry::NameOf(const Object& object) {
   static const std::string unknown = "Component";
   const TypeInfo* info = Find(typeid(object));
-  return info ? info->name : unknown;
+  return info ? info->Name : unknown;
 }
 
 const TypeRegistry::Method* TypeRegistry::FindMethod(const Object& target, std::string_view method, int& argumentKind) {
   Registry& r = R();
-  for (const MethodEntry& m : r.methods)
-    if (m.name == method && m.is(target)) {
-      argumentKind = m.argumentKind;
-      return &m.fn;
+  for (const MethodEntry& m : r.Methods)
+    if (m.Name == method && m.Is(target)) {
+      argumentKind = m.ArgumentKind;
+      return &m.Fn;
     }
   return nullptr;
 }

@@ -23,14 +23,14 @@ struct MethodArgument;
 // and call check.Fail(field, reason) for a value it refuses; the loader then refuses the file with
 // that field and reason. The first failure is kept.
 struct ContentCheck {
-  bool failed = false;
-  std::string field;
-  std::string reason;
+  bool Failed = false;
+  std::string Field;
+  std::string Reason;
   void Fail(std::string fieldName, std::string why) {
-    if (failed) return;
-    failed = true;
-    field = std::move(fieldName);
-    reason = std::move(why);
+    if (Failed) return;
+    Failed = true;
+    Field = std::move(fieldName);
+    Reason = std::move(why);
   }
 };
 
@@ -40,34 +40,34 @@ struct ContentCheck {
 class TypeRegistry {
  public:
   struct TypeInfo {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Object>()> create;
-    void (*read)(Object&, FieldReader&) = nullptr;
-    void (*copy)(const Object& from, Object& to, FieldCopier&) = nullptr;
-    void (*check)(const Object&, ContentCheck&) = nullptr;
+    std::string Name;
+    std::type_index Type = typeid(void);
+    std::function<std::unique_ptr<Object>()> Create;
+    void (*Read)(Object&, FieldReader&) = nullptr;
+    void (*Copy)(const Object& from, Object& to, FieldCopier&) = nullptr;
+    void (*Check)(const Object&, ContentCheck&) = nullptr;
     // The same field list, shown (and changed) by the in-game inspector.
-    void (*inspect)(Object&, FieldInspector&) = nullptr;
-    bool isComponent = false;
+    void (*Inspect)(Object&, FieldInspector&) = nullptr;
+    bool IsComponent = false;
   };
   using Method = TypeCatalog::Method;
 
   template <class T>
   static void Register(std::string name) {
     TypeInfo info;
-    info.name = std::move(name);
-    info.type = typeid(T);
-    info.create = [] {
+    info.Name = std::move(name);
+    info.Type = typeid(T);
+    info.Create = [] {
       auto made = std::make_unique<T>();
       if constexpr (std::is_base_of_v<Behaviour, T>) Behaviour::NoteHooks(*made);
       return made;
     };
-    info.read = [](Object& o, FieldReader& r) { static_cast<T&>(o).Fields(r); };
-    info.copy = &CopyFields<T>;
-    info.inspect = [](Object& o, FieldInspector& i) { static_cast<T&>(o).Fields(i); };
+    info.Read = [](Object& o, FieldReader& r) { static_cast<T&>(o).Fields(r); };
+    info.Copy = &CopyFields<T>;
+    info.Inspect = [](Object& o, FieldInspector& i) { static_cast<T&>(o).Fields(i); };
     if constexpr (requires(const T& t, ContentCheck& c) { t.CheckFields(c); })
-      info.check = [](const Object& o, ContentCheck& c) { static_cast<const T&>(o).CheckFields(c); };
-    info.isComponent = IsComponentType<T>();
+      info.Check = [](const Object& o, ContentCheck& c) { static_cast<const T&>(o).CheckFields(c); };
+    info.IsComponent = IsComponentType<T>();
     Add(std::move(info));
   }
 

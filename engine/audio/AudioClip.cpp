@@ -65,10 +65,10 @@ class WavSamples {
   WavSamples(const WavSamples&) = delete;
   WavSamples& operator=(const WavSamples&) = delete;
   ~WavSamples() {
-    if (bytes != nullptr) SDL_FreeWAV(bytes);
+    if (Bytes != nullptr) SDL_FreeWAV(Bytes);
   }
-  SDL_AudioSpec format{};
-  Uint8* bytes = nullptr;
+  SDL_AudioSpec Format{};
+  Uint8* Bytes = nullptr;
   Uint32 length = 0;
 };
 
@@ -86,24 +86,24 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
   // is checked after decoding.
   WavSamples wav;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav.format, &wav.bytes, &wav.length) == nullptr) {
+  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav.Format, &wav.Bytes, &wav.length) == nullptr) {
     Refuse(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
   }
   int bytesPerSample = 0;
-  if (wav.format.format == AUDIO_U8) {
+  if (wav.Format.format == AUDIO_U8) {
     bytesPerSample = 1;
-  } else if (wav.format.format == AUDIO_S16LSB) {
+  } else if (wav.Format.format == AUDIO_S16LSB) {
     bytesPerSample = 2;
   } else {
     Refuse(sourceName, "sample format is not 8- or 16-bit PCM (" +
-                           std::to_string(SDL_AUDIO_BITSIZE(wav.format.format)) + "-bit" +
-                           (SDL_AUDIO_ISFLOAT(wav.format.format) ? " float" : "") + ")");
+                           std::to_string(SDL_AUDIO_BITSIZE(wav.Format.format)) + "-bit" +
+                           (SDL_AUDIO_ISFLOAT(wav.Format.format) ? " float" : "") + ")");
   }
-  const int channels = wav.format.channels;
+  const int channels = wav.Format.channels;
   if (channels != 1 && channels != 2) {
     Refuse(sourceName, std::to_string(channels) + " channels (only mono or stereo)");
   }
-  if (wav.format.freq <= 0) Refuse(sourceName, "sample rate is not positive");
+  if (wav.Format.freq <= 0) Refuse(sourceName, "sample rate is not positive");
   const Uint32 frameBytes = static_cast<Uint32>(bytesPerSample * channels);
   const Uint32 frames = wav.length / frameBytes;
   if (frames == 0) Refuse(sourceName, "no samples");
@@ -113,13 +113,13 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
   data->Device = device.State;
   data->Path = sourceName;
   data->Frames = static_cast<int>(frames);
-  data->SampleRate = wav.format.freq;
+  data->SampleRate = wav.Format.freq;
   data->Channels = channels;
 
   if (data->Device && data->Device->MakeCurrent()) {
     if constexpr (std::endian::native == std::endian::big) {
       if (bytesPerSample == 2) {
-        for (Uint32 i = 0; i + 1 < wav.length; i += 2) std::swap(wav.bytes[i], wav.bytes[i + 1]);
+        for (Uint32 i = 0; i + 1 < wav.length; i += 2) std::swap(wav.Bytes[i], wav.Bytes[i + 1]);
       }
     }
     const ALenum format = bytesPerSample == 1 ? (channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8)
@@ -131,7 +131,7 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
       data->Buffer = 0;
       Refuse(sourceName, std::string("OpenAL gave no buffer (") + AlErrorName(alError) + ")");
     }
-    alBufferData(data->Buffer, format, wav.bytes, static_cast<ALsizei>(frames * frameBytes), wav.format.freq);
+    alBufferData(data->Buffer, format, wav.Bytes, static_cast<ALsizei>(frames * frameBytes), wav.Format.freq);
     alError = alGetError();
     if (alError != AL_NO_ERROR) {
       Refuse(sourceName, std::string("OpenAL refused the samples (") + AlErrorName(alError) + ")");

@@ -8,7 +8,7 @@ namespace engine {
 
 class AudioClipAsset : public Asset {
  public:
-  AudioClip clip;
+  AudioClip Clip;
 };
 
 }  // namespace engine

@@ -20,8 +20,8 @@ enum class AudioOutput {
 
 class AudioDevice {
  public:
-  static constexpr int LOOPBACK_SAMPLE_RATE = 44100;  // Hz
-  static constexpr int LOOPBACK_CHANNELS = 2;         // RenderSamples interleaves left, right
+  static constexpr int LoopbackSampleRate = 44100;  // Hz
+  static constexpr int LoopbackChannels = 2;        // RenderSamples interleaves left, right
 
   // Opens the default sound device. Never fails: without a usable device it falls back to
   // OpenAL's null output, and without that to None. Reports on stderr, in one line, which case
@@ -31,7 +31,7 @@ class AudioDevice {
   static AudioDevice OpenDefault();
   // A loopback device mixing stereo float samples at `sampleRate` Hz (positive). When OpenAL
   // cannot make one, the refusal is reported on stderr and the device is None.
-  static AudioDevice OpenLoopback(int sampleRate = LOOPBACK_SAMPLE_RATE);
+  static AudioDevice OpenLoopback(int sampleRate = LoopbackSampleRate);
   // No device at all (headless runs): opens nothing, reports nothing.
   static AudioDevice OpenNone();
 

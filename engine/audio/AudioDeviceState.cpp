@@ -55,7 +55,7 @@ bool AudioDeviceState::MakeCurrent() const {
 
 std::vector<float> AudioDeviceState::Render(int frames) {
   if (OutputKind != AudioOutput::Loopback || RenderSamples == nullptr || frames <= 0) return {};
-  std::vector<float> samples(static_cast<size_t>(frames) * AudioDevice::LOOPBACK_CHANNELS);
+  std::vector<float> samples(static_cast<size_t>(frames) * AudioDevice::LoopbackChannels);
   // Rendering mixes the sources of the device's own context, whichever context is current.
   RenderSamples(Device, samples.data(), frames);
   return samples;

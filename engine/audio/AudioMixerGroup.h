@@ -11,13 +11,13 @@ class AudioMixerGroupState;
 
 class AudioMixerGroup {
  public:
-  static constexpr float MIN_GAIN = 0.0f;  // linear
-  static constexpr float MAX_GAIN = 1.0f;
+  static constexpr float MinGain = 0.0f;  // linear
+  static constexpr float MaxGain = 1.0f;
 
   // The none group: a voice routed to it is heard at its own volume.
   AudioMixerGroup() = default;
   // `gain` is linear, clamped to MIN_GAIN..MAX_GAIN; a non-finite gain is taken as MAX_GAIN.
-  explicit AudioMixerGroup(std::string name, float gain = MAX_GAIN);
+  explicit AudioMixerGroup(std::string name, float gain = MaxGain);
 
   // False for the none group.
   explicit operator bool() const { return State != nullptr; }

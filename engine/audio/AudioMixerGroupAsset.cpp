@@ -3,7 +3,7 @@
 namespace engine {
 
 AudioMixerGroup& AudioMixerGroupAsset::Group() {
-  if (!group) group = AudioMixerGroup(name, gain);
+  if (!group) group = AudioMixerGroup(Name, Gain);
   return group;
 }
 

@@ -9,11 +9,11 @@ namespace engine {
 class AudioMixerGroupAsset : public Asset {
  public:
   // Linear gain the group starts with; later changes go through Group().SetGain.
-  float gain = AudioMixerGroup::MAX_GAIN;
+  float Gain = AudioMixerGroup::MaxGain;
 
   template <class V>
   void Fields(V& v) {
-    v("gain", gain);
+    v("gain", Gain);
   }
 
   // The group, made on first use with the asset's name and `gain`.

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-AudioClip ClipOf(const Ref<AudioClipAsset>& asset) { return asset ? asset->clip : AudioClip(); }
+AudioClip ClipOf(const Ref<AudioClipAsset>& asset) { return asset ? asset->Clip : AudioClip(); }
 AudioMixerGroup GroupOf(const Ref<AudioMixerGroupAsset>& asset) { return asset ? asset->Group() : AudioMixerGroup(); }
 
 }  // namespace
@@ -31,25 +31,25 @@ void AudioSource::SetLoop(bool value) {
   if (voice) voice->SetLoop(loop);
 }
 
-float AudioSource::Volume() const { return std::clamp(volume, AudioVoice::MIN_VOLUME, AudioVoice::MAX_VOLUME); }
+float AudioSource::Volume() const { return std::clamp(volume, AudioVoice::MinVolume, AudioVoice::MaxVolume); }
 
 void AudioSource::SetVolume(float value) {
   if (!std::isfinite(value)) return;
-  volume = std::clamp(value, AudioVoice::MIN_VOLUME, AudioVoice::MAX_VOLUME);
+  volume = std::clamp(value, AudioVoice::MinVolume, AudioVoice::MaxVolume);
   if (voice) voice->SetVolume(volume);
 }
 
-float AudioSource::Pitch() const { return std::clamp(pitch, AudioVoice::MIN_PITCH, AudioVoice::MAX_PITCH); }
+float AudioSource::Pitch() const { return std::clamp(pitch, AudioVoice::MinPitch, AudioVoice::MaxPitch); }
 
 void AudioSource::SetPitch(float value) {
   if (!std::isfinite(value)) return;
-  pitch = std::clamp(value, AudioVoice::MIN_PITCH, AudioVoice::MAX_PITCH);
+  pitch = std::clamp(value, AudioVoice::MinPitch, AudioVoice::MaxPitch);
   if (voice) voice->SetPitch(pitch);
 }
 
 void AudioSource::SetOutputMixerGroup(Ref<AudioMixerGroupAsset> group) {
-  outputAudioMixerGroup = group;
-  if (voice) voice->SetMixerGroup(GroupOf(outputAudioMixerGroup));
+  OutputAudioMixerGroup = group;
+  if (voice) voice->SetMixerGroup(GroupOf(OutputAudioMixerGroup));
 }
 
 AudioVoice& AudioSource::Voice() {
@@ -59,7 +59,7 @@ AudioVoice& AudioSource::Voice() {
     voice->SetLoop(loop);
     voice->SetVolume(Volume());
     voice->SetPitch(Pitch());
-    voice->SetMixerGroup(GroupOf(outputAudioMixerGroup));
+    voice->SetMixerGroup(GroupOf(OutputAudioMixerGroup));
   }
   return *voice;
 }

@@ -29,7 +29,7 @@ class AudioSource : public Behaviour {
     v("loop", loop);
     v("volume", volume);
     v("pitch", pitch);
-    v("outputAudioMixerGroup", outputAudioMixerGroup);
+    v("outputAudioMixerGroup", OutputAudioMixerGroup);
   }
 
   Ref<AudioClipAsset> Clip() const { return clip; }
@@ -43,7 +43,7 @@ class AudioSource : public Behaviour {
   // Playback-rate factor, AudioVoice::MIN_PITCH..MAX_PITCH: clamped and refused as the volume.
   float Pitch() const;
   void SetPitch(float value);
-  Ref<AudioMixerGroupAsset> OutputMixerGroup() const { return outputAudioMixerGroup; }
+  Ref<AudioMixerGroupAsset> OutputMixerGroup() const { return OutputAudioMixerGroup; }
   // None: heard at the source's own volume.
   void SetOutputMixerGroup(Ref<AudioMixerGroupAsset> group);
 
@@ -68,7 +68,7 @@ class AudioSource : public Behaviour {
   bool loop = false;
   float volume = 1.0f;
   float pitch = 1.0f;
-  Ref<AudioMixerGroupAsset> outputAudioMixerGroup;
+  Ref<AudioMixerGroupAsset> OutputAudioMixerGroup;
   std::unique_ptr<AudioVoice> voice;
 };
 

@@ -11,7 +11,7 @@ AudioSystem::~AudioSystem() = default;
 
 AudioDevice& AudioSystem::Device() {
   if (!device) {
-    const bool hasScreen = World::HasCurrent() && World::Current().Options().hasScreen;
+    const bool hasScreen = World::HasCurrent() && World::Current().Options().HasScreen;
     device.emplace(hasScreen ? AudioDevice::OpenDefault() : AudioDevice::OpenNone());
   }
   return *device;
@@ -20,15 +20,15 @@ AudioDevice& AudioSystem::Device() {
 bool AudioSystem::UseLoopback() {
   if (device) return false;
   device.emplace(AudioDevice::OpenLoopback());
-  capture = device->Output() == AudioOutput::Loopback;
-  return capture;
+  Capture = device->Output() == AudioOutput::Loopback;
+  return Capture;
 }
 
 void AudioSystem::FrameEnd(World& engine) {
-  if (!capture) return;
-  framesOwed += static_cast<double>(engine.GetClock().unscaledDeltaTime) * device->SampleRate();
-  const double whole = std::floor(framesOwed);
-  framesOwed -= whole;
+  if (!Capture) return;
+  FramesOwed += static_cast<double>(engine.GetClock().UnscaledDeltaTime) * device->SampleRate();
+  const double whole = std::floor(FramesOwed);
+  FramesOwed -= whole;
   const std::vector<float> mix = device->RenderSamples(static_cast<int>(whole));
   captured.insert(captured.end(), mix.begin(), mix.end());
 }

@@ -32,8 +32,8 @@ class AudioSystem : public EngineSystem {
 
  private:
   std::optional<AudioDevice> device;
-  bool capture = false;
-  double framesOwed = 0.0;  // fractions of a sample frame carried to the next engine frame
+  bool Capture = false;
+  double FramesOwed = 0.0;  // fractions of a sample frame carried to the next engine frame
   std::vector<float> captured;
 };
 

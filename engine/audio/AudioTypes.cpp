@@ -16,7 +16,7 @@ void RegisterAudioTypes() {
   // A WAV file is read onto the engine's sound output (checked even when there is none).
   AssetDatabase::RegisterFileLoader(".wav", [](const std::filesystem::path&, const std::string& path) {
     auto asset = std::make_unique<AudioClipAsset>();
-    asset->clip = AudioClip::Load(World::Current().Service<AudioSystem>().Device(),
+    asset->Clip = AudioClip::Load(World::Current().Service<AudioSystem>().Device(),
                                   World::Current().Service<AssetDatabase>(), path);
     return asset;
   });

@@ -28,15 +28,15 @@ bool AudioVoice::Loop() const { return State && State->Loop; }
 
 bool AudioVoice::SetVolume(float volume) {
   if (!State || !std::isfinite(volume)) return false;
-  State->SetVolume(std::clamp(volume, MIN_VOLUME, MAX_VOLUME));
+  State->SetVolume(std::clamp(volume, MinVolume, MaxVolume));
   return true;
 }
 
-float AudioVoice::Volume() const { return State ? State->Volume : MAX_VOLUME; }
+float AudioVoice::Volume() const { return State ? State->Volume : MaxVolume; }
 
 bool AudioVoice::SetPitch(float pitch) {
   if (!State || !std::isfinite(pitch)) return false;
-  State->SetPitch(std::clamp(pitch, MIN_PITCH, MAX_PITCH));
+  State->SetPitch(std::clamp(pitch, MinPitch, MaxPitch));
   return true;
 }
 

@@ -14,10 +14,10 @@ class AudioVoiceState;
 
 class AudioVoice {
  public:
-  static constexpr float MIN_VOLUME = 0.0f;  // linear
-  static constexpr float MAX_VOLUME = 1.0f;
-  static constexpr float MIN_PITCH = 0.05f;  // playback rate factor; 2 plays an octave up, twice as fast
-  static constexpr float MAX_PITCH = 8.0f;
+  static constexpr float MinVolume = 0.0f;  // linear
+  static constexpr float MaxVolume = 1.0f;
+  static constexpr float MinPitch = 0.05f;  // playback rate factor; 2 plays an octave up, twice as fast
+  static constexpr float MaxPitch = 8.0f;
 
   // A voice on `device`. When OpenAL gives no more sources it is reported once per device and the
   // voice behaves as on a None device.

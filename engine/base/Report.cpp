@@ -38,25 +38,25 @@ void Report(std::string_view text) {
 
 ScopedReportSink::ScopedReportSink(ReportSink sink) {
   const std::lock_guard<std::mutex> hold(ReportLock());
-  previous = std::exchange(CurrentSink(), std::move(sink));
+  Previous = std::exchange(CurrentSink(), std::move(sink));
 }
 
 ScopedReportSink::~ScopedReportSink() {
   const std::lock_guard<std::mutex> hold(ReportLock());
-  CurrentSink() = std::move(previous);
+  CurrentSink() = std::move(Previous);
 }
 
 struct ReportCapture::Store {
-  std::vector<std::string> lines;
+  std::vector<std::string> Lines;
 };
 
 ReportCapture::ReportCapture()
-    : kept(std::make_shared<Store>()),
-      sink([store = kept](std::string_view line) { store->lines.emplace_back(line); }) {}
+    : Kept(std::make_shared<Store>()),
+      Sink([store = Kept](std::string_view line) { store->Lines.emplace_back(line); }) {}
 
 std::vector<std::string> ReportCapture::Lines() const {
   const std::lock_guard<std::mutex> hold(ReportLock());
-  return kept->lines;
+  return Kept->Lines;
 }
 
 std::string ReportCapture::Text() const {

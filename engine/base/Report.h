@@ -54,7 +54,7 @@ class ScopedReportSink {
   ScopedReportSink& operator=(const ScopedReportSink&) = delete;
 
  private:
-  ReportSink previous;
+  ReportSink Previous;
 };
 
 // Keeps the report lines made while it lives, instead of writing them out.
@@ -70,8 +70,8 @@ class ReportCapture {
 
  private:
   struct Store;
-  std::shared_ptr<Store> kept;
-  ScopedReportSink sink;
+  std::shared_ptr<Store> Kept;
+  ScopedReportSink Sink;
 };
 
 }  // namespace engine

@@ -6,17 +6,17 @@ namespace engine {
 
 void ActionEvent::Invoke() {
   // Bound calls whose target is gone are skipped, as a designer's link to a removed object.
-  for (size_t i = 0; i < calls.size(); ++i) {
-    Object* target = calls[i].target.Get();
+  for (size_t i = 0; i < Calls.size(); ++i) {
+    Object* target = Calls[i].Target.Get();
     if (!target) continue;
     int kind = 0;
     const TypeCatalog* catalog = TypeCatalog::Installed();
-    if (const TypeCatalog::Method* m = catalog ? catalog->FindMethod(*target, calls[i].method, kind) : nullptr) {
-      const MethodArgument argument = calls[i].argument;
+    if (const TypeCatalog::Method* m = catalog ? catalog->FindMethod(*target, Calls[i].Method, kind) : nullptr) {
+      const MethodArgument argument = Calls[i].Argument;
       (*m)(*target, argument);
     }
   }
-  listeners.Invoke();
+  Listeners.Invoke();
 }
 
 }  // namespace engine

@@ -12,10 +12,10 @@ namespace engine {
 struct MethodArgument {
   enum Kind { None = 0, Bool, Int, Float, String };
   int kind = None;
-  bool b = false;
-  int i = 0;
-  float f = 0.0f;
-  std::string s;
+  bool B = false;
+  int I = 0;
+  float F = 0.0f;
+  std::string S;
 
   template <class A>
   static constexpr int KindOf() {
@@ -33,15 +33,15 @@ struct MethodArgument {
   template <class A>
   A As() const {
     if constexpr (std::is_same_v<A, bool>)
-      return b;
+      return B;
     else if constexpr (std::is_same_v<A, int>)
-      return i;
+      return I;
     else if constexpr (std::is_enum_v<A>)
-      return static_cast<A>(i);
+      return static_cast<A>(I);
     else if constexpr (std::is_same_v<A, float>)
-      return f;
+      return F;
     else
-      return s;
+      return S;
   }
 };
 
@@ -51,21 +51,21 @@ struct MethodArgument {
 class ActionEvent {
  public:
   struct Call {
-    Ref<Object> target;
-    std::string method;
-    MethodArgument argument;
+    Ref<Object> Target;
+    std::string Method;
+    MethodArgument Argument;
   };
 
-  std::vector<Call> calls;
+  std::vector<Call> Calls;
 
-  Event<>::ListenerId AddListener(Event<>::Listener listener) { return listeners.AddListener(std::move(listener)); }
-  void RemoveListener(Event<>::ListenerId id) { listeners.RemoveListener(id); }
-  void RemoveAllListeners() { listeners.RemoveAllListeners(); }
-  size_t ListenerCount() const { return listeners.ListenerCount(); }
+  Event<>::ListenerId AddListener(Event<>::Listener listener) { return Listeners.AddListener(std::move(listener)); }
+  void RemoveListener(Event<>::ListenerId id) { Listeners.RemoveListener(id); }
+  void RemoveAllListeners() { Listeners.RemoveAllListeners(); }
+  size_t ListenerCount() const { return Listeners.ListenerCount(); }
   void Invoke();
 
  private:
-  Event<> listeners;
+  Event<> Listeners;
 };
 
 }  // namespace engine

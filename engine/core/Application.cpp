@@ -9,27 +9,27 @@ namespace {
 ApplicationState& A() { return World::Current().App(); }
 }  // namespace
 
-void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
-int Application::TargetFrameRate() { return A().targetFrameRate; }
-bool Application::IsFocused() { return A().focused; }
+void Application::SetTargetFrameRate(int fps) { A().TargetFrameRate = fps; }
+int Application::TargetFrameRate() { return A().TargetFrameRate; }
+bool Application::IsFocused() { return A().Focused; }
 void Application::SetFocused(bool focused) {
   ApplicationState& a = A();
-  if (a.focused == focused) return;
-  a.focused = focused;
-  a.focusChanged.Invoke(focused);
+  if (a.Focused == focused) return;
+  a.Focused = focused;
+  a.FocusChanged.Invoke(focused);
 }
-Event<bool>& Application::FocusChanged() { return A().focusChanged; }
-void Application::Quit() { A().quitRequested = true; }
-bool Application::QuitRequested() { return A().quitRequested; }
-Event<>& Application::Quitting() { return A().quitting; }
-const std::filesystem::path& Application::DataFolder() { return A().dataFolder; }
-void Application::SetDataFolder(std::filesystem::path folder) { A().dataFolder = std::move(folder); }
+Event<bool>& Application::FocusChanged() { return A().FocusChanged; }
+void Application::Quit() { A().QuitRequested = true; }
+bool Application::QuitRequested() { return A().QuitRequested; }
+Event<>& Application::Quitting() { return A().Quitting; }
+const std::filesystem::path& Application::DataFolder() { return A().DataFolder; }
+void Application::SetDataFolder(std::filesystem::path folder) { A().DataFolder = std::move(folder); }
 
-int Screen::Width() { return A().screenWidth; }
-int Screen::Height() { return A().screenHeight; }
+int Screen::Width() { return A().ScreenWidth; }
+int Screen::Height() { return A().ScreenHeight; }
 void Screen::SetSize(int width, int height) {
-  A().screenWidth = std::max(1, width);
-  A().screenHeight = std::max(1, height);
+  A().ScreenWidth = std::max(1, width);
+  A().ScreenHeight = std::max(1, height);
 }
 
 }  // namespace engine

@@ -36,14 +36,14 @@ struct Screen {
 
 // Per-engine state behind Application and Screen.
 struct ApplicationState {
-  int targetFrameRate = -1;
-  bool focused = true;
-  bool quitRequested = false;
-  Event<bool> focusChanged;
-  Event<> quitting;
-  std::filesystem::path dataFolder;
-  int screenWidth = 540;
-  int screenHeight = 960;
+  int TargetFrameRate = -1;
+  bool Focused = true;
+  bool QuitRequested = false;
+  Event<bool> FocusChanged;
+  Event<> Quitting;
+  std::filesystem::path DataFolder;
+  int ScreenWidth = 540;
+  int ScreenHeight = 960;
 };
 
 }  // namespace engine

@@ -11,17 +11,17 @@ namespace engine {
 Behaviour::~Behaviour() {
   if (!World::HasCurrent()) return;
   World& engine = World::Current();
-  if (firstSequence) engine.Sequences().StopAll(*this);
+  if (FirstSequence) engine.Sequences().StopAll(*this);
   engine.BehaviourFreed(*this);
 }
 
 void Behaviour::SetEnabled(bool value) {
-  if (isEnabled == value) return;
-  isEnabled = value;
+  if (IsEnabled == value) return;
+  IsEnabled = value;
   if (gameObject() && gameObject()->scene() && World::HasCurrent()) World::Current().ActivationChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return isEnabled && gameObject() && gameObject()->activeInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const { return IsEnabled && gameObject() && gameObject()->activeInHierarchy(); }
 
 SequenceId Behaviour::StartSequence(Sequence&& sequence) {
   GameObject* g = gameObject();

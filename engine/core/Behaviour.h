@@ -38,7 +38,7 @@ class Collider;
 // object is deactivated, or by StopAllSequences.
 class Behaviour : public Component {
  public:
-  bool enabled() const { return isEnabled; }
+  bool enabled() const { return IsEnabled; }
   void SetEnabled(bool value);
   Behaviour* AsBehaviour() final { return this; }
   bool IsActiveAndEnabled() const;
@@ -74,23 +74,23 @@ class Behaviour : public Component {
   // without it (through AddComponent of a made component) get every pass.
   template <class T>
   static void NoteHooks(T& behaviour) {
-    behaviour.runsUpdate = HasOwnUpdate<T>;
-    behaviour.runsLateUpdate = HasOwnLateUpdate<T>;
+    behaviour.RunsUpdate = HasOwnUpdate<T>;
+    behaviour.RunsLateUpdate = HasOwnLateUpdate<T>;
   }
 
  private:
   friend class World;
   friend class SequenceScheduler;
-  bool runsUpdate = true;
-  bool runsLateUpdate = true;
-  bool isEnabled = true;
-  bool awoken = false;
-  bool started = false;
-  bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
-  bool startQueued = false;
-  uint32_t firstSequence = 0;  // head of this behaviour's list in the scheduler
+  bool RunsUpdate = true;
+  bool RunsLateUpdate = true;
+  bool IsEnabled = true;
+  bool Awoken = false;
+  bool Started = false;
+  bool EnableCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool StartQueued = false;
+  uint32_t FirstSequence = 0;  // head of this behaviour's list in the scheduler
   // Places in the engine's lists of behaviours: all of them, those with an Update, with a LateUpdate.
-  uint32_t registryIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+  uint32_t RegistryIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 
 }  // namespace engine

@@ -21,9 +21,9 @@ const char* KindOf(mode_t mode) {
 
 // Closes the descriptor on every way out.
 struct Descriptor {
-  int fd = -1;
+  int Fd = -1;
   ~Descriptor() {
-    if (fd >= 0) close(fd);
+    if (Fd >= 0) close(Fd);
   }
 };
 
@@ -34,12 +34,12 @@ std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, st
   // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for ever. The kind is then taken
   // from the open descriptor, so a file swapped between a check and the open cannot slip through.
   Descriptor d{open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (d.fd < 0) {
+  if (d.Fd < 0) {
     error = std::string("cannot be opened: ") + std::strerror(errno);
     return std::nullopt;
   }
   struct stat info {};
-  if (fstat(d.fd, &info) != 0) {
+  if (fstat(d.Fd, &info) != 0) {
     error = std::string("cannot be examined: ") + std::strerror(errno);
     return std::nullopt;
   }
@@ -56,7 +56,7 @@ std::optional<std::string> ReadBoundedFile(const std::filesystem::path& file, st
   text.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t n = read(d.fd, buffer, sizeof buffer);
+    const ssize_t n = read(d.Fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;

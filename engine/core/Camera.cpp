@@ -14,23 +14,23 @@ namespace {
 
 // The enabled cameras in the order they were enabled.
 struct CameraList : EngineSystem {
-  std::vector<Camera*> cameras;
+  std::vector<Camera*> Cameras;
 };
 
 }  // namespace
 
-void Camera::OnEnable() { World::Current().Service<CameraList>().cameras.push_back(this); }
+void Camera::OnEnable() { World::Current().Service<CameraList>().Cameras.push_back(this); }
 
 void Camera::OnDisable() {
-  if (auto* list = World::Current().FindService<CameraList>()) std::erase(list->cameras, this);
+  if (auto* list = World::Current().FindService<CameraList>()) std::erase(list->Cameras, this);
 }
 
 Camera* Camera::Main() {
   if (!World::HasCurrent()) return nullptr;
   auto* list = World::Current().FindService<CameraList>();
   if (!list) return nullptr;
-  for (Camera* c : list->cameras)
-    if (c->isMain && !c->gameObject()->IsDestroyPending()) return c;
+  for (Camera* c : list->Cameras)
+    if (c->IsMain && !c->gameObject()->IsDestroyPending()) return c;
   return nullptr;
 }
 
@@ -43,10 +43,10 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix() const {
   const float aspect = Aspect();
-  if (orthographic)
-    return glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
-                      nearClipPlane, farClipPlane);
-  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  if (Orthographic)
+    return glm::ortho(-OrthographicSize * aspect, OrthographicSize * aspect, -OrthographicSize, OrthographicSize,
+                      NearClipPlane, FarClipPlane);
+  return glm::perspective(glm::radians(FieldOfView), aspect, NearClipPlane, FarClipPlane);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 p) const {
@@ -57,8 +57,8 @@ Ray Camera::ScreenPointToRay(glm::vec2 p) const {
   nearPoint /= nearPoint.w;
   farPoint /= farPoint.w;
   Ray r;
-  r.origin = glm::vec3(nearPoint);
-  r.direction = glm::normalize(glm::vec3(farPoint - nearPoint));
+  r.Origin = glm::vec3(nearPoint);
+  r.Direction = glm::normalize(glm::vec3(farPoint - nearPoint));
   return r;
 }
 

@@ -11,25 +11,25 @@ namespace engine {
 // the origin at the lower-left corner of the screen.
 class Camera : public Behaviour {
  public:
-  float fieldOfView = 60.0f;  // vertical, degrees
-  float nearClipPlane = 0.3f;
-  float farClipPlane = 1000.0f;
-  bool orthographic = false;
-  float orthographicSize = 5.0f;  // half the view height, world units
-  Color backgroundColor{0.53f, 0.75f, 0.92f, 1.0f};
-  bool isMain = true;  // the scene's main camera
-  int depth = 0;       // cameras draw in increasing depth
+  float FieldOfView = 60.0f;  // vertical, degrees
+  float NearClipPlane = 0.3f;
+  float FarClipPlane = 1000.0f;
+  bool Orthographic = false;
+  float OrthographicSize = 5.0f;  // half the view height, world units
+  Color BackgroundColor{0.53f, 0.75f, 0.92f, 1.0f};
+  bool IsMain = true;  // the scene's main camera
+  int Depth = 0;       // cameras draw in increasing depth
 
   template <class V>
   void Fields(V& v) {
-    v("fieldOfView", fieldOfView);
-    v("nearClipPlane", nearClipPlane);
-    v("farClipPlane", farClipPlane);
-    v("orthographic", orthographic);
-    v("orthographicSize", orthographicSize);
-    v("backgroundColor", backgroundColor);
-    v("isMain", isMain);
-    v("depth", depth);
+    v("fieldOfView", FieldOfView);
+    v("nearClipPlane", NearClipPlane);
+    v("farClipPlane", FarClipPlane);
+    v("orthographic", Orthographic);
+    v("orthographicSize", OrthographicSize);
+    v("backgroundColor", BackgroundColor);
+    v("isMain", IsMain);
+    v("depth", Depth);
   }
 
   // The first enabled main camera, or null.

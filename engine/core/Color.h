@@ -4,7 +4,7 @@ namespace engine {
 
 // A colour as four floats (red, green, blue, alpha) in 0..1.
 struct Color {
-  float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+  float R = 1.0f, G = 1.0f, B = 1.0f, A = 1.0f;
   friend bool operator==(const Color&, const Color&) = default;
 };
 

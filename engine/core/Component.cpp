@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const { return Owner->transform(); }
 
 const std::string& Component::TypeName() const {
   static const std::string unknown = "Component";

@@ -15,7 +15,7 @@ class Transform;
 // exactly as long as its object.
 class Component : public Object {
  public:
-  GameObject* gameObject() const { return owner; }
+  GameObject* gameObject() const { return Owner; }
   Transform& transform() const;
 
   // The component's type name as registered for content files, or "Component" when unregistered.
@@ -33,7 +33,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  GameObject* owner = nullptr;
+  GameObject* Owner = nullptr;
 };
 
 }  // namespace engine

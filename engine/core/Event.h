@@ -22,55 +22,55 @@ class Event {
   Event& operator=(const Event&) { return *this; }
 
   ListenerId AddListener(Listener listener) {
-    ListenerId id = ++lastId;
-    listeners.push_back(Entry{id, std::make_shared<Listener>(std::move(listener))});
+    ListenerId id = ++LastId;
+    Listeners.push_back(Entry{id, std::make_shared<Listener>(std::move(listener))});
     return id;
   }
 
   void RemoveListener(ListenerId id) {
-    for (Entry& e : listeners)
-      if (e.id == id) e.id = 0;
+    for (Entry& e : Listeners)
+      if (e.Id == id) e.Id = 0;
     Compact();
   }
 
   void RemoveAllListeners() {
-    for (Entry& e : listeners) e.id = 0;
+    for (Entry& e : Listeners) e.Id = 0;
     Compact();
   }
 
   size_t ListenerCount() const {
     size_t n = 0;
-    for (const Entry& e : listeners) n += e.id != 0;
+    for (const Entry& e : Listeners) n += e.Id != 0;
     return n;
   }
 
   void Invoke(Args... args) {
-    ++raising;
-    const size_t count = listeners.size();
+    ++Raising;
+    const size_t count = Listeners.size();
     for (size_t i = 0; i < count; ++i) {
-      if (listeners[i].id == 0) continue;
+      if (Listeners[i].Id == 0) continue;
       // A listener may add others (reallocating the list): hold the callable while it runs.
-      std::shared_ptr<Listener> call = listeners[i].call;
+      std::shared_ptr<Listener> call = Listeners[i].Call;
       (*call)(args...);
     }
-    --raising;
+    --Raising;
     Compact();
   }
 
  private:
   struct Entry {
-    ListenerId id;
-    std::shared_ptr<Listener> call;
+    ListenerId Id;
+    std::shared_ptr<Listener> Call;
   };
 
   void Compact() {
-    if (raising) return;
-    std::erase_if(listeners, [](const Entry& e) { return e.id == 0; });
+    if (Raising) return;
+    std::erase_if(Listeners, [](const Entry& e) { return e.Id == 0; });
   }
 
-  std::vector<Entry> listeners;
-  ListenerId lastId = 0;
-  int raising = 0;
+  std::vector<Entry> Listeners;
+  ListenerId LastId = 0;
+  int Raising = 0;
 };
 
 }  // namespace engine

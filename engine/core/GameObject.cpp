@@ -11,16 +11,16 @@ namespace {
 uint64_t layerChangeCount = 0;
 }
 
-GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transform) : name(std::move(objectName)) {
+GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transform) : Name(std::move(objectName)) {
   if (!transform) transform = std::make_unique<Transform>();
-  transformPtr = transform.get();
-  transform->owner = this;
+  TransformPtr = transform.get();
+  transform->Owner = this;
   components.push_back(std::move(transform));
 }
 
 GameObject::~GameObject() {
   // Children first, then components in reverse order, the transform last.
-  children.clear();
+  Children.clear();
   while (!components.empty()) components.pop_back();
 }
 
@@ -35,21 +35,21 @@ GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
-  component->owner = this;
+  component->Owner = this;
   components.push_back(std::move(component));
-  if (auto* b = ref.AsBehaviour(); b && owningScene && World::HasCurrent()) World::Current().BehaviourAdded(*b);
+  if (auto* b = ref.AsBehaviour(); b && OwningScene && World::HasCurrent()) World::Current().BehaviourAdded(*b);
   return ref;
 }
 
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   GameObject& ref = *child;
-  ref.transformPtr->parent = transformPtr;
-  ref.transformPtr->MarkWorldStale();
-  children.push_back(std::move(child));
-  ref.SetSceneRecursive(owningScene);
+  ref.TransformPtr->parent = TransformPtr;
+  ref.TransformPtr->MarkWorldStale();
+  Children.push_back(std::move(child));
+  ref.SetSceneRecursive(OwningScene);
   // The child's behaviours have not run yet, so following the parent's active state calls nothing.
-  ref.RefreshHierarchyActive(hierarchyActive);
-  if (owningScene && World::HasCurrent()) World::Current().ObjectEnteredWorld(ref);
+  ref.RefreshHierarchyActive(HierarchyActive);
+  if (OwningScene && World::HasCurrent()) World::Current().ObjectEnteredWorld(ref);
   return ref;
 }
 
@@ -62,7 +62,7 @@ void GameObject::SetLayer(int value) {
 uint64_t GameObject::LayerChangeCount() { return layerChangeCount; }
 
 GameObject* GameObject::Parent() const {
-  Transform* p = transformPtr->Parent();
+  Transform* p = TransformPtr->Parent();
   return p ? p->gameObject() : nullptr;
 }
 
@@ -72,8 +72,8 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     const size_t slash = path.find(OBJECT_PATH_SEPARATOR);
     const std::string_view head = path.substr(0, slash);
     const GameObject* next = nullptr;
-    for (const auto& child : current->children)
-      if (child->name == head) {
+    for (const auto& child : current->Children)
+      if (child->Name == head) {
         next = child.get();
         break;
       }
@@ -84,40 +84,40 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 }
 
 void GameObject::SetSceneRecursive(Scene* s) {
-  owningScene = s;
-  for (const auto& child : children) child->SetSceneRecursive(s);
+  OwningScene = s;
+  for (const auto& child : Children) child->SetSceneRecursive(s);
 }
 
 void GameObject::SetActive(bool value) {
-  if (selfActive == value) return;
-  selfActive = value;
+  if (SelfActive == value) return;
+  SelfActive = value;
   GameObject* p = Parent();
   RefreshHierarchyActive(p ? p->activeInHierarchy() : true);
 }
 
 void GameObject::RefreshHierarchyActive(bool parentActive) {
-  const bool now = parentActive && selfActive;
-  const bool changed = now != hierarchyActive;
-  hierarchyActive = now;
+  const bool now = parentActive && SelfActive;
+  const bool changed = now != HierarchyActive;
+  HierarchyActive = now;
   if (!changed) {
     // Nothing changes below either, except after a reparent, where children follow their new parent.
-    for (const auto& child : children) child->RefreshHierarchyActive(hierarchyActive);
+    for (const auto& child : Children) child->RefreshHierarchyActive(HierarchyActive);
     return;
   }
-  if (owningScene && World::HasCurrent()) {
+  if (OwningScene && World::HasCurrent()) {
     World& engine = World::Current();
     if (now) {
       // Parents awake and enable before their children.
       for (size_t i = 0; i < components.size(); ++i)
         if (auto* b = components[i]->AsBehaviour()) engine.ActivationChanged(*b);
-      for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshHierarchyActive(true);
+      for (size_t i = 0; i < Children.size(); ++i) Children[i]->RefreshHierarchyActive(true);
     } else {
-      for (size_t i = 0; i < children.size(); ++i) children[i]->RefreshHierarchyActive(false);
+      for (size_t i = 0; i < Children.size(); ++i) Children[i]->RefreshHierarchyActive(false);
       for (size_t i = 0; i < components.size(); ++i)
         if (auto* b = components[i]->AsBehaviour()) engine.ActivationChanged(*b);
     }
   } else {
-    for (const auto& child : children) child->RefreshHierarchyActive(now);
+    for (const auto& child : Children) child->RefreshHierarchyActive(now);
   }
 }
 

@@ -26,22 +26,22 @@ class GameObject final : public Object {
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
 
-  std::string name;
+  std::string Name;
 
-  Transform& transform() const { return *transformPtr; }
+  Transform& transform() const { return *TransformPtr; }
   int Layer() const { return layer; }
   void SetLayer(int value);
   // Counts layer changes of every scene object, from any engine (see Transform::ChangeCount).
   static uint64_t LayerChangeCount();
 
-  bool activeSelf() const { return selfActive; }
-  bool activeInHierarchy() const { return hierarchyActive; }
+  bool activeSelf() const { return SelfActive; }
+  bool activeInHierarchy() const { return HierarchyActive; }
   // Activating runs Awake (once) and OnEnable of the behaviours that become active; deactivating runs
   // OnDisable and stops their timed sequences.
   void SetActive(bool value);
 
   // The scene that holds this object, or null for a template.
-  Scene* scene() const { return owningScene; }
+  Scene* scene() const { return OwningScene; }
 
   // Creates an empty object under parent (or at the roots of the active scene); `transform` gives a
   // rectangle transform for user-interface objects.
@@ -76,9 +76,9 @@ class GameObject final : public Object {
   // skipped (with their subtrees) unless includeInactive.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !hierarchyActive) return nullptr;
+    if (!includeInactive && !HierarchyActive) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (const auto& child : children)
+    for (const auto& child : Children)
       if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
@@ -101,8 +101,8 @@ class GameObject final : public Object {
   GameObject& AddChild(std::unique_ptr<GameObject> child);
 
   GameObject* Parent() const;
-  size_t ChildCount() const { return children.size(); }
-  GameObject* Child(size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
+  size_t ChildCount() const { return Children.size(); }
+  GameObject* Child(size_t index) const { return index < Children.size() ? Children[index].get() : nullptr; }
   // The descendant at a path of names separated by '/', relative to this object; null if none.
   GameObject* FindChild(std::string_view path) const;
 
@@ -114,35 +114,35 @@ class GameObject final : public Object {
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !hierarchyActive) return;
+    if (!includeInactive && !HierarchyActive) return;
     for (const auto& c : components)
       if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& child : children) child->template CollectInChildren<T>(out, includeInactive);
+    for (const auto& child : Children) child->template CollectInChildren<T>(out, includeInactive);
   }
 
   void SetSceneRecursive(Scene* s);
   void RefreshHierarchyActive(bool parentActive);
 
-  Transform* transformPtr = nullptr;
+  Transform* TransformPtr = nullptr;
   std::vector<std::unique_ptr<Component>> components;
-  std::vector<std::unique_ptr<GameObject>> children;
-  Scene* owningScene = nullptr;
+  std::vector<std::unique_ptr<GameObject>> Children;
+  Scene* OwningScene = nullptr;
   int layer = 0;
-  bool selfActive = true;
-  bool hierarchyActive = true;
+  bool SelfActive = true;
+  bool HierarchyActive = true;
 };
 
 template <class T>
 T* Component::GetComponent() const {
-  return owner ? owner->GetComponent<T>() : nullptr;
+  return Owner ? Owner->GetComponent<T>() : nullptr;
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-  return owner ? owner->GetComponentInChildren<T>(includeInactive) : nullptr;
+  return Owner ? Owner->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 template <class T>
 T* Component::GetComponentInParent() const {
-  return owner ? owner->GetComponentInParent<T>() : nullptr;
+  return Owner ? Owner->GetComponentInParent<T>() : nullptr;
 }
 
 // Activates or deactivates a referenced object; nothing when it is absent or destroyed.

@@ -4,9 +4,9 @@ namespace engine {
 
 class ObjectTable {
  public:
-  SlotMap<Object*> slots{1};  // slot 0 is never used
+  SlotMap<Object*> Slots{1};  // slot 0 is never used
 
-  ObjectTable() { Object::table = &slots; }
+  ObjectTable() { Object::table = &Slots; }
   ~ObjectTable() { Object::table = nullptr; }
 };
 
@@ -20,16 +20,16 @@ ObjectTable& Table() {
 }  // namespace
 
 Object::Object() {
-  SlotMap<Object*>& slots = Table().slots;
-  slot = slots.Insert();
-  slots[slot] = this;
-  generation = slots.GenerationAt(slot);
+  SlotMap<Object*>& slots = Table().Slots;
+  Slot = slots.Insert();
+  slots[Slot] = this;
+  generation = slots.GenerationAt(Slot);
 }
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { Table().slots.Erase(slot); }
+Object::~Object() { Table().Slots.Erase(Slot); }
 
-uint32_t Object::LiveCount() { return Table().slots.LiveCount(); }
+uint32_t Object::LiveCount() { return Table().Slots.LiveCount(); }
 
 }  // namespace engine

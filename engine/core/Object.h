@@ -18,11 +18,11 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
-  uint32_t SlotIndex() const { return slot; }
+  uint32_t SlotIndex() const { return Slot; }
   uint32_t Generation() const { return generation; }
 
   // True from the call of Destroy until the object is removed at the end of the frame.
-  bool IsDestroyPending() const { return destroyPending; }
+  bool IsDestroyPending() const { return DestroyPending; }
 
   // The live object in a slot, or null when the generation does not match (destroyed, or never set).
   // Inline: every Ref is resolved through it, thousands of times a battle frame.
@@ -37,7 +37,7 @@ class Object {
  protected:
   friend class World;
   friend class GameObject;
-  bool destroyPending = false;
+  bool DestroyPending = false;
 
  private:
   friend class ObjectTable;
@@ -45,7 +45,7 @@ class Object {
   // the table is gone. Slot 0 is never given out, so a default Ref never matches.
   static inline const SlotMap<Object*>* table = nullptr;
 
-  uint32_t slot = 0;
+  uint32_t Slot = 0;
   uint32_t generation = 0;
 };
 

@@ -5,8 +5,8 @@
 namespace engine {
 
 std::string ObjectPath(const GameObject& object) {
-  std::string path = object.name;
-  for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->name + OBJECT_PATH_SEPARATOR + path;
+  std::string path = object.Name;
+  for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name + OBJECT_PATH_SEPARATOR + path;
   return path;
 }
 

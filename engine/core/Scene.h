@@ -19,10 +19,10 @@ class Scene final : public Object {
   const std::string& Name() const { return name; }
   const std::string& Path() const { return path; }
   int BuildIndex() const { return buildIndex; }
-  bool IsLoaded() const { return loaded; }
+  bool IsLoaded() const { return Loaded; }
 
   std::vector<GameObject*> GetRootGameObjects() const;
-  size_t RootCount() const { return roots.size(); }
+  size_t RootCount() const { return Roots.size(); }
   // The object at a path of names ("Arena/Bomb"), or null.
   GameObject* Find(std::string_view path) const;
 
@@ -36,8 +36,8 @@ class Scene final : public Object {
   std::string name;
   std::string path;
   int buildIndex;
-  bool loaded = true;
-  std::vector<std::unique_ptr<GameObject>> roots;
+  bool Loaded = true;
+  std::vector<std::unique_ptr<GameObject>> Roots;
 };
 
 }  // namespace engine

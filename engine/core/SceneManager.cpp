@@ -18,114 +18,114 @@ std::string NameFromPath(const std::string& path) { return std::filesystem::path
 
 }  // namespace
 
-SceneManagerState::SceneManagerState(World& e) : engine(e) {}
+SceneManagerState::SceneManagerState(World& e) : Engine(e) {}
 
 SceneManagerState::~SceneManagerState() = default;
 
 Scene& SceneManagerState::EnsureScene() {
-  if (!active) {
-    if (loaded.empty()) loaded.push_back(std::make_unique<Scene>("Untitled", "", -1));
-    active = loaded.front().get();
+  if (!Active) {
+    if (Loaded.empty()) Loaded.push_back(std::make_unique<Scene>("Untitled", "", -1));
+    Active = Loaded.front().get();
   }
-  return *active;
+  return *Active;
 }
 
 Scene& SceneManagerState::Build(int buildIndex, const std::string& path, const std::shared_ptr<const void>& parsed,
                                 SceneManager::LoadMode mode) {
   if (mode == SceneManager::LoadMode::Single) {
-    while (!loaded.empty()) Unload(*loaded.back());
+    while (!Loaded.empty()) Unload(*Loaded.back());
   }
-  loaded.push_back(std::make_unique<Scene>(NameFromPath(path), path, buildIndex));
-  Scene& scene = *loaded.back();
-  if (!active) active = &scene;
-  source.build(parsed, scene);
+  Loaded.push_back(std::make_unique<Scene>(NameFromPath(path), path, buildIndex));
+  Scene& scene = *Loaded.back();
+  if (!Active) Active = &scene;
+  Source.build(parsed, scene);
   // Lifecycle after the whole scene exists, so Awake can reach any object of it.
   for (GameObject* root : scene.GetRootGameObjects())
-    if (root->scene() == &scene) engine.ObjectEnteredWorld(*root);
+    if (root->scene() == &scene) Engine.ObjectEnteredWorld(*root);
   return scene;
 }
 
 void SceneManagerState::Unload(Scene& scene) {
-  for (GameObject* root : scene.GetRootGameObjects()) engine.Destroy(*root);
-  engine.RemoveDestroyed();
-  scene.loaded = false;
-  for (auto it = loaded.begin(); it != loaded.end(); ++it)
+  for (GameObject* root : scene.GetRootGameObjects()) Engine.Destroy(*root);
+  Engine.RemoveDestroyed();
+  scene.Loaded = false;
+  for (auto it = Loaded.begin(); it != Loaded.end(); ++it)
     if (it->get() == &scene) {
       std::unique_ptr<Scene> owned = std::move(*it);
-      loaded.erase(it);
-      if (active == &scene) active = loaded.empty() ? nullptr : loaded.front().get();
+      Loaded.erase(it);
+      if (Active == &scene) Active = Loaded.empty() ? nullptr : Loaded.front().get();
       return;
     }
 }
 
 Scene& SceneManagerState::LoadNow(int buildIndex, const std::string& path, SceneManager::LoadMode mode) {
-  auto parsed = source.parse(path);
+  auto parsed = Source.Parse(path);
   Scene& s = Build(buildIndex, path, parsed, mode);
-  if (mode == SceneManager::LoadMode::Single) active = &s;
+  if (mode == SceneManager::LoadMode::Single) Active = &s;
   return s;
 }
 
 void SceneManagerState::FrameStart() {
-  while (!loads.empty()) {
-    PendingLoad& load = loads.front();
-    if (!engine.Options().deterministic && load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+  while (!Loads.empty()) {
+    PendingLoad& load = Loads.front();
+    if (!Engine.Options().Deterministic && load.Parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
       break;
-    std::shared_ptr<const void> parsed = load.parsed.get();  // rethrows a content error
+    std::shared_ptr<const void> parsed = load.Parsed.get();  // rethrows a content error
     PendingLoad done = std::move(load);
-    loads.erase(loads.begin());
-    Build(done.buildIndex, done.path, parsed, done.mode);
-    done.operation->MarkDone();
+    Loads.erase(Loads.begin());
+    Build(done.BuildIndex, done.Path, parsed, done.Mode);
+    done.Operation->MarkDone();
   }
-  while (!unloads.empty()) {
-    PendingUnload u = std::move(unloads.front());
-    unloads.erase(unloads.begin());
+  while (!Unloads.empty()) {
+    PendingUnload u = std::move(Unloads.front());
+    Unloads.erase(Unloads.begin());
     if (Scene* s = u.scene.Get()) Unload(*s);
-    u.operation->MarkDone();
+    u.Operation->MarkDone();
   }
 }
 
 void SceneManagerState::UnloadAll() {
-  for (PendingLoad& l : loads)
-    if (l.parsed.valid()) l.parsed.wait();
-  loads.clear();
-  unloads.clear();
-  while (!loaded.empty()) Unload(*loaded.back());
-  if (kept) {
-    Scene& k = *kept;
-    for (GameObject* root : k.GetRootGameObjects()) engine.Destroy(*root);
-    engine.RemoveDestroyed();
-    kept.reset();
+  for (PendingLoad& l : Loads)
+    if (l.Parsed.valid()) l.Parsed.wait();
+  Loads.clear();
+  Unloads.clear();
+  while (!Loaded.empty()) Unload(*Loaded.back());
+  if (Kept) {
+    Scene& k = *Kept;
+    for (GameObject* root : k.GetRootGameObjects()) Engine.Destroy(*root);
+    Engine.RemoveDestroyed();
+    Kept.reset();
   }
-  active = nullptr;
+  Active = nullptr;
 }
 
-void SceneManager::SetBuildList(std::vector<std::string> scenePaths) { State().buildList = std::move(scenePaths); }
+void SceneManager::SetBuildList(std::vector<std::string> scenePaths) { State().BuildList = std::move(scenePaths); }
 
-int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(State().buildList.size()); }
+int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(State().BuildList.size()); }
 
 std::string SceneManager::ScenePathByBuildIndex(int index) {
-  const auto& list = State().buildList;
+  const auto& list = State().BuildList;
   return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : std::string();
 }
 
 int SceneManager::SceneCount() {
   State().EnsureScene();
-  return static_cast<int>(State().loaded.size());
+  return static_cast<int>(State().Loaded.size());
 }
 
 Scene* SceneManager::GetSceneAt(int index) {
-  auto& l = State().loaded;
+  auto& l = State().Loaded;
   return index >= 0 && index < static_cast<int>(l.size()) ? l[index].get() : nullptr;
 }
 
 Scene* SceneManager::GetSceneByBuildIndex(int index) {
-  for (auto& s : State().loaded)
+  for (auto& s : State().Loaded)
     if (s->BuildIndex() == index) return s.get();
   return nullptr;
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
-  for (auto& s : State().loaded)
+  for (auto& s : State().Loaded)
     if (s->Name() == name) return s.get();
   return nullptr;
 }
@@ -134,9 +134,9 @@ Scene& SceneManager::GetActiveScene() { return State().EnsureScene(); }
 
 bool SceneManager::SetActiveScene(Scene* scene) {
   if (!scene || !scene->IsLoaded()) return false;
-  for (auto& s : State().loaded)
+  for (auto& s : State().Loaded)
     if (s.get() == scene) {
-      State().active = scene;
+      State().Active = scene;
       return true;
     }
   return false;
@@ -150,7 +150,7 @@ Scene& SceneManager::LoadScene(int buildIndex, LoadMode mode) {
 }
 
 Scene& SceneManager::LoadSceneFile(const std::string& path, LoadMode mode) {
-  const auto& list = State().buildList;
+  const auto& list = State().BuildList;
   const auto listed = std::find(list.begin(), list.end(), path);
   return State().LoadNow(listed == list.end() ? -1 : static_cast<int>(listed - list.begin()), path, mode);
 }
@@ -163,14 +163,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
-  auto parse = st.source.parse;
-  st.loads.push_back(SceneManagerState::PendingLoad{
+  auto parse = st.Source.Parse;
+  st.Loads.push_back(SceneManagerState::PendingLoad{
       buildIndex, path, mode, std::async(std::launch::async, [parse, path] { return parse(path); }), op});
   return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadMode mode) {
-  const auto& list = State().buildList;
+  const auto& list = State().BuildList;
   for (size_t i = 0; i < list.size(); ++i)
     if (NameFromPath(list[i]) == name) return LoadSceneAsync(static_cast<int>(i), mode);
   ReportLine() << "scene: no scene named \"" << name << "\" in the build list; nothing is loaded";
@@ -178,14 +178,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
-  if (!scene || !scene->IsLoaded() || scene == State().kept.get()) return nullptr;
+  if (!scene || !scene->IsLoaded() || scene == State().Kept.get()) return nullptr;
   auto op = std::make_shared<AsyncOperation>();
-  State().unloads.push_back({Ref<Scene>(scene), op});
+  State().Unloads.push_back({Ref<Scene>(scene), op});
   return op;
 }
 
 Scene& SceneManager::KeptScene() {
-  auto& k = State().kept;
+  auto& k = State().Kept;
   if (!k) k = std::make_unique<Scene>("DontDestroyOnLoad", "", -1);
   return *k;
 }
@@ -199,6 +199,6 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
   if (auto owned = from->TakeRoot(*root)) to.AddRoot(std::move(owned));
 }
 
-void SceneManager::SetSource(SceneSource source) { State().source = std::move(source); }
+void SceneManager::SetSource(SceneSource source) { State().Source = std::move(source); }
 
 }  // namespace engine

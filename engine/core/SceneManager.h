@@ -15,17 +15,17 @@ class GameObject;
 // updates). IsDone turns true at a frame boundary, on the main thread.
 class AsyncOperation {
  public:
-  bool IsDone() const { return done; }
-  void MarkDone() { done = true; }
+  bool IsDone() const { return Done; }
+  void MarkDone() { Done = true; }
 
  private:
-  bool done = false;
+  bool Done = false;
 };
 
 // How scene files become objects; provided by the content loader (engine/assets).
 struct SceneSource {
   // Reads and checks a scene file; runs on a worker thread. Throws ContentError on bad content.
-  std::function<std::shared_ptr<const void>(const std::string& path)> parse;
+  std::function<std::shared_ptr<const void>(const std::string& path)> Parse;
   // Builds the parsed content into a scene's roots on the main thread (lifecycle not yet run).
   std::function<void(const std::shared_ptr<const void>& parsed, Scene& into)> build;
 };

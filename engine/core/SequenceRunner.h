@@ -8,8 +8,8 @@ class Sequence;
 
 // A handle to one running timed sequence; tests false once it has ended or been stopped.
 struct SequenceId {
-  uint32_t slot = 0;
-  uint32_t generation = 0;
+  uint32_t Slot = 0;
+  uint32_t Generation = 0;
 };
 
 // What the object model needs of whoever runs timed sequences: behaviours start and stop theirs, and

@@ -32,22 +32,22 @@ class SlotMap {
  public:
   // `reserved`: the number of leading slots never given out, for tables whose handles use index 0
   // as "none".
-  explicit SlotMap(std::uint32_t reserved = 0) : slots(reserved) {}
+  explicit SlotMap(std::uint32_t reserved = 0) : Slots(reserved) {}
 
   // Fills the most recently freed slot, or a new one at the end; answers its index. The value is a
   // default one until the caller sets it.
   std::uint32_t Insert() {
     std::uint32_t index;
-    if (!freed.empty()) {
-      index = freed.back();
-      freed.pop_back();
+    if (!Freed.empty()) {
+      index = Freed.back();
+      Freed.pop_back();
     } else {
-      index = static_cast<std::uint32_t>(slots.size());
-      slots.emplace_back();
+      index = static_cast<std::uint32_t>(Slots.size());
+      Slots.emplace_back();
       // Room to free every slot, made as slots are made: freeing one never allocates.
-      freed.reserve(slots.capacity());
+      Freed.reserve(Slots.capacity());
     }
-    slots[index].live = true;
+    Slots[index].Live = true;
     ++liveCount;
     return index;
   }
@@ -55,26 +55,26 @@ class SlotMap {
   // Fills the slot at `index`, which must not be live; the table grows to hold it, and the slots it
   // grows by are free.
   void InsertAt(std::uint32_t index) {
-    if (index >= slots.size()) {
-      for (auto i = static_cast<std::uint32_t>(slots.size()); i < index; ++i) freed.push_back(i);
-      slots.resize(index + 1);
+    if (index >= Slots.size()) {
+      for (auto i = static_cast<std::uint32_t>(Slots.size()); i < index; ++i) Freed.push_back(i);
+      Slots.resize(index + 1);
     } else {
       assert(!slots[index].live && "InsertAt on a live slot");
-      const auto at = std::find(freed.begin(), freed.end(), index);
-      if (at != freed.end()) freed.erase(at);
+      const auto at = std::find(Freed.begin(), Freed.end(), index);
+      if (at != Freed.end()) Freed.erase(at);
     }
-    slots[index].live = true;
+    Slots[index].Live = true;
     ++liveCount;
   }
 
   // Frees the live slot at `index`: its value is reset to a default one and its generation moves on.
   void Erase(std::uint32_t index) {
     assert(IsLive(index) && "Erase of a slot that is not live");
-    Slot& slot = slots[index];
-    slot.value = T{};
-    slot.live = false;
+    Slot& slot = Slots[index];
+    slot.Value = T{};
+    slot.Live = false;
     slot.generation = NextGeneration(slot.generation);
-    freed.push_back(index);
+    Freed.push_back(index);
     --liveCount;
   }
 
@@ -84,34 +84,34 @@ class SlotMap {
     return const_cast<T*>(std::as_const(*this).Find(index, generation));
   }
   const T* Find(std::uint32_t index, Generation generation) const {
-    if (index >= slots.size()) return nullptr;
-    const Slot& slot = slots[index];
-    return slot.live && slot.generation == generation ? &slot.value : nullptr;
+    if (index >= Slots.size()) return nullptr;
+    const Slot& slot = Slots[index];
+    return slot.Live && slot.generation == generation ? &slot.Value : nullptr;
   }
   bool Contains(std::uint32_t index, Generation generation) const { return Find(index, generation) != nullptr; }
 
   // The generation of the slot: that of its value while live, the one its next value gets while free.
-  Generation GenerationAt(std::uint32_t index) const { return slots[index].generation; }
-  bool IsLive(std::uint32_t index) const { return index < slots.size() && slots[index].live; }
+  Generation GenerationAt(std::uint32_t index) const { return Slots[index].generation; }
+  bool IsLive(std::uint32_t index) const { return index < Slots.size() && Slots[index].Live; }
 
   // The value at an index below SlotCount(), live or not.
   T& operator[](std::uint32_t index) {
     assert(index < slots.size());
-    return slots[index].value;
+    return Slots[index].Value;
   }
   const T& operator[](std::uint32_t index) const {
     assert(index < slots.size());
-    return slots[index].value;
+    return Slots[index].Value;
   }
 
   // Every slot, live, free or reserved; indices run from 0 to SlotCount() - 1.
-  std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(slots.size()); }
+  std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(Slots.size()); }
   std::uint32_t LiveCount() const { return liveCount; }
 
   // Room for `count` slots without growing; a table that knows its peak calls this once.
   void Reserve(std::uint32_t count) {
-    slots.reserve(count);
-    freed.reserve(count);
+    Slots.reserve(count);
+    Freed.reserve(count);
   }
 
   // The generation a slot's counter moves on to from `generation`.
@@ -122,13 +122,13 @@ class SlotMap {
 
  private:
   struct Slot {
-    T value{};
+    T Value{};
     Generation generation = 1;
-    bool live = false;
+    bool Live = false;
   };
 
-  std::vector<Slot> slots;
-  std::vector<std::uint32_t> freed;  // most recently freed last
+  std::vector<Slot> Slots;
+  std::vector<std::uint32_t> Freed;  // most recently freed last
   std::uint32_t liveCount = 0;
 };
 

@@ -25,15 +25,15 @@ uint64_t Transform::ChangeCount() { return changeCount; }
 void Transform::MarkWorldStale() {
   ++changeCount;
   // A stale transform has not been read since it changed, so its stamp already says so.
-  if (worldStale) return;
-  worldStale = true;
+  if (WorldStale) return;
+  WorldStale = true;
   changeStamp = changeCount;
   if (GameObject* g = gameObject())
-    for (const auto& child : g->children) child->transform().MarkWorldStale();
+    for (const auto& child : g->Children) child->transform().MarkWorldStale();
 }
 
 void Transform::Moved() {
-  worldStale = false;  // force the walk: a clean node may have clean children
+  WorldStale = false;  // force the walk: a clean node may have clean children
   MarkWorldStale();
 }
 
@@ -60,24 +60,24 @@ glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
-  if (worldStale) {
+  if (WorldStale) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), ParentSpaceOffset() + localPosition) *
                       glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    world = parent ? parent->LocalToWorldMatrix() * local : local;
-    worldRotation = parent ? parent->worldRotation * localRotation : localRotation;
-    worldStale = false;
-    inverseStale = true;
+    World = parent ? parent->LocalToWorldMatrix() * local : local;
+    WorldRotation = parent ? parent->WorldRotation * localRotation : localRotation;
+    WorldStale = false;
+    InverseStale = true;
   }
-  return world;
+  return World;
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
   const glm::mat4& m = LocalToWorldMatrix();
-  if (inverseStale) {
-    inverseWorld = glm::inverse(m);
-    inverseStale = false;
+  if (InverseStale) {
+    InverseWorld = glm::inverse(m);
+    InverseStale = false;
   }
-  return inverseWorld;
+  return InverseWorld;
 }
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
@@ -90,7 +90,7 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
 
 glm::quat Transform::Rotation() const {
   LocalToWorldMatrix();
-  return worldRotation;
+  return WorldRotation;
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {
@@ -140,7 +140,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> owned;
   Scene* fromScene = self->scene();
   if (parent) {
-    auto& siblings = parent->gameObject()->children;
+    auto& siblings = parent->gameObject()->Children;
     for (auto it = siblings.begin(); it != siblings.end(); ++it)
       if (it->get() == self) {
         owned = std::move(*it);
@@ -155,7 +155,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent = newParent;
   if (newParent) {
     GameObject* p2 = newParent->gameObject();
-    p2->children.push_back(std::move(owned));
+    p2->Children.push_back(std::move(owned));
     self->SetSceneRecursive(p2->scene());
   } else if (fromScene) {
     fromScene->AddRoot(std::move(owned));

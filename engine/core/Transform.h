@@ -88,12 +88,12 @@ class Transform : public Component {
   glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale{1.0f};
   Transform* parent = nullptr;
-  mutable glm::mat4 world{1.0f};
+  mutable glm::mat4 World{1.0f};
   // The world rotation, made with `world` from the parent's: units ask for it many times a frame.
-  mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable glm::mat4 inverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
-  mutable bool worldStale = true;
-  mutable bool inverseStale = true;
+  mutable glm::quat WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 InverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
+  mutable bool WorldStale = true;
+  mutable bool InverseStale = true;
   uint64_t changeStamp = 0;
 };
 

@@ -20,19 +20,19 @@ constexpr size_t SERVICE_ROOM = 64;
 }  // namespace
 
 World::World(EngineOptions opts) : options(opts) {
-  previous = current;
+  Previous = current;
   current = this;
   scenes = std::make_unique<SceneManagerState>(*this);
   // Removal's lists have their room from the start, so that the first deaths of a battle, in the
   // middle of it, allocate nothing.
-  destroyQueue.reserve(REMOVAL_ROOM);
-  removal.batch.reserve(REMOVAL_ROOM);
-  removal.dying.reserve(REMOVAL_ROOM);
-  removal.tree.reserve(REMOVAL_ROOM);
-  servicesByNumber.reserve(SERVICE_ROOM);
+  DestroyQueue.reserve(REMOVAL_ROOM);
+  removal.Batch.reserve(REMOVAL_ROOM);
+  removal.Dying.reserve(REMOVAL_ROOM);
+  removal.Tree.reserve(REMOVAL_ROOM);
+  ServicesByNumber.reserve(SERVICE_ROOM);
 }
 
-World::~World() { current = previous; }
+World::~World() { current = Previous; }
 
 World& World::Current() {
   assert(current && "no engine is running");
@@ -49,10 +49,10 @@ World* World::SwapCurrent(World* world) {
 
 void World::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
   EngineSystem* raw = system.get();
-  services.emplace(type, std::move(system));
-  auto pos = std::upper_bound(systems.begin(), systems.end(), raw,
+  Services.emplace(type, std::move(system));
+  auto pos = std::upper_bound(Systems.begin(), Systems.end(), raw,
                               [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
-  systems.insert(pos, raw);
+  Systems.insert(pos, raw);
 }
 
 std::size_t World::NextServiceNumber() {
@@ -61,24 +61,24 @@ std::size_t World::NextServiceNumber() {
 }
 
 void World::RememberService(std::size_t number, EngineSystem& system) {
-  if (number >= servicesByNumber.size()) servicesByNumber.resize(number + 1, nullptr);
-  servicesByNumber[number] = &system;
+  if (number >= ServicesByNumber.size()) ServicesByNumber.resize(number + 1, nullptr);
+  ServicesByNumber[number] = &system;
 }
 
 void World::ShutDownScenes() {
-  for (EngineSystem* s : systems) s->Shutdown(*this);
+  for (EngineSystem* s : Systems) s->Shutdown(*this);
   scenes->UnloadAll();
 }
 
 void World::ReleaseSystems() {
   // Systems go in reverse order of creation, while the world is still current.
-  while (!systems.empty()) {
-    EngineSystem* last = systems.back();
-    systems.pop_back();
-    std::replace(servicesByNumber.begin(), servicesByNumber.end(), last, static_cast<EngineSystem*>(nullptr));
-    for (auto it = services.begin(); it != services.end(); ++it)
+  while (!Systems.empty()) {
+    EngineSystem* last = Systems.back();
+    Systems.pop_back();
+    std::replace(ServicesByNumber.begin(), ServicesByNumber.end(), last, static_cast<EngineSystem*>(nullptr));
+    for (auto it = Services.begin(); it != Services.end(); ++it)
       if (it->second.get() == last) {
-        services.erase(it);
+        Services.erase(it);
         break;
       }
   }
@@ -87,23 +87,23 @@ void World::ReleaseSystems() {
 
 void World::RunStart() {
   // Behaviours queued while starting (created in a Start) start in this same pass.
-  for (size_t i = 0; i < startQueue.size(); ++i) {
-    Behaviour* b = startQueue[i];
+  for (size_t i = 0; i < StartQueue.size(); ++i) {
+    Behaviour* b = StartQueue[i];
     if (!b) continue;
-    b->startQueued = false;
-    if (b->started || !b->IsActiveAndEnabled() || b->gameObject()->IsDestroyPending()) continue;
-    b->started = true;
+    b->StartQueued = false;
+    if (b->Started || !b->IsActiveAndEnabled() || b->gameObject()->IsDestroyPending()) continue;
+    b->Started = true;
     b->Start();
   }
-  startQueue.clear();
+  StartQueue.clear();
 }
 
 void World::RunUpdate(bool late) {
-  const std::vector<Behaviour*>& list = behaviours[late ? LATE_UPDATING : UPDATING];
+  const std::vector<Behaviour*>& list = Behaviours[late ? LATE_UPDATING : UPDATING];
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];
-    if (!b || !b->started || !b->isEnabled) continue;
+    if (!b || !b->Started || !b->IsEnabled) continue;
     GameObject* g = b->gameObject();
     if (!g->activeInHierarchy() || g->IsDestroyPending()) continue;
     if (late)
@@ -117,7 +117,7 @@ void World::ObjectEnteredWorld(GameObject& root) {
   if (!root.activeInHierarchy()) return;
   for (size_t i = 0; i < root.components.size(); ++i)
     if (auto* b = root.components[i]->AsBehaviour()) ActivationChanged(*b);
-  for (size_t i = 0; i < root.children.size(); ++i) ObjectEnteredWorld(*root.children[i]);
+  for (size_t i = 0; i < root.Children.size(); ++i) ObjectEnteredWorld(*root.Children[i]);
 }
 
 void World::BehaviourAdded(Behaviour& b) { ActivationChanged(b); }
@@ -125,65 +125,65 @@ void World::BehaviourAdded(Behaviour& b) { ActivationChanged(b); }
 void World::ActivationChanged(Behaviour& b) {
   GameObject* g = b.gameObject();
   if (!g || !g->scene()) return;
-  if (g->activeInHierarchy() && !b.awoken) {
-    b.awoken = true;
-    const bool inList[LIST_COUNT] = {true, b.runsUpdate, b.runsLateUpdate};
+  if (g->activeInHierarchy() && !b.Awoken) {
+    b.Awoken = true;
+    const bool inList[LIST_COUNT] = {true, b.RunsUpdate, b.RunsLateUpdate};
     for (int l = 0; l < LIST_COUNT; ++l) {
       if (!inList[l]) continue;
-      b.registryIndex[l] = static_cast<uint32_t>(behaviours[l].size());
-      behaviours[l].push_back(&b);
+      b.RegistryIndex[l] = static_cast<uint32_t>(Behaviours[l].size());
+      Behaviours[l].push_back(&b);
     }
     b.Awake();
   }
-  const bool shouldRun = b.awoken && b.isEnabled && g->activeInHierarchy() && !g->IsDestroyPending();
-  if (shouldRun && !b.enableCalled) {
-    b.enableCalled = true;
+  const bool shouldRun = b.Awoken && b.IsEnabled && g->activeInHierarchy() && !g->IsDestroyPending();
+  if (shouldRun && !b.EnableCalled) {
+    b.EnableCalled = true;
     b.OnEnable();
-    if (!b.started && !b.startQueued && b.enableCalled) {
-      b.startQueued = true;
-      startQueue.push_back(&b);
+    if (!b.Started && !b.StartQueued && b.EnableCalled) {
+      b.StartQueued = true;
+      StartQueue.push_back(&b);
     }
-  } else if (!shouldRun && b.enableCalled) {
-    b.enableCalled = false;
+  } else if (!shouldRun && b.EnableCalled) {
+    b.EnableCalled = false;
     b.OnDisable();
   }
-  if (!g->activeInHierarchy() && b.firstSequence) sequences->StopAll(b);
+  if (!g->activeInHierarchy() && b.FirstSequence) sequences->StopAll(b);
 }
 
 void World::BehaviourFreed(Behaviour& b) {
   for (int l = 0; l < LIST_COUNT; ++l) {
-    const uint32_t at = b.registryIndex[l];
-    if (at < behaviours[l].size() && behaviours[l][at] == &b) behaviours[l][at] = nullptr;
-    b.registryIndex[l] = UINT32_MAX;
+    const uint32_t at = b.RegistryIndex[l];
+    if (at < Behaviours[l].size() && Behaviours[l][at] == &b) Behaviours[l][at] = nullptr;
+    b.RegistryIndex[l] = UINT32_MAX;
   }
-  if (b.startQueued)
-    for (Behaviour*& q : startQueue)
+  if (b.StartQueued)
+    for (Behaviour*& q : StartQueue)
       if (q == &b) q = nullptr;
 }
 
 size_t World::BehaviourCount() const {
-  const std::vector<Behaviour*>& all = behaviours[ALL];
+  const std::vector<Behaviour*>& all = Behaviours[ALL];
   return static_cast<size_t>(std::count_if(all.begin(), all.end(), [](Behaviour* b) { return b; }));
 }
 
 void World::MarkDestroyed(GameObject& object) {
-  object.destroyPending = true;
-  for (auto& c : object.components) c->destroyPending = true;
-  for (auto& child : object.children) MarkDestroyed(*child);
+  object.DestroyPending = true;
+  for (auto& c : object.components) c->DestroyPending = true;
+  for (auto& child : object.Children) MarkDestroyed(*child);
 }
 
 void World::Destroy(GameObject& object) {
   if (object.IsDestroyPending()) return;
   MarkDestroyed(object);
-  if (destroyQueue.capacity() < REMOVAL_ROOM) destroyQueue.reserve(REMOVAL_ROOM);
-  destroyQueue.push_back(Ref<GameObject>(object));
+  if (DestroyQueue.capacity() < REMOVAL_ROOM) DestroyQueue.reserve(REMOVAL_ROOM);
+  DestroyQueue.push_back(Ref<GameObject>(object));
 }
 
 void World::FreeObject(GameObject& object, RemovalLists& lists) {
   // Every behaviour below is disabled and told of its destruction before anything is freed, so that
   // OnDestroy can still reach its children and neighbours.
-  std::vector<Behaviour*>& dying = lists.dying;
-  std::vector<GameObject*>& stack = lists.tree;
+  std::vector<Behaviour*>& dying = lists.Dying;
+  std::vector<GameObject*>& stack = lists.Tree;
   // The engine keeps these lists: with room for a unit's tree from the first removal on, the
   // first death of a battle does not grow them object by object.
   if (stack.capacity() < REMOVAL_ROOM) stack.reserve(REMOVAL_ROOM);
@@ -195,20 +195,20 @@ void World::FreeObject(GameObject& object, RemovalLists& lists) {
     stack.pop_back();
     for (auto& c : g->components)
       if (auto* b = c->AsBehaviour()) dying.push_back(b);
-    for (auto it = g->children.rbegin(); it != g->children.rend(); ++it) stack.push_back(it->get());
+    for (auto it = g->Children.rbegin(); it != g->Children.rend(); ++it) stack.push_back(it->get());
   }
   for (Behaviour* b : dying) {
-    if (b->enableCalled) {
-      b->enableCalled = false;
+    if (b->EnableCalled) {
+      b->EnableCalled = false;
       b->OnDisable();
     }
-    if (b->firstSequence) sequences->StopAll(*b);
+    if (b->FirstSequence) sequences->StopAll(*b);
   }
   for (Behaviour* b : dying)
-    if (b->awoken) b->OnDestroy();
+    if (b->Awoken) b->OnDestroy();
 
   if (GameObject* parent = object.Parent()) {
-    auto& siblings = parent->children;
+    auto& siblings = parent->Children;
     for (auto it = siblings.begin(); it != siblings.end(); ++it)
       if (it->get() == &object) {
         std::unique_ptr<GameObject> owned = std::move(*it);
@@ -227,22 +227,22 @@ void World::RemoveDestroyed() {
   // allocates nothing for it; a removal started from inside a handler of another (a scene unloaded
   // in OnDestroy) works on lists of its own.
   RemovalLists nested;
-  RemovalLists& lists = removing ? nested : removal;
-  const bool outer = !removing;
-  removing = true;
+  RemovalLists& lists = Removing ? nested : removal;
+  const bool outer = !Removing;
+  Removing = true;
   // Objects destroyed by OnDestroy handlers join destroyQueue meanwhile and go in the next batch.
-  while (!destroyQueue.empty()) {
-    lists.batch.swap(destroyQueue);
-    for (const Ref<GameObject>& r : lists.batch)
+  while (!DestroyQueue.empty()) {
+    lists.Batch.swap(DestroyQueue);
+    for (const Ref<GameObject>& r : lists.Batch)
       if (GameObject* g = r.Get()) FreeObject(*g, lists);
-    lists.batch.clear();
+    lists.Batch.clear();
   }
-  if (outer) removing = false;
+  if (outer) Removing = false;
   for (int l = 0; l < LIST_COUNT; ++l) {
-    std::vector<Behaviour*>& list = behaviours[l];
+    std::vector<Behaviour*>& list = Behaviours[l];
     if (std::find(list.begin(), list.end(), nullptr) == list.end()) continue;
     std::erase(list, nullptr);
-    for (size_t i = 0; i < list.size(); ++i) list[i]->registryIndex[l] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->RegistryIndex[l] = static_cast<uint32_t>(i);
   }
 }
 

@@ -20,12 +20,12 @@ class SceneManagerState;
 class SequenceRunner;
 
 struct EngineOptions {
-  uint64_t seed = 1;
+  uint64_t Seed = 1;
   // Headless runs take in background work (scene loads, navigation-mesh updates) at the very next
   // frame boundary, waiting for it if needed, so that the same seed gives the same run.
-  bool deterministic = true;
+  bool Deterministic = true;
   // Whether the platform draws (the render phase runs).
-  bool hasScreen = false;
+  bool HasScreen = false;
 };
 
 // The objects and systems of one running engine, as every engine module reaches them: the clock,
@@ -48,7 +48,7 @@ class World {
   Clock& GetClock() { return clock; }
   SceneManagerState& Scenes() { return *scenes; }
   ApplicationState& App() { return app; }
-  InputState& GetInput() { return input; }
+  InputState& GetInput() { return Input; }
   // The runner of timed sequences the engine installed.
   SequenceRunner& Sequences() { return *sequences; }
 
@@ -60,8 +60,8 @@ class World {
   template <class T>
   T& Service() {
     if (EngineSystem* known = KnownService(ServiceNumber<T>())) return static_cast<T&>(*known);
-    auto it = services.find(typeid(T));
-    EngineSystem* system = it != services.end() ? it->second.get() : nullptr;
+    auto it = Services.find(typeid(T));
+    EngineSystem* system = it != Services.end() ? it->second.get() : nullptr;
     if (!system) {
       auto owned = std::make_unique<T>();
       system = owned.get();
@@ -74,8 +74,8 @@ class World {
   template <class T>
   T* FindService() {
     if (EngineSystem* known = KnownService(ServiceNumber<T>())) return static_cast<T*>(known);
-    auto it = services.find(typeid(T));
-    if (it == services.end()) return nullptr;
+    auto it = Services.find(typeid(T));
+    if (it == Services.end()) return nullptr;
     RememberService(ServiceNumber<T>(), *it->second);
     return static_cast<T*>(it->second.get());
   }
@@ -119,7 +119,7 @@ class World {
   // Calls f on every system in Order(). A system may create another system during its turn.
   template <class F>
   void ForSystems(F&& f) {
-    for (size_t i = 0; i < systems.size(); ++i) f(*systems[i]);
+    for (size_t i = 0; i < Systems.size(); ++i) f(*Systems[i]);
   }
   // Start of behaviours that have not started and are active.
   void RunStart();
@@ -142,7 +142,7 @@ class World {
     return number;
   }
   EngineSystem* KnownService(std::size_t number) const {
-    return number < servicesByNumber.size() ? servicesByNumber[number] : nullptr;
+    return number < ServicesByNumber.size() ? ServicesByNumber[number] : nullptr;
   }
   void RememberService(std::size_t number, EngineSystem& system);
   void MarkDestroyed(GameObject& object);
@@ -150,29 +150,29 @@ class World {
 
   EngineOptions options;
   ApplicationState app;
-  InputState input;
+  InputState Input;
   Clock clock;
   SequenceRunner* sequences = nullptr;
   std::unique_ptr<SceneManagerState> scenes;
-  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> services;
-  std::vector<EngineSystem*> systems;           // in Order(), then creation order
-  std::vector<EngineSystem*> servicesByNumber;  // null where unknown yet
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> Services;
+  std::vector<EngineSystem*> Systems;           // in Order(), then creation order
+  std::vector<EngineSystem*> ServicesByNumber;  // null where unknown yet
   // Awoken behaviours in creation order: all of them, those with an Update, those with a LateUpdate
   // (Behaviour::registryIndex numbers the same lists). Null where freed, compacted at frame end.
   enum BehaviourList { ALL, UPDATING, LATE_UPDATING, LIST_COUNT };
-  std::vector<Behaviour*> behaviours[LIST_COUNT];
-  std::vector<Behaviour*> startQueue;
-  std::vector<Ref<GameObject>> destroyQueue;
+  std::vector<Behaviour*> Behaviours[LIST_COUNT];
+  std::vector<Behaviour*> StartQueue;
+  std::vector<Ref<GameObject>> DestroyQueue;
   // Removal's working lists: the batch being freed, the behaviours dying in one tree, the tree's walk.
   struct RemovalLists {
-    std::vector<Ref<GameObject>> batch;
-    std::vector<Behaviour*> dying;
-    std::vector<GameObject*> tree;
+    std::vector<Ref<GameObject>> Batch;
+    std::vector<Behaviour*> Dying;
+    std::vector<GameObject*> Tree;
   };
   RemovalLists removal;
-  bool removing = false;
+  bool Removing = false;
   Phase phase = Phase::Idle;
-  World* previous = nullptr;
+  World* Previous = nullptr;
 };
 
 // Destroys a scene object (and its children) at the end of the frame. Destroying a destroyed or

@@ -48,9 +48,9 @@ void AddCap(MeshData& mesh, int segments, float radius, float y, float normalY) 
 
 // Rows of vertices around the Y axis, each row (y, radius, normal in the XY half-plane), joined in strips.
 struct Profile {
-  float y;
-  float radius;
-  glm::vec2 normal;  // radial and vertical parts
+  float Y;
+  float Radius;
+  glm::vec2 Normal;  // radial and vertical parts
 };
 
 void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
@@ -59,9 +59,9 @@ void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
     for (int i = 0; i <= segments; ++i) {
       const float u = static_cast<float>(i) / static_cast<float>(segments);
       const float a = TWO_PI * u;
-      const glm::vec3 p{rows[r].radius * std::cos(a), rows[r].y, rows[r].radius * std::sin(a)};
+      const glm::vec3 p{rows[r].Radius * std::cos(a), rows[r].Y, rows[r].Radius * std::sin(a)};
       const glm::vec3 n =
-          glm::normalize(glm::vec3{rows[r].normal.x * std::cos(a), rows[r].normal.y, rows[r].normal.x * std::sin(a)});
+          glm::normalize(glm::vec3{rows[r].Normal.x * std::cos(a), rows[r].Normal.y, rows[r].Normal.x * std::sin(a)});
       AddVertex(mesh, p, n, {u, static_cast<float>(r) / static_cast<float>(rows.size() - 1)});
     }
   }
@@ -69,7 +69,7 @@ void AddLathe(MeshData& mesh, int segments, const std::vector<Profile>& rows) {
   for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
     // A row of radius 0 is a pole: the band to it is a fan, one triangle a segment, since the other
     // half of each quad would have no area.
-    const bool poleBelow = std::abs(rows[r].radius) < 1e-6f, poleAbove = std::abs(rows[r + 1].radius) < 1e-6f;
+    const bool poleBelow = std::abs(rows[r].Radius) < 1e-6f, poleAbove = std::abs(rows[r + 1].Radius) < 1e-6f;
     for (int i = 0; i < segments; ++i) {
       const std::uint32_t a = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(i);
       const std::uint32_t b = a + stride;
@@ -87,19 +87,19 @@ namespace {
 // How finely a round shape is cut: segments around, and rings over a sphere's half turn of latitude
 // or over each half of a capsule (straight sides have none).
 struct Cuts {
-  int segments;
-  int rings;
+  int Segments;
+  int Rings;
 };
 
 // The full shapes: sixteen around, and finer still over, for shapes that cover many pixels.
 Cuts FullCuts(PrimitiveKind kind) {
   switch (kind) {
     case PrimitiveKind::Sphere:
-      return {MeshBuilder::ROUND_SEGMENTS, 10};
+      return {MeshBuilder::RoundSegments, 10};
     case PrimitiveKind::Capsule:
-      return {MeshBuilder::ROUND_SEGMENTS, 8};
+      return {MeshBuilder::RoundSegments, 8};
     default:
-      return {MeshBuilder::ROUND_SEGMENTS, 0};
+      return {MeshBuilder::RoundSegments, 0};
   }
 }
 
@@ -120,13 +120,13 @@ Cuts EvenCuts(PrimitiveKind kind, int segments) {
 std::optional<MeshData> RoundPrimitive(PrimitiveKind kind, Cuts cuts) {
   switch (kind) {
     case PrimitiveKind::Sphere:
-      return MeshBuilder::Sphere(cuts.segments, cuts.rings);
+      return MeshBuilder::Sphere(cuts.Segments, cuts.Rings);
     case PrimitiveKind::Cylinder:
-      return MeshBuilder::Cylinder(cuts.segments);
+      return MeshBuilder::Cylinder(cuts.Segments);
     case PrimitiveKind::Capsule:
-      return MeshBuilder::Capsule(cuts.segments, cuts.rings);
+      return MeshBuilder::Capsule(cuts.Segments, cuts.Rings);
     case PrimitiveKind::Cone:
-      return MeshBuilder::Cone(cuts.segments);
+      return MeshBuilder::Cone(cuts.Segments);
     default:
       return std::nullopt;
   }
@@ -155,10 +155,10 @@ std::optional<MeshData> RoundRendererShape(std::string_view name, Cuts cuts) {
 // How far, as a share of its radius, a round shape strays inside the true shape at most: a facet's
 // middle sits cos(half a step around) times cos(half a step over) from the centre.
 float Stray(PrimitiveKind kind, Cuts cuts) {
-  const int ringsPerHalfTurn = kind == PrimitiveKind::Sphere    ? cuts.rings
-                               : kind == PrimitiveKind::Capsule ? 2 * cuts.rings
+  const int ringsPerHalfTurn = kind == PrimitiveKind::Sphere    ? cuts.Rings
+                               : kind == PrimitiveKind::Capsule ? 2 * cuts.Rings
                                                                 : 0;
-  const float around = std::cos(glm::pi<float>() / static_cast<float>(cuts.segments));
+  const float around = std::cos(glm::pi<float>() / static_cast<float>(cuts.Segments));
   const float over =
       ringsPerHalfTurn > 0 ? std::cos(0.5f * glm::pi<float>() / static_cast<float>(ringsPerHalfTurn)) : 1.0f;
   return 1.0f - around * over;

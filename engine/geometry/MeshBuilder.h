@@ -32,7 +32,7 @@ class MeshBuilder {
   static std::vector<CoarserMesh> CoarserMeshes(PrimitiveKind kind);
   static std::vector<CoarserMesh> CoarserMeshes(std::string_view rendererName);
   // The segments around of the full round shapes.
-  static constexpr int ROUND_SEGMENTS = 16;
+  static constexpr int RoundSegments = 16;
 
   static MeshData Box();
   static MeshData Sphere(int segments = 16, int rings = 10);

@@ -5,8 +5,8 @@ namespace engine {
 
 // A ray in world space; direction is normalised.
 struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};
+  glm::vec3 Origin{0.0f};
+  glm::vec3 Direction{0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -11,10 +11,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen. Positions are screen pixels with the origin at the lower-left corner.
 struct Touch {
-  int fingerId = 0;
-  glm::vec2 position{0.0f};
-  glm::vec2 deltaPosition{0.0f};
-  TouchPhase phase = TouchPhase::Began;
+  int FingerId = 0;
+  glm::vec2 Position{0.0f};
+  glm::vec2 DeltaPosition{0.0f};
+  TouchPhase Phase = TouchPhase::Began;
 };
 
 enum class Key : uint8_t {
@@ -75,16 +75,16 @@ class InputState {
   // One queued happening, as the frame takes it in.
   struct Event {
     enum Kind { TouchEvent, Button, Move, KeyEvent, ReleaseAll } kind;
-    int id = 0;
-    TouchPhase phase = TouchPhase::Began;
-    glm::vec2 position{0.0f};
+    int Id = 0;
+    TouchPhase Phase = TouchPhase::Began;
+    glm::vec2 Position{0.0f};
     bool down = false;
     Key key = Key::None;
   };
 
   // Fingers followed at once; a finger that comes down while this many are down is refused (reported
   // once per run) and its moves and lift are passed over. Phones follow ten; twenty leaves room.
-  static constexpr std::size_t MAX_TOUCHES = 20;
+  static constexpr std::size_t MaxTouches = 20;
 
   void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
   void QueueMouseButton(int button, bool down);
@@ -97,34 +97,34 @@ class InputState {
   void BeginFrame();
 
   const std::vector<Touch>& Touches() const { return touches; }
-  bool ButtonHeld(int b) const { return b >= 0 && b < 3 && held[b]; }
+  bool ButtonHeld(int b) const { return b >= 0 && b < 3 && Held[b]; }
   bool ButtonDown(int b) const { return b >= 0 && b < 3 && down[b]; }
   bool ButtonUp(int b) const { return b >= 0 && b < 3 && up[b]; }
   glm::vec2 Pointer() const { return pointer; }
-  bool KeyHeld(Key k) const { return keys[static_cast<int>(k)]; }
-  bool KeyDown(Key k) const { return keysDown[static_cast<int>(k)]; }
+  bool KeyHeld(Key k) const { return Keys[static_cast<int>(k)]; }
+  bool KeyDown(Key k) const { return KeysDown[static_cast<int>(k)]; }
   // Whether the finger went down in this frame (also when it went up again in the same frame).
   bool BeganThisFrame(int fingerId) const;
-  bool simulateMouseWithTouches = true;
+  bool SimulateMouseWithTouches = true;
   // Whether the system mouse pointer shows (see Cursor); the platform applies it after each frame.
-  bool cursorVisible = true;
+  bool CursorVisible = true;
 
   // Sees, and may replace, each frame's events before they take effect (replays); not owned; none
   // by default.
-  InputTap* tap = nullptr;
+  InputTap* Tap = nullptr;
 
  private:
   void ApplyButton(int b, bool isDown);
   void RefuseFinger(int fingerId);
 
-  std::vector<Event> queue;
+  std::vector<Event> Queue;
   std::vector<Touch> touches;
   std::vector<int> began;  // each finger once
-  bool fingerRefused = false;
-  bool held[3] = {}, down[3] = {}, up[3] = {};
+  bool FingerRefused = false;
+  bool Held[3] = {}, down[3] = {}, up[3] = {};
   glm::vec2 pointer{0.0f};
-  bool keys[static_cast<int>(Key::Count)] = {};
-  bool keysDown[static_cast<int>(Key::Count)] = {};
+  bool Keys[static_cast<int>(Key::Count)] = {};
+  bool KeysDown[static_cast<int>(Key::Count)] = {};
 };
 
 // What a replay puts between the platform and the frame: it is handed the events queued for the frame

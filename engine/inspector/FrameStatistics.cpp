@@ -18,66 +18,66 @@ using SteadyClock = std::chrono::steady_clock;
 // The notes of one frame: when each hook's first system and last system ran.
 struct StepNotes {
   enum Hook { FRAME_START, PHYSICS, BEFORE_UPDATE, ADVANCE, RENDER, FRAME_END, HOOKS };
-  SteadyClock::time_point first[HOOKS], last[HOOKS];
-  bool rendered = false;
-  bool on = false;
-  std::array<double, FrameStatistics::STEPS> stepMs{};
-  double totalMs = 0;
-  uint64_t allocationsAtStart = 0, allocations = 0;
-  std::function<uint64_t()> count;
+  SteadyClock::time_point First[HOOKS], last[HOOKS];
+  bool Rendered = false;
+  bool On = false;
+  std::array<double, FrameStatistics::STEPS> StepMs{};
+  double TotalMs = 0;
+  uint64_t AllocationsAtStart = 0, Allocations = 0;
+  std::function<uint64_t()> Count;
 
   static double Ms(SteadyClock::time_point a, SteadyClock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
   }
   void Close() {
     using S = FrameStatistics;
-    stepMs[S::FRAME_START] = Ms(first[FRAME_START], last[FRAME_START]);
-    stepMs[S::START] = Ms(last[FRAME_START], first[PHYSICS]);
-    stepMs[S::PHYSICS] = Ms(first[PHYSICS], last[PHYSICS]);
-    stepMs[S::UI_EVENTS] = Ms(first[BEFORE_UPDATE], last[BEFORE_UPDATE]);
-    stepMs[S::UPDATE] = Ms(last[BEFORE_UPDATE], first[ADVANCE]);
-    stepMs[S::ADVANCE] = Ms(first[ADVANCE], last[ADVANCE]);
+    StepMs[S::FRAME_START] = Ms(First[FRAME_START], last[FRAME_START]);
+    StepMs[S::START] = Ms(last[FRAME_START], First[PHYSICS]);
+    StepMs[S::PHYSICS] = Ms(First[PHYSICS], last[PHYSICS]);
+    StepMs[S::UI_EVENTS] = Ms(First[BEFORE_UPDATE], last[BEFORE_UPDATE]);
+    StepMs[S::UPDATE] = Ms(last[BEFORE_UPDATE], First[ADVANCE]);
+    StepMs[S::ADVANCE] = Ms(First[ADVANCE], last[ADVANCE]);
     // Without a screen the render hook does not run: late update runs on to the end of the frame.
-    const SteadyClock::time_point lateEnd = rendered ? first[RENDER] : first[FRAME_END];
-    stepMs[S::LATE_UPDATE] = Ms(last[ADVANCE], lateEnd);
-    stepMs[S::RENDER] = rendered ? Ms(first[RENDER], last[RENDER]) : 0.0;
-    stepMs[S::END_OF_FRAME] = rendered ? Ms(last[RENDER], first[FRAME_END]) : 0.0;
-    stepMs[S::FRAME_END] = Ms(first[FRAME_END], last[FRAME_END]);
-    totalMs = Ms(first[FRAME_START], last[FRAME_END]);
-    if (count) allocations = count() - allocationsAtStart;
+    const SteadyClock::time_point lateEnd = Rendered ? First[RENDER] : First[FRAME_END];
+    StepMs[S::LATE_UPDATE] = Ms(last[ADVANCE], lateEnd);
+    StepMs[S::RENDER] = Rendered ? Ms(First[RENDER], last[RENDER]) : 0.0;
+    StepMs[S::END_OF_FRAME] = Rendered ? Ms(last[RENDER], First[FRAME_END]) : 0.0;
+    StepMs[S::FRAME_END] = Ms(First[FRAME_END], last[FRAME_END]);
+    TotalMs = Ms(First[FRAME_START], last[FRAME_END]);
+    if (Count) Allocations = Count() - AllocationsAtStart;
   }
 };
 
 // Runs first in every hook.
 class StepTimerFirst : public EngineSystem {
  public:
-  StepNotes notes;
+  StepNotes Notes;
   int Order() const override { return INT_MIN; }
   void FrameStart(World&) override {
-    if (!notes.on) return;
-    if (notes.count) notes.allocationsAtStart = notes.count();
-    notes.rendered = false;
+    if (!Notes.On) return;
+    if (Notes.Count) Notes.AllocationsAtStart = Notes.Count();
+    Notes.Rendered = false;
     Note(StepNotes::FRAME_START);
   }
   void Physics(World&) override { Note(StepNotes::PHYSICS); }
   void BeforeUpdate(World&) override { Note(StepNotes::BEFORE_UPDATE); }
   void Advance(World&) override { Note(StepNotes::ADVANCE); }
   void Render(World&) override {
-    notes.rendered = true;
+    Notes.Rendered = true;
     Note(StepNotes::RENDER);
   }
   void FrameEnd(World&) override { Note(StepNotes::FRAME_END); }
 
  private:
   void Note(StepNotes::Hook hook) {
-    if (notes.on) notes.first[hook] = SteadyClock::now();
+    if (Notes.On) Notes.First[hook] = SteadyClock::now();
   }
 };
 
 // Runs last in every hook, and closes the frame's notes.
 class StepTimerLast : public EngineSystem {
  public:
-  StepNotes* notes = nullptr;
+  StepNotes* Notes = nullptr;
   int Order() const override { return INT_MAX; }
   void FrameStart(World&) override { Note(StepNotes::FRAME_START); }
   void Physics(World&) override { Note(StepNotes::PHYSICS); }
@@ -86,12 +86,12 @@ class StepTimerLast : public EngineSystem {
   void Render(World&) override { Note(StepNotes::RENDER); }
   void FrameEnd(World&) override {
     Note(StepNotes::FRAME_END);
-    if (notes && notes->on) notes->Close();
+    if (Notes && Notes->On) Notes->Close();
   }
 
  private:
   void Note(StepNotes::Hook hook) {
-    if (notes && notes->on) notes->last[hook] = SteadyClock::now();
+    if (Notes && Notes->On) Notes->last[hook] = SteadyClock::now();
   }
 };
 
@@ -106,29 +106,29 @@ const char* FrameStatistics::StepName(int step) {
 void FrameStatistics::Watch(Engine& e, std::function<uint64_t()> allocationCount,
                             std::function<Figures()> gameFigures) {
   engine = &e;
-  allocations = std::move(allocationCount);
+  Allocations = std::move(allocationCount);
   figures = std::move(gameFigures);
-  StepNotes& notes = e.Service<StepTimerFirst>().notes;
-  notes.count = allocations;
-  e.Service<StepTimerLast>().notes = &notes;
+  StepNotes& notes = e.Service<StepTimerFirst>().Notes;
+  notes.Count = Allocations;
+  e.Service<StepTimerLast>().Notes = &notes;
 }
 
 void FrameStatistics::SetTiming(bool on) {
-  if (engine) engine->Service<StepTimerFirst>().notes.on = on;
+  if (engine) engine->Service<StepTimerFirst>().Notes.On = on;
 }
 
 FrameStatistics::Frame FrameStatistics::Last() const {
   Frame f;
   if (!engine) return f;
-  const StepNotes& n = engine->Service<StepTimerFirst>().notes;
-  f.stepMs = n.stepMs;
-  f.totalMs = n.totalMs;
-  f.allocations = n.allocations;
-  f.allocationsCounted = static_cast<bool>(allocations);
+  const StepNotes& n = engine->Service<StepTimerFirst>().Notes;
+  f.StepMs = n.StepMs;
+  f.TotalMs = n.TotalMs;
+  f.Allocations = n.Allocations;
+  f.AllocationsCounted = static_cast<bool>(Allocations);
   if (RenderSystem* render = engine->FindService<RenderSystem>())
     if (FrameRenderer* gpu = render->AttachedRenderer()) {
-      f.drawCalls = gpu->Stats().DrawCalls();
-      f.triangles = gpu->Stats().Triangles();
+      f.DrawCalls = gpu->Stats().DrawCalls();
+      f.Triangles = gpu->Stats().Triangles();
     }
   return f;
 }
@@ -136,12 +136,12 @@ FrameStatistics::Frame FrameStatistics::Last() const {
 std::string FrameStatistics::Line() const {
   const Frame f = Last();
   char text[512];
-  int at = std::snprintf(text, sizeof text, "frame %.3f ms (", f.totalMs);
+  int at = std::snprintf(text, sizeof text, "frame %.3f ms (", f.TotalMs);
   for (int s = 0; s < STEPS && at < static_cast<int>(sizeof text); ++s)
-    at += std::snprintf(text + at, sizeof text - at, "%s%s %.3f", s ? ", " : "", StepName(s), f.stepMs[s]);
+    at += std::snprintf(text + at, sizeof text - at, "%s%s %.3f", s ? ", " : "", StepName(s), f.StepMs[s]);
   std::string line(text);
-  line += ") | " + std::to_string(f.drawCalls) + " draws, " + std::to_string(f.triangles) + " tris";
-  if (f.allocationsCounted) line += ", " + std::to_string(f.allocations) + " allocs";
+  line += ") | " + std::to_string(f.DrawCalls) + " draws, " + std::to_string(f.Triangles) + " tris";
+  if (f.AllocationsCounted) line += ", " + std::to_string(f.Allocations) + " allocs";
   for (const auto& [name, value] : GameFigures()) line += " | " + name + " " + value;
   return line;
 }

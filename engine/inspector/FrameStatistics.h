@@ -45,12 +45,12 @@ class FrameStatistics {
   void SetTiming(bool on);
 
   struct Frame {
-    std::array<double, STEPS> stepMs{};
-    double totalMs = 0;
-    int drawCalls = 0;
-    int64_t triangles = 0;
-    uint64_t allocations = 0;  // during the frame
-    bool allocationsCounted = false;
+    std::array<double, STEPS> StepMs{};
+    double TotalMs = 0;
+    int DrawCalls = 0;
+    int64_t Triangles = 0;
+    uint64_t Allocations = 0;  // during the frame
+    bool AllocationsCounted = false;
   };
   // The last frame stepped (after the frame: call from the platform, between frames).
   Frame Last() const;
@@ -60,7 +60,7 @@ class FrameStatistics {
 
  private:
   Engine* engine = nullptr;
-  std::function<uint64_t()> allocations;
+  std::function<uint64_t()> Allocations;
   std::function<Figures()> figures;
 };
 

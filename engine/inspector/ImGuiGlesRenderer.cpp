@@ -55,32 +55,32 @@ ImGuiGlesRenderer::ImGuiGlesRenderer() {
   const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER);
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
   if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
+    Program = glCreateProgram();
+    glAttachShader(Program, vs);
+    glAttachShader(Program, fs);
+    glLinkProgram(Program);
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(Program, GL_LINK_STATUS, &ok);
     if (!ok) {
       Report("inspector shader did not link");
-      glDeleteProgram(program);
-      program = 0;
+      glDeleteProgram(Program);
+      Program = 0;
     }
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
-  if (!program) return;
-  projectionAt = glGetUniformLocation(program, "Projection");
-  textureAt = glGetUniformLocation(program, "Texture");
+  if (!Program) return;
+  ProjectionAt = glGetUniformLocation(Program, "Projection");
+  TextureAt = glGetUniformLocation(Program, "Texture");
 
-  glGenVertexArrays(1, &vertexArray);
-  glGenBuffers(1, &vertexBuffer);
-  glGenBuffers(1, &indexBuffer);
+  glGenVertexArrays(1, &VertexArray);
+  glGenBuffers(1, &VertexBuffer);
+  glGenBuffers(1, &IndexBuffer);
   GLint oldArray = 0;
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &oldArray);
-  glBindVertexArray(vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glBindVertexArray(VertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, VertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, IndexBuffer);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
@@ -97,26 +97,26 @@ ImGuiGlesRenderer::ImGuiGlesRenderer() {
   ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   GLint oldTexture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
-  glGenTextures(1, &fontTexture);
-  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glGenTextures(1, &FontTexture);
+  glBindTexture(GL_TEXTURE_2D, FontTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
-  ImGui::GetIO().Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture)));
+  ImGui::GetIO().Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(FontTexture)));
 }
 
 ImGuiGlesRenderer::~ImGuiGlesRenderer() {
-  if (fontTexture) glDeleteTextures(1, &fontTexture);
-  if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
-  if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
-  if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
-  if (program) glDeleteProgram(program);
+  if (FontTexture) glDeleteTextures(1, &FontTexture);
+  if (VertexBuffer) glDeleteBuffers(1, &VertexBuffer);
+  if (IndexBuffer) glDeleteBuffers(1, &IndexBuffer);
+  if (VertexArray) glDeleteVertexArrays(1, &VertexArray);
+  if (Program) glDeleteProgram(Program);
 }
 
 void ImGuiGlesRenderer::Draw(const ImDrawData& data, glm::ivec2 framebuffer) {
-  if (!program || framebuffer.x <= 0 || framebuffer.y <= 0 || data.CmdListsCount == 0) return;
+  if (!Program || framebuffer.x <= 0 || framebuffer.y <= 0 || data.CmdListsCount == 0) return;
   GLint oldProgram = 0, oldArray = 0, oldTexture = 0, oldActive = 0, oldFramebuffer = 0, oldViewport[4] = {};
   glGetIntegerv(GL_CURRENT_PROGRAM, &oldProgram);
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &oldArray);
@@ -144,12 +144,12 @@ void ImGuiGlesRenderer::Draw(const ImDrawData& data, glm::ivec2 framebuffer) {
   const float l = origin.x, r = origin.x + size.x, t = origin.y, b = origin.y + size.y;
   const float projection[16] = {2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
                                 (t + b) / (b - t), 0, 1};
-  glUseProgram(program);
-  glUniformMatrix4fv(projectionAt, 1, GL_FALSE, projection);
-  glUniform1i(textureAt, 0);
-  glBindVertexArray(vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glUseProgram(Program);
+  glUniformMatrix4fv(ProjectionAt, 1, GL_FALSE, projection);
+  glUniform1i(TextureAt, 0);
+  glBindVertexArray(VertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, VertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, IndexBuffer);
 
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& list = *data.CmdLists[n];

@@ -18,13 +18,13 @@ class ImGuiGlesRenderer {
   ImGuiGlesRenderer& operator=(const ImGuiGlesRenderer&) = delete;
 
   // False when the shader did not build (reported once); Draw then does nothing.
-  bool Ready() const { return program != 0; }
+  bool Ready() const { return Program != 0; }
   // `framebuffer`: the window's size in pixels.
   void Draw(const ImDrawData& data, glm::ivec2 framebuffer);
 
  private:
-  unsigned program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, fontTexture = 0;
-  int projectionAt = -1, textureAt = -1;
+  unsigned Program = 0, VertexArray = 0, VertexBuffer = 0, IndexBuffer = 0, FontTexture = 0;
+  int ProjectionAt = -1, TextureAt = -1;
 };
 
 }  // namespace engine

@@ -31,10 +31,10 @@ constexpr size_t TOGGLE_FINGERS = 3;
 
 std::string Describe(Object* target) {
   if (!target) return "(none)";
-  if (auto* g = dynamic_cast<GameObject*>(target)) return g->name;
+  if (auto* g = dynamic_cast<GameObject*>(target)) return g->Name;
   std::string type = TypeRegistry::NameOf(*target);
   if (auto* c = dynamic_cast<Component*>(target))
-    return (c->gameObject() ? c->gameObject()->name : std::string("?")) + " (" + type + ")";
+    return (c->gameObject() ? c->gameObject()->Name : std::string("?")) + " (" + type + ")";
   return type;
 }
 
@@ -57,17 +57,17 @@ class FieldEditor : public FieldInspector {
     else
       ImGui::DragFloat4(name, v, 0.05f);
   }
-  void Colour(const char* name, Color& v) override { ImGui::ColorEdit4(name, &v.r); }
+  void Colour(const char* name, Color& v) override { ImGui::ColorEdit4(name, &v.R); }
   bool Enum(const char* name, int& value, std::span<const EnumEntry> entries) override {
     std::string current = "?";
     for (const EnumEntry& e : entries)
-      if (e.value == value) current = std::string(e.name);
+      if (e.Value == value) current = std::string(e.Name);
     bool changed = false;
     if (ImGui::BeginCombo(name, current.c_str())) {
       for (const EnumEntry& e : entries) {
-        const std::string label(e.name);
-        if (ImGui::Selectable(label.c_str(), e.value == value)) {
-          value = e.value;
+        const std::string label(e.Name);
+        if (ImGui::Selectable(label.c_str(), e.Value == value)) {
+          value = e.Value;
           changed = true;
         }
       }
@@ -91,26 +91,26 @@ class FieldEditor : public FieldInspector {
 // Sets the one field named `field` from text; finds nothing inside groups.
 class FieldSetter : public FieldInspector {
  public:
-  FieldSetter(std::string f, std::string v) : field(std::move(f)), value(std::move(v)) {}
-  bool done = false;
+  FieldSetter(std::string f, std::string v) : Field(std::move(f)), Value(std::move(v)) {}
+  bool Done = false;
   void Bool(const char* name, bool& v) override {
-    if (Mine(name)) v = value == "1" || value == "true";
+    if (Mine(name)) v = Value == "1" || Value == "true";
   }
   void Int(const char* name, int& v) override {
-    if (Mine(name)) v = std::atoi(value.c_str());
+    if (Mine(name)) v = std::atoi(Value.c_str());
   }
   void Float(const char* name, float& v) override {
-    if (Mine(name)) v = std::strtof(value.c_str(), nullptr);
+    if (Mine(name)) v = std::strtof(Value.c_str(), nullptr);
   }
   void Text(const char* name, std::string& v) override {
-    if (Mine(name)) v = value;
+    if (Mine(name)) v = Value;
   }
   void Floats(const char*, float*, int) override {}
   void Colour(const char*, Color&) override {}
   bool Enum(const char* name, int& v, std::span<const EnumEntry> entries) override {
     if (!Mine(name)) return false;
     for (const EnumEntry& e : entries)
-      if (e.name == value) v = e.value;
+      if (e.Name == Value) v = e.Value;
     return true;
   }
   void Reference(const char*, Object*) override {}
@@ -120,17 +120,17 @@ class FieldSetter : public FieldInspector {
 
  private:
   bool Mine(const char* name) {
-    if (done || field != name) return false;
-    done = true;
+    if (Done || Field != name) return false;
+    Done = true;
     return true;
   }
-  std::string field, value;
+  std::string Field, Value;
 };
 
 // Where the three windows first open: beside the game's picture when the window leaves room on its
 // sides, else over the picture's halves.
 struct Layout {
-  ImVec2 scenesPos, scenesSize, objectPos, objectSize, framePos, frameSize;
+  ImVec2 ScenesPos, ScenesSize, ObjectPos, ObjectSize, FramePos, FrameSize;
 };
 
 Layout LayoutFor(ImVec2 display, const PicturePlacement& picture, glm::ivec2 pixels) {
@@ -141,19 +141,19 @@ Layout LayoutFor(ImVec2 display, const PicturePlacement& picture, glm::ivec2 pix
   Layout l;
   if (side >= ROOM) {
     const float right = side + static_cast<float>(picture.Size.x) * unit;
-    l.scenesPos = ImVec2(GAP, GAP);
-    l.scenesSize = ImVec2(side - 2 * GAP, display.y * 0.45f);
-    l.framePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
-    l.frameSize = ImVec2(side - 2 * GAP, display.y * 0.55f - 3 * GAP);
-    l.objectPos = ImVec2(right + GAP, GAP);
-    l.objectSize = ImVec2(display.x - right - 2 * GAP, display.y - 2 * GAP);
+    l.ScenesPos = ImVec2(GAP, GAP);
+    l.ScenesSize = ImVec2(side - 2 * GAP, display.y * 0.45f);
+    l.FramePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
+    l.FrameSize = ImVec2(side - 2 * GAP, display.y * 0.55f - 3 * GAP);
+    l.ObjectPos = ImVec2(right + GAP, GAP);
+    l.ObjectSize = ImVec2(display.x - right - 2 * GAP, display.y - 2 * GAP);
   } else {
-    l.scenesPos = ImVec2(GAP, GAP);
-    l.scenesSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.45f);
-    l.framePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
-    l.frameSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.55f - 3 * GAP);
-    l.objectPos = ImVec2(display.x * 0.5f, GAP);
-    l.objectSize = ImVec2(display.x * 0.5f - GAP, display.y * 0.62f);
+    l.ScenesPos = ImVec2(GAP, GAP);
+    l.ScenesSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.45f);
+    l.FramePos = ImVec2(GAP, display.y * 0.45f + 2 * GAP);
+    l.FrameSize = ImVec2(display.x * 0.5f - 2 * GAP, display.y * 0.55f - 3 * GAP);
+    l.ObjectPos = ImVec2(display.x * 0.5f, GAP);
+    l.ObjectSize = ImVec2(display.x * 0.5f - GAP, display.y * 0.62f);
   }
   return l;
 }
@@ -168,7 +168,7 @@ GameObject* FindByPrefix(const std::string& prefix) {
     while (!stack.empty()) {
       GameObject* g = stack.back();
       stack.pop_back();
-      if (g->activeInHierarchy() && g->name.rfind(prefix, 0) == 0) return g;
+      if (g->activeInHierarchy() && g->Name.rfind(prefix, 0) == 0) return g;
       for (size_t i = g->ChildCount(); i-- > 0;) stack.push_back(g->Child(i));
     }
   }
@@ -178,39 +178,39 @@ GameObject* FindByPrefix(const std::string& prefix) {
 }  // namespace
 
 Inspector::Inspector(DesktopPlayer& p, Engine& e, FrameStatistics& s, Settings given)
-    : player(p), engine(e), statistics(s), settings(std::move(given)) {
-  if (settings.statsLine) {
+    : Player(p), engine(e), Statistics(s), settings(std::move(given)) {
+  if (settings.StatsLine) {
     Begin();
-    statistics.SetTiming(true);
+    Statistics.SetTiming(true);
   }
-  if (settings.open) Toggle();
+  if (settings.Open) Toggle();
 }
 
 Inspector::~Inspector() {
-  if (!begun) return;
-  renderer.reset();
+  if (!Begun) return;
+  Renderer.reset();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
 
 void Inspector::Begin() {
   // ImGui is made the first time the inspector opens: a game that never opens it never pays for it.
-  begun = true;
+  Begun = true;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   ImGui::StyleColorsDark();
   ImGui::GetStyle().Alpha = 0.94f;
-  ImGui_ImplSDL2_InitForOpenGL(player.Window().Native(), player.Window().NativeContext());
-  renderer = std::make_unique<ImGuiGlesRenderer>();
+  ImGui_ImplSDL2_InitForOpenGL(Player.Window().Native(), Player.Window().NativeContext());
+  Renderer = std::make_unique<ImGuiGlesRenderer>();
 }
 
 void Inspector::Toggle() {
   open = !open;
-  if (open && !begun) Begin();
-  statistics.SetTiming(open || settings.statsLine);
-  if (!open) paused = false;
+  if (open && !Begun) Begin();
+  Statistics.SetTiming(open || settings.StatsLine);
+  if (!open) Paused = false;
 }
 
 bool Inspector::TakeEvent(const SDL_Event& event) {
@@ -219,10 +219,10 @@ bool Inspector::TakeEvent(const SDL_Event& event) {
     return true;
   }
   if (event.type == SDL_FINGERDOWN) {
-    fingers.insert(static_cast<long long>(event.tfinger.fingerId));
-    if (fingers.size() == TOGGLE_FINGERS) Toggle();
+    Fingers.insert(static_cast<long long>(event.tfinger.fingerId));
+    if (Fingers.size() == TOGGLE_FINGERS) Toggle();
   } else if (event.type == SDL_FINGERUP) {
-    fingers.erase(static_cast<long long>(event.tfinger.fingerId));
+    Fingers.erase(static_cast<long long>(event.tfinger.fingerId));
   }
   if (!open) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);
@@ -246,45 +246,45 @@ bool Inspector::TakeEvent(const SDL_Event& event) {
 }
 
 bool Inspector::StepsGame() {
-  if (!open || !paused) return true;
-  if (!stepOnce) return false;
-  stepOnce = false;
+  if (!open || !Paused) return true;
+  if (!StepOnce) return false;
+  StepOnce = false;
   return true;
 }
 
 bool Inspector::SetField(const std::string& assignment) {
-  GameObject* g = selected.Get();
+  GameObject* g = Selected.Get();
   const size_t dot = assignment.find('.'), equals = assignment.find('=');
   if (!g || dot == std::string::npos || equals == std::string::npos || equals < dot) return false;
   const std::string type = assignment.substr(0, dot);
   FieldSetter setter(assignment.substr(dot + 1, equals - dot - 1), assignment.substr(equals + 1));
   for (const auto& c : g->Components()) {
     const TypeRegistry::TypeInfo* info = TypeRegistry::Find(typeid(*c));
-    if (info && info->inspect && info->name == type) info->inspect(*c, setter);
+    if (info && info->Inspect && info->Name == type) info->Inspect(*c, setter);
   }
-  return setter.done;
+  return setter.Done;
 }
 
 void Inspector::FollowScript() {
-  if (settings.select && !selected) {
-    if (GameObject* g = FindByPrefix(*settings.select)) {
-      selected = Ref<GameObject>(g);
-      settings.select.reset();
-      revealSelection = true;
+  if (settings.Select && !Selected) {
+    if (GameObject* g = FindByPrefix(*settings.Select)) {
+      Selected = Ref<GameObject>(g);
+      settings.Select.reset();
+      RevealSelection = true;
     }
     return;
   }
   // The field is set a frame after the selection, once the new object has set itself up.
-  if (settings.set && selected) {
-    if (!SetField(*settings.set))
-      ReportLine() << "inspector: " << *settings.set << " names no field of " << selected->name;
-    settings.set.reset();
+  if (settings.Set && Selected) {
+    if (!SetField(*settings.Set))
+      ReportLine() << "inspector: " << *settings.Set << " names no field of " << Selected->Name;
+    settings.Set.reset();
   }
 }
 
 void Inspector::Draw(World&, DesktopPlayer&) {
   FollowScript();
-  if (!open && !settings.statsLine) return;
+  if (!open && !settings.StatsLine) return;
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   if (open) {
@@ -295,20 +295,20 @@ void Inspector::Draw(World&, DesktopPlayer&) {
     DrawStatsLine();
   }
   ImGui::Render();
-  renderer->Draw(*ImGui::GetDrawData(), player.Window().DrawableSize());
-  if (settings.shotPath && engine.GetClock().time >= settings.shotAt - 1e-9) {
+  Renderer->Draw(*ImGui::GetDrawData(), Player.Window().DrawableSize());
+  if (settings.ShotPath && engine.GetClock().Time >= settings.ShotAt - 1e-9) {
     const bool saved = SaveShot();
     std::printf("quorvel: %s the window with the inspector at %.3f s to %s\n", saved ? "saved" : "could not save",
-                engine.GetClock().time, settings.shotPath->c_str());
-    settings.shotPath.reset();
+                engine.GetClock().Time, settings.ShotPath->c_str());
+    settings.ShotPath.reset();
     Application::Quit();
   }
 }
 
 void Inspector::DrawScenes() {
-  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
-  ImGui::SetNextWindowPos(l.scenesPos, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(l.scenesSize, ImGuiCond_FirstUseEver);
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.ScenesPos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.ScenesSize, ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Scenes")) {
     ImGui::End();
     return;
@@ -316,19 +316,19 @@ void Inspector::DrawScenes() {
   auto tree = [&](auto& self, GameObject& g) -> void {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (g.ChildCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
-    if (selected.Get() == &g) flags |= ImGuiTreeNodeFlags_Selected;
+    if (Selected.Get() == &g) flags |= ImGuiTreeNodeFlags_Selected;
     if (!g.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
-    if (selected && selected.Get() != &g) {
+    if (Selected && Selected.Get() != &g) {
       // Keep the selection's ancestors open so that a scripted selection shows in the tree.
-      for (Transform* t = selected->transform().Parent(); t; t = t->Parent())
+      for (Transform* t = Selected->transform().Parent(); t; t = t->Parent())
         if (t->gameObject() == &g) ImGui::SetNextItemOpen(true, ImGuiCond_Once);
     }
-    const bool shown = ImGui::TreeNodeEx(&g, flags, "%s", g.name.c_str());
+    const bool shown = ImGui::TreeNodeEx(&g, flags, "%s", g.Name.c_str());
     if (!g.activeInHierarchy()) ImGui::PopStyleColor();
-    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected = Ref<GameObject>(&g);
-    if (revealSelection && selected.Get() == &g) {
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) Selected = Ref<GameObject>(&g);
+    if (RevealSelection && Selected.Get() == &g) {
       ImGui::SetScrollHereY(0.5f);
-      revealSelection = false;
+      RevealSelection = false;
     }
     if (!shown) return;
     for (size_t i = 0; i < g.ChildCount(); ++i) self(self, *g.Child(i));
@@ -348,20 +348,20 @@ void Inspector::DrawScenes() {
 }
 
 void Inspector::DrawSelection() {
-  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
-  ImGui::SetNextWindowPos(l.objectPos, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(l.objectSize, ImGuiCond_FirstUseEver);
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.ObjectPos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.ObjectSize, ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Object")) {
     ImGui::End();
     return;
   }
-  GameObject* g = selected.Get();
+  GameObject* g = Selected.Get();
   if (!g) {
     ImGui::TextWrapped("Select an object in the scene tree.");
     ImGui::End();
     return;
   }
-  ImGui::Text("%s", g->name.c_str());
+  ImGui::Text("%s", g->Name.c_str());
   // Room for a field's whole name beside its box ("angularSpeed", "detectionRange").
   ImGui::PushItemWidth(-ImGui::GetFontSize() * 9.0f);
   bool active = g->activeSelf();
@@ -377,10 +377,10 @@ void Inspector::DrawSelection() {
   for (const auto& c : g->Components()) {
     if (dynamic_cast<Transform*>(c.get())) continue;  // shown above, through its own setters
     const TypeRegistry::TypeInfo* info = TypeRegistry::Find(typeid(*c));
-    const std::string name = info ? info->name : std::string("Component");
+    const std::string name = info ? info->Name : std::string("Component");
     ImGui::PushID(c.get());
-    if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && info && info->inspect)
-      info->inspect(*c, editor);
+    if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && info && info->Inspect)
+      info->Inspect(*c, editor);
     ImGui::PopID();
   }
   ImGui::PopItemWidth();
@@ -388,39 +388,39 @@ void Inspector::DrawSelection() {
 }
 
 void Inspector::DrawFrame() {
-  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
-  ImGui::SetNextWindowPos(l.framePos, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(l.frameSize, ImGuiCond_FirstUseEver);
+  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
+  ImGui::SetNextWindowPos(l.FramePos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(l.FrameSize, ImGuiCond_FirstUseEver);
   if (!ImGui::Begin("Frame")) {
     ImGui::End();
     return;
   }
   Clock& clock = engine.GetClock();
-  ImGui::SliderFloat("time scale", &clock.timeScale, 0.0f, 4.0f, "%.2f");
-  ImGui::Checkbox("pause", &paused);
+  ImGui::SliderFloat("time scale", &clock.TimeScale, 0.0f, 4.0f, "%.2f");
+  ImGui::Checkbox("pause", &Paused);
   ImGui::SameLine();
   if (ImGui::Button("step one frame")) {
-    paused = true;
-    stepOnce = true;
+    Paused = true;
+    StepOnce = true;
   }
-  ImGui::Text("frame %llu, game time %.2f s", static_cast<unsigned long long>(clock.frameCount), clock.time);
-  const FrameStatistics::Frame f = statistics.Last();
+  ImGui::Text("frame %llu, game time %.2f s", static_cast<unsigned long long>(clock.FrameCount), clock.Time);
+  const FrameStatistics::Frame f = Statistics.Last();
   ImGui::Separator();
-  ImGui::Text("CPU %.2f ms a frame", f.totalMs);
+  ImGui::Text("CPU %.2f ms a frame", f.TotalMs);
   if (ImGui::BeginTable("steps", 2, ImGuiTableFlags_RowBg)) {
     for (int s = 0; s < FrameStatistics::STEPS; ++s) {
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
       ImGui::TextUnformatted(FrameStatistics::StepName(s));
       ImGui::TableNextColumn();
-      ImGui::Text("%.3f ms", f.stepMs[s]);
+      ImGui::Text("%.3f ms", f.StepMs[s]);
     }
     ImGui::EndTable();
   }
-  ImGui::Text("draw calls %d, triangles %lld", f.drawCalls, static_cast<long long>(f.triangles));
-  if (f.allocationsCounted) ImGui::Text("heap allocations %llu", static_cast<unsigned long long>(f.allocations));
+  ImGui::Text("draw calls %d, triangles %lld", f.DrawCalls, static_cast<long long>(f.Triangles));
+  if (f.AllocationsCounted) ImGui::Text("heap allocations %llu", static_cast<unsigned long long>(f.Allocations));
   ImGui::Separator();
-  for (const auto& [name, value] : statistics.GameFigures()) ImGui::Text("%s: %s", name.c_str(), value.c_str());
+  for (const auto& [name, value] : Statistics.GameFigures()) ImGui::Text("%s: %s", name.c_str(), value.c_str());
   ImGui::End();
 }
 
@@ -433,14 +433,14 @@ void Inspector::DrawStatsLine() {
                                  ImGuiWindowFlags_AlwaysAutoResize;
   if (ImGui::Begin("statistics", nullptr, flags)) {
     ImGui::PushTextWrapPos(ImGui::GetIO().DisplaySize.x - 8);
-    ImGui::TextUnformatted(statistics.Line().c_str());
+    ImGui::TextUnformatted(Statistics.Line().c_str());
     ImGui::PopTextWrapPos();
   }
   ImGui::End();
 }
 
 bool Inspector::SaveShot() {
-  const glm::ivec2 size = player.Window().DrawableSize();
+  const glm::ivec2 size = Player.Window().DrawableSize();
   std::vector<unsigned char> raw(static_cast<size_t>(size.x) * size.y * 4), rows(raw.size());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -450,7 +450,7 @@ bool Inspector::SaveShot() {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), size.x, size.y, 32, static_cast<int>(row),
                                                             SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return false;
-  const bool ok = IMG_SavePNG(surface, settings.shotPath->c_str()) == 0;
+  const bool ok = IMG_SavePNG(surface, settings.ShotPath->c_str()) == 0;
   SDL_FreeSurface(surface);
   return ok;
 }

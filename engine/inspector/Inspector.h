@@ -24,16 +24,16 @@ class ImGuiGlesRenderer;
 class Inspector : public WindowOverlay {
  public:
   struct Settings {
-    bool open = false;  // open from the start
+    bool Open = false;  // open from the start
     // While closed, the statistics line alone across the top of the window.
-    bool statsLine = false;
+    bool StatsLine = false;
     // Selects the first object whose name begins with this, once one exists (scripted shots).
-    std::optional<std::string> select;
+    std::optional<std::string> Select;
     // "Component.field=value", set on the selection once it is made.
-    std::optional<std::string> set;
+    std::optional<std::string> Set;
     // Saves the window, inspector included, as a PNG when game time reaches `shotAt`, then quits.
-    std::optional<std::string> shotPath;
-    double shotAt = 0;
+    std::optional<std::string> ShotPath;
+    double ShotAt = 0;
   };
 
   Inspector(DesktopPlayer& player, Engine& engine, FrameStatistics& statistics, Settings settings);
@@ -59,16 +59,16 @@ class Inspector : public WindowOverlay {
   void FollowScript();
   bool SaveShot();
 
-  DesktopPlayer& player;
+  DesktopPlayer& Player;
   Engine& engine;
-  FrameStatistics& statistics;
+  FrameStatistics& Statistics;
   Settings settings;
-  std::unique_ptr<ImGuiGlesRenderer> renderer;
-  bool begun = false, open = false, paused = false, stepOnce = false;
+  std::unique_ptr<ImGuiGlesRenderer> Renderer;
+  bool Begun = false, open = false, Paused = false, StepOnce = false;
   // A scripted selection scrolls the scene tree to itself once.
-  bool revealSelection = false;
-  Ref<GameObject> selected;
-  std::set<long long> fingers;
+  bool RevealSelection = false;
+  Ref<GameObject> Selected;
+  std::set<long long> Fingers;
 };
 
 }  // namespace engine

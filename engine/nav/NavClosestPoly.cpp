@@ -30,26 +30,26 @@ constexpr float NEAR_SEARCH_RADIUS = 1.0f;
 class ClosestPolyQuery final : public dtPolyQuery {
  public:
   ClosestPolyQuery(const dtNavMeshQuery& query, glm::vec3 centre, float maxDistance, std::uint64_t areaMask)
-      : query(query), centre(centre), bestDistanceSq(maxDistance * maxDistance), areaMask(areaMask) {}
+      : Query(query), Centre(centre), BestDistanceSq(maxDistance * maxDistance), AreaMask(areaMask) {}
 
   void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
     for (int i = 0; i < count; ++i) {
       const dtPoly* poly = polys[i];
-      if (poly->getType() != DT_POLYTYPE_GROUND || (areaMask & (std::uint64_t{1} << poly->getArea())) == 0) continue;
-      if (FlatBoundSq(*tile, *poly) > bestDistanceSq) continue;
+      if (poly->getType() != DT_POLYTYPE_GROUND || (AreaMask & (std::uint64_t{1} << poly->getArea())) == 0) continue;
+      if (FlatBoundSq(*tile, *poly) > BestDistanceSq) continue;
       float closest[3];
-      if (dtStatusFailed(query.closestPointOnPoly(refs[i], &centre.x, closest, nullptr))) continue;
+      if (dtStatusFailed(Query.closestPointOnPoly(refs[i], &Centre.x, closest, nullptr))) continue;
       const glm::vec3 point(closest[0], closest[1], closest[2]);
-      const glm::vec3 d = point - centre;
+      const glm::vec3 d = point - Centre;
       const float distanceSq = glm::dot(d, d);
-      if (distanceSq <= bestDistanceSq) {
-        bestDistanceSq = distanceSq;
-        best = NavPolyPoint{refs[i], point};
+      if (distanceSq <= BestDistanceSq) {
+        BestDistanceSq = distanceSq;
+        Best = NavPolyPoint{refs[i], point};
       }
     }
   }
 
-  std::optional<NavPolyPoint> best;
+  std::optional<NavPolyPoint> Best;
 
  private:
   // A lower bound of the squared distance to any point of the polygon: the distance over the
@@ -67,15 +67,15 @@ class ClosestPolyQuery final : public dtPolyQuery {
       minZ = std::min(minZ, p[2]);
       maxZ = std::max(maxZ, p[2]);
     }
-    const float dx = centre.x < minX ? minX - centre.x : (centre.x > maxX ? centre.x - maxX : 0.0f);
-    const float dz = centre.z < minZ ? minZ - centre.z : (centre.z > maxZ ? centre.z - maxZ : 0.0f);
+    const float dx = Centre.x < minX ? minX - Centre.x : (Centre.x > maxX ? Centre.x - maxX : 0.0f);
+    const float dz = Centre.z < minZ ? minZ - Centre.z : (Centre.z > maxZ ? Centre.z - maxZ : 0.0f);
     return glm::dot(glm::vec3(dx, 0.0f, dz), glm::vec3(dx, 0.0f, dz));
   }
 
-  const dtNavMeshQuery& query;
-  glm::vec3 centre;
-  float bestDistanceSq;
-  std::uint64_t areaMask;
+  const dtNavMeshQuery& Query;
+  glm::vec3 Centre;
+  float BestDistanceSq;
+  std::uint64_t AreaMask;
 };
 
 }  // namespace
@@ -91,7 +91,7 @@ std::optional<NavPolyPoint> NavClosestPoly::Find(const dtNavMeshQuery& query, co
     ClosestPolyQuery closest(query, centre, radius, areaMask);
     const float halfExtents[3] = {radius, radius, radius};
     if (dtStatusFailed(query.queryPolygons(&centre.x, halfExtents, &filter, &closest))) return std::nullopt;
-    return closest.best;
+    return closest.Best;
   };
   const float radius = std::min(maxDistance, MAX_SEARCH_RADIUS);
   // A point found within the near radius is the answer of the full search too: every polygon

@@ -166,7 +166,7 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
 
-  const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+  const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AgentPlaceDistance, NAV_ALL_AREAS);
   const glm::vec3 start = ground ? ground->Point : position;
   const int index = Crowd->addAgent(&start.x, &p);
   if (index < 0) return {};
@@ -186,7 +186,7 @@ bool NavCrowd::Remove(NavAgentId id) {
 
 std::optional<NavPolyPoint> NavCrowd::SnapDestination(glm::vec3 destination) {
   if (!SnapKnown || std::memcmp(&SnappedFrom, &destination, sizeof destination) != 0) {
-    Snapped = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DESTINATION_SNAP_DISTANCE, NAV_ALL_AREAS);
+    Snapped = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DestinationSnapDistance, NAV_ALL_AREAS);
     SnappedFrom = destination;
     SnapKnown = true;
   }
@@ -233,7 +233,7 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
 
 bool NavCrowd::StandsAt(const dtCrowdAgent& agent, const Slot& slot, glm::vec3 point) const {
   const glm::vec3 offset = point - ToVec(agent.npos);
-  const float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
+  const float reach = std::max(slot.StoppingDistance, NavMesh::ArriveTolerance);
   return offset.x * offset.x + offset.z * offset.z <= reach * reach && std::abs(offset.y) <= agent.params.height;
 }
 
@@ -248,7 +248,7 @@ bool NavCrowd::SetSpeed(NavAgentId id, float speed) {
 
 bool NavCrowd::Warp(NavAgentId id, glm::vec3 position) {
   if (!Agent(id) || !IsUsableNavPoint(position)) return false;
-  const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+  const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AgentPlaceDistance, NAV_ALL_AREAS);
   if (!ground) return false;
   const int index = static_cast<int>(id.Index);
   Halt(index);
@@ -267,7 +267,7 @@ bool NavCrowd::SetUpdatePosition(NavAgentId id, bool update) {
     return true;
   }
   const glm::vec3 here = ToVec(agent->npos);
-  const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+  const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AgentPlaceDistance, NAV_ALL_AREAS);
   PlaceOn(index, ground ? ground->Ref : 0, ground ? ground->Point : here);
   return ground.has_value();
 }
@@ -350,7 +350,7 @@ void NavCrowd::CheckArrivals() {
     const glm::vec3 offset = ToVec(agent->corridor.getTarget()) - ToVec(agent->npos);
     const float flatSq = offset.x * offset.x + offset.z * offset.z;
     const float radius = agent->params.radius;
-    float reach = std::max(slot.StoppingDistance, NavMesh::ARRIVE_TOLERANCE);
+    float reach = std::max(slot.StoppingDistance, NavMesh::ArriveTolerance);
     if (flatSq > reach * reach && flatSq <= (reach + radius) * (reach + radius)) {
       // Steering keeps an agent's body off the mesh border, so an end closer than a
       // radius to the border is reached that much sooner.
@@ -359,7 +359,7 @@ void NavCrowd::CheckArrivals() {
       float hitNormal[3];
       if (dtStatusSucceed(Query.findDistanceToWall(agent->corridor.getLastPoly(), agent->corridor.getTarget(), radius,
                                                    &Filter, &wall, hitPos, hitNormal)))
-        reach = std::max(reach, radius - wall + NavMesh::ARRIVE_TOLERANCE);
+        reach = std::max(reach, radius - wall + NavMesh::ArriveTolerance);
     }
     if (flatSq <= reach * reach && std::abs(offset.y) <= agent->params.height) Rest(index);
   }
@@ -375,11 +375,11 @@ void NavCrowd::PlaceAgainAfterRebuild() {
     const glm::vec3 here = ToVec(agent->npos);
     if (!slot.UpdatePosition) {
       // The game owns the position; only the stale polygon reference goes.
-      const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_PLACE_DISTANCE, NAV_ALL_AREAS);
+      const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AgentPlaceDistance, NAV_ALL_AREAS);
       PlaceOn(index, ground ? ground->Ref : 0, here);
       continue;
     }
-    const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AGENT_RELOCATE_DISTANCE, NAV_ALL_AREAS);
+    const auto ground = NavClosestPoly::Find(Query, Filter, here, NavMesh::AgentRelocateDistance, NAV_ALL_AREAS);
     const bool wasMoving = slot.Moving;
     Rest(index);
     // An agent that stays where it was keeps its speed; one pushed out of a new obstacle

@@ -62,86 +62,86 @@ NavCrowdSettings Checked(const NavCrowdSettings& settings) {
 
 struct NavMesh::Impl {
   struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> finished;
+    std::thread Thread;
+    std::shared_ptr<std::atomic<bool>> Finished;
   };
 
-  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
-  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-  dtQueryFilter filter;
-  std::unique_ptr<NavCrowd> crowd;
-  dtTileRef tile = 0;
-  std::shared_ptr<NavBuildOperation> pending;
-  std::vector<Worker> workers;
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> Mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> Query;
+  dtQueryFilter Filter;
+  std::unique_ptr<NavCrowd> Crowd;
+  dtTileRef Tile = 0;
+  std::shared_ptr<NavBuildOperation> Pending;
+  std::vector<Worker> Workers;
   // Workers store into it; they are joined before it goes.
-  NavTileCache tiles;
-  double crowdSeconds = 0.0;
+  NavTileCache Tiles;
+  double CrowdSeconds = 0.0;
   // The end of the last path asked for, snapped to the mesh: many units ask for the way to the
   // same goal in a frame. Kept until the tile changes.
   struct PathEnd {
-    glm::vec3 to{0.0f};
-    std::optional<NavPolyPoint> snapped;
-    bool known = false;
+    glm::vec3 To{0.0f};
+    std::optional<NavPolyPoint> Snapped;
+    bool Known = false;
   };
-  PathEnd lastEnd;
+  PathEnd LastEnd;
   // Whether a path from one polygon (`from`) reaches another (`to`) whole, by AgentPathStatus.
   struct Reach {
-    dtPolyRef from = 0;
-    dtPolyRef to = 0;
-    bool whole = false;
+    dtPolyRef From = 0;
+    dtPolyRef To = 0;
+    bool Whole = false;
   };
-  std::vector<Reach> reaches;
+  std::vector<Reach> Reaches;
 
   // The end of a path to `to`, snapped as CalculatePath snaps it.
   std::optional<NavPolyPoint> SnapPathEnd(glm::vec3 to) {
-    if (!lastEnd.known || std::memcmp(&lastEnd.to, &to, sizeof to) != 0)
-      lastEnd = {to, NavClosestPoly::Find(*query, filter, to, PATH_END_SNAP_DISTANCE, NAV_ALL_AREAS), true};
-    return lastEnd.snapped;
+    if (!LastEnd.Known || std::memcmp(&LastEnd.To, &to, sizeof to) != 0)
+      LastEnd = {to, NavClosestPoly::Find(*Query, Filter, to, PathEndSnapDistance, NAV_ALL_AREAS), true};
+    return LastEnd.Snapped;
   }
 
   // Whether a path end at `end` reaches the requested `to`: horizontally within
   // PATH_END_TOLERANCE, and a floor within an agent height under it counts.
   bool ReachesRequestedEnd(glm::vec3 end, glm::vec3 to) const {
-    const dtMeshTile* placed = mesh->getTileByRef(tile);
+    const dtMeshTile* placed = Mesh->getTileByRef(Tile);
     const float heightTolerance = placed && placed->header ? placed->header->walkableHeight : 0.0f;
     const glm::vec3 miss = end - to;
     return miss.x * miss.x + miss.z * miss.z <= PATH_END_TOLERANCE * PATH_END_TOLERANCE &&
            std::abs(miss.y) <= heightTolerance;
   }
 
-  bool Ready() const { return mesh && query; }
+  bool Ready() const { return Mesh && Query; }
   bool Swap(NavTileBuild& build);
   void JoinFinishedWorkers();
 };
 
 bool NavMesh::Impl::Swap(NavTileBuild& build) {
   if (!Ready()) return false;
-  lastEnd.known = false;
-  reaches.clear();
-  if (tile != 0) {
-    mesh->removeTile(tile, nullptr, nullptr);
-    tile = 0;
+  LastEnd.Known = false;
+  Reaches.clear();
+  if (Tile != 0) {
+    Mesh->removeTile(Tile, nullptr, nullptr);
+    Tile = 0;
   }
   bool swapped = true;
   if (build.Outcome == NavBuildOutcome::Built) {
     dtTileRef added = 0;
-    if (dtStatusSucceed(mesh->addTile(build.Data, build.Size, DT_TILE_FREE_DATA, 0, &added))) {
+    if (dtStatusSucceed(Mesh->addTile(build.Data, build.Size, DT_TILE_FREE_DATA, 0, &added))) {
       build.Release();
-      tile = added;
+      Tile = added;
     } else {
       ReportLine() << "nav: the rebuilt tile was refused by the mesh; the mesh is now empty";
       swapped = false;
     }
   }
-  crowd->PlaceAgainAfterRebuild();
+  Crowd->PlaceAgainAfterRebuild();
   return swapped;
 }
 
 void NavMesh::Impl::JoinFinishedWorkers() {
-  for (auto it = workers.begin(); it != workers.end();) {
-    if (it->finished->load(std::memory_order_acquire)) {
-      it->thread.join();
-      it = workers.erase(it);
+  for (auto it = Workers.begin(); it != Workers.end();) {
+    if (it->Finished->load(std::memory_order_acquire)) {
+      it->Thread.join();
+      it = Workers.erase(it);
     } else {
       ++it;
     }
@@ -149,8 +149,8 @@ void NavMesh::Impl::JoinFinishedWorkers() {
 }
 
 NavMesh::NavMesh(const NavCrowdSettings& crowd) : Self(std::make_unique<Impl>()) {
-  Self->mesh.reset(dtAllocNavMesh());
-  Self->query.reset(dtAllocNavMeshQuery());
+  Self->Mesh.reset(dtAllocNavMesh());
+  Self->Query.reset(dtAllocNavMeshQuery());
   dtNavMeshParams params{};
   params.orig[0] = -TILE_CELL_HALF;
   params.orig[1] = -TILE_CELL_HALF;
@@ -159,61 +159,61 @@ NavMesh::NavMesh(const NavCrowdSettings& crowd) : Self(std::make_unique<Impl>())
   params.tileHeight = 2.0f * TILE_CELL_HALF;
   params.maxTiles = 1;
   params.maxPolys = NAV_MAX_TILE_POLYS;
-  if (!Self->mesh || !Self->query || dtStatusFailed(Self->mesh->init(&params)) ||
-      dtStatusFailed(Self->query->init(Self->mesh.get(), QUERY_NODES))) {
+  if (!Self->Mesh || !Self->Query || dtStatusFailed(Self->Mesh->init(&params)) ||
+      dtStatusFailed(Self->Query->init(Self->Mesh.get(), QUERY_NODES))) {
     ReportLine() << "nav: the navigation mesh could not be made; it stays empty";
-    Self->query.reset();
-    Self->mesh.reset();
+    Self->Query.reset();
+    Self->Mesh.reset();
     return;
   }
-  Self->filter.setIncludeFlags(NAV_POLY_WALKABLE_FLAG);
-  Self->filter.setExcludeFlags(0);
-  Self->reaches.reserve(KEPT_REACHES);
-  Self->crowd = std::make_unique<NavCrowd>(*Self->mesh, *Self->query, Self->filter, Checked(crowd));
+  Self->Filter.setIncludeFlags(NAV_POLY_WALKABLE_FLAG);
+  Self->Filter.setExcludeFlags(0);
+  Self->Reaches.reserve(KEPT_REACHES);
+  Self->Crowd = std::make_unique<NavCrowd>(*Self->Mesh, *Self->Query, Self->Filter, Checked(crowd));
 }
 
 NavMesh::~NavMesh() {
-  if (Self->pending) Self->pending->Supersede();
-  for (Impl::Worker& worker : Self->workers) worker.thread.join();
+  if (Self->Pending) Self->Pending->Supersede();
+  for (Impl::Worker& worker : Self->Workers) worker.Thread.join();
   // The crowd refers to the mesh and the query, so it goes first.
-  Self->crowd.reset();
+  Self->Crowd.reset();
 }
 
-bool NavMesh::HasData() const { return Self->tile != 0; }
+bool NavMesh::HasData() const { return Self->Tile != 0; }
 
 bool NavMesh::Build(const NavGeometry& geometry) {
-  if (Self->pending) {
-    Self->pending->Supersede();
-    Self->pending.reset();
+  if (Self->Pending) {
+    Self->Pending->Supersede();
+    Self->Pending.reset();
   }
   if (!Self->Ready()) return false;
-  const std::unique_ptr<NavTileBuild> build = Self->tiles.Build(geometry);
+  const std::unique_ptr<NavTileBuild> build = Self->Tiles.Build(geometry);
   if (build->Outcome == NavBuildOutcome::Refused) return false;
   return Self->Swap(*build);
 }
 
 std::shared_ptr<NavBuildOperation> NavMesh::UpdateAsync(NavGeometry geometry) {
   Self->JoinFinishedWorkers();
-  if (Self->pending) Self->pending->Supersede();
+  if (Self->Pending) Self->Pending->Supersede();
   std::shared_ptr<NavBuildOperation> operation(new NavBuildOperation());
-  Self->pending = operation;
+  Self->Pending = operation;
   // An arena seen before needs no worker: its tile is ready at once.
-  if (std::unique_ptr<NavTileBuild> kept = Self->tiles.Find(geometry)) {
+  if (std::unique_ptr<NavTileBuild> kept = Self->Tiles.Find(geometry)) {
     operation->Finish(std::move(kept));
     return operation;
   }
   auto finished = std::make_shared<std::atomic<bool>>(false);
   auto input = std::make_shared<const NavGeometry>(std::move(geometry));
-  NavTileCache* tiles = &Self->tiles;
+  NavTileCache* tiles = &Self->Tiles;
   const auto build = [tiles, input] { return tiles->BuildFresh(*input); };
   // Room first: once the thread runs, storing it must not fail.
-  Self->workers.reserve(Self->workers.size() + 1);
+  Self->Workers.reserve(Self->Workers.size() + 1);
   try {
     std::thread thread([operation, finished, build] {
       operation->Finish(build());
       finished->store(true, std::memory_order_release);
     });
-    Self->workers.push_back(Impl::Worker{std::move(thread), finished});
+    Self->Workers.push_back(Impl::Worker{std::move(thread), finished});
   } catch (const std::system_error& error) {
     ReportLine() << "nav: no worker thread (" << error.what() << "); building on the main thread";
     operation->Finish(build());
@@ -222,17 +222,17 @@ std::shared_ptr<NavBuildOperation> NavMesh::UpdateAsync(NavGeometry geometry) {
 }
 
 bool NavMesh::WaitForPendingUpdate() {
-  if (!Self->pending) return false;
-  return Self->pending->WaitWhileBuilding() == NavBuildState::Ready;
+  if (!Self->Pending) return false;
+  return Self->Pending->WaitWhileBuilding() == NavBuildState::Ready;
 }
 
 bool NavMesh::ApplyPendingUpdate() {
   Self->JoinFinishedWorkers();
-  if (!Self->pending) return false;
-  const NavBuildState state = Self->pending->State();
+  if (!Self->Pending) return false;
+  const NavBuildState state = Self->Pending->State();
   if (state == NavBuildState::Building) return false;
-  std::shared_ptr<NavBuildOperation> operation = std::move(Self->pending);
-  Self->pending.reset();
+  std::shared_ptr<NavBuildOperation> operation = std::move(Self->Pending);
+  Self->Pending.reset();
   if (state != NavBuildState::Ready) return false;
   const std::unique_ptr<NavTileBuild> build = operation->TakeResult();
   const bool swapped = build && Self->Swap(*build);
@@ -240,13 +240,13 @@ bool NavMesh::ApplyPendingUpdate() {
   return swapped;
 }
 
-std::uint64_t NavMesh::ReusedBuilds() const { return Self->tiles.Hits(); }
-std::uint64_t NavMesh::FreshBuilds() const { return Self->tiles.Misses(); }
+std::uint64_t NavMesh::ReusedBuilds() const { return Self->Tiles.Hits(); }
+std::uint64_t NavMesh::FreshBuilds() const { return Self->Tiles.Misses(); }
 
 std::optional<glm::vec3> NavMesh::SampleClosest(glm::vec3 point, float maxDistance, std::uint64_t areaMask) const {
-  if (Self->tile == 0 || !IsUsableNavPoint(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f)
+  if (Self->Tile == 0 || !IsUsableNavPoint(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f)
     return std::nullopt;
-  const auto found = NavClosestPoly::Find(*Self->query, Self->filter, point, maxDistance, areaMask);
+  const auto found = NavClosestPoly::Find(*Self->Query, Self->Filter, point, maxDistance, areaMask);
   if (!found) return std::nullopt;
   return found->Point;
 }
@@ -260,15 +260,15 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const {
 NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& path) const {
   path.clear();
   constexpr NavPathStatus invalid = NavPathStatus::Invalid;
-  if (Self->tile == 0 || !IsUsableNavPoint(from) || !IsUsableNavPoint(to)) return invalid;
-  const dtNavMeshQuery& query = *Self->query;
-  const auto start = NavClosestPoly::Find(query, Self->filter, from, PATH_START_SNAP_DISTANCE, NAV_ALL_AREAS);
+  if (Self->Tile == 0 || !IsUsableNavPoint(from) || !IsUsableNavPoint(to)) return invalid;
+  const dtNavMeshQuery& query = *Self->Query;
+  const auto start = NavClosestPoly::Find(query, Self->Filter, from, PathStartSnapDistance, NAV_ALL_AREAS);
   const auto end = Self->SnapPathEnd(to);
   if (!start || !end) return invalid;
 
   dtPolyRef polys[MAX_PATH_POLYS];
   int polyCount = 0;
-  const dtStatus found = query.findPath(start->Ref, end->Ref, &start->Point.x, &end->Point.x, &Self->filter, polys,
+  const dtStatus found = query.findPath(start->Ref, end->Ref, &start->Point.x, &end->Point.x, &Self->Filter, polys,
                                         &polyCount, MAX_PATH_POLYS);
   if (dtStatusFailed(found) || polyCount == 0) return invalid;
 
@@ -301,74 +301,74 @@ NavPathStatus NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<g
 
 NavPathStatus NavMesh::AgentPathStatus(NavAgentId id, glm::vec3 to) const {
   constexpr NavPathStatus invalid = NavPathStatus::Invalid;
-  if (Self->tile == 0 || !Self->crowd || !IsUsableNavPoint(to)) return invalid;
-  const dtPolyRef start = Self->crowd->PolyUnder(id);
+  if (Self->Tile == 0 || !Self->Crowd || !IsUsableNavPoint(to)) return invalid;
+  const dtPolyRef start = Self->Crowd->PolyUnder(id);
   if (start == 0) return invalid;
   const auto end = Self->SnapPathEnd(to);
   if (!end) return invalid;
-  auto kept = std::find_if(Self->reaches.begin(), Self->reaches.end(),
-                           [&](const Impl::Reach& r) { return r.from == start && r.to == end->Ref; });
-  if (kept == Self->reaches.end()) {
-    const glm::vec3 here = *Self->crowd->Position(id);
+  auto kept = std::find_if(Self->Reaches.begin(), Self->Reaches.end(),
+                           [&](const Impl::Reach& r) { return r.From == start && r.To == end->Ref; });
+  if (kept == Self->Reaches.end()) {
+    const glm::vec3 here = *Self->Crowd->Position(id);
     dtPolyRef polys[MAX_PATH_POLYS];
     int polyCount = 0;
-    const dtStatus found = Self->query->findPath(start, end->Ref, &here.x, &end->Point.x, &Self->filter, polys,
+    const dtStatus found = Self->Query->findPath(start, end->Ref, &here.x, &end->Point.x, &Self->Filter, polys,
                                                  &polyCount, MAX_PATH_POLYS);
     const bool whole = dtStatusSucceed(found) && !dtStatusDetail(found, DT_PARTIAL_RESULT) && polyCount > 0 &&
                        polys[polyCount - 1] == end->Ref;
-    if (Self->reaches.size() >= KEPT_REACHES) Self->reaches.clear();
-    Self->reaches.push_back({start, end->Ref, whole});
-    kept = Self->reaches.end() - 1;
+    if (Self->Reaches.size() >= KEPT_REACHES) Self->Reaches.clear();
+    Self->Reaches.push_back({start, end->Ref, whole});
+    kept = Self->Reaches.end() - 1;
   }
-  return kept->whole && Self->ReachesRequestedEnd(end->Point, to) ? NavPathStatus::Complete : NavPathStatus::Partial;
+  return kept->Whole && Self->ReachesRequestedEnd(end->Point, to) ? NavPathStatus::Complete : NavPathStatus::Partial;
 }
 
 NavAgentId NavMesh::AddAgent(glm::vec3 position, const NavAgentParams& params) {
-  return Self->crowd ? Self->crowd->Add(position, params) : NavAgentId{};
+  return Self->Crowd ? Self->Crowd->Add(position, params) : NavAgentId{};
 }
 
-bool NavMesh::RemoveAgent(NavAgentId id) { return Self->crowd && Self->crowd->Remove(id); }
-bool NavMesh::IsValid(NavAgentId id) const { return Self->crowd && Self->crowd->IsValid(id); }
-int NavMesh::AgentCount() const { return Self->crowd ? Self->crowd->Count() : 0; }
+bool NavMesh::RemoveAgent(NavAgentId id) { return Self->Crowd && Self->Crowd->Remove(id); }
+bool NavMesh::IsValid(NavAgentId id) const { return Self->Crowd && Self->Crowd->IsValid(id); }
+int NavMesh::AgentCount() const { return Self->Crowd ? Self->Crowd->Count() : 0; }
 
 bool NavMesh::SetDestination(NavAgentId id, glm::vec3 destination) {
-  return Self->crowd && Self->crowd->SetDestination(id, destination);
+  return Self->Crowd && Self->Crowd->SetDestination(id, destination);
 }
 
-bool NavMesh::SetSpeed(NavAgentId id, float speed) { return Self->crowd && Self->crowd->SetSpeed(id, speed); }
-bool NavMesh::Warp(NavAgentId id, glm::vec3 position) { return Self->crowd && Self->crowd->Warp(id, position); }
+bool NavMesh::SetSpeed(NavAgentId id, float speed) { return Self->Crowd && Self->Crowd->SetSpeed(id, speed); }
+bool NavMesh::Warp(NavAgentId id, glm::vec3 position) { return Self->Crowd && Self->Crowd->Warp(id, position); }
 
 bool NavMesh::SetUpdatePosition(NavAgentId id, bool update) {
-  return Self->crowd && Self->crowd->SetUpdatePosition(id, update);
+  return Self->Crowd && Self->Crowd->SetUpdatePosition(id, update);
 }
 
-bool NavMesh::Stop(NavAgentId id) { return Self->crowd && Self->crowd->Stop(id); }
-bool NavMesh::IsOnNavMesh(NavAgentId id) const { return Self->crowd && Self->crowd->IsOnNavMesh(id); }
-bool NavMesh::HasDestination(NavAgentId id) const { return Self->crowd && Self->crowd->HasDestination(id); }
+bool NavMesh::Stop(NavAgentId id) { return Self->Crowd && Self->Crowd->Stop(id); }
+bool NavMesh::IsOnNavMesh(NavAgentId id) const { return Self->Crowd && Self->Crowd->IsOnNavMesh(id); }
+bool NavMesh::HasDestination(NavAgentId id) const { return Self->Crowd && Self->Crowd->HasDestination(id); }
 
 std::optional<glm::vec3> NavMesh::Position(NavAgentId id) const {
-  return Self->crowd ? Self->crowd->Position(id) : std::nullopt;
+  return Self->Crowd ? Self->Crowd->Position(id) : std::nullopt;
 }
 
 std::optional<glm::vec3> NavMesh::Velocity(NavAgentId id) const {
-  return Self->crowd ? Self->crowd->Velocity(id) : std::nullopt;
+  return Self->Crowd ? Self->Crowd->Velocity(id) : std::nullopt;
 }
 
 std::optional<float> NavMesh::RemainingDistance(NavAgentId id) const {
-  return Self->crowd ? Self->crowd->RemainingDistance(id) : std::nullopt;
+  return Self->Crowd ? Self->Crowd->RemainingDistance(id) : std::nullopt;
 }
 
 bool NavMesh::Update(float dt) {
   if (!std::isfinite(dt) || dt <= 0.0f) return false;
-  if (!Self->crowd) return true;
-  const float total = std::min(dt, MAX_UPDATE);
-  const int steps = static_cast<int>(std::ceil(total / MAX_SUBSTEP));
+  if (!Self->Crowd) return true;
+  const float total = std::min(dt, MaxUpdate);
+  const int steps = static_cast<int>(std::ceil(total / MaxSubstep));
   const float step = total / static_cast<float>(steps);
-  Self->crowdSeconds = 0.0;
-  for (int i = 0; i < steps; ++i) Self->crowdSeconds += Self->crowd->Update(step);
+  Self->CrowdSeconds = 0.0;
+  for (int i = 0; i < steps; ++i) Self->CrowdSeconds += Self->Crowd->Update(step);
   return true;
 }
 
-double NavMesh::LastCrowdSeconds() const { return Self->crowdSeconds; }
+double NavMesh::LastCrowdSeconds() const { return Self->CrowdSeconds; }
 
 }  // namespace engine

@@ -71,24 +71,24 @@ class NavMesh {
   // The same into `corners` (replaced; its room is kept, so a path asked for every frame
   // allocates nothing once it has grown), answering the status.
   NavPathStatus CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) const;
-  static constexpr float PATH_START_SNAP_DISTANCE = 2.0f;
+  static constexpr float PathStartSnapDistance = 2.0f;
   // How far the agent can walk towards the mesh point nearest `to` (within
   // PATH_END_SNAP_DISTANCE): Complete all the way, Partial when only part of the way or when that
   // point lies away from `to`, Invalid when the agent is not on the mesh or no mesh lies near
   // `to`. The answer for the polygon the agent stands on and the one the way ends on is kept
   // until the mesh changes: a unit asking about its goal every frame pays a lookup.
   NavPathStatus AgentPathStatus(NavAgentId id, glm::vec3 to) const;
-  static constexpr float PATH_END_SNAP_DISTANCE = 10.0f;
+  static constexpr float PathEndSnapDistance = 10.0f;
 
   // Adds an agent at the mesh point nearest to `position` (within AGENT_PLACE_DISTANCE).
   // Answers an unset id when the crowd is full or the input is refused. An agent added away
   // from the mesh exists but is not on it (IsOnNavMesh false) until a rebuild puts ground
   // under it or it is warped.
   NavAgentId AddAgent(glm::vec3 position, const NavAgentParams& params = {});
-  static constexpr float AGENT_PLACE_DISTANCE = 2.0f;
+  static constexpr float AgentPlaceDistance = 2.0f;
   // After a rebuild, an agent whose ground is gone (an obstacle now stands on it) moves to
   // the nearest mesh point within this distance.
-  static constexpr float AGENT_RELOCATE_DISTANCE = 5.0f;
+  static constexpr float AgentRelocateDistance = 5.0f;
   bool RemoveAgent(NavAgentId id);
   // Whether `id` names a live agent of this mesh.
   bool IsValid(NavAgentId id) const;
@@ -98,7 +98,7 @@ class NavMesh {
   // DESTINATION_SNAP_DISTANCE). False, and nothing changes, when the agent is not on the
   // mesh, its position is under game control, or no mesh lies near the destination.
   bool SetDestination(NavAgentId id, glm::vec3 destination);
-  static constexpr float DESTINATION_SNAP_DISTANCE = 10.0f;
+  static constexpr float DestinationSnapDistance = 10.0f;
   // Top speed in units per second, >= 0.
   bool SetSpeed(NavAgentId id, float speed);
   // Teleports to the mesh point nearest `position` (within AGENT_PLACE_DISTANCE): the
@@ -119,7 +119,7 @@ class NavMesh {
   // border counts as reached that much sooner. A destination that cannot be reached is
   // dropped when the agent gets to the end of the partial path.
   bool HasDestination(NavAgentId id) const;
-  static constexpr float ARRIVE_TOLERANCE = 0.1f;
+  static constexpr float ArriveTolerance = 0.1f;
   // World position on the mesh (or where the game left it); none for an unknown id.
   std::optional<glm::vec3> Position(NavAgentId id) const;
   // Units per second; none for an unknown id.
@@ -134,8 +134,8 @@ class NavMesh {
   // substeps; at most MAX_UPDATE seconds are simulated per call. Refuses (false) a
   // non-finite or non-positive step.
   bool Update(float dt);
-  static constexpr float MAX_SUBSTEP = 0.1f;
-  static constexpr float MAX_UPDATE = 2.0f;
+  static constexpr float MaxSubstep = 0.1f;
+  static constexpr float MaxUpdate = 2.0f;
   // Wall-clock seconds the last Update spent in the crowd's own update (DetourCrowd's steering
   // and moving of every agent), for measuring what the rest of a frame costs beside it.
   double LastCrowdSeconds() const;

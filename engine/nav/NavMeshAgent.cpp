@@ -46,61 +46,61 @@ void NavMeshAgent::OnDisable() {
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 target) {
-  NavMesh* mesh = WorldMesh(id);
-  return mesh && mesh->SetDestination(id, target);
+  NavMesh* mesh = WorldMesh(Id);
+  return mesh && mesh->SetDestination(Id, target);
 }
 
 void NavMeshAgent::ResetPath() {
-  if (NavMesh* mesh = WorldMesh(id)) mesh->Stop(id);
+  if (NavMesh* mesh = WorldMesh(Id)) mesh->Stop(Id);
 }
 
 bool NavMeshAgent::Warp(glm::vec3 position) {
-  NavMesh* mesh = WorldMesh(id);
-  if (!mesh || !mesh->Warp(id, position)) return false;
-  if (positionControl) transform().SetPosition(*mesh->Position(id));
+  NavMesh* mesh = WorldMesh(Id);
+  if (!mesh || !mesh->Warp(Id, position)) return false;
+  if (PositionControl) transform().SetPosition(*mesh->Position(Id));
   return true;
 }
 
 bool NavMeshAgent::CalculatePath(glm::vec3 target, NavMeshPath& path) const {
   path.ClearCorners();
-  NavMesh* mesh = WorldMesh(id);
-  if (!mesh || !mesh->IsOnNavMesh(id)) return false;
-  path.status = StatusOf(mesh->CalculatePath(*mesh->Position(id), target, path.corners));
-  return path.status != NavMeshPathStatus::PathInvalid;
+  NavMesh* mesh = WorldMesh(Id);
+  if (!mesh || !mesh->IsOnNavMesh(Id)) return false;
+  path.Status = StatusOf(mesh->CalculatePath(*mesh->Position(Id), target, path.Corners));
+  return path.Status != NavMeshPathStatus::PathInvalid;
 }
 
 NavMeshPathStatus NavMeshAgent::PathStatusTo(glm::vec3 target) const {
-  NavMesh* mesh = WorldMesh(id);
-  return mesh ? StatusOf(mesh->AgentPathStatus(id, target)) : NavMeshPathStatus::PathInvalid;
+  NavMesh* mesh = WorldMesh(Id);
+  return mesh ? StatusOf(mesh->AgentPathStatus(Id, target)) : NavMeshPathStatus::PathInvalid;
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-  NavMesh* mesh = WorldMesh(id);
-  return mesh && mesh->IsOnNavMesh(id);
+  NavMesh* mesh = WorldMesh(Id);
+  return mesh && mesh->IsOnNavMesh(Id);
 }
 
 bool NavMeshAgent::hasPath() const {
-  NavMesh* mesh = WorldMesh(id);
-  return mesh && mesh->HasDestination(id);
+  NavMesh* mesh = WorldMesh(Id);
+  return mesh && mesh->HasDestination(Id);
 }
 
 float NavMeshAgent::remainingDistance() const {
-  NavMesh* mesh = WorldMesh(id);
-  return mesh ? mesh->RemainingDistance(id).value_or(0.0f) : 0.0f;
+  NavMesh* mesh = WorldMesh(Id);
+  return mesh ? mesh->RemainingDistance(Id).value_or(0.0f) : 0.0f;
 }
 
 glm::vec3 NavMeshAgent::velocity() const {
-  NavMesh* mesh = WorldMesh(id);
-  return mesh ? mesh->Velocity(id).value_or(glm::vec3(0.0f)) : glm::vec3(0.0f);
+  NavMesh* mesh = WorldMesh(Id);
+  return mesh ? mesh->Velocity(Id).value_or(glm::vec3(0.0f)) : glm::vec3(0.0f);
 }
 
 void NavMeshAgent::SetUpdatePosition(bool value) {
-  if (value == positionControl) return;
-  positionControl = value;
-  NavMesh* mesh = WorldMesh(id);
+  if (value == PositionControl) return;
+  PositionControl = value;
+  NavMesh* mesh = WorldMesh(Id);
   if (!mesh) return;
-  mesh->SetUpdatePosition(id, value);
-  if (value) mesh->Warp(id, transform().Position());
+  mesh->SetUpdatePosition(Id, value);
+  if (value) mesh->Warp(Id, transform().Position());
 }
 
 }  // namespace engine

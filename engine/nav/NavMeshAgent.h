@@ -30,7 +30,7 @@ class NavigationSystem;
 class NavMeshAgent : public Behaviour {
  public:
   float speed = NavAgentParams{}.Speed;                // top speed, units per second, >= 0
-  float angularSpeed = 120.0f;                         // turning, degrees per second, >= 0
+  float AngularSpeed = 120.0f;                         // turning, degrees per second, >= 0
   float acceleration = NavAgentParams{}.Acceleration;  // units per second squared, > 0
   float radius = NavAgentParams{}.Radius;              // in (0, 1.5]
   float height = NavAgentParams{}.Height;              // > 0
@@ -41,7 +41,7 @@ class NavMeshAgent : public Behaviour {
   template <class V>
   void Fields(V& v) {
     v("speed", speed);
-    v("angularSpeed", angularSpeed);
+    v("angularSpeed", AngularSpeed);
     v("acceleration", acceleration);
     v("radius", radius);
     v("height", height);
@@ -78,14 +78,14 @@ class NavMeshAgent : public Behaviour {
   // the transform is no longer written. true takes it back from where the game left the
   // object (snapped onto the mesh within NavMesh::AGENT_PLACE_DISTANCE; where there is no
   // mesh, from the agent's own last position).
-  bool updatePosition() const { return positionControl; }
+  bool updatePosition() const { return PositionControl; }
   void SetUpdatePosition(bool value);
   // false leaves the object's rotation to the game.
-  bool updateRotation() const { return rotationControl; }
-  void SetUpdateRotation(bool value) { rotationControl = value; }
+  bool updateRotation() const { return RotationControl; }
+  void SetUpdateRotation(bool value) { RotationControl = value; }
 
   // The crowd agent behind this component; unset while disabled or refused.
-  NavAgentId AgentId() const { return id; }
+  NavAgentId AgentId() const { return Id; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -94,10 +94,10 @@ class NavMeshAgent : public Behaviour {
   friend class NavigationSystem;
   NavAgentParams Params() const;
 
-  NavAgentId id;
-  float appliedSpeed = 0.0f;
-  bool positionControl = true;
-  bool rotationControl = true;
+  NavAgentId Id;
+  float AppliedSpeed = 0.0f;
+  bool PositionControl = true;
+  bool RotationControl = true;
 };
 
 }  // namespace engine

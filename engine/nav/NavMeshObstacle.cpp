@@ -11,8 +11,8 @@ namespace engine {
 NavObstacle NavMeshObstacle::WorldBox() const {
   const Transform& t = transform();
   NavObstacle box;
-  box.Centre = t.TransformPoint(center);
-  box.HalfExtents = 0.5f * glm::abs(size * t.LossyScale());
+  box.Centre = t.TransformPoint(Center);
+  box.HalfExtents = 0.5f * glm::abs(Size * t.LossyScale());
   box.Rotation = glm::normalize(t.Rotation());
   return box;
 }

@@ -14,15 +14,15 @@ namespace engine {
 // update. A box that does not carve is not seen by the navigation mesh at all.
 class NavMeshObstacle : public Behaviour {
  public:
-  glm::vec3 size{1.0f};    // box edges in the object's own space (scaled with it)
-  glm::vec3 center{0.0f};  // box centre in the object's own space
-  bool carve = true;
+  glm::vec3 Size{1.0f};    // box edges in the object's own space (scaled with it)
+  glm::vec3 Center{0.0f};  // box centre in the object's own space
+  bool Carve = true;
 
   template <class V>
   void Fields(V& v) {
-    v("size", size);
-    v("center", center);
-    v("carve", carve);
+    v("size", Size);
+    v("center", Center);
+    v("carve", Carve);
   }
 
   // The box in world space, as a build carves it.

@@ -12,12 +12,12 @@ namespace engine {
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
 struct NavMeshPath {
-  NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
-  std::vector<glm::vec3> corners;  // start to end, both included; empty when PathInvalid
+  NavMeshPathStatus Status = NavMeshPathStatus::PathInvalid;
+  std::vector<glm::vec3> Corners;  // start to end, both included; empty when PathInvalid
 
   void ClearCorners() {
-    corners.clear();
-    status = NavMeshPathStatus::PathInvalid;
+    Corners.clear();
+    Status = NavMeshPathStatus::PathInvalid;
   }
 };
 

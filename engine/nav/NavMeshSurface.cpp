@@ -23,15 +23,15 @@ NavBuildSettings NavMeshSurface::Settings() const {
   settings.AgentHeight = agentHeight;
   settings.AgentMaxClimb = agentMaxClimb;
   settings.AgentMaxSlope = agentMaxSlope;
-  settings.CellSize = voxelSize;
+  settings.CellSize = VoxelSize;
   settings.MinRegionArea = minRegionArea;
   return settings;
 }
 
 void NavMeshSurface::CollectGround(NavGeometry& into) const {
   // An area out of range is handed on as one, so that the geometry refuses and reports it.
-  const bool known = defaultArea >= 0 && defaultArea < NAV_AREA_COUNT;
-  const auto area = static_cast<std::uint8_t>(known ? defaultArea : NAV_AREA_COUNT);
+  const bool known = DefaultArea >= 0 && DefaultArea < NAV_AREA_COUNT;
+  const auto area = static_cast<std::uint8_t>(known ? DefaultArea : NAV_AREA_COUNT);
   NavSceneGeometry::GatherWalkable(*gameObject(), area, into);
 }
 

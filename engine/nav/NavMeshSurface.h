@@ -26,22 +26,22 @@ class NavGeometry;
 // false and UpdateNavMesh an operation that is done at once, and nothing changes.
 class NavMeshSurface : public Behaviour {
  public:
-  int defaultArea = NAV_AREA_WALKABLE;                     // area id of the gathered ground, 0..NAV_AREA_COUNT-1
+  int DefaultArea = NAV_AREA_WALKABLE;                     // area id of the gathered ground, 0..NAV_AREA_COUNT-1
   float agentRadius = NavBuildSettings{}.AgentRadius;      // ground keeps this far from walls and holes
   float agentHeight = NavBuildSettings{}.AgentHeight;      // free height above the floor
   float agentMaxClimb = NavBuildSettings{}.AgentMaxClimb;  // highest walkable step
   float agentMaxSlope = NavBuildSettings{}.AgentMaxSlope;  // steepest walkable floor, degrees
-  float voxelSize = NavBuildSettings{}.CellSize;           // horizontal build resolution
+  float VoxelSize = NavBuildSettings{}.CellSize;           // horizontal build resolution
   float minRegionArea = NavBuildSettings{}.MinRegionArea;  // smaller isolated patches vanish, square units
 
   template <class V>
   void Fields(V& v) {
-    v("defaultArea", defaultArea);
+    v("defaultArea", DefaultArea);
     v("agentRadius", agentRadius);
     v("agentHeight", agentHeight);
     v("agentMaxClimb", agentMaxClimb);
     v("agentMaxSlope", agentMaxSlope);
-    v("voxelSize", voxelSize);
+    v("voxelSize", VoxelSize);
     v("minRegionArea", minRegionArea);
   }
 

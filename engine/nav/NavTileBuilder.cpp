@@ -45,17 +45,17 @@ constexpr unsigned char ToRecastArea(std::uint8_t area) { return static_cast<uns
 class BuildLog final : public rcContext {
  public:
   BuildLog() : rcContext(true) { enableTimer(false); }
-  const std::string& Errors() const { return text; }
+  const std::string& Errors() const { return Text; }
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int len) override {
     if (category != RC_LOG_ERROR) return;
-    if (!text.empty()) text += "; ";
-    text.append(msg, static_cast<std::size_t>(std::max(len, 0)));
+    if (!Text.empty()) Text += "; ";
+    Text.append(msg, static_cast<std::size_t>(std::max(len, 0)));
   }
 
  private:
-  std::string text;
+  std::string Text;
 };
 
 struct HeightfieldDeleter {
@@ -382,8 +382,8 @@ dtNavMeshCreateParams TileParams(const rcPolyMesh& polys, const rcPolyMeshDetail
 }  // namespace
 
 struct NavGroundField {
-  rcConfig config{};
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> field;
+  rcConfig Config{};
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> Field;
 };
 
 std::unique_ptr<NavTileBuild> NavTileBuilder::Build(const NavGeometry& geometry) {
@@ -414,15 +414,15 @@ std::shared_ptr<const NavGroundField> NavTileBuilder::Ground(const NavGeometry& 
   }
 
   auto ground = std::make_shared<NavGroundField>();
-  ground->config = ConfigFor(s, lo, hi);
-  if (ground->config.width < 1 || ground->config.height < 1) {
+  ground->Config = ConfigFor(s, lo, hi);
+  if (ground->Config.width < 1 || ground->Config.height < 1) {
     stopped = Outcome(NavBuildOutcome::Empty);
     return nullptr;
   }
   BuildLog log;
-  ground->field.reset(rcAllocCompactHeightfield());
+  ground->Field.reset(rcAllocCompactHeightfield());
   const char* failed =
-      ground->field ? RasteriseGround(geometry, ground->config, log, *ground->field) : "compact heightfield";
+      ground->Field ? RasteriseGround(geometry, ground->Config, log, *ground->Field) : "compact heightfield";
   if (failed) {
     stopped = LibraryFailed(geometry, failed, log);
     return nullptr;
@@ -432,9 +432,9 @@ std::shared_ptr<const NavGroundField> NavTileBuilder::Ground(const NavGeometry& 
 
 std::unique_ptr<NavTileBuild> NavTileBuilder::FromGround(const NavGeometry& geometry, const NavGroundField& ground) {
   const NavBuildSettings& s = geometry.Settings;
-  const rcConfig& cfg = ground.config;
+  const rcConfig& cfg = ground.Config;
   BuildLog log;
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact = CopyOf(*ground.field);
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact = CopyOf(*ground.Field);
   if (!compact) return LibraryFailed(geometry, "compact heightfield", log);
 
   // Obstacles are marked before erosion so that erosion grows each hole by the agent radius.

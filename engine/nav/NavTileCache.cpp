@@ -116,7 +116,7 @@ std::unique_ptr<NavTileBuild> NavTileCache::BuildFresh(const NavGeometry& geomet
       return stopped;
     }
     std::lock_guard guard(Lock);
-    if (Grounds.size() >= GROUND_CAPACITY)
+    if (Grounds.size() >= GroundCapacity)
       Grounds.erase(std::min_element(Grounds.begin(), Grounds.end(),
                                      [](const GroundEntry& a, const GroundEntry& b) { return a.LastUse < b.LastUse; }));
     Grounds.push_back(GroundEntry{hash, std::move(key), ground, ++Clock});

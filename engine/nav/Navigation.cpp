@@ -12,12 +12,12 @@ bool Navigation::SamplePosition(glm::vec3 point, NavMeshHit& hit, float maxDista
   const NavigationSystem* system = World::HasCurrent() ? World::Current().FindService<NavigationSystem>() : nullptr;
   if (!system) return false;
   const std::uint64_t areas =
-      areaMask == ALL_AREAS ? NAV_ALL_AREAS : std::uint64_t{static_cast<std::uint32_t>(areaMask)};
+      areaMask == AllAreas ? NAV_ALL_AREAS : std::uint64_t{static_cast<std::uint32_t>(areaMask)};
   const std::optional<glm::vec3> found = system->Mesh().SampleClosest(point, maxDistance, areas);
   if (!found) return false;
-  hit.position = *found;
-  hit.distance = glm::distance(point, *found);
-  hit.hit = true;
+  hit.Position = *found;
+  hit.Distance = glm::distance(point, *found);
+  hit.Hit = true;
   return true;
 }
 

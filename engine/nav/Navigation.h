@@ -9,17 +9,17 @@ namespace engine {
 // What Navigation::SamplePosition found.
 struct NavMeshHit {
   // The mesh point; infinite on every axis when there is none.
-  glm::vec3 position{std::numeric_limits<float>::infinity()};
+  glm::vec3 Position{std::numeric_limits<float>::infinity()};
   // From the sampled point to `position`; infinite when there is none.
-  float distance = std::numeric_limits<float>::infinity();
-  bool hit = false;
+  float Distance = std::numeric_limits<float>::infinity();
+  bool Hit = false;
 };
 
 // Queries of the world navigation mesh (see NavigationSystem), for game code.
 class Navigation {
  public:
   // Every area, including those above 31 that a 32-bit mask cannot name.
-  static constexpr int ALL_AREAS = -1;
+  static constexpr int AllAreas = -1;
 
   // The closest point of the world mesh within the sphere of radius `maxDistance` around
   // `point`, on polygons of the areas in `areaMask` (bit n for area n; ALL_AREAS for every

@@ -53,7 +53,7 @@ NavigationSystem::~NavigationSystem() = default;
 
 void NavigationSystem::FrameStart(engine::World& engine) {
   if (Updates.empty()) return;
-  if (engine.Options().deterministic) World.WaitForPendingUpdate();
+  if (engine.Options().Deterministic) World.WaitForPendingUpdate();
   World.ApplyPendingUpdate();
   SettleFinished();
 }
@@ -69,9 +69,9 @@ void NavigationSystem::SettleFinished() {
 void NavigationSystem::Advance(engine::World& engine) {
   if (Agents.empty()) return;
   for (NavMeshAgent* agent : Agents)
-    if (agent->speed != agent->appliedSpeed && World.SetSpeed(agent->id, agent->speed))
-      agent->appliedSpeed = agent->speed;
-  const float dt = engine.GetClock().deltaTime;
+    if (agent->speed != agent->AppliedSpeed && World.SetSpeed(agent->Id, agent->speed))
+      agent->AppliedSpeed = agent->speed;
+  const float dt = engine.GetClock().DeltaTime;
   if (dt > 0.0f) World.Update(dt);
   MoveTransforms(dt);
 }
@@ -79,14 +79,14 @@ void NavigationSystem::Advance(engine::World& engine) {
 void NavigationSystem::MoveTransforms(float dt) {
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
   for (NavMeshAgent* agent : Agents) {
-    if (!agent->positionControl || !World.IsOnNavMesh(agent->id)) continue;
+    if (!agent->PositionControl || !World.IsOnNavMesh(agent->Id)) continue;
     Transform& t = agent->transform();
-    t.SetPosition(*World.Position(agent->id));
-    if (!agent->rotationControl) continue;
-    const glm::vec3 v = *World.Velocity(agent->id);
+    t.SetPosition(*World.Position(agent->Id));
+    if (!agent->RotationControl) continue;
+    const glm::vec3 v = *World.Velocity(agent->Id);
     if (v.x * v.x + v.z * v.z < FACING_MIN_SPEED * FACING_MIN_SPEED) continue;
     const glm::quat facing = glm::angleAxis(std::atan2(v.x, v.z), up);
-    t.SetRotation(TurnTowards(t.Rotation(), facing, glm::radians(agent->angularSpeed) * dt));
+    t.SetRotation(TurnTowards(t.Rotation(), facing, glm::radians(agent->AngularSpeed) * dt));
   }
 }
 
@@ -137,7 +137,7 @@ NavGeometry NavigationSystem::WorldGeometry() const {
     geometry.AddTriangles(ground.Triangles.Vertices(), ground.Triangles.Indices(), ground.Triangles.Areas());
   for (const NavMeshObstacle* obstacle : Obstacles) {
     // A layout destroyed this frame is still here until the frame ends, but no longer counts.
-    if (!obstacle->carve || obstacle->gameObject()->IsDestroyPending()) continue;
+    if (!obstacle->Carve || obstacle->gameObject()->IsDestroyPending()) continue;
     geometry.SourceName = ObjectPath(*obstacle->gameObject()) + ":NavMeshObstacle";
     geometry.AddObstacle(obstacle->WorldBox());
   }
@@ -152,18 +152,18 @@ void NavigationSystem::AddObstacle(NavMeshObstacle& obstacle) {
 void NavigationSystem::RemoveObstacle(NavMeshObstacle& obstacle) { std::erase(Obstacles, &obstacle); }
 
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
-  if (agent.id.IsSet()) return;
-  agent.id = World.AddAgent(agent.transform().Position(), agent.Params());
-  if (!agent.id.IsSet()) return;
-  agent.appliedSpeed = agent.speed;
-  if (!agent.positionControl) World.SetUpdatePosition(agent.id, false);
+  if (agent.Id.IsSet()) return;
+  agent.Id = World.AddAgent(agent.transform().Position(), agent.Params());
+  if (!agent.Id.IsSet()) return;
+  agent.AppliedSpeed = agent.speed;
+  if (!agent.PositionControl) World.SetUpdatePosition(agent.Id, false);
   Agents.push_back(&agent);
 }
 
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
-  if (!agent.id.IsSet()) return;
-  World.RemoveAgent(agent.id);
-  agent.id = {};
+  if (!agent.Id.IsSet()) return;
+  World.RemoveAgent(agent.Id);
+  agent.Id = {};
   std::erase(Agents, &agent);
 }
 

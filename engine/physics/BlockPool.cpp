@@ -44,24 +44,24 @@ void Unpoison([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t size) {
 }  // namespace
 
 struct alignas(BlockPool::ALIGNMENT) BlockPool::Header {
-  Header* next = nullptr;
-  std::uint32_t sizeClass = LARGE;
-  std::uint32_t alignment = ALIGNMENT;
+  Header* Next = nullptr;
+  std::uint32_t SizeClass = LARGE;
+  std::uint32_t Alignment = ALIGNMENT;
 
   std::byte* Bytes() { return reinterpret_cast<std::byte*>(this) + sizeof(Header); }
   static Header* Of(void* bytes) { return reinterpret_cast<Header*>(static_cast<std::byte*>(bytes) - sizeof(Header)); }
   // Where the heap's allocation begins: the header sits at the end of `alignment` bytes before the block.
-  std::byte* Start() { return Bytes() - alignment; }
+  std::byte* Start() { return Bytes() - Alignment; }
 };
-BlockPool::BlockPool(std::size_t keptBytesPerClass) : keptBytesPerClass(keptBytesPerClass) {
+BlockPool::BlockPool(std::size_t keptBytesPerClass) : KeptBytesPerClass(keptBytesPerClass) {
   static_assert(sizeof(Header) == ALIGNMENT, "the header keeps the bytes after it aligned");
 }
 
 BlockPool::~BlockPool() {
-  for (FreeList& list : lists) {
-    while (Header* header = list.first) {
-      list.first = header->next;
-      Unpoison(header->Bytes(), BytesOfClass(header->sizeClass));
+  for (FreeList& list : Lists) {
+    while (Header* header = list.First) {
+      list.First = header->Next;
+      Unpoison(header->Bytes(), BytesOfClass(header->SizeClass));
       ::operator delete (header->Start(), std::align_val_t{ALIGNMENT});
     }
   }
@@ -82,22 +82,22 @@ std::size_t BlockPool::ClassBytes(std::size_t size) { return BytesOfClass(ClassO
 
 void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
   alignment = std::max(alignment, ALIGNMENT);
-  if (size > LARGEST_POOLED || alignment > ALIGNMENT) {
+  if (size > LargestPooled || alignment > ALIGNMENT) {
     void* start = ::operator new (alignment + size, std::align_val_t{alignment}, std::nothrow);
     if (!start) return nullptr;
     auto* header = new (static_cast<std::byte*>(start) + alignment - sizeof(Header)) Header;
-    header->alignment = static_cast<std::uint32_t>(alignment);
+    header->Alignment = static_cast<std::uint32_t>(alignment);
     return header->Bytes();
   }
   const std::size_t sizeClass = ClassOf(size);
   const std::size_t bytes = ClassBytes(size);
   {
-    const std::lock_guard guard(lock);
-    FreeList& list = lists[sizeClass];
-    if (Header* header = list.first) {
-      list.first = header->next;
-      list.keptBytes -= bytes;
-      header->next = nullptr;
+    const std::lock_guard guard(Lock);
+    FreeList& list = Lists[sizeClass];
+    if (Header* header = list.First) {
+      list.First = header->Next;
+      list.KeptBytes -= bytes;
+      header->Next = nullptr;
       Unpoison(header->Bytes(), bytes);
       return header->Bytes();
     }
@@ -105,33 +105,33 @@ void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
   void* start = ::operator new (sizeof(Header) + bytes, std::align_val_t{ALIGNMENT}, std::nothrow);
   if (!start) return nullptr;
   auto* header = new (start) Header;
-  header->sizeClass = static_cast<std::uint32_t>(sizeClass);
+  header->SizeClass = static_cast<std::uint32_t>(sizeClass);
   return header->Bytes();
 }
 
 void BlockPool::Free(void* block) {
   if (!block) return;
   Header* header = Header::Of(block);
-  if (header->sizeClass != LARGE) {
-    const std::size_t bytes = BytesOfClass(header->sizeClass);
-    const std::lock_guard guard(lock);
-    FreeList& list = lists[header->sizeClass];
-    if (list.keptBytes + bytes <= keptBytesPerClass) {
+  if (header->SizeClass != LARGE) {
+    const std::size_t bytes = BytesOfClass(header->SizeClass);
+    const std::lock_guard guard(Lock);
+    FreeList& list = Lists[header->SizeClass];
+    if (list.KeptBytes + bytes <= KeptBytesPerClass) {
       Poison(block, bytes);
-      header->next = list.first;
-      list.first = header;
-      list.keptBytes += bytes;
+      header->Next = list.First;
+      list.First = header;
+      list.KeptBytes += bytes;
       return;
     }
   }
-  const std::size_t alignment = header->alignment;
+  const std::size_t alignment = header->Alignment;
   ::operator delete (header->Start(), std::align_val_t{alignment});
 }
 
 std::size_t BlockPool::KeptBytes() const {
-  const std::lock_guard guard(lock);
+  const std::lock_guard guard(Lock);
   std::size_t kept = 0;
-  for (const FreeList& list : lists) kept += list.keptBytes;
+  for (const FreeList& list : Lists) kept += list.KeptBytes;
   return kept;
 }
 

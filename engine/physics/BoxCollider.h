@@ -8,18 +8,18 @@ namespace engine {
 // A box of `size` (full edge lengths) around `center`, scaled by the transform on all three axes.
 class BoxCollider : public Collider {
  public:
-  glm::vec3 size{1.0f};
+  glm::vec3 Size{1.0f};
 
   template <class V>
   void Fields(V& v) {
     Collider::Fields(v);
-    v("size", size);
+    v("size", Size);
   }
 
  protected:
   ShapeFields Shape() const override {
     ShapeFields s = BaseShape(ColliderShape::Box);
-    s.size = size;
+    s.Size = Size;
     return s;
   }
 };

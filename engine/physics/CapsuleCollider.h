@@ -7,21 +7,21 @@ namespace engine {
 // The larger of the x and z scale scales the radius, the y scale the height.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
+  float Radius = 0.5f;
+  float Height = 2.0f;
 
   template <class V>
   void Fields(V& v) {
     Collider::Fields(v);
-    v("radius", radius);
-    v("height", height);
+    v("radius", Radius);
+    v("height", Height);
   }
 
  protected:
   ShapeFields Shape() const override {
     ShapeFields s = BaseShape(ColliderShape::Capsule);
-    s.radius = radius;
-    s.height = height;
+    s.Radius = Radius;
+    s.Height = Height;
     return s;
   }
 };

@@ -14,7 +14,7 @@ void Collider::OnDisable() {
 Collider::~Collider() {
   // Events can name only a collider that has been in the world. Templates never are, and they
   // may be freed while the engine takes down its systems.
-  if ((joinedOnce || joining) && World::HasCurrent())
+  if ((JoinedOnce || Joining) && World::HasCurrent())
     if (auto* system = World::Current().FindService<PhysicsSystem>()) system->Forget(*this);
 }
 

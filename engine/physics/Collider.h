@@ -25,19 +25,19 @@ class Collider : public Behaviour {
  public:
   // A trigger reports what touches it (OnTriggerEnter / OnTriggerExit) and ray casts ignore it
   // unless they ask for triggers.
-  bool isTrigger = false;
-  glm::vec3 center{0.0f};  // offset of the shape in the object's own space
+  bool IsTrigger = false;
+  glm::vec3 Center{0.0f};  // offset of the shape in the object's own space
 
   template <class V>
   void Fields(V& v) {
-    v("isTrigger", isTrigger);
-    v("center", center);
+    v("isTrigger", IsTrigger);
+    v("center", Center);
   }
 
   // Whether the collider is in the physics world now. False while disabled or inactive, before it
   // has joined, and when its shape or pose was refused (reported on stderr with the object's name;
   // it tries again when it is next enabled).
-  bool InWorld() const { return id.Generation != 0; }
+  bool InWorld() const { return Id.Generation != 0; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -46,35 +46,35 @@ class Collider : public Behaviour {
  protected:
   // The shape as the component's fields give it now; each kind fills what it uses.
   struct ShapeFields {
-    ColliderShape kind = ColliderShape::Box;
-    glm::vec3 center{0.0f};
-    bool isTrigger = false;
-    glm::vec3 size{1.0f};  // box: full edge lengths
-    float radius = 0.5f;   // sphere, capsule
-    float height = 2.0f;   // capsule
-    std::string mesh;      // triangle mesh: a built-in mesh name
+    ColliderShape Kind = ColliderShape::Box;
+    glm::vec3 Center{0.0f};
+    bool IsTrigger = false;
+    glm::vec3 Size{1.0f};  // box: full edge lengths
+    float Radius = 0.5f;   // sphere, capsule
+    float Height = 2.0f;   // capsule
+    std::string Mesh;      // triangle mesh: a built-in mesh name
     friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
   };
   virtual ShapeFields Shape() const = 0;
   ShapeFields BaseShape(ColliderShape kind) const {
     ShapeFields s;
-    s.kind = kind;
-    s.center = center;
-    s.isTrigger = isTrigger;
+    s.Kind = kind;
+    s.Center = Center;
+    s.IsTrigger = IsTrigger;
     return s;
   }
 
  private:
   friend class PhysicsSystem;
-  ColliderId id;
-  bool joining = false;  // enabled, waiting for the next sync to join
-  bool joinedOnce = false;
-  std::uint32_t systemIndex = UINT32_MAX;  // place in the physics system's list
-  ShapeFields applied;                     // the shape the world holds
-  const Transform* syncedTransform = nullptr;
-  std::uint64_t syncedStamp = 0;  // Transform::ChangeCount() when the pose was read
-  glm::mat4 syncedMatrix{1.0f};   // the world matrix the world last saw
-  int syncedLayer = 0;
+  ColliderId Id;
+  bool Joining = false;  // enabled, waiting for the next sync to join
+  bool JoinedOnce = false;
+  std::uint32_t SystemIndex = UINT32_MAX;  // place in the physics system's list
+  ShapeFields Applied;                     // the shape the world holds
+  const Transform* SyncedTransform = nullptr;
+  std::uint64_t SyncedStamp = 0;  // Transform::ChangeCount() when the pose was read
+  glm::mat4 SyncedMatrix{1.0f};   // the world matrix the world last saw
+  int SyncedLayer = 0;
 };
 
 }  // namespace engine

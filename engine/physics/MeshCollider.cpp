@@ -11,18 +11,18 @@ namespace engine {
 
 Collider::ShapeFields MeshCollider::Shape() const {
   ShapeFields s = BaseShape(ColliderShape::TriangleMesh);
-  s.isTrigger = false;
-  s.mesh = mesh;
-  if (s.mesh.empty())
-    if (const auto* shown = GetComponent<MeshSource>()) s.mesh = shown->MeshName();
+  s.IsTrigger = false;
+  s.Mesh = Mesh;
+  if (s.Mesh.empty())
+    if (const auto* shown = GetComponent<MeshSource>()) s.Mesh = shown->MeshName();
   return s;
 }
 
 void MeshCollider::CollectNavGeometry(NavGeometry& into, std::uint8_t area) const {
-  if (!navWalkable || mesh.empty()) return;
-  const MeshData* shape = MeshBuilder::BuiltIn(mesh);
+  if (!NavWalkable || Mesh.empty()) return;
+  const MeshData* shape = MeshBuilder::BuiltIn(Mesh);
   if (!shape) return;
-  const glm::mat4 localToWorld = glm::translate(transform().LocalToWorldMatrix(), center);
+  const glm::mat4 localToWorld = glm::translate(transform().LocalToWorldMatrix(), Center);
   NavSceneGeometry::AddMesh(*shape, localToWorld, area, into);
 }
 

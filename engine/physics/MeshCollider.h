@@ -13,14 +13,14 @@ namespace engine {
 // surface above it (when it names its own mesh; a renderer's mesh is gathered with the renderer).
 class MeshCollider : public Collider, public NavGeometrySource {
  public:
-  std::string mesh;
-  bool navWalkable = false;
+  std::string Mesh;
+  bool NavWalkable = false;
 
   template <class V>
   void Fields(V& v) {
-    v("center", center);
-    v("mesh", mesh);
-    v("navWalkable", navWalkable);
+    v("center", Center);
+    v("mesh", Mesh);
+    v("navWalkable", NavWalkable);
   }
 
   void CollectNavGeometry(NavGeometry& into, std::uint8_t area) const override;

@@ -17,9 +17,9 @@ PhysicsSystem* QuerySystem(LayerMask layers = ALL_LAYERS) {
 
 RaycastHit ToHit(const RayHit& h) {
   RaycastHit hit;
-  hit.point = h.Point;
-  hit.normal = h.Normal;
-  hit.distance = h.Distance;
+  hit.Point = h.Point;
+  hit.Normal = h.Normal;
+  hit.Distance = h.Distance;
   if (auto* c = static_cast<Collider*>(h.User)) {
     hit.collider = c;
     hit.transform = &c->transform();
@@ -49,11 +49,11 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, 
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask layerMask,
                       QueryTriggerInteraction triggers) {
-  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+  return Raycast(ray.Origin, ray.Direction, hit, maxDistance, layerMask, triggers);
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers) {
-  return Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+  return Raycast(ray.Origin, ray.Direction, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -68,7 +68,7 @@ std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 directio
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask,
                                             QueryTriggerInteraction triggers) {
-  return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+  return RaycastAll(ray.Origin, ray.Direction, maxDistance, layerMask, triggers);
 }
 
 void Physics::SyncTransforms() { QuerySystem(); }

@@ -39,11 +39,11 @@ ColliderPose PoseOf(const Transform& t) { return ColliderPose(t.Position(), t.Ro
 }  // namespace
 
 PhysicsSystem::~PhysicsSystem() {
-  for (Collider* c : colliders) {
-    c->id = {};
-    c->systemIndex = UINT32_MAX;
+  for (Collider* c : Colliders) {
+    c->Id = {};
+    c->SystemIndex = UINT32_MAX;
   }
-  for (Collider* c : joining) c->joining = false;
+  for (Collider* c : Joining) c->Joining = false;
 }
 
 void PhysicsSystem::Physics(engine::World&) {
@@ -54,9 +54,9 @@ void PhysicsSystem::Physics(engine::World&) {
 }
 
 void PhysicsSystem::Enlist(Collider& c) {
-  if (c.InWorld() || c.joining) return;
-  c.joining = true;
-  joining.push_back(&c);
+  if (c.InWorld() || c.Joining) return;
+  c.Joining = true;
+  Joining.push_back(&c);
 }
 
 void PhysicsSystem::Add(Collider& c) {
@@ -64,22 +64,22 @@ void PhysicsSystem::Add(Collider& c) {
   const Transform& t = object.transform();
   const Collider::ShapeFields shape = c.Shape();
   ColliderDesc desc;
-  desc.Shape = shape.kind;
-  desc.Center = shape.center;
-  desc.IsTrigger = shape.isTrigger;
-  desc.HalfExtents = shape.size * 0.5f;
-  desc.Radius = shape.radius;
-  desc.Height = shape.height;
+  desc.Shape = shape.Kind;
+  desc.Center = shape.Center;
+  desc.IsTrigger = shape.IsTrigger;
+  desc.HalfExtents = shape.Size * 0.5f;
+  desc.Radius = shape.Radius;
+  desc.Height = shape.Height;
   desc.Layer = object.Layer();
   desc.Pose = PoseOf(t);
   desc.User = &c;
-  if (shape.kind == ColliderShape::TriangleMesh) {
+  if (shape.Kind == ColliderShape::TriangleMesh) {
     // The renderer's built-in shapes are built once; the world copies the triangles it is given.
-    const MeshData* mesh = MeshBuilder::BuiltIn(shape.mesh);
+    const MeshData* mesh = MeshBuilder::BuiltIn(shape.Mesh);
     if (!mesh) {
       ReportLine() << "physics: " << c.TypeName() << " on '" << ObjectPath(object) << "': field 'mesh': "
-                   << (shape.mesh.empty() ? "empty, and the object has no MeshRenderer"
-                                          : "\"" + shape.mesh + "\" is not a built-in mesh");
+                   << (shape.Mesh.empty() ? "empty, and the object has no MeshRenderer"
+                                          : "\"" + shape.Mesh + "\" is not a built-in mesh");
       return;
     }
     desc.Vertices = mesh->Positions;
@@ -90,50 +90,50 @@ void PhysicsSystem::Add(Collider& c) {
     ReportLine() << "physics: the " << c.TypeName() << " on '" << ObjectPath(object) << "' stays out of the world";
     return;
   }
-  c.id = id;
-  c.joinedOnce = true;
-  c.applied = shape;
-  c.syncedTransform = &t;
-  c.syncedStamp = Transform::ChangeCount();
-  c.syncedMatrix = t.LocalToWorldMatrix();
-  c.syncedLayer = desc.Layer;
-  c.systemIndex = static_cast<std::uint32_t>(colliders.size());
-  colliders.push_back(&c);
-  colliderLayers.push_back(desc.Layer);
-  ++membership;
+  c.Id = id;
+  c.JoinedOnce = true;
+  c.Applied = shape;
+  c.SyncedTransform = &t;
+  c.SyncedStamp = Transform::ChangeCount();
+  c.SyncedMatrix = t.LocalToWorldMatrix();
+  c.SyncedLayer = desc.Layer;
+  c.SystemIndex = static_cast<std::uint32_t>(Colliders.size());
+  Colliders.push_back(&c);
+  ColliderLayers.push_back(desc.Layer);
+  ++Membership;
 }
 
 void PhysicsSystem::Remove(Collider& c, bool dispatch) {
-  if (c.joining) {
-    c.joining = false;
-    std::erase(joining, &c);
+  if (c.Joining) {
+    c.Joining = false;
+    std::erase(Joining, &c);
   }
   if (!c.InWorld()) return;
-  world.RemoveCollider(c.id);
-  c.id = {};
-  Collider* last = colliders.back();
-  colliders[c.systemIndex] = last;
-  colliderLayers[c.systemIndex] = colliderLayers.back();
-  last->systemIndex = c.systemIndex;
-  colliders.pop_back();
-  colliderLayers.pop_back();
-  c.systemIndex = UINT32_MAX;
-  ++membership;
+  world.RemoveCollider(c.Id);
+  c.Id = {};
+  Collider* last = Colliders.back();
+  Colliders[c.SystemIndex] = last;
+  ColliderLayers[c.SystemIndex] = ColliderLayers.back();
+  last->SystemIndex = c.SystemIndex;
+  Colliders.pop_back();
+  ColliderLayers.pop_back();
+  c.SystemIndex = UINT32_MAX;
+  ++Membership;
   if (dispatch) DispatchTriggerEvents();
 }
 
 void PhysicsSystem::Forget(Collider& c) {
   Remove(c, false);
-  world.TakeTriggerEvents(pending);
-  pending.erase(std::remove_if(pending.begin() + static_cast<std::ptrdiff_t>(pendingHead), pending.end(),
+  world.TakeTriggerEvents(Pending);
+  Pending.erase(std::remove_if(Pending.begin() + static_cast<std::ptrdiff_t>(PendingHead), Pending.end(),
                                [&c](const TriggerEvent& e) { return e.TriggerUser == &c || e.OtherUser == &c; }),
-                pending.end());
+                Pending.end());
 }
 
 void PhysicsSystem::RebuildChangedShapes() {
   std::vector<Ref<Collider>> changed;
-  for (Collider* c : colliders)
-    if (c->Shape() != c->applied) changed.emplace_back(c);
+  for (Collider* c : Colliders)
+    if (c->Shape() != c->Applied) changed.emplace_back(c);
   // Leaving dispatches handlers, which may disable or destroy any of these.
   for (const Ref<Collider>& ref : changed) {
     Collider* c = ref.Get();
@@ -145,70 +145,70 @@ void PhysicsSystem::RebuildChangedShapes() {
 
 void PhysicsSystem::SyncTransforms(LayerMask layers) {
   // Joining takes the pose as it is now, so it is not counted as a change.
-  while (!joining.empty()) {
-    joiningBatch.swap(joining);
-    for (Collider* c : joiningBatch) {
-      c->joining = false;
+  while (!Joining.empty()) {
+    JoiningBatch.swap(Joining);
+    for (Collider* c : JoiningBatch) {
+      c->Joining = false;
       Add(*c);
     }
-    joiningBatch.clear();
+    JoiningBatch.clear();
   }
   // Layers first: they say which colliders a partial sync covers.
   const std::uint64_t layerChanges = GameObject::LayerChangeCount();
-  if (layerChanges != syncedLayerChanges) {
-    syncedLayerChanges = layerChanges;
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-      Collider* c = colliders[i];
+  if (layerChanges != SyncedLayerChanges) {
+    SyncedLayerChanges = layerChanges;
+    for (std::size_t i = 0; i < Colliders.size(); ++i) {
+      Collider* c = Colliders[i];
       const int layer = c->gameObject()->Layer();
-      if (layer != c->syncedLayer) {
-        c->syncedLayer = layer;
-        colliderLayers[i] = layer;
-        world.SetLayer(c->id, layer);
-        ++membership;
+      if (layer != c->SyncedLayer) {
+        c->SyncedLayer = layer;
+        ColliderLayers[i] = layer;
+        world.SetLayer(c->Id, layer);
+        ++Membership;
       }
     }
   }
   const std::uint64_t transformChanges = Transform::ChangeCount();
-  if (transformChanges == syncedTransformChanges) return;
+  if (transformChanges == SyncedTransformChanges) return;
   const auto sync = [&](Collider* c) {
-    const Transform& t = *c->syncedTransform;
-    if (t.ChangeStamp() <= c->syncedStamp) return;
-    c->syncedStamp = transformChanges;
+    const Transform& t = *c->SyncedTransform;
+    if (t.ChangeStamp() <= c->SyncedStamp) return;
+    c->SyncedStamp = transformChanges;
     const glm::mat4& m = t.LocalToWorldMatrix();
-    if (m != c->syncedMatrix) {
-      c->syncedMatrix = m;
-      world.SetPose(c->id, PoseOf(t));
+    if (m != c->SyncedMatrix) {
+      c->SyncedMatrix = m;
+      world.SetPose(c->Id, PoseOf(t));
     }
   };
   if (layers == ALL_LAYERS) {
-    syncedTransformChanges = transformChanges;
-    for (Collider* c : colliders) sync(c);
+    SyncedTransformChanges = transformChanges;
+    for (Collider* c : Colliders) sync(c);
     return;
   }
-  if (layers != partialLayers || membership != partialMembership) {
-    partialLayers = layers;
-    partialMembership = membership;
-    partialIndices.clear();
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-      if ((layers & LayerBit(colliderLayers[i])) != 0) partialIndices.push_back(static_cast<std::uint32_t>(i));
+  if (layers != PartialLayers || Membership != PartialMembership) {
+    PartialLayers = layers;
+    PartialMembership = Membership;
+    PartialIndices.clear();
+    for (std::size_t i = 0; i < Colliders.size(); ++i)
+      if ((layers & LayerBit(ColliderLayers[i])) != 0) PartialIndices.push_back(static_cast<std::uint32_t>(i));
   }
-  for (std::uint32_t i : partialIndices) sync(colliders[i]);
+  for (std::uint32_t i : PartialIndices) sync(Colliders[i]);
 }
 
 void PhysicsSystem::DispatchTriggerEvents() {
   // Kept between steps; room for a battle's worth of enters and leaves from the first one on.
-  if (pending.capacity() < PENDING_ROOM) pending.reserve(PENDING_ROOM);
-  world.TakeTriggerEvents(pending);
-  if (dispatching) return;  // the dispatch under way delivers them
-  dispatching = true;
-  while (pendingHead < pending.size()) {
-    const TriggerEvent e = pending[pendingHead++];
+  if (Pending.capacity() < PENDING_ROOM) Pending.reserve(PENDING_ROOM);
+  world.TakeTriggerEvents(Pending);
+  if (Dispatching) return;  // the dispatch under way delivers them
+  Dispatching = true;
+  while (PendingHead < Pending.size()) {
+    const TriggerEvent e = Pending[PendingHead++];
     Deliver(e);
-    world.TakeTriggerEvents(pending);
+    world.TakeTriggerEvents(Pending);
   }
-  pending.clear();
-  pendingHead = 0;
-  dispatching = false;
+  Pending.clear();
+  PendingHead = 0;
+  Dispatching = false;
 }
 
 void PhysicsSystem::Deliver(const TriggerEvent& e) {
@@ -217,7 +217,7 @@ void PhysicsSystem::Deliver(const TriggerEvent& e) {
   if (!trigger || !other) return;
   // Two triggers that touch come as two pairs, one led by each; the one led by the lower id
   // speaks for both, so each side hears of the other once.
-  if (other->applied.isTrigger && e.Other < e.Trigger) return;
+  if (other->Applied.IsTrigger && e.Other < e.Trigger) return;
   const Ref<Collider> triggerRef(trigger), otherRef(other);
   Notify(trigger->gameObject(), otherRef, e.Type);
   if (triggerRef && otherRef) Notify(otherRef->gameObject(), triggerRef, e.Type);
@@ -227,10 +227,10 @@ void PhysicsSystem::Notify(GameObject* object, const Ref<Collider>& other, Trigg
   if (!object || object->IsDestroyPending() || !object->activeInHierarchy()) return;
   // Handlers may add components to the object: call the behaviours it has now, each while it lives.
   // Dispatch is never re-entered (see DispatchTriggerEvents), so one list serves every call.
-  listeners.clear();
+  Listeners.clear();
   for (const auto& component : object->Components())
-    if (auto* b = component->AsBehaviour(); b && b->enabled()) listeners.emplace_back(b);
-  for (const Ref<Behaviour>& listener : listeners) {
+    if (auto* b = component->AsBehaviour(); b && b->enabled()) Listeners.emplace_back(b);
+  for (const Ref<Behaviour>& listener : Listeners) {
     Behaviour* b = listener.Get();
     Collider* c = other.Get();
     if (!c) return;
@@ -246,12 +246,12 @@ const LayerTable& PhysicsSystem::Layers() {
   try {
     return World::Current().Service<AssetDatabase>().Layers();
   } catch (const ContentError& e) {
-    if (!reportedNoLayers) {
+    if (!ReportedNoLayers) {
       ReportLine() << "physics: " << e.what();
       ReportLine() << "physics: no layer table; every layer name is unknown";
-      reportedNoLayers = true;
+      ReportedNoLayers = true;
     }
-    return noLayers;
+    return NoLayers;
   }
 }
 

@@ -40,7 +40,7 @@ class PhysicsSystem : public EngineSystem {
 
   PhysicsWorld& World() { return world; }
   // Number of colliders in the world.
-  std::size_t ColliderCount() const { return colliders.size(); }
+  std::size_t ColliderCount() const { return Colliders.size(); }
 
   // Lets enabled colliders join, and gives the world the pose and layer of every collider whose
   // transform or layer changed since the last call; nearly free when nothing changed anywhere.
@@ -71,28 +71,28 @@ class PhysicsSystem : public EngineSystem {
   void Notify(GameObject* object, const Ref<Collider>& other, TriggerEventType type);
 
   PhysicsWorld world;
-  std::vector<Collider*> colliders;  // in the world; each knows its index
-  std::vector<int> colliderLayers;   // the synced layer of each of them, side by side
-  std::vector<Collider*> joining;    // enabled since the last sync
+  std::vector<Collider*> Colliders;  // in the world; each knows its index
+  std::vector<int> ColliderLayers;   // the synced layer of each of them, side by side
+  std::vector<Collider*> Joining;    // enabled since the last sync
   // Taken from the world; those from pendingHead on are not yet delivered. Cleared, keeping its
   // room, when a dispatch has delivered them all.
-  std::vector<TriggerEvent> pending;
-  std::size_t pendingHead = 0;
+  std::vector<TriggerEvent> Pending;
+  std::size_t PendingHead = 0;
   // Working lists kept between frames: the colliders joining in one sync, the listeners of one call.
-  std::vector<Collider*> joiningBatch;
-  std::vector<Ref<Behaviour>> listeners;
-  bool dispatching = false;
-  std::uint64_t syncedTransformChanges = UINT64_MAX;
-  std::uint64_t syncedLayerChanges = UINT64_MAX;
+  std::vector<Collider*> JoiningBatch;
+  std::vector<Ref<Behaviour>> Listeners;
+  bool Dispatching = false;
+  std::uint64_t SyncedTransformChanges = UINT64_MAX;
+  std::uint64_t SyncedLayerChanges = UINT64_MAX;
   // A partial sync's colliders (indices into `colliders`), for the layers it last covered: a ray
   // over a layer of few colliders walks those alone. Rebuilt when a collider joins, leaves or
   // changes layer (`membership` counts those).
-  std::vector<std::uint32_t> partialIndices;
-  LayerMask partialLayers = 0;
-  std::uint64_t partialMembership = UINT64_MAX;
-  std::uint64_t membership = 0;
-  LayerTable noLayers;  // stands in for a refused layer file
-  bool reportedNoLayers = false;
+  std::vector<std::uint32_t> PartialIndices;
+  LayerMask PartialLayers = 0;
+  std::uint64_t PartialMembership = UINT64_MAX;
+  std::uint64_t Membership = 0;
+  LayerTable NoLayers;  // stands in for a refused layer file
+  bool ReportedNoLayers = false;
 };
 
 }  // namespace engine

@@ -69,10 +69,10 @@ btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool InRange(glm::vec3 v) {
-  return IsFinite(v) && std::abs(v.x) <= PhysicsWorld::MAX_COORDINATE &&
-         std::abs(v.y) <= PhysicsWorld::MAX_COORDINATE && std::abs(v.z) <= PhysicsWorld::MAX_COORDINATE;
+  return IsFinite(v) && std::abs(v.x) <= PhysicsWorld::MaxCoordinate && std::abs(v.y) <= PhysicsWorld::MaxCoordinate &&
+         std::abs(v.z) <= PhysicsWorld::MaxCoordinate;
 }
-bool IsSize(float s) { return std::isfinite(s) && s > 0.0f && s <= PhysicsWorld::MAX_COORDINATE; }
+bool IsSize(float s) { return std::isfinite(s) && s > 0.0f && s <= PhysicsWorld::MaxCoordinate; }
 
 std::string Describe(glm::vec3 v) {
   std::ostringstream text;
@@ -84,7 +84,7 @@ std::string Describe(glm::vec3 v) {
 std::string PoseProblem(const ColliderPose& pose, std::string& field) {
   if (!InRange(pose.Position)) {
     field = "Pose.Position";
-    return "must be finite and within " + std::to_string(PhysicsWorld::MAX_COORDINATE) + ", is " +
+    return "must be finite and within " + std::to_string(PhysicsWorld::MaxCoordinate) + ", is " +
            Describe(pose.Position);
   }
   const glm::vec4 q(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w);
@@ -95,10 +95,10 @@ std::string PoseProblem(const ColliderPose& pose, std::string& field) {
   }
   for (int axis = 0; axis < 3; ++axis) {
     const float s = std::abs(pose.Scale[axis]);
-    if (!std::isfinite(s) || s < PhysicsWorld::MIN_SCALE || s > 1.0f / PhysicsWorld::MIN_SCALE) {
+    if (!std::isfinite(s) || s < PhysicsWorld::MinScale || s > 1.0f / PhysicsWorld::MinScale) {
       field = "Pose.Scale";
-      return "components must be finite with magnitude in [" + std::to_string(PhysicsWorld::MIN_SCALE) + ", " +
-             std::to_string(1.0f / PhysicsWorld::MIN_SCALE) + "], is " + Describe(pose.Scale);
+      return "components must be finite with magnitude in [" + std::to_string(PhysicsWorld::MinScale) + ", " +
+             std::to_string(1.0f / PhysicsWorld::MinScale) + "], is " + Describe(pose.Scale);
     }
   }
   return {};
@@ -126,137 +126,137 @@ glm::vec3 ShapeScale(ColliderShape shape, glm::vec3 scale) {
 
 // A mesh's own copy of its geometry, which Bullet reads through pointers.
 struct MeshData {
-  std::vector<glm::vec3> vertices;
-  std::vector<int> indices;
-  std::unique_ptr<btTriangleIndexVertexArray> array;
-  std::unique_ptr<btBvhTriangleMeshShape> bvh;
+  std::vector<glm::vec3> Vertices;
+  std::vector<int> Indices;
+  std::unique_ptr<btTriangleIndexVertexArray> Array;
+  std::unique_ptr<btBvhTriangleMeshShape> Bvh;
 };
 
 // A hit as the ray callback records it, before it is turned into a RayHit.
 struct RawRayHit {
-  const btCollisionObject* object = nullptr;
-  float fraction = 1.0f;
-  glm::vec3 normalWorld{0.0f};
-  int triangle = -1;
+  const btCollisionObject* Object = nullptr;
+  float Fraction = 1.0f;
+  glm::vec3 NormalWorld{0.0f};
+  int Triangle = -1;
 };
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
   struct Slot {
-    ColliderShape shape = ColliderShape::Box;
-    glm::vec3 halfExtents{0.5f};
-    float radius = 0.5f;
-    float height = 2.0f;
-    glm::vec3 center{0.0f};
-    int layer = 0;
-    bool isTrigger = false;
-    bool enabled = true;
-    void* user = nullptr;
-    ColliderPose pose;
-    glm::vec3 appliedShapeScale{1.0f};
-    std::unique_ptr<MeshData> mesh;
-    std::unique_ptr<btCollisionShape> collisionShape;
-    std::unique_ptr<btCollisionObject> object;
-    bool aabbDirty = false;
-    bool poseRefusalReported = false;
+    ColliderShape Shape = ColliderShape::Box;
+    glm::vec3 HalfExtents{0.5f};
+    float Radius = 0.5f;
+    float Height = 2.0f;
+    glm::vec3 Center{0.0f};
+    int Layer = 0;
+    bool IsTrigger = false;
+    bool Enabled = true;
+    void* User = nullptr;
+    ColliderPose Pose;
+    glm::vec3 AppliedShapeScale{1.0f};
+    std::unique_ptr<MeshData> Mesh;
+    std::unique_ptr<btCollisionShape> CollisionShape;
+    std::unique_ptr<btCollisionObject> Object;
+    bool AabbDirty = false;
+    bool PoseRefusalReported = false;
     // Triggers: the colliders touching it at the last UpdateTriggers(), sorted.
-    std::vector<ColliderId> inside;
+    std::vector<ColliderId> Inside;
     // Triggers: for each mesh it touched, the triangle it touched last. A trigger resting on the
     // ground touches the same triangle frame after frame, so that one is tried first.
-    std::vector<std::pair<ColliderId, int>> triangleHints;
+    std::vector<std::pair<ColliderId, int>> TriangleHints;
   };
 
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btNullPairCache pairCache;
-  btDbvtBroadphase broadphase{&pairCache};
-  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  btDefaultCollisionConfiguration Configuration;
+  btCollisionDispatcher Dispatcher{&Configuration};
+  btNullPairCache PairCache;
+  btDbvtBroadphase Broadphase{&PairCache};
+  btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
 
-  SlotMap<Slot> slots;
-  std::vector<std::uint32_t> triggerSlots;  // live triggers, sorted
-  std::vector<std::uint32_t> dirtySlots;    // may repeat or name dead slots; AabbDirty decides
-  std::vector<TriggerEvent> events;
+  SlotMap<Slot> Slots;
+  std::vector<std::uint32_t> TriggerSlots;  // live triggers, sorted
+  std::vector<std::uint32_t> DirtySlots;    // may repeat or name dead slots; AabbDirty decides
+  std::vector<TriggerEvent> Events;
   // UpdateTriggers' scratch: the candidates around one trigger, and those touching it.
-  std::vector<std::uint32_t> candidates;
+  std::vector<std::uint32_t> Candidates;
   // The colliders in the world on each layer, by slot, so that a ray whose mask holds few of them
   // tests those alone instead of walking the broadphase among all the others (the units).
-  std::array<std::vector<std::uint32_t>, LAYER_COUNT> inLayer;
-  std::vector<std::uint32_t> rayCandidates;
-  std::vector<ColliderId> touching;
+  std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
+  std::vector<std::uint32_t> RayCandidates;
+  std::vector<ColliderId> Touching;
   // The lists of removed triggers, emptied, with the room they had grown: a new unit's triggers take
   // them, so that what comes into them in the middle of a battle does not grow lists from nothing.
-  std::vector<std::vector<ColliderId>> spareInside;
-  std::vector<std::vector<std::pair<ColliderId, int>>> spareHints;
-  std::size_t inWorldCount = 0;
+  std::vector<std::vector<ColliderId>> SpareInside;
+  std::vector<std::vector<std::pair<ColliderId, int>>> SpareHints;
+  std::size_t InWorldCount = 0;
 
   Impl() {
-    broadphase.m_deferedcollide = true;
-    candidates.reserve(CANDIDATE_ROOM);
-    touching.reserve(CANDIDATE_ROOM);
-    spareInside.reserve(SPARE_TRIGGER_LISTS);
-    spareHints.reserve(SPARE_TRIGGER_LISTS);
+    Broadphase.m_deferedcollide = true;
+    Candidates.reserve(CANDIDATE_ROOM);
+    Touching.reserve(CANDIDATE_ROOM);
+    SpareInside.reserve(SPARE_TRIGGER_LISTS);
+    SpareHints.reserve(SPARE_TRIGGER_LISTS);
   }
 
   ~Impl() {
-    for (std::uint32_t index = 0; index < slots.SlotCount(); ++index) {
-      if (slots.IsLive(index) && slots[index].enabled) world.removeCollisionObject(slots[index].object.get());
+    for (std::uint32_t index = 0; index < Slots.SlotCount(); ++index) {
+      if (Slots.IsLive(index) && Slots[index].Enabled) World.removeCollisionObject(Slots[index].Object.get());
     }
   }
 
-  Slot* Find(ColliderId id) { return slots.Find(id.Index, id.Generation); }
+  Slot* Find(ColliderId id) { return Slots.Find(id.Index, id.Generation); }
 
-  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, slots.GenerationAt(index)}; }
+  ColliderId IdOf(std::uint32_t index) const { return ColliderId{index, Slots.GenerationAt(index)}; }
 
   // Fills a slot from a sound description and puts its collider in the world when enabled.
   ColliderId Add(const ColliderDesc& desc, std::unique_ptr<MeshData> mesh) {
-    const std::uint32_t index = slots.Insert();
-    Slot& slot = slots[index];
-    slot.shape = desc.Shape;
-    slot.halfExtents = desc.HalfExtents;
-    slot.radius = desc.Radius;
-    slot.height = desc.Height;
-    slot.center = desc.Center;
-    slot.layer = desc.Layer;
-    slot.isTrigger = desc.IsTrigger;
-    slot.enabled = desc.Enabled;
-    slot.user = desc.User;
-    slot.pose = desc.Pose;
-    slot.mesh = std::move(mesh);
-    slot.appliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
-    slot.collisionShape = MakeShape(slot, slot.appliedShapeScale);
-    slot.object = std::make_unique<btCollisionObject>();
-    slot.object->setCollisionShape(slot.collisionShape.get());
-    slot.object->setWorldTransform(TransformOf(slot));
-    slot.object->setUserIndex(static_cast<int>(index));
-    if (slot.isTrigger) {
-      slot.object->setCollisionFlags(slot.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      triggerSlots.insert(std::lower_bound(triggerSlots.begin(), triggerSlots.end(), index), index);
-      TakeSpare(spareInside, slot.inside);
-      TakeSpare(spareHints, slot.triangleHints);
+    const std::uint32_t index = Slots.Insert();
+    Slot& slot = Slots[index];
+    slot.Shape = desc.Shape;
+    slot.HalfExtents = desc.HalfExtents;
+    slot.Radius = desc.Radius;
+    slot.Height = desc.Height;
+    slot.Center = desc.Center;
+    slot.Layer = desc.Layer;
+    slot.IsTrigger = desc.IsTrigger;
+    slot.Enabled = desc.Enabled;
+    slot.User = desc.User;
+    slot.Pose = desc.Pose;
+    slot.Mesh = std::move(mesh);
+    slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
+    slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
+    slot.Object = std::make_unique<btCollisionObject>();
+    slot.Object->setCollisionShape(slot.CollisionShape.get());
+    slot.Object->setWorldTransform(TransformOf(slot));
+    slot.Object->setUserIndex(static_cast<int>(index));
+    if (slot.IsTrigger) {
+      slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      TriggerSlots.insert(std::lower_bound(TriggerSlots.begin(), TriggerSlots.end(), index), index);
+      TakeSpare(SpareInside, slot.Inside);
+      TakeSpare(SpareHints, slot.TriangleHints);
     }
-    if (slot.enabled) AddToWorld(index);
+    if (slot.Enabled) AddToWorld(index);
     return IdOf(index);
   }
 
   // A shape sized for the given scale; meshes keep their BVH and only get a new scaled wrapper.
   std::unique_ptr<btCollisionShape> MakeShape(Slot& slot, glm::vec3 shapeScale) {
-    switch (slot.shape) {
+    switch (slot.Shape) {
       case ColliderShape::Box: {
-        const glm::vec3 half = slot.halfExtents * shapeScale;
+        const glm::vec3 half = slot.HalfExtents * shapeScale;
         auto box = std::make_unique<btBoxShape>(ToBt(half));
         box->setMargin(std::min(BOX_MARGIN, 0.25f * std::min({half.x, half.y, half.z})));
         return box;
       }
       case ColliderShape::Sphere:
-        return std::make_unique<btSphereShape>(slot.radius * shapeScale.x);
+        return std::make_unique<btSphereShape>(slot.Radius * shapeScale.x);
       case ColliderShape::Capsule: {
-        const float radius = slot.radius * shapeScale.x;
-        const float cylinder = std::max(0.0f, slot.height * shapeScale.y - 2.0f * radius);
+        const float radius = slot.Radius * shapeScale.x;
+        const float cylinder = std::max(0.0f, slot.Height * shapeScale.y - 2.0f * radius);
         return std::make_unique<btCapsuleShape>(radius, cylinder);
       }
       case ColliderShape::TriangleMesh:
-        return std::make_unique<btScaledBvhTriangleMeshShape>(slot.mesh->bvh.get(), ToBt(shapeScale));
+        return std::make_unique<btScaledBvhTriangleMeshShape>(slot.Mesh->Bvh.get(), ToBt(shapeScale));
     }
     return nullptr;
   }
@@ -275,24 +275,24 @@ struct PhysicsWorld::Impl {
   }
 
   btTransform TransformOf(const Slot& slot) const {
-    const glm::quat rotation = glm::normalize(slot.pose.Rotation);
-    const glm::vec3 origin = slot.pose.Position + rotation * (slot.pose.Scale * slot.center);
+    const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
+    const glm::vec3 origin = slot.Pose.Position + rotation * (slot.Pose.Scale * slot.Center);
     return btTransform(ToBt(rotation), ToBt(origin));
   }
 
   void AddToWorld(std::uint32_t index) {
-    Slot& slot = slots[index];
-    world.addCollisionObject(slot.object.get(), static_cast<int>(LayerBit(slot.layer)), btBroadphaseProxy::AllFilter);
-    slot.aabbDirty = false;
-    ++inWorldCount;
-    inLayer[static_cast<std::size_t>(slot.layer)].push_back(index);
+    Slot& slot = Slots[index];
+    World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
+    slot.AabbDirty = false;
+    ++InWorldCount;
+    InLayer[static_cast<std::size_t>(slot.Layer)].push_back(index);
   }
 
   void RemoveFromWorld(std::uint32_t index) {
-    world.removeCollisionObject(slots[index].object.get());
-    slots[index].aabbDirty = false;
-    --inWorldCount;
-    std::erase(inLayer[static_cast<std::size_t>(slots[index].layer)], index);
+    World.removeCollisionObject(Slots[index].Object.get());
+    Slots[index].AabbDirty = false;
+    --InWorldCount;
+    std::erase(InLayer[static_cast<std::size_t>(Slots[index].Layer)], index);
   }
 
   // The colliders in the world on the mask's layers, by slot, when there are at most DIRECT_RAY_LIMIT
@@ -300,43 +300,43 @@ struct PhysicsWorld::Impl {
   bool FewInLayers(LayerMask mask, std::vector<std::uint32_t>& into) const {
     std::size_t count = 0;
     for (int layer = 0; layer < LAYER_COUNT; ++layer)
-      if (mask & LayerBit(layer)) count += inLayer[static_cast<std::size_t>(layer)].size();
+      if (mask & LayerBit(layer)) count += InLayer[static_cast<std::size_t>(layer)].size();
     if (count > DIRECT_RAY_LIMIT) return false;
     into.clear();
     for (int layer = 0; layer < LAYER_COUNT; ++layer)
       if (mask & LayerBit(layer))
-        into.insert(into.end(), inLayer[static_cast<std::size_t>(layer)].begin(),
-                    inLayer[static_cast<std::size_t>(layer)].end());
+        into.insert(into.end(), InLayer[static_cast<std::size_t>(layer)].begin(),
+                    InLayer[static_cast<std::size_t>(layer)].end());
     std::sort(into.begin(), into.end());
     return true;
   }
 
   void SyncAabbs() {
-    for (std::uint32_t index : dirtySlots) {
-      Slot& slot = slots[index];
-      if (!slot.aabbDirty) continue;
-      slot.aabbDirty = false;
-      world.updateSingleAabb(slot.object.get());
+    for (std::uint32_t index : DirtySlots) {
+      Slot& slot = Slots[index];
+      if (!slot.AabbDirty) continue;
+      slot.AabbDirty = false;
+      World.updateSingleAabb(slot.Object.get());
     }
-    dirtySlots.clear();
+    DirtySlots.clear();
   }
 
   // Queues the Exit of every pair the collider is part of and forgets those pairs.
   void QueueExits(std::uint32_t index) {
     const ColliderId id = IdOf(index);
-    Slot& slot = slots[index];
-    for (std::uint32_t triggerIndex : triggerSlots) {
+    Slot& slot = Slots[index];
+    for (std::uint32_t triggerIndex : TriggerSlots) {
       if (triggerIndex == index) continue;
-      Slot& trigger = slots[triggerIndex];
-      const auto it = std::lower_bound(trigger.inside.begin(), trigger.inside.end(), id);
-      if (it == trigger.inside.end() || *it != id) continue;
-      trigger.inside.erase(it);
-      events.push_back({TriggerEventType::Exit, IdOf(triggerIndex), id, trigger.user, slot.user});
+      Slot& trigger = Slots[triggerIndex];
+      const auto it = std::lower_bound(trigger.Inside.begin(), trigger.Inside.end(), id);
+      if (it == trigger.Inside.end() || *it != id) continue;
+      trigger.Inside.erase(it);
+      Events.push_back({TriggerEventType::Exit, IdOf(triggerIndex), id, trigger.User, slot.User});
     }
-    for (ColliderId other : slot.inside) {
-      events.push_back({TriggerEventType::Exit, id, other, slot.user, slots[other.Index].user});
+    for (ColliderId other : slot.Inside) {
+      Events.push_back({TriggerEventType::Exit, id, other, slot.User, Slots[other.Index].User});
     }
-    slot.inside.clear();
+    slot.Inside.clear();
   }
 
   // The unit direction, or none when the vector is zero or not finite. Scaled by its largest
@@ -351,10 +351,10 @@ struct PhysicsWorld::Impl {
   // The ray's length in world units, or none when the ray is refused or cannot meet anything.
   std::optional<float> RayLength(glm::vec3 origin, float maxDistance, LayerMask layerMask) {
     if (!InRange(origin) || std::isnan(maxDistance) || maxDistance <= 0.0f) return std::nullopt;
-    if (layerMask == NO_LAYERS || inWorldCount == 0) return std::nullopt;
+    if (layerMask == NO_LAYERS || InWorldCount == 0) return std::nullopt;
     SyncAabbs();
     btVector3 low, high;
-    broadphase.getBroadphaseAabb(low, high);
+    Broadphase.getBroadphaseAabb(low, high);
     // The farthest corner of the box around everything bounds every hit an unlimited ray can make.
     const glm::vec3 lo = ToGlm(low) - origin;
     const glm::vec3 hi = ToGlm(high) - origin;
@@ -366,13 +366,13 @@ struct PhysicsWorld::Impl {
   // The hit's unit normal facing the ray. Mesh normals come from the triangle as placed in the world,
   // which stays right under non-uniform scale; other shapes take Bullet's normal.
   glm::vec3 HitNormal(std::uint32_t index, glm::vec3 bulletNormalWorld, int triangle, glm::vec3 direction) const {
-    const Slot& slot = slots[index];
+    const Slot& slot = Slots[index];
     glm::vec3 normal = bulletNormalWorld;
-    if (slot.shape == ColliderShape::TriangleMesh && triangle >= 0 &&
-        static_cast<std::size_t>(triangle) * 3 + 2 < slot.mesh->indices.size()) {
-      const glm::quat rotation = glm::normalize(slot.pose.Rotation);
-      const auto place = [&](int i) { return rotation * (slot.pose.Scale * (slot.center + slot.mesh->vertices[i])); };
-      const int* corner = &slot.mesh->indices[static_cast<std::size_t>(triangle) * 3];
+    if (slot.Shape == ColliderShape::TriangleMesh && triangle >= 0 &&
+        static_cast<std::size_t>(triangle) * 3 + 2 < slot.Mesh->Indices.size()) {
+      const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
+      const auto place = [&](int i) { return rotation * (slot.Pose.Scale * (slot.Center + slot.Mesh->Vertices[i])); };
+      const int* corner = &slot.Mesh->Indices[static_cast<std::size_t>(triangle) * 3];
       const glm::vec3 a = place(corner[0]);
       normal = glm::cross(place(corner[1]) - a, place(corner[2]) - a);
     }
@@ -383,19 +383,19 @@ struct PhysicsWorld::Impl {
   }
 
   struct CapsuleHit {
-    float distance = 0.0f;
-    glm::vec3 normal{0.0f};
+    float Distance = 0.0f;
+    glm::vec3 Normal{0.0f};
   };
 
   // The ray against a capsule, met exactly; none when it misses or starts inside.
   std::optional<CapsuleHit> CapsuleRay(const Slot& slot, glm::vec3 origin, glm::vec3 direction) const {
     const btTransform placed = TransformOf(slot);
-    const glm::quat rotation = glm::normalize(slot.pose.Rotation);
+    const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
     const glm::quat toLocal = glm::conjugate(rotation);
     const glm::vec3 o = toLocal * (origin - ToGlm(placed.getOrigin()));
     const glm::vec3 d = toLocal * direction;
-    const float r = slot.radius * slot.appliedShapeScale.x;
-    const float half = 0.5f * std::max(0.0f, slot.height * slot.appliedShapeScale.y - 2.0f * r);
+    const float r = slot.Radius * slot.AppliedShapeScale.x;
+    const float half = 0.5f * std::max(0.0f, slot.Height * slot.AppliedShapeScale.y - 2.0f * r);
 
     // The capsule is a cylinder's side between two spheres: the first of their entry points.
     float best = INFINITY;
@@ -426,15 +426,15 @@ struct PhysicsWorld::Impl {
   }
 
   RayHit MakeHit(const RawRayHit& raw, glm::vec3 origin, glm::vec3 direction, float length) const {
-    const auto index = static_cast<std::uint32_t>(raw.object->getUserIndex());
-    const Slot& slot = slots[index];
+    const auto index = static_cast<std::uint32_t>(raw.Object->getUserIndex());
+    const Slot& slot = Slots[index];
     RayHit hit;
-    hit.Distance = raw.fraction * length;
-    hit.Normal = HitNormal(index, raw.normalWorld, raw.triangle, direction);
+    hit.Distance = raw.Fraction * length;
+    hit.Normal = HitNormal(index, raw.NormalWorld, raw.Triangle, direction);
     hit.Point = origin + direction * hit.Distance;
     hit.Collider = IdOf(index);
-    hit.Layer = slot.layer;
-    hit.User = slot.user;
+    hit.Layer = slot.Layer;
+    hit.User = slot.User;
     return hit;
   }
 
@@ -442,21 +442,21 @@ struct PhysicsWorld::Impl {
   // filtered before Bullet looks at an object. Capsules are met here too, exactly: Bullet's GJK
   // cast stops a few millimetres short of them and tilts the normal, and costs more.
   struct RayCollector : btCollisionWorld::RayResultCallback {
-    const Impl& owner;
-    glm::vec3 origin;
-    glm::vec3 direction;
-    float length;
-    TriggerInteraction triggers;
-    bool all;
+    const Impl& Owner;
+    glm::vec3 Origin;
+    glm::vec3 Direction;
+    float Length;
+    TriggerInteraction Triggers;
+    bool All;
     // Bullet declares needsCollision const; the capsule hits it finds are recorded all the same.
-    mutable std::vector<RawRayHit> hits;  // All: every hit
-    mutable RawRayHit best;               // otherwise: the closest, when HasBest
-    mutable bool hasBest = false;
-    mutable float closest = 1.0f;
+    mutable std::vector<RawRayHit> Hits;  // All: every hit
+    mutable RawRayHit Best;               // otherwise: the closest, when HasBest
+    mutable bool HasBest = false;
+    mutable float Closest = 1.0f;
 
     RayCollector(const Impl& world, glm::vec3 origin, glm::vec3 direction, float length, LayerMask mask,
                  TriggerInteraction triggers, bool all)
-        : owner(world), origin(origin), direction(direction), length(length), triggers(triggers), all(all) {
+        : Owner(world), Origin(origin), Direction(direction), Length(length), Triggers(triggers), All(all) {
       // Bullet filters both ways: the object's group must be in our mask and our group in the
       // object's mask. Objects accept every group, so the ray claims them all.
       m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
@@ -464,62 +464,62 @@ struct PhysicsWorld::Impl {
     }
 
     void Record(const RawRayHit& hit) const {
-      if (all) {
-        hits.push_back(hit);
-      } else if (!hasBest || hit.fraction < closest ||
-                 (hit.fraction == closest && hit.object->getUserIndex() < best.object->getUserIndex())) {
+      if (All) {
+        Hits.push_back(hit);
+      } else if (!HasBest || hit.Fraction < Closest ||
+                 (hit.Fraction == Closest && hit.Object->getUserIndex() < Best.Object->getUserIndex())) {
         // At the same distance the lower slot wins, whatever order the colliders were met in.
-        best = hit;
-        hasBest = true;
-        closest = hit.fraction;
+        Best = hit;
+        HasBest = true;
+        Closest = hit.Fraction;
       }
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!RayResultCallback::needsCollision(proxy)) return false;
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (triggers == TriggerInteraction::Ignore && !object->hasContactResponse()) return false;
-      const Slot& slot = owner.slots[static_cast<std::uint32_t>(object->getUserIndex())];
-      if (slot.shape != ColliderShape::Capsule) return true;
-      if (const std::optional<CapsuleHit> hit = owner.CapsuleRay(slot, origin, direction)) {
-        if (hit->distance <= length) Record({object, hit->distance / length, hit->normal, -1});
+      if (Triggers == TriggerInteraction::Ignore && !object->hasContactResponse()) return false;
+      const Slot& slot = Owner.Slots[static_cast<std::uint32_t>(object->getUserIndex())];
+      if (slot.Shape != ColliderShape::Capsule) return true;
+      if (const std::optional<CapsuleHit> hit = Owner.CapsuleRay(slot, Origin, Direction)) {
+        if (hit->Distance <= Length) Record({object, hit->Distance / Length, hit->Normal, -1});
       }
       return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
       RawRayHit hit;
-      hit.object = result.m_collisionObject;
-      hit.fraction = result.m_hitFraction;
-      hit.normalWorld = ToGlm(normalInWorldSpace
+      hit.Object = result.m_collisionObject;
+      hit.Fraction = result.m_hitFraction;
+      hit.NormalWorld = ToGlm(normalInWorldSpace
                                   ? result.m_hitNormalLocal
                                   : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal);
-      if (result.m_localShapeInfo) hit.triangle = result.m_localShapeInfo->m_triangleIndex;
+      if (result.m_localShapeInfo) hit.Triangle = result.m_localShapeInfo->m_triangleIndex;
       Record(hit);
       m_collisionObject = result.m_collisionObject;
       // Closest: later candidates need only be tested up to here. All: the whole ray stays open.
-      if (!all) m_closestHitFraction = closest;
+      if (!All) m_closestHitFraction = Closest;
       return m_closestHitFraction;
     }
   };
 
   // The collider's shape as the overlap test takes it, in world space. Not for meshes.
   OverlapShape ConvexShapeOf(const Slot& slot) const {
-    const btTransform& world = slot.object->getWorldTransform();
+    const btTransform& world = slot.Object->getWorldTransform();
     const glm::vec3 origin = ToGlm(world.getOrigin());
     const btMatrix3x3& basis = world.getBasis();
-    switch (slot.shape) {
+    switch (slot.Shape) {
       case ColliderShape::Sphere:
-        return OverlapShape::Sphere(origin, static_cast<const btSphereShape&>(*slot.collisionShape).getRadius());
+        return OverlapShape::Sphere(origin, static_cast<const btSphereShape&>(*slot.CollisionShape).getRadius());
       case ColliderShape::Capsule: {
-        const auto& capsule = static_cast<const btCapsuleShape&>(*slot.collisionShape);
+        const auto& capsule = static_cast<const btCapsuleShape&>(*slot.CollisionShape);
         const glm::vec3 half = ToGlm(basis.getColumn(1)) * capsule.getHalfHeight();
         return OverlapShape::Capsule(origin - half, origin + half, capsule.getRadius());
       }
       case ColliderShape::TriangleMesh:
         break;
       case ColliderShape::Box: {
-        const auto& box = static_cast<const btBoxShape&>(*slot.collisionShape);
+        const auto& box = static_cast<const btBoxShape&>(*slot.CollisionShape);
         const glm::mat3 axes(ToGlm(basis.getColumn(0)), ToGlm(basis.getColumn(1)), ToGlm(basis.getColumn(2)));
         return OverlapShape::Box(origin, axes, ToGlm(box.getHalfExtentsWithoutMargin()), box.getMargin());
       }
@@ -529,26 +529,26 @@ struct PhysicsWorld::Impl {
 
   // Hands each triangle of a mesh near a box of interest to the overlap test, until one touches.
   struct TriangleToucher : btTriangleCallback {
-    const OverlapShape* probe = nullptr;
-    const btTransform* world = nullptr;
-    int touching = -1;  // the triangle found touching
+    const OverlapShape* Probe = nullptr;
+    const btTransform* World = nullptr;
+    int Touching = -1;  // the triangle found touching
     void processTriangle(btVector3* corners, int, int triangle) override {
-      if (touching >= 0) return;
-      const btTransform& w = *world;
-      if (Overlaps(*probe, OverlapShape::Triangle(ToGlm(w * corners[0]), ToGlm(w * corners[1]), ToGlm(w * corners[2]))))
-        touching = triangle;
+      if (Touching >= 0) return;
+      const btTransform& w = *World;
+      if (Overlaps(*Probe, OverlapShape::Triangle(ToGlm(w * corners[0]), ToGlm(w * corners[1]), ToGlm(w * corners[2]))))
+        Touching = triangle;
     }
   };
 
   // Whether triangle `triangle` of a mesh collider touches `probe`; placed as the mesh's
   // triangle walk places it.
   bool TriangleTouches(const Slot& mesh, int triangle, const OverlapShape& probe) const {
-    const MeshData& data = *mesh.mesh;
-    const btTransform& w = mesh.object->getWorldTransform();
-    const btVector3 scaling = ToBt(mesh.appliedShapeScale);
+    const MeshData& data = *mesh.Mesh;
+    const btTransform& w = mesh.Object->getWorldTransform();
+    const btVector3 scaling = ToBt(mesh.AppliedShapeScale);
     glm::vec3 corners[3];
     for (int k = 0; k < 3; ++k)
-      corners[k] = ToGlm(w * (ToBt(data.vertices[static_cast<std::size_t>(data.indices[3 * triangle + k])]) * scaling));
+      corners[k] = ToGlm(w * (ToBt(data.Vertices[static_cast<std::size_t>(data.Indices[3 * triangle + k])]) * scaling));
     return Overlaps(probe, OverlapShape::Triangle(corners[0], corners[1], corners[2]));
   }
 
@@ -556,13 +556,13 @@ struct PhysicsWorld::Impl {
   // given; the trigger's hint for that mesh is tried first and kept up to date.
   bool MeshTouches(Slot& trigger, std::uint32_t meshIndex, const OverlapShape& probe, const btVector3& boundsMin,
                    const btVector3& boundsMax) {
-    const Slot& mesh = slots[meshIndex];
+    const Slot& mesh = Slots[meshIndex];
     const ColliderId meshId = IdOf(meshIndex);
-    auto hint = std::find_if(trigger.triangleHints.begin(), trigger.triangleHints.end(),
+    auto hint = std::find_if(trigger.TriangleHints.begin(), trigger.TriangleHints.end(),
                              [&](const auto& h) { return h.first == meshId; });
-    if (hint != trigger.triangleHints.end() && TriangleTouches(mesh, hint->second, probe)) return true;
+    if (hint != trigger.TriangleHints.end() && TriangleTouches(mesh, hint->second, probe)) return true;
 
-    const btTransform& world = mesh.object->getWorldTransform();
+    const btTransform& world = mesh.Object->getWorldTransform();
     const btTransform toLocal = world.inverse();
     // The probe's bounds in the mesh's own (scaled) frame: the box around its eight turned corners.
     btVector3 localMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -575,46 +575,46 @@ struct PhysicsWorld::Impl {
       localMax.setMax(local);
     }
     TriangleToucher toucher;
-    toucher.probe = &probe;
-    toucher.world = &world;
-    static_cast<const btConcaveShape&>(*mesh.collisionShape).processAllTriangles(&toucher, localMin, localMax);
-    if (toucher.touching < 0) return false;
-    if (hint != trigger.triangleHints.end())
-      hint->second = toucher.touching;
+    toucher.Probe = &probe;
+    toucher.World = &world;
+    static_cast<const btConcaveShape&>(*mesh.CollisionShape).processAllTriangles(&toucher, localMin, localMax);
+    if (toucher.Touching < 0) return false;
+    if (hint != trigger.TriangleHints.end())
+      hint->second = toucher.Touching;
     else
-      trigger.triangleHints.emplace_back(meshId, toucher.touching);
+      trigger.TriangleHints.emplace_back(meshId, toucher.Touching);
     return true;
   }
 
   // Collects the slot numbers of the enabled colliders whose bounds meet the given box.
   struct CandidateCollector : btBroadphaseAabbCallback {
-    std::vector<std::uint32_t>* into = nullptr;
+    std::vector<std::uint32_t>* Into = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      into->push_back(static_cast<std::uint32_t>(object->getUserIndex()));
+      Into->push_back(static_cast<std::uint32_t>(object->getUserIndex()));
       return true;
     }
   };
 
   // Fills Touching with the ids of the colliders touching the trigger, sorted.
   void FindTouching(std::uint32_t triggerIndex) {
-    Slot& trigger = slots[triggerIndex];
+    Slot& trigger = Slots[triggerIndex];
     btVector3 boundsMin, boundsMax;
-    trigger.collisionShape->getAabb(trigger.object->getWorldTransform(), boundsMin, boundsMax);
-    candidates.clear();
+    trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
+    Candidates.clear();
     CandidateCollector collector;
-    collector.into = &candidates;
-    broadphase.aabbTest(boundsMin, boundsMax, collector);
-    std::sort(candidates.begin(), candidates.end());
+    collector.Into = &Candidates;
+    Broadphase.aabbTest(boundsMin, boundsMax, collector);
+    std::sort(Candidates.begin(), Candidates.end());
     const OverlapShape probe = ConvexShapeOf(trigger);
-    touching.clear();
-    for (std::uint32_t index : candidates) {
+    Touching.clear();
+    for (std::uint32_t index : Candidates) {
       if (index == triggerIndex) continue;
-      const Slot& other = slots[index];
-      const bool touches = other.shape == ColliderShape::TriangleMesh
+      const Slot& other = Slots[index];
+      const bool touches = other.Shape == ColliderShape::TriangleMesh
                                ? MeshTouches(trigger, index, probe, boundsMin, boundsMax)
                                : Overlaps(probe, ConvexShapeOf(other));
-      if (touches) touching.push_back(IdOf(index));
+      if (touches) Touching.push_back(IdOf(index));
     }
   }
 };
@@ -715,12 +715,12 @@ std::string DescProblem(const ColliderDesc& desc, std::string& field) {
 // The collider's own copy of a sound triangle mesh, with the tree Bullet queries it through.
 std::unique_ptr<MeshData> CopyMesh(const ColliderDesc& desc) {
   auto mesh = std::make_unique<MeshData>();
-  mesh->vertices.assign(desc.Vertices.begin(), desc.Vertices.end());
-  mesh->indices.assign(desc.Indices.begin(), desc.Indices.end());
-  mesh->array = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), static_cast<int>(3 * sizeof(int)),
-      static_cast<int>(mesh->vertices.size()), &mesh->vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
-  mesh->bvh = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
+  mesh->Vertices.assign(desc.Vertices.begin(), desc.Vertices.end());
+  mesh->Indices.assign(desc.Indices.begin(), desc.Indices.end());
+  mesh->Array = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(mesh->Indices.size() / 3), mesh->Indices.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(mesh->Vertices.size()), &mesh->Vertices[0].x, static_cast<int>(sizeof(glm::vec3)));
+  mesh->Bvh = std::make_unique<btBvhTriangleMeshShape>(mesh->Array.get(), true);
   return mesh;
 }
 
@@ -745,23 +745,23 @@ bool PhysicsWorld::RemoveCollider(ColliderId id) {
   Impl::Slot* slot = impl.Find(id);
   if (!slot) return false;
   impl.QueueExits(id.Index);
-  if (slot->enabled) impl.RemoveFromWorld(id.Index);
-  if (slot->isTrigger) {
-    impl.triggerSlots.erase(std::lower_bound(impl.triggerSlots.begin(), impl.triggerSlots.end(), id.Index));
-    Impl::KeepSpare(impl.spareInside, slot->inside);
-    Impl::KeepSpare(impl.spareHints, slot->triangleHints);
+  if (slot->Enabled) impl.RemoveFromWorld(id.Index);
+  if (slot->IsTrigger) {
+    impl.TriggerSlots.erase(std::lower_bound(impl.TriggerSlots.begin(), impl.TriggerSlots.end(), id.Index));
+    Impl::KeepSpare(impl.SpareInside, slot->Inside);
+    Impl::KeepSpare(impl.SpareHints, slot->TriangleHints);
   }
   // The object reads the shape, and a mesh shape reads the mesh: free them in that order.
-  slot->object.reset();
-  slot->collisionShape.reset();
-  slot->mesh.reset();
-  impl.slots.Erase(id.Index);
+  slot->Object.reset();
+  slot->CollisionShape.reset();
+  slot->Mesh.reset();
+  impl.Slots.Erase(id.Index);
   return true;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return Pimpl->Find(id) != nullptr; }
 
-std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->slots.LiveCount(); }
+std::size_t PhysicsWorld::ColliderCount() const { return Pimpl->Slots.LiveCount(); }
 
 bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   Impl& impl = *Pimpl;
@@ -770,29 +770,29 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   std::string field;
   const std::string problem = PoseProblem(pose, field);
   if (!problem.empty()) {
-    if (!slot->poseRefusalReported) {
-      slot->poseRefusalReported = true;
+    if (!slot->PoseRefusalReported) {
+      slot->PoseRefusalReported = true;
       ReportLine() << "physics: collider " << id.Index
                    << ": SetPose refused, keeps its last pose (reported once): field '" << field << "': " << problem;
     }
     return false;
   }
-  slot->pose = pose;
-  const glm::vec3 shapeScale = ShapeScale(slot->shape, pose.Scale);
-  if (shapeScale != slot->appliedShapeScale) {
-    if (slot->shape == ColliderShape::TriangleMesh) {
-      slot->collisionShape->setLocalScaling(ToBt(shapeScale));
+  slot->Pose = pose;
+  const glm::vec3 shapeScale = ShapeScale(slot->Shape, pose.Scale);
+  if (shapeScale != slot->AppliedShapeScale) {
+    if (slot->Shape == ColliderShape::TriangleMesh) {
+      slot->CollisionShape->setLocalScaling(ToBt(shapeScale));
     } else {
       std::unique_ptr<btCollisionShape> shape = impl.MakeShape(*slot, shapeScale);
-      slot->object->setCollisionShape(shape.get());
-      slot->collisionShape = std::move(shape);
+      slot->Object->setCollisionShape(shape.get());
+      slot->CollisionShape = std::move(shape);
     }
-    slot->appliedShapeScale = shapeScale;
+    slot->AppliedShapeScale = shapeScale;
   }
-  slot->object->setWorldTransform(impl.TransformOf(*slot));
-  if (slot->enabled && !slot->aabbDirty) {
-    slot->aabbDirty = true;
-    impl.dirtySlots.push_back(id.Index);
+  slot->Object->setWorldTransform(impl.TransformOf(*slot));
+  if (slot->Enabled && !slot->AabbDirty) {
+    slot->AabbDirty = true;
+    impl.DirtySlots.push_back(id.Index);
   }
   return true;
 }
@@ -801,14 +801,14 @@ bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   Impl& impl = *Pimpl;
   Impl::Slot* slot = impl.Find(id);
   if (!slot) return false;
-  if (slot->enabled == enabled) return true;
+  if (slot->Enabled == enabled) return true;
   if (enabled) {
-    slot->enabled = true;
+    slot->Enabled = true;
     impl.AddToWorld(id.Index);
   } else {
     impl.QueueExits(id.Index);
     impl.RemoveFromWorld(id.Index);
-    slot->enabled = false;
+    slot->Enabled = false;
   }
   return true;
 }
@@ -817,31 +817,31 @@ bool PhysicsWorld::SetLayer(ColliderId id, int layer) {
   Impl& impl = *Pimpl;
   Impl::Slot* slot = impl.Find(id);
   if (!slot || layer < 0 || layer >= LAYER_COUNT) return false;
-  if (slot->enabled) {
-    std::erase(impl.inLayer[static_cast<std::size_t>(slot->layer)], id.Index);
-    impl.inLayer[static_cast<std::size_t>(layer)].push_back(id.Index);
-    slot->object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerBit(layer));
+  if (slot->Enabled) {
+    std::erase(impl.InLayer[static_cast<std::size_t>(slot->Layer)], id.Index);
+    impl.InLayer[static_cast<std::size_t>(layer)].push_back(id.Index);
+    slot->Object->getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(LayerBit(layer));
   }
-  slot->layer = layer;
+  slot->Layer = layer;
   return true;
 }
 
 std::optional<ColliderPose> PhysicsWorld::Pose(ColliderId id) const {
   const Impl::Slot* slot = Pimpl->Find(id);
   if (!slot) return std::nullopt;
-  return slot->pose;
+  return slot->Pose;
 }
 
 std::optional<int> PhysicsWorld::Layer(ColliderId id) const {
   const Impl::Slot* slot = Pimpl->Find(id);
   if (!slot) return std::nullopt;
-  return slot->layer;
+  return slot->Layer;
 }
 
 std::optional<bool> PhysicsWorld::IsEnabled(ColliderId id) const {
   const Impl::Slot* slot = Pimpl->Find(id);
   if (!slot) return std::nullopt;
-  return slot->enabled;
+  return slot->Enabled;
 }
 
 std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -854,20 +854,20 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
 
   Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, false);
   const btVector3 from = ToBt(origin), to = ToBt(origin + *unit * *length);
-  if (impl.FewInLayers(layerMask, impl.rayCandidates)) {
+  if (impl.FewInLayers(layerMask, impl.RayCandidates)) {
     // What the broadphase walk would do for each collider it met, for the few that can be hit.
     const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
-    for (std::uint32_t index : impl.rayCandidates) {
-      btCollisionObject* object = impl.slots[index].object.get();
+    for (std::uint32_t index : impl.RayCandidates) {
+      btCollisionObject* object = impl.Slots[index].Object.get();
       if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
       btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(), object->getWorldTransform(),
                                       callback);
     }
   } else {
-    impl.world.rayTest(from, to, callback);
+    impl.World.rayTest(from, to, callback);
   }
-  if (!callback.hasBest) return std::nullopt;
-  return impl.MakeHit(callback.best, origin, *unit, *length);
+  if (!callback.HasBest) return std::nullopt;
+  return impl.MakeHit(callback.Best, origin, *unit, *length);
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -880,9 +880,9 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
   if (!length) return hits;
 
   Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, true);
-  impl.world.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
+  impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
 
-  for (const RawRayHit& raw : callback.hits) hits.push_back(impl.MakeHit(raw, origin, *unit, *length));
+  for (const RawRayHit& raw : callback.Hits) hits.push_back(impl.MakeHit(raw, origin, *unit, *length));
   // Closest first, then one hit per collider: the first of each collider's hits.
   std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
     return a.Distance != b.Distance ? a.Distance < b.Distance : a.Collider < b.Collider;
@@ -899,45 +899,45 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
 void PhysicsWorld::UpdateTriggers() {
   Impl& impl = *Pimpl;
   impl.SyncAabbs();
-  for (std::uint32_t triggerIndex : impl.triggerSlots) {
-    Impl::Slot& trigger = impl.slots[triggerIndex];
-    if (!trigger.enabled) continue;
+  for (std::uint32_t triggerIndex : impl.TriggerSlots) {
+    Impl::Slot& trigger = impl.Slots[triggerIndex];
+    if (!trigger.Enabled) continue;
     impl.FindTouching(triggerIndex);
-    const std::vector<ColliderId>& now = impl.touching;
+    const std::vector<ColliderId>& now = impl.Touching;
 
     const ColliderId triggerId = impl.IdOf(triggerIndex);
-    for (ColliderId before : trigger.inside) {
+    for (ColliderId before : trigger.Inside) {
       if (!std::binary_search(now.begin(), now.end(), before)) {
-        impl.events.push_back({TriggerEventType::Exit, triggerId, before, trigger.user, impl.slots[before.Index].user});
+        impl.Events.push_back({TriggerEventType::Exit, triggerId, before, trigger.User, impl.Slots[before.Index].User});
       }
     }
     for (ColliderId after : now) {
-      if (!std::binary_search(trigger.inside.begin(), trigger.inside.end(), after)) {
-        impl.events.push_back({TriggerEventType::Enter, triggerId, after, trigger.user, impl.slots[after.Index].user});
+      if (!std::binary_search(trigger.Inside.begin(), trigger.Inside.end(), after)) {
+        impl.Events.push_back({TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
       }
     }
     // assign() would grow the list to the exact count, again at every new most. A list gets
     // TRIGGER_ROOM, and a zone that outgrows it room for everything in the world (twice what it
     // holds at least): a zone filling up in the middle of a battle grows its list once.
-    if (now.size() > trigger.inside.capacity())
-      trigger.inside.reserve(now.size() <= TRIGGER_ROOM ? TRIGGER_ROOM : std::max(2 * now.size(), impl.inWorldCount));
-    trigger.inside.assign(now.begin(), now.end());
+    if (now.size() > trigger.Inside.capacity())
+      trigger.Inside.reserve(now.size() <= TRIGGER_ROOM ? TRIGGER_ROOM : std::max(2 * now.size(), impl.InWorldCount));
+    trigger.Inside.assign(now.begin(), now.end());
   }
 }
 
-std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return Pimpl->events; }
+std::span<const TriggerEvent> PhysicsWorld::TriggerEvents() const { return Pimpl->Events; }
 
-void PhysicsWorld::ClearTriggerEvents() { Pimpl->events.clear(); }
+void PhysicsWorld::ClearTriggerEvents() { Pimpl->Events.clear(); }
 
 std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents() {
   std::vector<TriggerEvent> events;
-  events.swap(Pimpl->events);
+  events.swap(Pimpl->Events);
   return events;
 }
 
 void PhysicsWorld::TakeTriggerEvents(std::vector<TriggerEvent>& into) {
-  into.insert(into.end(), Pimpl->events.begin(), Pimpl->events.end());
-  Pimpl->events.clear();
+  into.insert(into.end(), Pimpl->Events.begin(), Pimpl->Events.end());
+  Pimpl->Events.clear();
 }
 
 }  // namespace engine

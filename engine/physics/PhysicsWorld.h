@@ -25,9 +25,9 @@ class PhysicsWorld {
  public:
   // Positions, sizes and ray origins beyond this many world units are refused: single-precision
   // collision has no accuracy left out there, and a sum of two of them could overflow.
-  static constexpr float MAX_COORDINATE = 1.0e6f;
+  static constexpr float MaxCoordinate = 1.0e6f;
   // Scale components whose magnitude is outside [MIN_SCALE, 1 / MIN_SCALE] are refused.
-  static constexpr float MIN_SCALE = 1.0e-4f;
+  static constexpr float MinScale = 1.0e-4f;
 
   PhysicsWorld();
   ~PhysicsWorld();

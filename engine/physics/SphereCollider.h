@@ -6,18 +6,18 @@ namespace engine {
 // A sphere of `radius` around `center`; the largest axis of the transform's scale scales it.
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  float Radius = 0.5f;
 
   template <class V>
   void Fields(V& v) {
     Collider::Fields(v);
-    v("radius", radius);
+    v("radius", Radius);
   }
 
  protected:
   ShapeFields Shape() const override {
     ShapeFields s = BaseShape(ColliderShape::Sphere);
-    s.radius = radius;
+    s.Radius = Radius;
     return s;
   }
 };

@@ -33,12 +33,12 @@ DataFolder::Choice DataFolder::Choose(const std::optional<std::filesystem::path>
   if (const auto xdg = NonEmpty(environment, "XDG_DATA_HOME")) {
     const std::filesystem::path base(*xdg);
     if (base.is_absolute()) {
-      return {base / APP_FOLDER, Source::XdgDataHome};
+      return {base / AppFolder, Source::XdgDataHome};
     }
     Report("XDG_DATA_HOME", "\"" + *xdg + "\" is not an absolute path; ignored");
   }
   if (const auto home = NonEmpty(environment, "HOME")) {
-    return {std::filesystem::path(*home) / ".local" / "share" / APP_FOLDER, Source::Home};
+    return {std::filesystem::path(*home) / ".local" / "share" / AppFolder, Source::Home};
   }
   return {};
 }
@@ -51,15 +51,15 @@ std::optional<std::filesystem::path> DataFolder::Resolve(const std::optional<std
     return std::nullopt;
   }
   std::error_code ec;
-  std::filesystem::create_directories(choice.path, ec);
-  if (!ec && !std::filesystem::is_directory(choice.path, ec)) {
+  std::filesystem::create_directories(choice.Path, ec);
+  if (!ec && !std::filesystem::is_directory(choice.Path, ec)) {
     ec = std::make_error_code(std::errc::not_a_directory);
   }
   if (ec) {
-    Report(choice.path.string(), "cannot be created (" + ec.message() + ")");
+    Report(choice.Path.string(), "cannot be created (" + ec.message() + ")");
     return std::nullopt;
   }
-  return choice.path;
+  return choice.Path;
 }
 
 }  // namespace engine

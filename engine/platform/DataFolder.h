@@ -15,7 +15,7 @@ class DataFolder {
   enum class Source { CommandLine, XdgDataHome, Home, None };
 
   struct Choice {
-    std::filesystem::path path;  // empty when `source` is None
+    std::filesystem::path Path;  // empty when `source` is None
     Source source = Source::None;
   };
 
@@ -30,7 +30,7 @@ class DataFolder {
   static std::optional<std::filesystem::path> Resolve(const std::optional<std::filesystem::path>& named,
                                                       const EnvironmentLookup& environment = Environment::Process());
 
-  static constexpr std::string_view APP_FOLDER = "quorvel";
+  static constexpr std::string_view AppFolder = "quorvel";
 };
 
 }  // namespace engine

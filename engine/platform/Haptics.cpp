@@ -11,7 +11,7 @@ std::atomic<bool> enabledFlag{true};
 
 }  // namespace
 
-Haptics::Haptics(std::unique_ptr<HapticBackend> backend) : backend(std::move(backend)) {}
+Haptics::Haptics(std::unique_ptr<HapticBackend> backend) : Backend(std::move(backend)) {}
 
 Haptics::~Haptics() = default;
 
@@ -21,8 +21,8 @@ void Haptics::Success() { Pulse(HapticPulse::Success); }
 void Haptics::Failure() { Pulse(HapticPulse::Failure); }
 
 void Haptics::Pulse(HapticPulse pulse) {
-  if (backend && IsEnabled()) {
-    backend->Pulse(pulse);
+  if (Backend && IsEnabled()) {
+    Backend->Pulse(pulse);
   }
 }
 

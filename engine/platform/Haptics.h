@@ -26,7 +26,7 @@ class Haptics {
   static bool IsEnabled();
 
  private:
-  std::unique_ptr<HapticBackend> backend;
+  std::unique_ptr<HapticBackend> Backend;
 };
 
 }  // namespace engine

@@ -9,41 +9,41 @@
 namespace engine {
 
 struct LocalNotifications::Impl {
-  NotificationTable table;
-  std::unique_ptr<NotificationBackend> backend;
-  WallClock clock;
-  std::vector<NotificationChannel> channels;
+  NotificationTable Table;
+  std::unique_ptr<NotificationBackend> Backend;
+  WallClock Clock;
+  std::vector<NotificationChannel> Channels;
   std::vector<ScheduledNotification> pending;  // by id, which is the order of scheduling
   std::vector<ShownNotification> shown;
-  int nextId = 1;
+  int NextId = 1;
 
   Impl(std::function<PrefStore*()> store, std::unique_ptr<NotificationBackend> b, WallClock c)
-      : table(std::move(store)), backend(std::move(b)), clock(std::move(c)) {}
+      : Table(std::move(store)), Backend(std::move(b)), Clock(std::move(c)) {}
 };
 
 LocalNotifications::LocalNotifications(std::function<PrefStore*()> store, std::unique_ptr<NotificationBackend> backend,
                                        WallClock clock)
     : impl(std::make_unique<Impl>(std::move(store), std::move(backend), std::move(clock))) {
-  NotificationTable::Contents contents = impl->table.Load();
-  impl->pending = std::move(contents.pending);
-  impl->nextId = contents.highestId + 1;
+  NotificationTable::Contents contents = impl->Table.Load();
+  impl->pending = std::move(contents.Pending);
+  impl->NextId = contents.HighestId + 1;
   ShowDue();
 }
 
 LocalNotifications::~LocalNotifications() = default;
 
 void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
-  for (NotificationChannel& c : impl->channels)
-    if (c.id == channel.id) {
+  for (NotificationChannel& c : impl->Channels)
+    if (c.Id == channel.Id) {
       c = channel;
       return;
     }
-  impl->channels.push_back(channel);
+  impl->Channels.push_back(channel);
 }
 
 const NotificationChannel* LocalNotifications::FindChannel(std::string_view id) const {
-  for (const NotificationChannel& c : impl->channels)
-    if (c.id == id) return &c;
+  for (const NotificationChannel& c : impl->Channels)
+    if (c.Id == id) return &c;
   return nullptr;
 }
 
@@ -52,32 +52,32 @@ int LocalNotifications::Schedule(const LocalNotification& notification, std::str
     ReportLine() << "notifications: channel \"" << channel << "\" is not registered; the notification is refused";
     return 0;
   }
-  ScheduledNotification n{impl->nextId++, std::string(channel), notification};
+  ScheduledNotification n{impl->NextId++, std::string(channel), notification};
   // The database keeps milliseconds: so does the copy in memory, and both read back alike.
-  n.notification.fireTime = std::chrono::floor<std::chrono::milliseconds>(n.notification.fireTime);
-  impl->table.Insert(n);
+  n.Notification.FireTime = std::chrono::floor<std::chrono::milliseconds>(n.Notification.FireTime);
+  impl->Table.Insert(n);
   impl->pending.push_back(std::move(n));
-  return impl->pending.back().id;
+  return impl->pending.back().Id;
 }
 
 bool LocalNotifications::Cancel(int id) {
   auto& pending = impl->pending;
-  if (auto it = std::find_if(pending.begin(), pending.end(), [id](const auto& n) { return n.id == id; });
+  if (auto it = std::find_if(pending.begin(), pending.end(), [id](const auto& n) { return n.Id == id; });
       it != pending.end()) {
-    impl->table.Remove(id);
+    impl->Table.Remove(id);
     pending.erase(it);
     return true;
   }
   bool found = false;
   for (ShownNotification& s : impl->shown)
-    if (s.scheduled.id == id && !s.dismissed) s.dismissed = found = true;
+    if (s.Scheduled.Id == id && !s.Dismissed) s.Dismissed = found = true;
   return found;
 }
 
 void LocalNotifications::CancelAll() {
-  impl->table.RemoveAll();
+  impl->Table.RemoveAll();
   impl->pending.clear();
-  for (ShownNotification& s : impl->shown) s.dismissed = true;
+  for (ShownNotification& s : impl->shown) s.Dismissed = true;
 }
 
 void LocalNotifications::ShowDue() {
@@ -86,7 +86,7 @@ void LocalNotifications::ShowDue() {
   const WallTime now = Now();
   std::vector<ScheduledNotification> due;
   for (auto it = pending.begin(); it != pending.end();) {
-    if (it->notification.fireTime <= now) {
+    if (it->Notification.FireTime <= now) {
       due.push_back(std::move(*it));
       it = pending.erase(it);
     } else {
@@ -94,17 +94,17 @@ void LocalNotifications::ShowDue() {
     }
   }
   std::stable_sort(due.begin(), due.end(),
-                   [](const auto& a, const auto& b) { return a.notification.fireTime < b.notification.fireTime; });
+                   [](const auto& a, const auto& b) { return a.Notification.FireTime < b.Notification.FireTime; });
   for (ScheduledNotification& n : due) {
-    impl->table.Remove(n.id);
-    if (impl->backend) impl->backend->Show(n);
+    impl->Table.Remove(n.Id);
+    if (impl->Backend) impl->Backend->Show(n);
     impl->shown.push_back(ShownNotification{std::move(n), now, false});
   }
 }
 
-WallTime LocalNotifications::Now() const { return impl->clock ? impl->clock() : std::chrono::system_clock::now(); }
+WallTime LocalNotifications::Now() const { return impl->Clock ? impl->Clock() : std::chrono::system_clock::now(); }
 
-void LocalNotifications::SetClock(WallClock clock) { impl->clock = std::move(clock); }
+void LocalNotifications::SetClock(WallClock clock) { impl->Clock = std::move(clock); }
 
 std::span<const ScheduledNotification> LocalNotifications::Pending() const { return impl->pending; }
 

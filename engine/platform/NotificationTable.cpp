@@ -74,10 +74,10 @@ std::string Execute(sqlite3& db, sqlite3_stmt* statement, const char* sql) {
 
 }  // namespace
 
-NotificationTable::NotificationTable(std::function<PrefStore*()> s) : store(std::move(s)) {}
+NotificationTable::NotificationTable(std::function<PrefStore*()> s) : Store(std::move(s)) {}
 
 void NotificationTable::Run(const char* what, const std::function<std::string(sqlite3& db)>& work) {
-  PrefStore* prefs = store ? store() : nullptr;
+  PrefStore* prefs = Store ? Store() : nullptr;
   std::string error;
   const bool onDisk = prefs && prefs->WithConnection([&](sqlite3& db) {
     if (sqlite3_exec(&db, CREATE_SQL, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -87,14 +87,14 @@ void NotificationTable::Run(const char* what, const std::function<std::string(sq
     error = work(db);
   });
   if (!onDisk || error.empty()) {
-    if (onDisk) failureReported = false;
+    if (onDisk) FailureReported = false;
     return;
   }
-  if (!failureReported) {
+  if (!FailureReported) {
     const auto path = prefs->DatabasePath();
     ReportLine() << "notifications: " << (path ? path->string() : std::string("(database)")) << ": " << what << ": "
                  << error << "; pending notifications are kept in memory for this run";
-    failureReported = true;
+    FailureReported = true;
   }
 }
 
@@ -114,17 +114,17 @@ NotificationTable::Contents NotificationTable::Load() {
       const sqlite3_int64 fireMs = sqlite3_column_int64(row, 6);
       if (id <= 0 || id > MAX_STORED_ID) continue;
       // Its id stays taken, so that no later notification is refused by the table for it.
-      contents.highestId = std::max(contents.highestId, static_cast<int>(id));
+      contents.HighestId = std::max(contents.HighestId, static_cast<int>(id));
       if (fireMs < -MAX_CLOCK_MS || fireMs > MAX_CLOCK_MS) continue;
       ScheduledNotification n;
-      n.id = static_cast<int>(id);
-      n.channel = ColumnText(row, 1);
-      n.notification.title = ColumnText(row, 2);
-      n.notification.text = ColumnText(row, 3);
-      n.notification.smallIcon = ColumnText(row, 4);
-      n.notification.largeIcon = ColumnText(row, 5);
-      n.notification.fireTime = FromMilliseconds(fireMs);
-      contents.pending.push_back(std::move(n));
+      n.Id = static_cast<int>(id);
+      n.Channel = ColumnText(row, 1);
+      n.Notification.Title = ColumnText(row, 2);
+      n.Notification.Text = ColumnText(row, 3);
+      n.Notification.SmallIcon = ColumnText(row, 4);
+      n.Notification.LargeIcon = ColumnText(row, 5);
+      n.Notification.FireTime = FromMilliseconds(fireMs);
+      contents.Pending.push_back(std::move(n));
     }
     if (rc != SQLITE_DONE) return Error(db, SELECT_SQL);
     Statement highest = Prepare(db, HIGHEST_SQL, error);
@@ -132,7 +132,7 @@ NotificationTable::Contents NotificationTable::Load() {
     sqlite3_bind_text(highest.get(), 1, "notifications", -1, SQLITE_STATIC);
     if (sqlite3_step(highest.get()) == SQLITE_ROW) {
       const sqlite3_int64 seq = sqlite3_column_int64(highest.get(), 0);
-      if (seq > 0 && seq <= MAX_STORED_ID) contents.highestId = std::max(contents.highestId, static_cast<int>(seq));
+      if (seq > 0 && seq <= MAX_STORED_ID) contents.HighestId = std::max(contents.HighestId, static_cast<int>(seq));
     }
     return std::string();
   });
@@ -144,13 +144,13 @@ void NotificationTable::Insert(const ScheduledNotification& n) {
     std::string error;
     Statement insert = Prepare(db, INSERT_SQL, error);
     if (!insert) return error;
-    sqlite3_bind_int(insert.get(), 1, n.id);
-    BindText(insert.get(), 2, n.channel);
-    BindText(insert.get(), 3, n.notification.title);
-    BindText(insert.get(), 4, n.notification.text);
-    BindText(insert.get(), 5, n.notification.smallIcon);
-    BindText(insert.get(), 6, n.notification.largeIcon);
-    sqlite3_bind_int64(insert.get(), 7, ToMilliseconds(n.notification.fireTime));
+    sqlite3_bind_int(insert.get(), 1, n.Id);
+    BindText(insert.get(), 2, n.Channel);
+    BindText(insert.get(), 3, n.Notification.Title);
+    BindText(insert.get(), 4, n.Notification.Text);
+    BindText(insert.get(), 5, n.Notification.SmallIcon);
+    BindText(insert.get(), 6, n.Notification.LargeIcon);
+    sqlite3_bind_int64(insert.get(), 7, ToMilliseconds(n.Notification.FireTime));
     return Execute(db, insert.get(), INSERT_SQL);
   });
 }

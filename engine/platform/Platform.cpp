@@ -25,7 +25,7 @@ PublisherKit& PlatformServices::Publisher() {
   if (!publisher) {
     const auto& folder = Application::DataFolder();
     publisher = std::make_unique<PublisherKit>(
-        folder.empty() ? std::nullopt : std::optional<std::filesystem::path>(folder), publisherStartupDelay);
+        folder.empty() ? std::nullopt : std::optional<std::filesystem::path>(folder), PublisherStartupDelay);
   }
   return *publisher;
 }
@@ -36,22 +36,22 @@ LocalNotifications& PlatformServices::Notifications() {
   if (!notifications) {
     World& e = World::Current();
     std::unique_ptr<NotificationBackend> desktop;
-    if (e.Options().hasScreen) desktop = std::make_unique<DesktopNotificationBackend>();
+    if (e.Options().HasScreen) desktop = std::make_unique<DesktopNotificationBackend>();
     notifications = std::make_unique<LocalNotifications>([&e] { return &e.Service<PreferenceService>().Store(); },
-                                                         std::move(desktop), notificationClock);
+                                                         std::move(desktop), NotificationClock);
   }
   return *notifications;
 }
 
 void PlatformServices::FrameStart(World& e) {
   // The kit starts up in real time, whatever the game's time scale.
-  Publisher().Advance(e.GetClock().unscaledDeltaTime);
+  Publisher().Advance(e.GetClock().UnscaledDeltaTime);
   Notifications().ShowDue();
 }
 
 PublisherKit& Platform::Publisher() { return World::Current().Service<PlatformServices>().Publisher(); }
 Haptics& Platform::Haptic() { return World::Current().Service<PlatformServices>().Haptic(); }
 LocalNotifications& Platform::Notifications() { return World::Current().Service<PlatformServices>().Notifications(); }
-SystemLanguage Platform::DeviceLanguage() { return World::Current().Service<PlatformServices>().language; }
+SystemLanguage Platform::DeviceLanguage() { return World::Current().Service<PlatformServices>().Language; }
 
 }  // namespace engine

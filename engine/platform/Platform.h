@@ -36,10 +36,10 @@ class PlatformServices : public EngineSystem {
   // due while the game was not running.
   LocalNotifications& Notifications();
 
-  SystemLanguage language = SystemLanguage::English;
+  SystemLanguage Language = SystemLanguage::English;
   // The wall clock of the local notifications, read from their first use on; none: the system's.
-  std::function<std::chrono::system_clock::time_point()> notificationClock;
-  float publisherStartupDelay = 0.5f;
+  std::function<std::chrono::system_clock::time_point()> NotificationClock;
+  float PublisherStartupDelay = 0.5f;
 
  private:
   std::unique_ptr<PublisherKit> publisher;

@@ -54,125 +54,125 @@ nlohmann::ordered_json FloatJson(float value) {
 
 std::string JsonLine(const AnalyticsReport& report) {
   nlohmann::ordered_json line;
-  line["event"] = EventName(report.event);
-  if (report.event == AnalyticsEvent::LevelStarted) {
-    line["level"] = report.level;
+  line["event"] = EventName(report.Event);
+  if (report.Event == AnalyticsEvent::LevelStarted) {
+    line["level"] = report.Level;
   }
-  if (report.event == AnalyticsEvent::Design) {
-    line["name"] = report.name;
-    line["value"] = FloatJson(report.value);
+  if (report.Event == AnalyticsEvent::Design) {
+    line["name"] = report.Name;
+    line["value"] = FloatJson(report.Value);
   }
-  line["t"] = std::round(report.time * TICKS_PER_SECOND) / TICKS_PER_SECOND;
+  line["t"] = std::round(report.Time * TICKS_PER_SECOND) / TICKS_PER_SECOND;
   // Names that are not valid UTF-8 have the bad bytes replaced rather than throwing mid-frame.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 AnalyticsReport OfKind(AnalyticsEvent event) {
   AnalyticsReport report;
-  report.event = event;
+  report.Event = event;
   return report;
 }
 
 struct Subscription {
-  PublisherKit::HandlerId id = 0;
-  std::function<void()> handler;  // empty once unsubscribed during the signal
+  PublisherKit::HandlerId Id = 0;
+  std::function<void()> Handler;  // empty once unsubscribed during the signal
 };
 
 }  // namespace
 
 struct PublisherKit::Impl {
-  std::optional<std::filesystem::path> file;
-  std::FILE* stream = nullptr;
-  bool writeFailureReported = false;
-  bool badAdvanceReported = false;
+  std::optional<std::filesystem::path> File;
+  std::FILE* Stream = nullptr;
+  bool WriteFailureReported = false;
+  bool BadAdvanceReported = false;
 
-  double delay = DEFAULT_STARTUP_DELAY_SECONDS;
+  double Delay = DefaultStartupDelaySeconds;
   double time = 0.0;
-  bool initialized = false;
-  HandlerId nextId = 1;
-  std::vector<Subscription> subscriptions;
+  bool Initialized = false;
+  HandlerId NextId = 1;
+  std::vector<Subscription> Subscriptions;
   std::vector<AnalyticsReport> reports;
 
   ~Impl() {
-    if (stream != nullptr) {
-      std::fclose(stream);
+    if (Stream != nullptr) {
+      std::fclose(Stream);
     }
   }
 
   void WriteFailed(const std::string& reason) {
-    if (!writeFailureReported) {
-      Report(file->string(), reason + "; reports are kept in memory only");
-      writeFailureReported = true;
+    if (!WriteFailureReported) {
+      Report(File->string(), reason + "; reports are kept in memory only");
+      WriteFailureReported = true;
     }
   }
 
   void Append(AnalyticsReport report) {
-    report.time = time;
+    report.Time = time;
     reports.push_back(std::move(report));
-    if (!file) {
+    if (!File) {
       return;
     }
-    if (stream == nullptr) {
-      stream = std::fopen(file->c_str(), "a");
-      if (stream == nullptr) {
+    if (Stream == nullptr) {
+      Stream = std::fopen(File->c_str(), "a");
+      if (Stream == nullptr) {
         WriteFailed(std::string("cannot be opened for appending (") + std::strerror(errno) + ")");
         return;
       }
     }
     const std::string line = JsonLine(reports.back());
-    if (std::fwrite(line.data(), 1, line.size(), stream) != line.size() || std::fflush(stream) != 0) {
+    if (std::fwrite(line.data(), 1, line.size(), Stream) != line.size() || std::fflush(Stream) != 0) {
       WriteFailed(std::string("cannot be written (") + std::strerror(errno) + ")");
       // Reopened at the next report, in case the disk has room again.
-      std::fclose(stream);
-      stream = nullptr;
+      std::fclose(Stream);
+      Stream = nullptr;
     }
   }
 
   void Signal() {
-    initialized = true;
+    Initialized = true;
     // Handlers added during the signal land past `count` and are not called; the signal fires once.
-    const std::size_t count = subscriptions.size();
+    const std::size_t count = Subscriptions.size();
     for (std::size_t i = 0; i < count; ++i) {
       // A copy, so a handler that unsubscribes itself does not destroy the function it runs in.
-      const std::function<void()> handler = subscriptions[i].handler;
+      const std::function<void()> handler = Subscriptions[i].Handler;
       if (handler) {
         handler();
       }
     }
-    subscriptions.clear();
+    Subscriptions.clear();
   }
 };
 
 PublisherKit::PublisherKit(std::optional<std::filesystem::path> dataFolder, float startupDelaySeconds)
     : impl(std::make_unique<Impl>()) {
   if (dataFolder) {
-    impl->file = *dataFolder / FILE_NAME;
+    impl->File = *dataFolder / FileName;
   }
   if (std::isfinite(startupDelaySeconds) && startupDelaySeconds >= 0.0f) {
-    impl->delay = startupDelaySeconds;
+    impl->Delay = startupDelaySeconds;
   } else {
     Report("start-up delay", std::to_string(startupDelaySeconds) + " is not a time; using " +
-                                 std::to_string(DEFAULT_STARTUP_DELAY_SECONDS) + " s");
+                                 std::to_string(DefaultStartupDelaySeconds) + " s");
   }
 }
 
 PublisherKit::~PublisherKit() = default;
 
-bool PublisherKit::IsInitialized() const { return impl->initialized; }
+bool PublisherKit::IsInitialized() const { return impl->Initialized; }
 
 PublisherKit::HandlerId PublisherKit::SubscribeInitialized(std::function<void()> handler) {
-  const HandlerId id = impl->nextId++;
-  if (!impl->initialized && handler) {
-    impl->subscriptions.push_back({id, std::move(handler)});
+  const HandlerId id = impl->NextId++;
+  if (!impl->Initialized && handler) {
+    impl->Subscriptions.push_back({id, std::move(handler)});
   }
   return id;
 }
 
 bool PublisherKit::UnsubscribeInitialized(HandlerId id) {
-  for (Subscription& subscription : impl->subscriptions) {
-    if (subscription.id == id && subscription.handler) {
+  for (Subscription& subscription : impl->Subscriptions) {
+    if (subscription.Id == id && subscription.Handler) {
       // Only emptied, not erased: the signal may be walking this list right now.
-      subscription.handler = nullptr;
+      subscription.Handler = nullptr;
       return true;
     }
   }
@@ -181,14 +181,14 @@ bool PublisherKit::UnsubscribeInitialized(HandlerId id) {
 
 void PublisherKit::Advance(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0f) {
-    if (!impl->badAdvanceReported) {
+    if (!impl->BadAdvanceReported) {
       Report("Advance", std::to_string(seconds) + " is not a time step; ignored");
-      impl->badAdvanceReported = true;
+      impl->BadAdvanceReported = true;
     }
     return;
   }
   impl->time += seconds;
-  if (!impl->initialized && impl->time >= impl->delay) {
+  if (!impl->Initialized && impl->time >= impl->Delay) {
     impl->Signal();
   }
 }
@@ -197,8 +197,8 @@ double PublisherKit::Time() const { return impl->time; }
 
 void PublisherKit::ReportLevelStarted(int levelIndex) {
   AnalyticsReport report;
-  report.event = AnalyticsEvent::LevelStarted;
-  report.level = levelIndex;
+  report.Event = AnalyticsEvent::LevelStarted;
+  report.Level = levelIndex;
   impl->Append(std::move(report));
 }
 
@@ -210,14 +210,14 @@ void PublisherKit::ReportMainMenuLoaded() { impl->Append(OfKind(AnalyticsEvent::
 
 void PublisherKit::ReportDesignEvent(std::string_view name, float value) {
   AnalyticsReport report;
-  report.event = AnalyticsEvent::Design;
-  report.name = std::string(name);
-  report.value = value;
+  report.Event = AnalyticsEvent::Design;
+  report.Name = std::string(name);
+  report.Value = value;
   impl->Append(std::move(report));
 }
 
 std::span<const AnalyticsReport> PublisherKit::Reports() const { return impl->reports; }
 
-std::optional<std::filesystem::path> PublisherKit::FilePath() const { return impl->file; }
+std::optional<std::filesystem::path> PublisherKit::FilePath() const { return impl->File; }
 
 }  // namespace engine

@@ -25,14 +25,14 @@ class PublisherKit {
   // Names a subscription to the start-up signal; 0 is never handed out.
   using HandlerId = std::uint64_t;
 
-  static constexpr float DEFAULT_STARTUP_DELAY_SECONDS = 0.5f;
-  static constexpr std::string_view FILE_NAME = "analytics.jsonl";
+  static constexpr float DefaultStartupDelaySeconds = 0.5f;
+  static constexpr std::string_view FileName = "analytics.jsonl";
 
   // `dataFolder`: where analytics.jsonl goes; none keeps the reports in memory only.
   // `startupDelaySeconds`: advanced time before the signal, >= 0; anything else is reported and the
   // default is used.
   explicit PublisherKit(std::optional<std::filesystem::path> dataFolder,
-                        float startupDelaySeconds = DEFAULT_STARTUP_DELAY_SECONDS);
+                        float startupDelaySeconds = DefaultStartupDelaySeconds);
   PublisherKit(const PublisherKit&) = delete;
   PublisherKit& operator=(const PublisherKit&) = delete;
   ~PublisherKit();

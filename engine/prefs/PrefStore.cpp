@@ -60,7 +60,7 @@ enum class Outcome { Ok, Unsound, Unwritable, Unavailable };
 
 struct Status {
   Outcome outcome = Outcome::Ok;
-  std::string reason;
+  std::string Reason;
 
   bool Ok() const { return outcome == Outcome::Ok; }
 
@@ -81,13 +81,13 @@ using ValueMap = std::map<std::string, int, std::less<>>;
 
 // One open database with the statements the store runs on it, all prepared once.
 struct Connection {
-  sqlite3* db = nullptr;
-  Statement select;
-  Statement upsert;
-  Statement remove;
-  Statement begin;
+  sqlite3* Db = nullptr;
+  Statement Select;
+  Statement Upsert;
+  Statement Remove;
+  Statement Begin;
   Statement commit;
-  Statement rollback;
+  Statement Rollback;
 
   Connection() = default;
   Connection(const Connection&) = delete;
@@ -97,39 +97,39 @@ struct Connection {
   // `keepEvidence`: a bad file is closed without the checkpoint that would write its log into it, so
   // the file and its log are quarantined as they were found.
   void Close(bool keepEvidence) {
-    select.reset();
-    upsert.reset();
-    remove.reset();
-    begin.reset();
+    Select.reset();
+    Upsert.reset();
+    Remove.reset();
+    Begin.reset();
     commit.reset();
-    rollback.reset();
-    if (db == nullptr) {
+    Rollback.reset();
+    if (Db == nullptr) {
       return;
     }
     if (keepEvidence) {
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_db_config(Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
-    sqlite3_close_v2(db);
-    db = nullptr;
+    sqlite3_close_v2(Db);
+    Db = nullptr;
   }
 
   Status Exec(const char* sql) {
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? Status{} : Status::FromCode(db, rc, sql);
+    const int rc = sqlite3_exec(Db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Status{} : Status::FromCode(Db, rc, sql);
   }
 
   Status Prepare(const char* sql, Statement& out) {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc = sqlite3_prepare_v3(Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     out.reset(raw);
     if (rc == SQLITE_OK) {
       return {};
     }
-    Status status = Status::FromCode(db, rc, sql);
+    Status status = Status::FromCode(Db, rc, sql);
     // Our statements only fail to compile against a foreign table that took the name "prefs".
     if ((rc & 0xff) == SQLITE_ERROR) {
       status.outcome = Outcome::Unsound;
-      status.reason = "table prefs is not ours: " + status.reason;
+      status.Reason = "table prefs is not ours: " + status.Reason;
     }
     return status;
   }
@@ -137,7 +137,7 @@ struct Connection {
   // Runs a statement to completion; the statement is ready for its next use afterwards.
   Status Run(sqlite3_stmt* statement, std::string_view during) {
     const int rc = sqlite3_step(statement);
-    Status status = rc == SQLITE_DONE ? Status{} : Status::FromCode(db, rc, during);
+    Status status = rc == SQLITE_DONE ? Status{} : Status::FromCode(Db, rc, during);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return status;
@@ -150,7 +150,7 @@ struct Connection {
     }
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW) {
-      return Status::FromCode(db, rc, "PRAGMA journal_mode=WAL");
+      return Status::FromCode(Db, rc, "PRAGMA journal_mode=WAL");
     }
     const unsigned char* text = sqlite3_column_text(statement.get(), 0);
     mode = text != nullptr ? reinterpret_cast<const char*>(text) : "";
@@ -178,7 +178,7 @@ struct Connection {
       } while (!rest.empty());
     }
     if (rc != SQLITE_DONE) {
-      return Status::FromCode(db, rc, "PRAGMA integrity_check");
+      return Status::FromCode(Db, rc, "PRAGMA integrity_check");
     }
     if (lines.size() == 1 && lines.front() == "ok") {
       return {};
@@ -200,8 +200,8 @@ struct Connection {
   // file, and read as absent) rather than clamped: a clamped level or gold amount would look real.
   Status Load(ValueMap& values, const std::filesystem::path& reportPath) {
     values.clear();
-    Status status = ReadRows(select.get(), values, SIZE_MAX, &reportPath);
-    sqlite3_reset(select.get());
+    Status status = ReadRows(Select.get(), values, SIZE_MAX, &reportPath);
+    sqlite3_reset(Select.get());
     return status;
   }
 
@@ -210,11 +210,11 @@ struct Connection {
   // page the rows before it. Nothing is written; refused rows are passed over without a report.
   ValueMap Salvage() {
     ValueMap rows;
-    if (db == nullptr) {
+    if (Db == nullptr) {
       return rows;
     }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, SALVAGE_SQL, -1, &raw, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(Db, SALVAGE_SQL, -1, &raw, nullptr) == SQLITE_OK) {
       Statement statement(raw);
       ReadRows(statement.get(), rows, MAX_SALVAGED_ROWS, nullptr);
     } else {
@@ -254,7 +254,7 @@ struct Connection {
       }
       values.insert_or_assign(std::move(key), static_cast<int>(value));
     }
-    return rc == SQLITE_DONE || rc == SQLITE_ROW ? Status{} : Status::FromCode(db, rc, "reading the rows");
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? Status{} : Status::FromCode(Db, rc, "reading the rows");
   }
 
   // Opens `target` (a file path) and proves it sound before anything is read from it.
@@ -263,14 +263,14 @@ struct Connection {
     if (Status status = CheckEmptyFile(target); !status.Ok()) {
       return status;
     }
-    const int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(target.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-      Status status = Status::FromCode(db, rc, "open");
+      Status status = Status::FromCode(Db, rc, "open");
       Close(false);
       return status;
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    sqlite3_extended_result_codes(Db, 1);
+    sqlite3_busy_timeout(Db, BUSY_TIMEOUT_MS);
 
     // Everything is checked and read before the switch to WAL, which rewrites the header: a bad or
     // foreign file is quarantined exactly as it was found.
@@ -280,7 +280,7 @@ struct Connection {
     // SQLite opens a file read-only, without a word, when its header names a write format newer than
     // it knows (a damaged header, or another program's file). Every commit would then fail for the
     // whole run and no progress would be kept; a file that only lacks write permission is left alone.
-    if (sqlite3_db_readonly(db, "main") == 1) {
+    if (sqlite3_db_readonly(Db, "main") == 1) {
       if (access(target.c_str(), W_OK) == 0) {
         return {Outcome::Unsound,
                 "opens read-only although the file is writable (its header names a write format "
@@ -295,8 +295,8 @@ struct Connection {
       return status;
     }
     for (auto [sql, statement] :
-         {std::pair{SELECT_SQL, &select}, std::pair{UPSERT_SQL, &upsert}, std::pair{DELETE_SQL, &remove},
-          std::pair{"BEGIN IMMEDIATE", &begin}, std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &rollback}}) {
+         {std::pair{SELECT_SQL, &Select}, std::pair{UPSERT_SQL, &Upsert}, std::pair{DELETE_SQL, &Remove},
+          std::pair{"BEGIN IMMEDIATE", &Begin}, std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &Rollback}}) {
       if (Status status = Prepare(sql, *statement); !status.Ok()) {
         return status;
       }
@@ -342,16 +342,16 @@ struct Connection {
     for (const bool immutable : {false, true}) {
       Close(false);
       const std::string name = immutable ? "file:" + UriPath(target) + "?immutable=1" : target.string();
-      const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      const int rc = sqlite3_open_v2(name.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       if (rc != SQLITE_OK) {
-        status = Status::FromCode(db, rc, "open for reading");
+        status = Status::FromCode(Db, rc, "open for reading");
         continue;
       }
-      sqlite3_extended_result_codes(db, 1);
-      sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+      sqlite3_extended_result_codes(Db, 1);
+      sqlite3_busy_timeout(Db, BUSY_TIMEOUT_MS);
       status = IntegrityCheck();
       if (status.Ok()) {
-        status = Prepare(SELECT_SQL, select);
+        status = Prepare(SELECT_SQL, Select);
       }
       if (status.Ok()) {
         status = Load(values, target);
@@ -390,11 +390,11 @@ struct PrefStore::Impl {
   // Every value of this run, pending writes included: reads never touch the database.
   ValueMap values;
   // Writes since the last successful commit, in key order; none means "delete the key".
-  std::map<std::string, std::optional<int>, std::less<>> pending;
+  std::map<std::string, std::optional<int>, std::less<>> Pending;
   // A failing commit is reported once, not every frame, until a commit succeeds again.
-  bool commitFailureReported = false;
+  bool CommitFailureReported = false;
   // (key, value) pairs already reported as out of range: the game reads some keys every frame.
-  std::set<std::pair<std::string, int>, std::less<>> rangeReported;
+  std::set<std::pair<std::string, int>, std::less<>> RangeReported;
 
   void FallBackToMemory() {
     connection.Close(false);
@@ -403,11 +403,11 @@ struct PrefStore::Impl {
 
   Status Commit() {
     Connection& c = connection;
-    if (Status status = c.Run(c.begin.get(), "BEGIN IMMEDIATE"); !status.Ok()) {
+    if (Status status = c.Run(c.Begin.get(), "BEGIN IMMEDIATE"); !status.Ok()) {
       return status;
     }
-    for (const auto& [key, value] : pending) {
-      sqlite3_stmt* statement = value ? c.upsert.get() : c.remove.get();
+    for (const auto& [key, value] : Pending) {
+      sqlite3_stmt* statement = value ? c.Upsert.get() : c.Remove.get();
       // SQLITE_STATIC: the key outlives the step, which resets the statement before returning.
       sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
       if (value) {
@@ -426,8 +426,8 @@ struct PrefStore::Impl {
   }
 
   void RollBack() {
-    if (sqlite3_get_autocommit(connection.db) == 0) {
-      connection.Run(connection.rollback.get(), "ROLLBACK");
+    if (sqlite3_get_autocommit(connection.Db) == 0) {
+      connection.Run(connection.Rollback.get(), "ROLLBACK");
     }
   }
 
@@ -451,7 +451,7 @@ struct PrefStore::Impl {
     if (Status status = connection.Open(file, freshValues); !status.Ok()) {
       Report(file, "database",
              std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
-                 ", but a fresh database cannot be opened (" + status.reason +
+                 ", but a fresh database cannot be opened (" + status.Reason +
                  "); preferences are kept in memory for this run" + Kept(salvaged));
       FallBackToMemory();
       freshValues = salvaged ? *salvaged : ValueMap{};
@@ -463,7 +463,7 @@ struct PrefStore::Impl {
     if (salvaged) {
       for (const auto& [key, value] : *salvaged) {
         freshValues.insert_or_assign(key, value);
-        pending.insert_or_assign(key, value);
+        Pending.insert_or_assign(key, value);
       }
     }
     return true;
@@ -497,7 +497,7 @@ struct PrefStore::Impl {
     if (status.outcome == Outcome::Unsound) {
       // What still reads is kept: a file whose index alone is damaged holds the whole save.
       const ValueMap salvaged = connection.Salvage();
-      ReplaceUnsoundFile(status.reason, "is not sound", values, &salvaged);
+      ReplaceUnsoundFile(status.Reason, "is not sound", values, &salvaged);
       Save();
       return;
     }
@@ -506,12 +506,12 @@ struct PrefStore::Impl {
       // run goes on in memory.
       if (Status read = connection.OpenReadOnly(file, values); read.Ok()) {
         Report(file, "database",
-               "cannot be written (" + status.reason +
+               "cannot be written (" + status.Reason +
                    "); the save is loaded, but progress made in this run will "
                    "not be kept");
       } else {
         Report(file, "database",
-               "cannot be written (" + status.reason + ") nor read (" + read.reason +
+               "cannot be written (" + status.Reason + ") nor read (" + read.Reason +
                    "); preferences are kept in memory for this run");
         values.clear();
       }
@@ -519,43 +519,43 @@ struct PrefStore::Impl {
       return;
     }
     if (!status.Ok()) {
-      Report(file, "database", "cannot be used (" + status.reason + "); preferences are kept in memory for this run");
+      Report(file, "database", "cannot be used (" + status.Reason + "); preferences are kept in memory for this run");
       values.clear();
       FallBackToMemory();
     }
   }
 
   void Save() {
-    if (pending.empty()) {
+    if (Pending.empty()) {
       return;
     }
-    if (connection.db == nullptr) {
-      pending.clear();
+    if (connection.Db == nullptr) {
+      Pending.clear();
       return;
     }
     Status status = Commit();
     if (status.outcome == Outcome::Unsound) {
       // The file went bad while the game ran: quarantine it and write this run's values afresh.
       ValueMap freshValues;
-      if (!ReplaceUnsoundFile(status.reason, "went bad while in use", freshValues)) {
-        pending.clear();
+      if (!ReplaceUnsoundFile(status.Reason, "went bad while in use", freshValues)) {
+        Pending.clear();
         return;
       }
-      pending.clear();
+      Pending.clear();
       for (const auto& [key, value] : values) {
-        pending.emplace(key, value);
+        Pending.emplace(key, value);
       }
       status = Commit();
     }
     if (status.Ok()) {
-      pending.clear();
-      commitFailureReported = false;
+      Pending.clear();
+      CommitFailureReported = false;
       return;
     }
-    if (!commitFailureReported) {
+    if (!CommitFailureReported) {
       Report(file, "commit",
-             status.reason + "; " + std::to_string(pending.size()) + " writes stay pending for the next save");
-      commitFailureReported = true;
+             status.Reason + "; " + std::to_string(Pending.size()) + " writes stay pending for the next save");
+      CommitFailureReported = true;
     }
   }
 };
@@ -575,7 +575,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder) 
     Report(folder, "data folder",
            "cannot be created (" + ec.message() + "); preferences are kept in memory for this run");
   } else {
-    impl->OpenFile(folder / FILE_NAME);
+    impl->OpenFile(folder / FileName);
   }
   return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
 }
@@ -600,7 +600,7 @@ int PrefStore::GetInt(std::string_view key, int defaultValue) const { return Fin
 int PrefStore::GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const {
   const int value = GetInt(key, defaultValue);
   const int clamped = std::clamp(value, minValue, maxValue);
-  if (clamped != value && impl->rangeReported.emplace(std::string(key), value).second) {
+  if (clamped != value && impl->RangeReported.emplace(std::string(key), value).second) {
     Report(impl->file.empty() ? std::filesystem::path("(memory)") : impl->file, "key \"" + std::string(key) + "\"",
            "holds " + std::to_string(value) + ", outside " + std::to_string(minValue) + ".." +
                std::to_string(maxValue) + "; read as " + std::to_string(clamped));
@@ -620,11 +620,11 @@ void PrefStore::SetInt(std::string_view key, int value) {
   } else {
     impl->values.emplace(std::string(key), value);
   }
-  const auto pendingFound = impl->pending.find(key);
-  if (pendingFound != impl->pending.end()) {
+  const auto pendingFound = impl->Pending.find(key);
+  if (pendingFound != impl->Pending.end()) {
     pendingFound->second = value;
   } else {
-    impl->pending.emplace(std::string(key), value);
+    impl->Pending.emplace(std::string(key), value);
   }
 }
 
@@ -634,32 +634,32 @@ void PrefStore::DeleteKey(std::string_view key) {
     return;
   }
   impl->values.erase(found);
-  const auto pendingFound = impl->pending.find(key);
-  if (pendingFound != impl->pending.end()) {
+  const auto pendingFound = impl->Pending.find(key);
+  if (pendingFound != impl->Pending.end()) {
     pendingFound->second = std::nullopt;
   } else {
-    impl->pending.emplace(std::string(key), std::nullopt);
+    impl->Pending.emplace(std::string(key), std::nullopt);
   }
 }
 
 void PrefStore::Save() { impl->Save(); }
 
-bool PrefStore::HasPendingWrites() const { return !impl->pending.empty(); }
+bool PrefStore::HasPendingWrites() const { return !impl->Pending.empty(); }
 
 bool PrefStore::WithConnection(const std::function<void(sqlite3& db)>& use) {
-  if (impl->connection.db == nullptr) {
+  if (impl->connection.Db == nullptr) {
     return false;
   }
-  use(*impl->connection.db);
+  use(*impl->connection.Db);
   return true;
 }
 
 PrefStore::Backing PrefStore::GetBacking() const {
-  return impl->connection.db != nullptr ? Backing::File : Backing::Memory;
+  return impl->connection.Db != nullptr ? Backing::File : Backing::Memory;
 }
 
 std::optional<std::filesystem::path> PrefStore::DatabasePath() const {
-  return impl->connection.db != nullptr ? std::optional(impl->file) : std::nullopt;
+  return impl->connection.Db != nullptr ? std::optional(impl->file) : std::nullopt;
 }
 
 }  // namespace engine

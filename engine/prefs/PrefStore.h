@@ -85,7 +85,7 @@ class PrefStore {
   bool WithConnection(const std::function<void(sqlite3& db)>& use);
 
   // The database file's name inside the data folder.
-  static constexpr std::string_view FILE_NAME = "prefs.sqlite";
+  static constexpr std::string_view FileName = "prefs.sqlite";
 
  private:
   struct Impl;

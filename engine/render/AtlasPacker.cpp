@@ -4,7 +4,7 @@
 
 namespace engine {
 
-AtlasPacker::AtlasPacker(glm::ivec2 pageSize, int alignment) : size(pageSize), align(std::max(alignment, 1)) {}
+AtlasPacker::AtlasPacker(glm::ivec2 pageSize, int alignment) : size(pageSize), Align(std::max(alignment, 1)) {}
 
 std::optional<glm::ivec4> AtlasPacker::Allocate(glm::ivec2 want) {
   if (want.x <= 0 || want.y <= 0) return std::nullopt;
@@ -14,8 +14,8 @@ std::optional<glm::ivec4> AtlasPacker::Allocate(glm::ivec2 want) {
   // The lowest fitting shelf with room: the best height first keeps tall shelves for tall things.
   Shelf* best = nullptr;
   std::size_t bestSpan = 0;
-  for (Shelf& shelf : shelves) {
-    if (shelf.Height < h || shelf.Height >= 2 * h + align) continue;
+  for (Shelf& shelf : Shelves) {
+    if (shelf.Height < h || shelf.Height >= 2 * h + Align) continue;
     if (best && shelf.Height >= best->Height) continue;
     for (std::size_t i = 0; i < shelf.Free.size(); ++i)
       if (shelf.Free[i].Width >= w) {
@@ -25,10 +25,10 @@ std::optional<glm::ivec4> AtlasPacker::Allocate(glm::ivec2 want) {
       }
   }
   if (!best) {
-    if (nextShelfY + h > size.y) return std::nullopt;
-    shelves.push_back(Shelf{nextShelfY, h, {Span{0, size.x}}});
-    nextShelfY += h;
-    best = &shelves.back();
+    if (NextShelfY + h > size.y) return std::nullopt;
+    Shelves.push_back(Shelf{NextShelfY, h, {Span{0, size.x}}});
+    NextShelfY += h;
+    best = &Shelves.back();
     bestSpan = 0;
   }
   Span& span = best->Free[bestSpan];
@@ -36,13 +36,13 @@ std::optional<glm::ivec4> AtlasPacker::Allocate(glm::ivec2 want) {
   span.X += w;
   span.Width -= w;
   if (span.Width == 0) best->Free.erase(best->Free.begin() + static_cast<std::ptrdiff_t>(bestSpan));
-  used += static_cast<long long>(room.z) * room.w;
+  Used += static_cast<long long>(room.z) * room.w;
   return room;
 }
 
 void AtlasPacker::Free(const glm::ivec4& room) {
-  const auto shelf = std::find_if(shelves.begin(), shelves.end(), [&](const Shelf& s) { return s.Y == room.y; });
-  if (shelf == shelves.end()) return;
+  const auto shelf = std::find_if(Shelves.begin(), Shelves.end(), [&](const Shelf& s) { return s.Y == room.y; });
+  if (shelf == Shelves.end()) return;
   std::vector<Span>& spans = shelf->Free;
   auto at = std::lower_bound(spans.begin(), spans.end(), room.x, [](const Span& s, int x) { return s.X < x; });
   at = spans.insert(at, Span{room.x, room.z});
@@ -55,13 +55,13 @@ void AtlasPacker::Free(const glm::ivec4& room) {
     (at - 1)->Width += at->Width;
     spans.erase(at);
   }
-  used -= static_cast<long long>(room.z) * room.w;
+  Used -= static_cast<long long>(room.z) * room.w;
 }
 
 void AtlasPacker::Clear() {
-  shelves.clear();
-  nextShelfY = 0;
-  used = 0;
+  Shelves.clear();
+  NextShelfY = 0;
+  Used = 0;
 }
 
 }  // namespace engine

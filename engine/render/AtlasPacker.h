@@ -29,7 +29,7 @@ class AtlasPacker {
 
   glm::ivec2 Size() const { return size; }
   // Pixels of the page given out now.
-  long long UsedArea() const { return used; }
+  long long UsedArea() const { return Used; }
 
  private:
   struct Span {
@@ -42,13 +42,13 @@ class AtlasPacker {
     std::vector<Span> Free;  // sorted by X, never touching each other
   };
 
-  int RoundUp(int v) const { return (v + align - 1) / align * align; }
+  int RoundUp(int v) const { return (v + Align - 1) / Align * Align; }
 
   glm::ivec2 size;
-  int align;
-  int nextShelfY = 0;
-  long long used = 0;
-  std::vector<Shelf> shelves;
+  int Align;
+  int NextShelfY = 0;
+  long long Used = 0;
+  std::vector<Shelf> Shelves;
 };
 
 }  // namespace engine

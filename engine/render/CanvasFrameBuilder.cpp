@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-glm::vec4 Vec(Color c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 Vec(Color c) { return {c.R, c.G, c.B, c.A}; }
 
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -37,7 +37,7 @@ bool ApplyFill(const Image& image, UiQuad& quad) {
   switch (image.fillMethod) {
     case Image::FillMethod::Horizontal: {
       const float width = quad.Size.x * amount;
-      if (image.fillOrigin == 1) {
+      if (image.FillOrigin == 1) {
         quad.Position.x += quad.Size.x - width;
         uv.x = uv.z - (uv.z - uv.x) * amount;
       } else {
@@ -49,7 +49,7 @@ bool ApplyFill(const Image& image, UiQuad& quad) {
     case Image::FillMethod::Vertical: {
       // Screen y grows downwards, as does v.
       const float height = quad.Size.y * amount;
-      if (image.fillOrigin == 1) {
+      if (image.FillOrigin == 1) {
         uv.w = uv.y + (uv.w - uv.y) * amount;
       } else {
         quad.Position.y += quad.Size.y - height;
@@ -61,8 +61,8 @@ bool ApplyFill(const Image& image, UiQuad& quad) {
     case Image::FillMethod::Radial360:
       quad.Fill = UiFill::Radial360;
       quad.FillAmount = amount;
-      quad.FillStart = RadialStart(image.fillOrigin);
-      quad.FillClockwise = image.fillClockwise;
+      quad.FillStart = RadialStart(image.FillOrigin);
+      quad.FillClockwise = image.FillClockwise;
       break;
   }
   return true;
@@ -83,21 +83,21 @@ void PreserveAspect(glm::vec2 picture, UiQuad& quad) {
 }  // namespace
 
 struct CanvasFrameBuilder::Projector {
-  bool world = false;
-  glm::mat4 viewProjection{1.0f};
-  glm::vec2 screen{0.0f};
+  bool World = false;
+  glm::mat4 ViewProjection{1.0f};
+  glm::vec2 Screen{0.0f};
 
   // The screen pixel (from the top left) of a point of the canvas's space; false behind the camera.
   bool Pixel(glm::vec3 p, glm::vec2& out) const {
-    if (!world) {
+    if (!World) {
       // A screen canvas's space is the screen in pixels from the lower left.
-      out = {p.x, screen.y - p.y};
+      out = {p.x, Screen.y - p.y};
       return Finite(out);
     }
-    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+    const glm::vec4 clip = ViewProjection * glm::vec4(p, 1.0f);
     if (!(clip.w > 1e-6f)) return false;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    out = {(ndc.x + 1.0f) * 0.5f * screen.x, (1.0f - ndc.y) * 0.5f * screen.y};
+    out = {(ndc.x + 1.0f) * 0.5f * Screen.x, (1.0f - ndc.y) * 0.5f * Screen.y};
     return Finite(out);
   }
 
@@ -119,35 +119,35 @@ struct CanvasFrameBuilder::Projector {
 
 void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat4* viewProjection, glm::ivec2 screen,
                                RenderResources& res, std::vector<UiItem>& out) {
-  resources = &res;
+  Resources = &res;
   Projector flat;
-  flat.screen = glm::vec2(screen);
+  flat.Screen = glm::vec2(screen);
 
   auto byKey = [](const Ordered& a, const Ordered& b) { return a.Key != b.Key ? a.Key < b.Key : a.Index < b.Index; };
   if (viewProjection) {
     Projector world = flat;
-    world.world = true;
-    world.viewProjection = *viewProjection;
-    order.clear();
+    world.World = true;
+    world.ViewProjection = *viewProjection;
+    Order.clear();
     for (const Canvas* c : canvases) {
       if (c->renderMode != Canvas::RenderMode::WorldSpace || !c->IsActiveAndEnabled() ||
           c->gameObject()->IsDestroyPending())
         continue;
       const glm::vec4 clip = *viewProjection * glm::vec4(c->transform().Position(), 1.0f);
       // Far to near: the deepest first.
-      if (clip.w > 1e-6f) order.push_back({-clip.z / clip.w, order.size(), c});
+      if (clip.w > 1e-6f) Order.push_back({-clip.z / clip.w, Order.size(), c});
     }
-    std::sort(order.begin(), order.end(), byKey);
-    for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), world, out);
+    std::sort(Order.begin(), Order.end(), byKey);
+    for (const Ordered& o : Order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), world, out);
   }
 
-  order.clear();
+  Order.clear();
   for (const Canvas* c : canvases)
     if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay && c->IsActiveAndEnabled() &&
         !c->gameObject()->IsDestroyPending())
-      order.push_back({static_cast<float>(c->sortingOrder), order.size(), c});
-  std::sort(order.begin(), order.end(), byKey);
-  for (const Ordered& o : order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), flat, out);
+      Order.push_back({static_cast<float>(c->SortingOrder), Order.size(), c});
+  std::sort(Order.begin(), Order.end(), byKey);
+  for (const Ordered& o : Order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), flat, out);
 }
 
 void CanvasFrameBuilder::Walk(const GameObject& object, const Canvas& canvas, glm::vec4 tint, const Projector& to,
@@ -155,7 +155,7 @@ void CanvasFrameBuilder::Walk(const GameObject& object, const Canvas& canvas, gl
   if (!object.activeInHierarchy()) return;
   for (const auto& c : object.Components()) {
     if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled())
-      tint.a *= std::clamp(group->alpha, 0.0f, 1.0f);
+      tint.a *= std::clamp(group->Alpha, 0.0f, 1.0f);
     else if (const auto* button = dynamic_cast<const Button*>(c.get()); button && button->enabled())
       tint *= Vec(button->StateColor());
   }
@@ -187,18 +187,18 @@ void CanvasFrameBuilder::AddImage(const Image& image, glm::vec4 tint, const Proj
   quad.Size = hi - lo;
   quad.Colour = colour;
   glm::vec2 picture{0.0f};
-  if (const Sprite* sprite = image.sprite.Get(); sprite && !sprite->texture.empty()) {
-    quad.Texture = resources->Texture(sprite->texture);
-    const glm::vec2 size = resources->TextureSize(quad.Texture);
+  if (const Sprite* sprite = image.sprite.Get(); sprite && !sprite->Texture.empty()) {
+    quad.Texture = Resources->Texture(sprite->Texture);
+    const glm::vec2 size = Resources->TextureSize(quad.Texture);
     if (size.x > 0.0f && size.y > 0.0f) {
-      glm::vec4 region = sprite->rect;
+      glm::vec4 region = sprite->Rect;
       if (region.z <= 0.0f || region.w <= 0.0f) region = {0.0f, 0.0f, size.x, size.y};
       quad.UvRect = {region.x / size.x, region.y / size.y, (region.x + region.z) / size.x,
                      (region.y + region.w) / size.y};
       picture = {region.z, region.w};
     }
   }
-  if (image.preserveAspect && picture.x > 0.0f && picture.y > 0.0f) PreserveAspect(picture, quad);
+  if (image.PreserveAspect && picture.x > 0.0f && picture.y > 0.0f) PreserveAspect(picture, quad);
   if (image.type == Image::Type::Filled && !ApplyFill(image, quad)) return;
   out.push_back(quad);
 }
@@ -223,7 +223,7 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
       !to.Pixel(glm::vec3(m * glm::vec4(centre + glm::vec2(0, 1), 0, 1)), above))
     return;
   const float pixelsPerUnit = glm::length(above - at);
-  const int sizePixels = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  const int sizePixels = static_cast<int>(std::lround(text.FontSize * pixelsPerUnit));
   if (sizePixels < 1) return;
 
   TextAlign align = TextAlign::Centre;
@@ -242,7 +242,7 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
     const size_t end = std::min(content.find('\n', begin), content.size());
     // Lines stack downwards from the block's top; the block is centred on the rectangle.
     const float y =
-        centre.y + (0.5f * static_cast<float>(lines - 1) - static_cast<float>(i)) * text.fontSize * LINE_SPACING;
+        centre.y + (0.5f * static_cast<float>(lines - 1) - static_cast<float>(i)) * text.FontSize * LineSpacing;
     glm::vec2 pixel;
     if (end > begin && to.Pixel(glm::vec3(m * glm::vec4(anchorX, y, 0, 1)), pixel)) {
       UiText line;
@@ -253,10 +253,10 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
       line.Align = align;
       line.Vertical = TextVerticalAlign::Middle;
       line.Colour = colour;
-      line.Bold = text.bold;
+      line.Bold = text.Bold;
       if (text.HasOutline()) {
-        line.OutlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerUnit)));
-        line.OutlineColour = Vec(text.outlineColor);
+        line.OutlinePixels = std::max(1, static_cast<int>(std::lround(text.OutlineWidth * pixelsPerUnit)));
+        line.OutlineColour = Vec(text.OutlineColor);
       }
       out.push_back(std::move(line));
     }

@@ -29,7 +29,7 @@ class Text;
 // element covers the box around its corners.
 class CanvasFrameBuilder {
  public:
-  static constexpr float LINE_SPACING = 1.2f;  // line height in font sizes
+  static constexpr float LineSpacing = 1.2f;  // line height in font sizes
 
   // Appends to `out`. `viewProjection` is the main camera's; null leaves out the world canvases.
   void Build(std::span<Canvas* const> canvases, const glm::mat4* viewProjection, glm::ivec2 screen,
@@ -43,14 +43,14 @@ class CanvasFrameBuilder {
   void AddImage(const Image& image, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
   void AddText(const Text& text, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
 
-  RenderResources* resources = nullptr;
+  RenderResources* Resources = nullptr;
   // Canvases in drawing order: by key, ties in the order they came (a sort that needs no buffer).
   struct Ordered {
     float Key;
     size_t Index;
     const Canvas* Target;
   };
-  std::vector<Ordered> order;
+  std::vector<Ordered> Order;
 };
 
 }  // namespace engine

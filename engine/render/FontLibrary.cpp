@@ -22,9 +22,9 @@ namespace engine {
 namespace {
 
 struct FontFamily {
-  const char* name;
-  const char* path;      // where Debian's package puts it
-  const char* boldPath;  // the bold file of the same family, or null
+  const char* Name;
+  const char* Path;      // where Debian's package puts it
+  const char* BoldPath;  // the bold file of the same family, or null
 };
 
 constexpr FontFamily NOTO_SANS{"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
@@ -103,10 +103,10 @@ std::string FontconfigDefault() {
 
 // A run drawn by SDL_ttf, in straight-alpha RGBA, with where its baseline lies.
 struct RunPicture {
-  int width = 0;
-  int height = 0;
-  int ascent = 0;
-  std::vector<std::uint8_t> rgba;
+  int Width = 0;
+  int Height = 0;
+  int Ascent = 0;
+  std::vector<std::uint8_t> Rgba;
 };
 
 std::optional<RunPicture> ToRgba(SDL_Surface* rendered, int ascent) {
@@ -117,15 +117,15 @@ std::optional<RunPicture> ToRgba(SDL_Surface* rendered, int ascent) {
     return std::nullopt;
   }
   RunPicture out;
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.ascent = ascent;
-  out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  out.Width = rgba->w;
+  out.Height = rgba->h;
+  out.Ascent = ascent;
+  out.Rgba.resize(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height) * 4);
   SDL_LockSurface(rgba);
-  for (int y = 0; y < out.height; ++y) {
-    std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4,
+  for (int y = 0; y < out.Height; ++y) {
+    std::memcpy(out.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width) * 4,
                 static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(out.width) * 4);
+                static_cast<std::size_t>(out.Width) * 4);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
@@ -135,23 +135,23 @@ std::optional<RunPicture> ToRgba(SDL_Surface* rendered, int ascent) {
 }  // namespace
 
 struct FontLibrary::State {
-  std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains;
+  std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> Chains;
   // The entry of each chain that draws the script: the first that opened, or the first installed one
   // until the script is first needed.
-  std::array<std::size_t, FONT_SCRIPT_COUNT> chosen{};
-  std::map<std::tuple<int, int, bool>, TTF_Font*> open;            // (script, size, bold), for drawing
-  std::array<std::optional<TTF_Font*>, FONT_SCRIPT_COUNT> probes;  // for glyph look-ups, opened once
-  bool ttfReady = false;
+  std::array<std::size_t, FONT_SCRIPT_COUNT> Chosen{};
+  std::map<std::tuple<int, int, bool>, TTF_Font*> Open;            // (script, size, bold), for drawing
+  std::array<std::optional<TTF_Font*>, FONT_SCRIPT_COUNT> Probes;  // for glyph look-ups, opened once
+  bool TtfReady = false;
 
   // The face of the script: on the first need, its chain is walked until a face opens, which is kept as
   // the script's probe, and a stand-in (or no face at all) is said once. Null when none opens.
   const FontFace* Settle(FontScript script) {
     const auto index = static_cast<std::size_t>(script);
-    std::optional<TTF_Font*>& probe = probes[index];
+    std::optional<TTF_Font*>& probe = Probes[index];
     if (!probe) {
       probe = nullptr;
-      if (!ttfReady) return nullptr;
-      const std::vector<FontFace>& chain = chains[index];
+      if (!TtfReady) return nullptr;
+      const std::vector<FontFace>& chain = Chains[index];
       std::string failures;
       for (std::size_t i = 0; i < chain.size() && !*probe; ++i) {
         const FontFace& face = chain[i];
@@ -165,7 +165,7 @@ struct FontLibrary::State {
                       ("'" + face.Name + "' at " + face.Path + " does not open: " + TTF_GetError());
           continue;
         }
-        chosen[index] = i;
+        Chosen[index] = i;
         if (!failures.empty())
           ReportLine() << "fonts: font " << failures << "; '" << face.Name << "' at " << face.Path << " draws instead";
       }
@@ -173,7 +173,7 @@ struct FontLibrary::State {
         ReportLine() << "fonts: no font for this script opens (" << (failures.empty() ? "none is known" : failures)
                      << "); its texts are not drawn";
     }
-    return *probe ? &chains[index][chosen[index]] : nullptr;
+    return *probe ? &Chains[index][Chosen[index]] : nullptr;
   }
 
   // The script's font at a size and weight; a chain without a font that opens has none (said once).
@@ -182,24 +182,24 @@ struct FontLibrary::State {
     if (!face) return nullptr;
     const int index = static_cast<int>(script);
     const auto key = std::make_tuple(index, size, bold);
-    if (auto it = open.find(key); it != open.end()) return it->second;
+    if (auto it = Open.find(key); it != Open.end()) return it->second;
     const bool ownBold = bold && !face->BoldPath.empty();
     const std::string& path = ownBold ? face->BoldPath : face->Path;
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, 0);
     if (!font) {
       ReportLine() << "fonts: font '" << face->Name << "' at " << path << " does not open: " << TTF_GetError();
-      open[key] = nullptr;
+      Open[key] = nullptr;
       return nullptr;
     }
     if (const char* tag = SHAPING_SCRIPTS[static_cast<std::size_t>(index)]) TTF_SetFontScriptName(font, tag);
     // A family without a bold file is drawn thicker by SDL_ttf.
     if (bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    open[key] = font;
+    Open[key] = font;
     return font;
   }
 
   bool Provides(FontScript script, std::uint32_t cp) {
-    return Settle(script) && TTF_GlyphIsProvided32(*probes[static_cast<std::size_t>(script)], cp);
+    return Settle(script) && TTF_GlyphIsProvided32(*Probes[static_cast<std::size_t>(script)], cp);
   }
 };
 
@@ -209,8 +209,8 @@ std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> FontLibrary::InstalledChain
   for (int i = 0; i < FONT_SCRIPT_COUNT; ++i) {
     auto& chain = chains[static_cast<std::size_t>(i)];
     for (const FontFamily& family : Families()[static_cast<std::size_t>(i)]) {
-      FontFace face{static_cast<FontScript>(i), family.name, Locate(family.path, family.name, "Regular"), {}};
-      if (family.boldPath) face.BoldPath = Locate(family.boldPath, family.name, "Bold");
+      FontFace face{static_cast<FontScript>(i), family.Name, Locate(family.Path, family.Name, "Regular"), {}};
+      if (family.BoldPath) face.BoldPath = Locate(family.BoldPath, family.Name, "Bold");
       chain.push_back(std::move(face));
     }
     if (!fallback.empty()) chain.push_back({static_cast<FontScript>(i), "sans-serif", fallback, {}});
@@ -222,24 +222,24 @@ FontLibrary::FontLibrary() : FontLibrary(InstalledChains()) {}
 
 FontLibrary::FontLibrary(std::array<std::vector<FontFace>, FONT_SCRIPT_COUNT> chains) : S(std::make_unique<State>()) {
   // TTF_Init counts its callers, so several libraries may live at once.
-  S->ttfReady = TTF_Init() == 0;
-  if (!S->ttfReady) ReportLine() << "fonts: SDL_ttf did not start: " << TTF_GetError();
-  S->chains = std::move(chains);
-  for (std::size_t i = 0; i < S->chains.size(); ++i) {
-    const auto& chain = S->chains[i];
+  S->TtfReady = TTF_Init() == 0;
+  if (!S->TtfReady) ReportLine() << "fonts: SDL_ttf did not start: " << TTF_GetError();
+  S->Chains = std::move(chains);
+  for (std::size_t i = 0; i < S->Chains.size(); ++i) {
+    const auto& chain = S->Chains[i];
     const auto installed = std::find_if(chain.begin(), chain.end(), [](const FontFace& f) { return !f.Path.empty(); });
-    S->chosen[i] = installed == chain.end() ? 0 : static_cast<std::size_t>(installed - chain.begin());
+    S->Chosen[i] = installed == chain.end() ? 0 : static_cast<std::size_t>(installed - chain.begin());
   }
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : S->open) {
+  for (auto& [key, font] : S->Open) {
     if (font) TTF_CloseFont(font);
   }
-  for (const std::optional<TTF_Font*>& probe : S->probes) {
+  for (const std::optional<TTF_Font*>& probe : S->Probes) {
     if (probe && *probe) TTF_CloseFont(*probe);
   }
-  if (S->ttfReady) TTF_Quit();
+  if (S->TtfReady) TTF_Quit();
 }
 
 FontScript FontLibrary::ScriptFor(std::string_view language) {
@@ -274,8 +274,8 @@ const char* FontLibrary::LanguageForText(std::string_view utf8) {
 const FontFace& FontLibrary::Face(FontScript script) const {
   static const FontFace none;
   const auto index = static_cast<std::size_t>(script);
-  const auto& chain = S->chains[index];
-  return S->chosen[index] < chain.size() ? chain[S->chosen[index]] : none;
+  const auto& chain = S->Chains[index];
+  return S->Chosen[index] < chain.size() ? chain[S->Chosen[index]] : none;
 }
 
 std::optional<std::vector<FontRun>> FontLibrary::Runs(std::string_view utf8, std::string_view language) {
@@ -349,23 +349,23 @@ RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view la
   int ascent = 0;
   int descent = 0;
   for (const RunPicture& p : pictures) {
-    width += p.width;
-    ascent = std::max(ascent, p.ascent);
-    descent = std::max(descent, p.height - p.ascent);
+    width += p.Width;
+    ascent = std::max(ascent, p.Ascent);
+    descent = std::max(descent, p.Height - p.Ascent);
   }
   const int height = ascent + descent;
   std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   int x = 0;
   for (const RunPicture& p : pictures) {
-    const int top = ascent - p.ascent;
-    for (int y = 0; y < p.height; ++y) {
+    const int top = ascent - p.Ascent;
+    for (int y = 0; y < p.Height; ++y) {
       std::memcpy(
           line.data() +
               (static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4,
-          p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4,
-          static_cast<std::size_t>(p.width) * 4);
+          p.Rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.Width) * 4,
+          static_cast<std::size_t>(p.Width) * 4);
     }
-    x += p.width;
+    x += p.Width;
   }
 
   const int outline = std::clamp(style.OutlinePixels, 0, MAX_OUTLINE);
@@ -379,7 +379,7 @@ RasterisedText FontLibrary::Rasterise(std::string_view utf8, std::string_view la
 }
 
 int FontLibrary::OpenFontCount() const {
-  return static_cast<int>(std::count_if(S->open.begin(), S->open.end(), [](const auto& e) { return e.second; }));
+  return static_cast<int>(std::count_if(S->Open.begin(), S->Open.end(), [](const auto& e) { return e.second; }));
 }
 
 }  // namespace engine

@@ -41,57 +41,57 @@ constexpr float SHADOW_NORMAL_OFFSET_TEXELS = 1.5f;
 constexpr float REDUCED_RENDER_SCALE = 0.5f;
 
 struct Vertex {
-  glm::vec3 position;
-  glm::vec3 normal;
-  glm::vec2 uv;
+  glm::vec3 Position;
+  glm::vec3 Normal;
+  glm::vec2 Uv;
 };
 
 constexpr std::uint32_t NO_MESH = ~0u;
 
 struct MeshSlot {
-  GLuint vao = 0;
-  GLuint vbo = 0;
-  GLuint ibo = 0;
-  GLsizei indexCount = 0;
-  std::uint32_t coarser = NO_MESH;  // drawn instead at CoarserBelow pixels of round radius or less
-  float coarserBelow = 0.0f;
+  GLuint Vao = 0;
+  GLuint Vbo = 0;
+  GLuint Ibo = 0;
+  GLsizei IndexCount = 0;
+  std::uint32_t Coarser = NO_MESH;  // drawn instead at CoarserBelow pixels of round radius or less
+  float CoarserBelow = 0.0f;
 };
 
 struct TextureSlot {
-  GLuint texture = 0;
+  GLuint Texture = 0;
   glm::ivec2 Size{0};
 };
 
 struct MeshInstanceData {
-  glm::mat4 model;
-  glm::vec4 colour;
-  glm::vec4 emission;  // w = 1 when unlit
+  glm::mat4 Model;
+  glm::vec4 Colour;
+  glm::vec4 Emission;  // w = 1 when unlit
 };
 
 struct BillboardData {
-  glm::vec4 positionWidth;
-  glm::vec4 colour;
-  glm::vec4 height;
+  glm::vec4 PositionWidth;
+  glm::vec4 Colour;
+  glm::vec4 Height;
 };
 
 struct UiData {
-  glm::vec4 rect;
-  glm::vec4 uvRect;
-  glm::vec4 colour;
-  glm::vec4 fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount, z = radial start (turns), w = +1 clockwise
-  glm::vec4 source{0.0f};  // x = 1: from the text atlas (texture unit 1), else from unit 0
+  glm::vec4 Rect;
+  glm::vec4 UvRect;
+  glm::vec4 Colour;
+  glm::vec4 Fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount, z = radial start (turns), w = +1 clockwise
+  glm::vec4 Source{0.0f};  // x = 1: from the text atlas (texture unit 1), else from unit 0
 };
 
 // What a UI instance draws from on texture unit 0; text-atlas instances draw with any of them.
 constexpr GLuint ANY_TEXTURE = ~0u;
 
 struct Program {
-  GLuint id = 0;
-  std::unordered_map<std::string, GLint> locations;
+  GLuint Id = 0;
+  std::unordered_map<std::string, GLint> Locations;
 
   GLint Uniform(const std::string& name) {
-    auto it = locations.find(name);
-    if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name.c_str())).first;
+    auto it = Locations.find(name);
+    if (it == Locations.end()) it = Locations.emplace(name, glGetUniformLocation(Id, name.c_str())).first;
     return it->second;
   }
 };
@@ -146,13 +146,13 @@ GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::
 
 // An offscreen picture: colour texture and, for the 3D pass, a depth buffer.
 struct Target {
-  GLuint fbo = 0;
+  GLuint Fbo = 0;
   GLuint colour = 0;
-  GLuint depth = 0;
+  GLuint Depth = 0;
   glm::ivec2 Size{0};
 
   void Ensure(glm::ivec2 size, bool withDepth) {
-    if (fbo && size == Size && (depth != 0) == withDepth) return;
+    if (Fbo && size == Size && (Depth != 0) == withDepth) return;
     Destroy();
     Size = size;
     glGenTextures(1, &colour);
@@ -162,14 +162,14 @@ struct Target {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenFramebuffers(1, &Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     if (withDepth) {
-      glGenRenderbuffers(1, &depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glGenRenderbuffers(1, &Depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, Depth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, Depth);
     }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -179,10 +179,10 @@ struct Target {
   }
 
   void Destroy() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (Fbo) glDeleteFramebuffers(1, &Fbo);
     if (colour) glDeleteTextures(1, &colour);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    fbo = colour = depth = 0;
+    if (Depth) glDeleteRenderbuffers(1, &Depth);
+    Fbo = colour = Depth = 0;
     Size = glm::ivec2(0);
   }
 };
@@ -226,29 +226,29 @@ RenderQuality ChosenQuality() {
 
 // A shadow map with about one texel for each pixel the shadow box's middle covers on the screen.
 int FittedShadowMapSize(const RenderFrame& frame, glm::ivec2 picture) {
-  constexpr int fittedMax = ShadowSettings::FITTED_MAX;
+  constexpr int fittedMax = ShadowSettings::FittedMax;
   const ShadowFrustum unit = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, 1);
   const glm::vec3 middle = 0.5f * (frame.Shadows.BoxMin + frame.Shadows.BoxMax);
   const float w = (frame.Camera.Projection * frame.Camera.View * glm::vec4(middle, 1.0f)).w;
   if (!unit.Valid || !(w > 1e-6f)) return fittedMax;
   const float pixelsPerUnit = std::abs(frame.Camera.Projection[1][1]) * 0.5f * static_cast<float>(picture.y) / w;
   const float texels = unit.TexelWorldSize * pixelsPerUnit;  // the box's extent seen from the light, in pixels
-  int edge = ShadowSettings::FITTED_MIN;
+  int edge = ShadowSettings::FittedMin;
   while (edge < fittedMax && static_cast<float>(edge) < texels) edge *= 2;
   return edge;
 }
 
 struct MeshItem {
-  std::uint32_t mesh;
-  GLuint texture;
-  float viewDepth;  // view-space z of the instance's origin (more negative is farther)
-  MeshInstanceData data;
+  std::uint32_t Mesh;
+  GLuint Texture;
+  float ViewDepth;  // view-space z of the instance's origin (more negative is farther)
+  MeshInstanceData Data;
 };
 
 // An opaque instance as the shadow map sees it: it may be drawn coarser there than on the screen.
 struct CasterItem {
-  std::uint32_t mesh;
-  MeshInstanceData data;
+  std::uint32_t Mesh;
+  MeshInstanceData Data;
 };
 
 }  // namespace
@@ -276,77 +276,77 @@ struct FrameRenderer::State {
   GLuint white = 0;
 
   // Mesh programs by [textured][lighting].
-  Program meshPrograms[2][3];
-  Program depthProgram, billboardProgram;
-  Program uiPrograms[shaders::UI_VARIANTS];  // by what the quads ask of their pixels (shaders::UI_SPRITES, ...)
+  Program MeshPrograms[2][3];
+  Program DepthProgram, BillboardProgram;
+  Program UiPrograms[shaders::UI_VARIANTS];  // by what the quads ask of their pixels (shaders::UI_SPRITES, ...)
   RenderQuality quality = RenderQuality::Full;
-  float scale = 1.0f;
+  float Scale = 1.0f;
   // At the reduced quality each run of meshes goes to the driver as soon as it is issued: a driver that
   // rasterises on threads of its own then fills the pixels of one run while this thread shades the
   // vertices of the next, instead of starting on the pixels when the whole frame is in.
-  bool flushRuns = false;
+  bool FlushRuns = false;
   // Full-screen materials by source text; Id 0 marks a source that failed (reported once).
-  std::unordered_map<std::string, Program> fullscreenPrograms;
+  std::unordered_map<std::string, Program> FullscreenPrograms;
 
-  GLuint quadVao = 0, quadVbo = 0, emptyVao = 0;
-  GLuint meshInstanceVbo = 0, billboardVbo = 0, uiVbo = 0;
-  GLuint shadowFbo = 0, shadowMap = 0;
-  int shadowSize = 0;
+  GLuint QuadVao = 0, QuadVbo = 0, EmptyVao = 0;
+  GLuint MeshInstanceVbo = 0, BillboardVbo = 0, UiVbo = 0;
+  GLuint ShadowFbo = 0, ShadowMap = 0;
+  int ShadowSize = 0;
 
-  Target scene, final;
-  Target* shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
+  Target Scene, Final;
+  Target* Shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
   glm::ivec2 Picture{0};    // the size it is shown at
-  Target stretched;         // the picture stretched to Picture, for reading back
+  Target Stretched;         // the picture stretched to Picture, for reading back
   // Stretches a smaller picture: drawn, which a software driver does in a fraction of a scaled blit.
-  FullscreenMaterial stretchMaterial{
+  FullscreenMaterial StretchMaterial{
       "stretch", "void main() { FragColour = texture(SourceImage, ScreenUv); }", {}, {}, {}};
   // Where the picture goes in the window; a window of size 0 is the picture's own size.
-  glm::ivec2 window{0}, offset{0};
+  glm::ivec2 Window{0}, Offset{0};
   glm::vec4 fill{0.0f, 0.0f, 0.0f, 1.0f};
   FrameStats Stats;
 
-  FontLibrary fontLib;
-  TextCache texts{fontLib};
-  std::vector<DrawnText> drawn;
-  std::unique_ptr<SpriteAtlas> sprites;
-  std::vector<UiData> uiInstances;
-  std::vector<GLuint> uiTextures;     // texture unit 0 of each instance, or ANY_TEXTURE
-  std::vector<std::uint8_t> uiNeeds;  // what each instance asks of its pixels
+  FontLibrary FontLib;
+  TextCache texts{FontLib};
+  std::vector<DrawnText> Drawn;
+  std::unique_ptr<SpriteAtlas> Sprites;
+  std::vector<UiData> UiInstances;
+  std::vector<GLuint> UiTextures;     // texture unit 0 of each instance, or ANY_TEXTURE
+  std::vector<std::uint8_t> UiNeeds;  // what each instance asks of its pixels
 
   std::vector<MeshItem> opaque, transparent;
-  std::vector<CasterItem> casters;
-  std::vector<MeshInstanceData> instanceData;
+  std::vector<CasterItem> Casters;
+  std::vector<MeshInstanceData> InstanceData;
 
   ~State() {
     for (std::uint32_t index = 0; index < meshes.SlotCount(); ++index) {
       if (!meshes.IsLive(index)) continue;
       MeshSlot& m = meshes[index];
-      glDeleteVertexArrays(1, &m.vao);
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ibo);
+      glDeleteVertexArrays(1, &m.Vao);
+      glDeleteBuffers(1, &m.Vbo);
+      glDeleteBuffers(1, &m.Ibo);
     }
     for (std::uint32_t index = 0; index < Textures.SlotCount(); ++index) {
-      if (Textures.IsLive(index)) glDeleteTextures(1, &Textures[index].texture);
+      if (Textures.IsLive(index)) glDeleteTextures(1, &Textures[index].Texture);
     }
-    for (auto& [source, program] : fullscreenPrograms) {
-      if (program.id) glDeleteProgram(program.id);
+    for (auto& [source, program] : FullscreenPrograms) {
+      if (program.Id) glDeleteProgram(program.Id);
     }
-    for (Program* p : {&meshPrograms[0][0], &meshPrograms[0][1], &meshPrograms[0][2], &meshPrograms[1][0],
-                       &meshPrograms[1][1], &meshPrograms[1][2], &depthProgram, &billboardProgram}) {
-      if (p->id) glDeleteProgram(p->id);
+    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[0][2], &MeshPrograms[1][0],
+                       &MeshPrograms[1][1], &MeshPrograms[1][2], &DepthProgram, &BillboardProgram}) {
+      if (p->Id) glDeleteProgram(p->Id);
     }
-    for (Program& p : uiPrograms)
-      if (p.id) glDeleteProgram(p.id);
+    for (Program& p : UiPrograms)
+      if (p.Id) glDeleteProgram(p.Id);
     glDeleteTextures(1, &white);
-    glDeleteVertexArrays(1, &quadVao);
-    glDeleteVertexArrays(1, &emptyVao);
-    GLuint buffers[] = {quadVbo, meshInstanceVbo, billboardVbo, uiVbo};
+    glDeleteVertexArrays(1, &QuadVao);
+    glDeleteVertexArrays(1, &EmptyVao);
+    GLuint buffers[] = {QuadVbo, MeshInstanceVbo, BillboardVbo, UiVbo};
     glDeleteBuffers(4, buffers);
-    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    if (shadowMap) glDeleteTextures(1, &shadowMap);
-    scene.Destroy();
-    final.Destroy();
-    stretched.Destroy();
+    if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
+    if (ShadowMap) glDeleteTextures(1, &ShadowMap);
+    Scene.Destroy();
+    Final.Destroy();
+    Stretched.Destroy();
   }
 
   const MeshSlot* LiveMesh(MeshHandle handle) const { return meshes.Find(handle.Index, handle.Generation); }
@@ -356,7 +356,7 @@ struct FrameRenderer::State {
   // White for none; white and counted for a handle that is no longer live.
   GLuint ResolveTexture(TextureHandle handle) {
     if (!handle) return white;
-    if (const TextureSlot* slot = LiveTexture(handle)) return slot->texture;
+    if (const TextureSlot* slot = LiveTexture(handle)) return slot->Texture;
     ++Stats.StaleTextures;
     return white;
   }
@@ -379,21 +379,21 @@ struct FrameRenderer::State {
   void DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture);
 
   void BindMeshInstances(std::size_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstanceData));
     const auto base = static_cast<GLintptr>(firstInstance * sizeof(MeshInstanceData));
     for (GLuint c = 0; c < 4; ++c) SetFloatAttribute(3 + c, 4, stride, base + static_cast<GLintptr>(16 * c));
-    SetFloatAttribute(7, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, colour)));
-    SetFloatAttribute(8, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, emission)));
+    SetFloatAttribute(7, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, Colour)));
+    SetFloatAttribute(8, 4, stride, base + static_cast<GLintptr>(offsetof(MeshInstanceData, Emission)));
   }
 };
 
 MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<std::uint32_t> fixedIndex) {
   std::vector<Vertex> vertices(mesh.Positions.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i].position = mesh.Positions[i];
-    vertices[i].normal = mesh.Normals.empty() ? glm::vec3(0.0f) : mesh.Normals[i];
-    vertices[i].uv = mesh.Uvs.empty() ? glm::vec2(0.0f) : mesh.Uvs[i];
+    vertices[i].Position = mesh.Positions[i];
+    vertices[i].Normal = mesh.Normals.empty() ? glm::vec3(0.0f) : mesh.Normals[i];
+    vertices[i].Uv = mesh.Uvs.empty() ? glm::vec2(0.0f) : mesh.Uvs[i];
   }
   if (mesh.Normals.empty()) {
     // Smooth normals: each vertex sums the area-weighted normals of its triangles.
@@ -401,14 +401,14 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
       Vertex& a = vertices[mesh.Indices[t]];
       Vertex& b = vertices[mesh.Indices[t + 1]];
       Vertex& c = vertices[mesh.Indices[t + 2]];
-      const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
-      a.normal += n;
-      b.normal += n;
-      c.normal += n;
+      const glm::vec3 n = glm::cross(b.Position - a.Position, c.Position - a.Position);
+      a.Normal += n;
+      b.Normal += n;
+      c.Normal += n;
     }
     for (Vertex& v : vertices) {
-      const float length = glm::length(v.normal);
-      v.normal = length > 1e-12f ? v.normal / length : glm::vec3(0, 1, 0);
+      const float length = glm::length(v.Normal);
+      v.Normal = length > 1e-12f ? v.Normal / length : glm::vec3(0, 1, 0);
     }
   }
 
@@ -420,33 +420,33 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
     index = meshes.Insert();
   }
   MeshSlot& slot = meshes[index];
-  glGenVertexArrays(1, &slot.vao);
-  glBindVertexArray(slot.vao);
-  glGenBuffers(1, &slot.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+  glGenVertexArrays(1, &slot.Vao);
+  glBindVertexArray(slot.Vao);
+  glGenBuffers(1, &slot.Vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, slot.Vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-  glGenBuffers(1, &slot.ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.ibo);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, Uv)));
+  glGenBuffers(1, &slot.Ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.Ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(std::uint32_t)),
                mesh.Indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
-  slot.indexCount = static_cast<GLsizei>(mesh.Indices.size());
+  slot.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
   return MeshHandle{index, meshes.GenerationAt(index)};
 }
 
 TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const std::uint8_t* rgba, bool repeat) {
   const std::uint32_t index = Textures.Insert();
   TextureSlot& slot = Textures[index];
-  glGenTextures(1, &slot.texture);
-  glBindTexture(GL_TEXTURE_2D, slot.texture);
+  glGenTextures(1, &slot.Texture);
+  glBindTexture(GL_TEXTURE_2D, slot.Texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -460,12 +460,12 @@ TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const st
 }
 
 void FrameRenderer::State::EnsureShadowMap(int size) {
-  if (shadowMap && shadowSize == size) return;
-  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-  if (shadowMap) glDeleteTextures(1, &shadowMap);
-  shadowSize = size;
-  glGenTextures(1, &shadowMap);
-  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  if (ShadowMap && ShadowSize == size) return;
+  if (ShadowFbo) glDeleteFramebuffers(1, &ShadowFbo);
+  if (ShadowMap) glDeleteTextures(1, &ShadowMap);
+  ShadowSize = size;
+  glGenTextures(1, &ShadowMap);
+  glBindTexture(GL_TEXTURE_2D, ShadowMap);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   // Hardware comparison with linear filtering: each lookup is already a 2x2 percentage-closer filter.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -474,34 +474,34 @@ void FrameRenderer::State::EnsureShadowMap(int size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+  glGenFramebuffers(1, &ShadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowMap, 0);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
 }
 
 Program* FrameRenderer::State::FullscreenProgram(const FullscreenMaterial& material) {
-  auto it = fullscreenPrograms.find(material.FragmentSource);
-  if (it == fullscreenPrograms.end()) {
+  auto it = FullscreenPrograms.find(material.FragmentSource);
+  if (it == FullscreenPrograms.end()) {
     std::string log;
     Program program;
-    program.id = LinkProgram(shaders::FULLSCREEN_VERTEX,
+    program.Id = LinkProgram(shaders::FULLSCREEN_VERTEX,
                              std::string(shaders::FULLSCREEN_PRELUDE) + material.FragmentSource, log);
-    if (!program.id) {
+    if (!program.Id) {
       ReportLine() << "renderer: full-screen material '" << material.Name
                    << "' refused, drawing the picture plainly: " << log;
     }
-    it = fullscreenPrograms.emplace(material.FragmentSource, std::move(program)).first;
+    it = FullscreenPrograms.emplace(material.FragmentSource, std::move(program)).first;
   }
-  return it->second.id ? &it->second : nullptr;
+  return it->second.Id ? &it->second : nullptr;
 }
 
 void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
-  EnsureShadowMap(shadowSize);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, shadowSize, shadowSize);
+  EnsureShadowMap(ShadowSize);
+  glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+  glViewport(0, 0, ShadowSize, ShadowSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -510,22 +510,22 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
   glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(SHADOW_SLOPE_BIAS, SHADOW_CONSTANT_BIAS);
-  glUseProgram(depthProgram.id);
-  glUniformMatrix4fv(depthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
+  glUseProgram(DepthProgram.Id);
+  glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
   // The casters' instances follow the opaque and transparent ones; depth needs no texture, so one
   // draw for each mesh.
   const std::size_t firstCaster = opaque.size() + transparent.size();
   std::size_t i = 0;
-  while (i < casters.size()) {
+  while (i < Casters.size()) {
     std::size_t end = i + 1;
-    while (end < casters.size() && casters[end].mesh == casters[i].mesh) ++end;
-    const MeshSlot& mesh = meshes[casters[i].mesh];
-    glBindVertexArray(mesh.vao);
+    while (end < Casters.size() && Casters[end].Mesh == Casters[i].Mesh) ++end;
+    const MeshSlot& mesh = meshes[Casters[i].Mesh];
+    glBindVertexArray(mesh.Vao);
     BindMeshInstances(firstCaster + i);
     const auto count = static_cast<GLsizei>(end - i);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++Stats.Shadow.DrawCalls;
-    Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.indexCount / 3) * count;
+    Stats.Shadow.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
     i = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -533,7 +533,7 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
 
 void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrustum& frustum) {
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
-  const float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+  const float texel = ShadowSize > 0 ? 1.0f / static_cast<float>(ShadowSize) : 0.0f;
   const float spread =
       std::isfinite(frame.Shadows.SoftnessTexels) ? std::clamp(frame.Shadows.SoftnessTexels, 0.0f, 8.0f) / 1.5f : 1.0f;
   glm::vec3 toLight = -frame.Light.Direction;
@@ -543,8 +543,8 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   // of smooth low-poly shapes and flat ground is the same, at a fraction of the work per pixel.
   const int lighting = frustum.Valid ? 1 : quality == RenderQuality::Reduced ? 2 : 0;
   for (int textured = 0; textured < 2; ++textured) {
-    Program& program = meshPrograms[textured][lighting];
-    glUseProgram(program.id);
+    Program& program = MeshPrograms[textured][lighting];
+    glUseProgram(program.Id);
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
     glUniform1f(program.Uniform("uNormalOffset"), frustum.TexelWorldSize * SHADOW_NORMAL_OFFSET_TEXELS);
@@ -557,24 +557,24 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
     glUniform1i(program.Uniform("uShadowMap"), 1);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, frustum.Valid ? shadowMap : 0);
+  glBindTexture(GL_TEXTURE_2D, frustum.Valid ? ShadowMap : 0);
   glActiveTexture(GL_TEXTURE0);
 
   auto drawRuns = [&](const std::vector<MeshItem>& items, std::size_t firstInstance, PassStats& stats) {
     std::size_t i = 0;
     while (i < items.size()) {
       std::size_t end = i + 1;
-      while (end < items.size() && items[end].mesh == items[i].mesh && items[end].texture == items[i].texture) ++end;
-      const MeshSlot& mesh = meshes[items[i].mesh];
-      glUseProgram(meshPrograms[items[i].texture != white ? 1 : 0][lighting].id);
-      glBindVertexArray(mesh.vao);
+      while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
+      const MeshSlot& mesh = meshes[items[i].Mesh];
+      glUseProgram(MeshPrograms[items[i].Texture != white ? 1 : 0][lighting].Id);
+      glBindVertexArray(mesh.Vao);
       BindMeshInstances(firstInstance + i);
-      glBindTexture(GL_TEXTURE_2D, items[i].texture);
+      glBindTexture(GL_TEXTURE_2D, items[i].Texture);
       const auto count = static_cast<GLsizei>(end - i);
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, count);
       ++stats.DrawCalls;
-      stats.Triangles += static_cast<std::int64_t>(mesh.indexCount / 3) * count;
-      if (flushRuns) glFlush();
+      stats.Triangles += static_cast<std::int64_t>(mesh.IndexCount / 3) * count;
+      if (FlushRuns) glFlush();
       i = end;
     }
   };
@@ -602,9 +602,9 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
 void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
   if (frame.Billboards.empty()) return;
   struct Item {
-    float depth;
-    GLuint texture;
-    BillboardData data;
+    float Depth;
+    GLuint Texture;
+    BillboardData Data;
   };
   std::vector<Item> items;
   items.reserve(frame.Billboards.size());
@@ -614,31 +614,31 @@ void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
     items.push_back(
         {depth, ResolveTexture(b.Texture), {glm::vec4(b.Position, b.Size.x), b.Colour, glm::vec4(b.Size.y, 0, 0, 0)}});
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.Depth < b.Depth; });
   std::vector<BillboardData> data;
   data.reserve(items.size());
-  for (const Item& item : items) data.push_back(item.data);
-  UploadStream(billboardVbo, data.data(), data.size() * sizeof(BillboardData));
+  for (const Item& item : items) data.push_back(item.Data);
+  UploadStream(BillboardVbo, data.data(), data.size() * sizeof(BillboardData));
 
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
   const glm::mat4 cameraToWorld = glm::inverse(frame.Camera.View);
-  glUseProgram(billboardProgram.id);
-  glUniformMatrix4fv(billboardProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(billboardProgram.Uniform("uCameraRight"), 1, glm::value_ptr(glm::vec3(cameraToWorld[0])));
-  glUniform3fv(billboardProgram.Uniform("uCameraUp"), 1, glm::value_ptr(glm::vec3(cameraToWorld[1])));
-  glUniform1i(billboardProgram.Uniform("uTexture"), 0);
-  glBindVertexArray(quadVao);
+  glUseProgram(BillboardProgram.Id);
+  glUniformMatrix4fv(BillboardProgram.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(BillboardProgram.Uniform("uCameraRight"), 1, glm::value_ptr(glm::vec3(cameraToWorld[0])));
+  glUniform3fv(BillboardProgram.Uniform("uCameraUp"), 1, glm::value_ptr(glm::vec3(cameraToWorld[1])));
+  glUniform1i(BillboardProgram.Uniform("uTexture"), 0);
+  glBindVertexArray(QuadVao);
   const auto stride = static_cast<GLsizei>(sizeof(BillboardData));
   std::size_t i = 0;
   while (i < items.size()) {
     std::size_t end = i + 1;
-    while (end < items.size() && items[end].texture == items[i].texture) ++end;
-    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    while (end < items.size() && items[end].Texture == items[i].Texture) ++end;
+    glBindBuffer(GL_ARRAY_BUFFER, BillboardVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(BillboardData));
     SetFloatAttribute(3, 4, stride, base);
     SetFloatAttribute(4, 4, stride, base + 16);
     SetFloatAttribute(5, 4, stride, base + 32);
-    glBindTexture(GL_TEXTURE_2D, items[i].texture);
+    glBindTexture(GL_TEXTURE_2D, items[i].Texture);
     const auto count = static_cast<GLsizei>(end - i);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     ++Stats.Billboards.DrawCalls;
@@ -654,7 +654,7 @@ void FrameRenderer::State::BeginFullscreen(Program& program, const Target& sourc
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(program.id);
+  glUseProgram(program.Id);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, source.colour);
   glUniform1i(program.Uniform("SourceImage"), 0);
@@ -663,8 +663,8 @@ void FrameRenderer::State::BeginFullscreen(Program& program, const Target& sourc
 bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 size) {
   Program* program = FullscreenProgram(*frame.ImagePass);
   if (!program) return false;
-  final.Ensure(size, false);
-  BeginFullscreen(*program, scene, final.fbo, glm::ivec2(0), size);
+  Final.Ensure(size, false);
+  BeginFullscreen(*program, Scene, Final.Fbo, glm::ivec2(0), size);
   glUniform2f(program->Uniform("SourceSize"), static_cast<float>(size.x), static_cast<float>(size.y));
   for (const auto& [name, value] : frame.ImagePass->Vectors) {
     glUniform4fv(program->Uniform(name), 1, glm::value_ptr(value));
@@ -678,7 +678,7 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
     ++unit;
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(emptyVao);
+  glBindVertexArray(EmptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++Stats.ImagePass.DrawCalls;
   Stats.ImagePass.Triangles += 1;
@@ -686,25 +686,25 @@ bool FrameRenderer::State::DrawImagePass(const RenderFrame& frame, glm::ivec2 si
 }
 
 void FrameRenderer::State::Stretch(const Target& from, GLuint to, glm::ivec2 at, glm::ivec2 size) {
-  Program* program = FullscreenProgram(stretchMaterial);
+  Program* program = FullscreenProgram(StretchMaterial);
   glBindFramebuffer(GL_FRAMEBUFFER, to);
   if (!program) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Fbo);
     glBlitFramebuffer(0, 0, from.Size.x, from.Size.y, at.x, at.y, at.x + size.x, at.y + size.y, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     return;
   }
   BeginFullscreen(*program, from, to, at, size);
-  glBindVertexArray(emptyVao);
+  glBindVertexArray(EmptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture) {
-  drawn.clear();
+  Drawn.clear();
   if (frame.Ui.empty()) return;
-  std::vector<UiData>& data = uiInstances;
-  std::vector<GLuint>& textures = uiTextures;
-  std::vector<std::uint8_t>& needs = uiNeeds;
+  std::vector<UiData>& data = UiInstances;
+  std::vector<GLuint>& textures = UiTextures;
+  std::vector<std::uint8_t>& needs = UiNeeds;
   data.clear();
   textures.clear();
   needs.clear();
@@ -724,14 +724,14 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       glm::vec4 uv = quad->UvRect;
       GLuint texture = ResolveTexture(quad->Texture);
       if (texture == white) {
-        uv = sprites->White();
-        texture = sprites->Texture();
+        uv = Sprites->White();
+        texture = Sprites->Texture();
       } else if (const TextureSlot* slot = LiveTexture(quad->Texture)) {
         const std::uint64_t key = (std::uint64_t{quad->Texture.Index} << 32) | quad->Texture.Generation;
-        if (const std::optional<glm::vec4> place = sprites->Place(key, slot->texture, slot->Size)) {
+        if (const std::optional<glm::vec4> place = Sprites->Place(key, slot->Texture, slot->Size)) {
           const glm::vec2 origin(place->x, place->y), span(place->z - place->x, place->w - place->y);
           uv = glm::vec4(origin + glm::vec2(uv.x, uv.y) * span, origin + glm::vec2(uv.z, uv.w) * span);
-          texture = sprites->Texture();
+          texture = Sprites->Texture();
         }
       }
       const bool plain = ResolveTexture(quad->Texture) == white;
@@ -764,23 +764,23 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       const float alpha = std::isfinite(text.Colour.a) ? std::clamp(text.Colour.a, 0.0f, 1.0f) : 1.0f;
       data.push_back(
           {rect, found.Uv, glm::vec4(1, 1, 1, alpha), glm::vec4(0.0f), glm::vec4(found.InAtlas ? 1.0f : 0.0f)});
-      drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
+      Drawn.push_back({static_cast<std::size_t>(&item - frame.Ui.data()), rect, found.Padding});
       textures.push_back(found.InAtlas ? ANY_TEXTURE : found.Texture);
       needs.push_back(found.InAtlas ? shaders::UI_TEXTS : shaders::UI_SPRITES);
     }
   }
   if (data.empty()) return;
-  sprites->Finish();
-  UploadStream(uiVbo, data.data(), data.size() * sizeof(UiData));
+  Sprites->Finish();
+  UploadStream(UiVbo, data.data(), data.size() * sizeof(UiData));
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.Fbo);
   glViewport(0, 0, target.Size.x, target.Size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (Program& program : uiPrograms) {
-    glUseProgram(program.id);
+  for (Program& program : UiPrograms) {
+    glUseProgram(program.Id);
     glUniform2f(program.Uniform("uScreenSize"), static_cast<float>(picture.x), static_cast<float>(picture.y));
     glUniform1i(program.Uniform("uTexture"), 0);
     glUniform1i(program.Uniform("uTexts"), 1);
@@ -788,7 +788,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, texts.AtlasTexture() ? texts.AtlasTexture() : white);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(quadVao);
+  glBindVertexArray(QuadVao);
   const auto stride = static_cast<GLsizei>(sizeof(UiData));
   // One draw for each run of instances that agree on texture unit 0: with images and texts in the
   // atlases, a whole screen of canvases is one run, drawn in order, with the shader variant that does
@@ -812,8 +812,8 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
         std::any_of(needs.begin() + static_cast<std::ptrdiff_t>(i), needs.begin() + static_cast<std::ptrdiff_t>(end),
                     [](std::uint8_t n) { return (n & sampling) == 0; }))
       runNeeds |= shaders::UI_SPRITES;
-    glUseProgram(uiPrograms[runNeeds].id);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glUseProgram(UiPrograms[runNeeds].Id);
+    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(UiData));
     for (GLuint a = 0; a < 5; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
     glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? white : texture);
@@ -841,33 +841,33 @@ FrameRendererCreation FrameRenderer::Create() {
   renderer->SetQuality(ChosenQuality());
 
   struct Source {
-    Program* target;
-    std::string vertex;
-    std::string fragment;
-    const char* name;
+    Program* Target;
+    std::string Vertex;
+    std::string Fragment;
+    const char* Name;
   };
   using shaders::MeshVariant;
   const Source sources[] = {
-      {&s.meshPrograms[0][0], MeshVariant(shaders::MESH_VERTEX, false, false),
+      {&s.MeshPrograms[0][0], MeshVariant(shaders::MESH_VERTEX, false, false),
        MeshVariant(shaders::MESH_FRAGMENT, false, false), "mesh"},
-      {&s.meshPrograms[0][1], MeshVariant(shaders::MESH_VERTEX, false, true),
+      {&s.MeshPrograms[0][1], MeshVariant(shaders::MESH_VERTEX, false, true),
        MeshVariant(shaders::MESH_FRAGMENT, false, true), "shadowed mesh"},
-      {&s.meshPrograms[1][0], MeshVariant(shaders::MESH_VERTEX, true, false),
+      {&s.MeshPrograms[1][0], MeshVariant(shaders::MESH_VERTEX, true, false),
        MeshVariant(shaders::MESH_FRAGMENT, true, false), "textured mesh"},
-      {&s.meshPrograms[1][1], MeshVariant(shaders::MESH_VERTEX, true, true),
+      {&s.MeshPrograms[1][1], MeshVariant(shaders::MESH_VERTEX, true, true),
        MeshVariant(shaders::MESH_FRAGMENT, true, true), "textured shadowed mesh"},
-      {&s.meshPrograms[0][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, false, false),
+      {&s.MeshPrograms[0][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, false, false),
        MeshVariant(shaders::VERTEX_LIT_FRAGMENT, false, false), "vertex-lit mesh"},
-      {&s.meshPrograms[1][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false),
+      {&s.MeshPrograms[1][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false),
        MeshVariant(shaders::VERTEX_LIT_FRAGMENT, true, false), "textured vertex-lit mesh"},
-      {&s.depthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
-      {&s.billboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
+      {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
+      {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
   };
   for (const Source& source : sources) {
     std::string log;
-    source.target->id = LinkProgram(source.vertex, source.fragment, log);
-    if (!source.target->id) {
-      const std::string reason = std::string("renderer: the ") + source.name + " shader does not build: " + log;
+    source.Target->Id = LinkProgram(source.Vertex, source.Fragment, log);
+    if (!source.Target->Id) {
+      const std::string reason = std::string("renderer: the ") + source.Name + " shader does not build: " + log;
       Report(reason);
       return {nullptr, reason};
     }
@@ -875,8 +875,8 @@ FrameRendererCreation FrameRenderer::Create() {
 
   for (int needs = 0; needs < shaders::UI_VARIANTS; ++needs) {
     std::string log;
-    s.uiPrograms[needs].id = LinkProgram(shaders::UI_VERTEX, shaders::UiVariant(needs), log);
-    if (!s.uiPrograms[needs].id) {
+    s.UiPrograms[needs].Id = LinkProgram(shaders::UI_VERTEX, shaders::UiVariant(needs), log);
+    if (!s.UiPrograms[needs].Id) {
       const std::string reason = "renderer: the ui shader does not build: " + log;
       Report(reason);
       return {nullptr, reason};
@@ -889,8 +889,8 @@ FrameRendererCreation FrameRenderer::Create() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  s.sprites = std::make_unique<SpriteAtlas>();
-  s.sprites->BlendMipLevels(s.quality == RenderQuality::Full);
+  s.Sprites = std::make_unique<SpriteAtlas>();
+  s.Sprites->BlendMipLevels(s.quality == RenderQuality::Full);
 
   for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
     s.StoreMesh(MeshBuilder::Primitive(static_cast<PrimitiveKind>(kind)), static_cast<std::uint32_t>(kind));
@@ -905,20 +905,20 @@ FrameRendererCreation FrameRenderer::Create() {
   }
 
   const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  glGenVertexArrays(1, &s.quadVao);
-  glBindVertexArray(s.quadVao);
-  glGenBuffers(1, &s.quadVbo);
-  glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
+  glGenVertexArrays(1, &s.QuadVao);
+  glBindVertexArray(s.QuadVao);
+  glGenBuffers(1, &s.QuadVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.QuadVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
-  glGenVertexArrays(1, &s.emptyVao);
+  glGenVertexArrays(1, &s.EmptyVao);
   glBindVertexArray(0);
   GLuint streams[3];
   glGenBuffers(3, streams);
-  s.meshInstanceVbo = streams[0];
-  s.billboardVbo = streams[1];
-  s.uiVbo = streams[2];
+  s.MeshInstanceVbo = streams[0];
+  s.BillboardVbo = streams[1];
+  s.UiVbo = streams[2];
   return {std::move(renderer), {}};
 }
 
@@ -959,12 +959,12 @@ MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name
 void FrameRenderer::ReleaseMesh(MeshHandle mesh) {
   if (!S->LiveMesh(mesh) || mesh.Index < PRIMITIVE_KIND_COUNT) return;
   MeshSlot& slot = S->meshes[mesh.Index];
-  glDeleteVertexArrays(1, &slot.vao);
-  glDeleteBuffers(1, &slot.vbo);
-  glDeleteBuffers(1, &slot.ibo);
+  glDeleteVertexArrays(1, &slot.Vao);
+  glDeleteBuffers(1, &slot.Vbo);
+  glDeleteBuffers(1, &slot.Ibo);
   S->meshes.Erase(mesh.Index);
   for (std::uint32_t index = 0; index < S->meshes.SlotCount(); ++index)
-    if (S->meshes[index].coarser == mesh.Index) S->meshes[index].coarser = NO_MESH;
+    if (S->meshes[index].Coarser == mesh.Index) S->meshes[index].Coarser = NO_MESH;
 }
 
 bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != nullptr; }
@@ -972,8 +972,8 @@ bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != 
 void FrameRenderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixelRadius) {
   if (!S->LiveMesh(mesh) || !S->LiveMesh(coarser) || mesh == coarser || !(belowPixelRadius > 0.0f)) return;
   MeshSlot& slot = S->meshes[mesh.Index];
-  slot.coarser = coarser.Index;
-  slot.coarserBelow = belowPixelRadius;
+  slot.Coarser = coarser.Index;
+  slot.CoarserBelow = belowPixelRadius;
 }
 
 TextureHandle FrameRenderer::DecodeTexture(std::string_view bytes, std::string_view name) {
@@ -1016,9 +1016,9 @@ TextureHandle FrameRenderer::UploadTexture(int width, int height, std::span<cons
 
 void FrameRenderer::ReleaseTexture(TextureHandle texture) {
   if (!S->LiveTexture(texture)) return;
-  S->sprites->Forget((std::uint64_t{texture.Index} << 32) | texture.Generation);
+  S->Sprites->Forget((std::uint64_t{texture.Index} << 32) | texture.Generation);
   TextureSlot& slot = S->Textures[texture.Index];
-  glDeleteTextures(1, &slot.texture);
+  glDeleteTextures(1, &slot.Texture);
   S->Textures.Erase(texture.Index);
 }
 
@@ -1032,14 +1032,14 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   s.Stats = {};
   const glm::ivec2 picture = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
   // What is drawn: the picture, or a smaller one stretched over it.
-  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(picture) * s.scale)), glm::ivec2(1));
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(picture) * s.Scale)), glm::ivec2(1));
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
 
   ShadowFrustum frustum;
   if (frame.Shadows.Enabled && s.quality == RenderQuality::Full) {
-    s.shadowSize = std::clamp(frame.Shadows.MapSize > 0 ? frame.Shadows.MapSize : FittedShadowMapSize(frame, size),
+    s.ShadowSize = std::clamp(frame.Shadows.MapSize > 0 ? frame.Shadows.MapSize : FittedShadowMapSize(frame, size),
                               MIN_SHADOW_MAP, MAX_SHADOW_MAP);
-    frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.shadowSize);
+    frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.ShadowSize);
   }
   // Pixels per world unit at a view depth w: the projection's vertical scale over half the picture.
   const float pixelsPerUnit = std::abs(frame.Camera.Projection[1][1]) * 0.5f * static_cast<float>(size.y);
@@ -1047,11 +1047,11 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
 
   s.opaque.clear();
   s.transparent.clear();
-  s.casters.clear();
+  s.Casters.clear();
   // The coarsest mesh of the chain from `mesh` that still looks round at `seen` pixels (or texels) of
   // round radius.
   const auto coarsest = [&s](std::uint32_t mesh, float seen) {
-    while (s.meshes[mesh].coarser != NO_MESH && seen <= s.meshes[mesh].coarserBelow) mesh = s.meshes[mesh].coarser;
+    while (s.meshes[mesh].Coarser != NO_MESH && seen <= s.meshes[mesh].CoarserBelow) mesh = s.meshes[mesh].Coarser;
     return mesh;
   };
   for (const MeshInstance& instance : frame.Meshes) {
@@ -1064,7 +1064,7 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
     const bool transparent = m.Transparent || m.BaseColour.a < 1.0f;
     const bool casts = m.CastsShadow && !transparent;
     std::uint32_t meshIndex = instance.Mesh.Index, casterIndex = instance.Mesh.Index;
-    if (mesh->coarser != NO_MESH) {
+    if (mesh->Coarser != NO_MESH) {
       // The screen and the shadow map each get the coarsest mesh that looks round to them. Shadow
       // outlines are softened over three texels, so a stray of a texel does not show there: the map
       // asks half as much.
@@ -1081,32 +1081,32 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
                   (frame.Camera.View * instance.Model[3]).z,
                   {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
     (transparent ? s.transparent : s.opaque).push_back(item);
-    if (casts && frustum.Valid) s.casters.push_back({casterIndex, item.data});
+    if (casts && frustum.Valid) s.Casters.push_back({casterIndex, item.Data});
   }
   s.Stats.MeshInstances = static_cast<int>(s.opaque.size() + s.transparent.size());
   std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.texture < b.texture;
+    if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
+    return a.Texture < b.Texture;
   });
-  std::sort(s.casters.begin(), s.casters.end(),
-            [](const CasterItem& a, const CasterItem& b) { return a.mesh < b.mesh; });
+  std::sort(s.Casters.begin(), s.Casters.end(),
+            [](const CasterItem& a, const CasterItem& b) { return a.Mesh < b.Mesh; });
   std::stable_sort(s.transparent.begin(), s.transparent.end(),
-                   [](const MeshItem& a, const MeshItem& b) { return a.viewDepth < b.viewDepth; });
-  s.instanceData.clear();
-  for (const MeshItem& item : s.opaque) s.instanceData.push_back(item.data);
-  for (const MeshItem& item : s.transparent) s.instanceData.push_back(item.data);
-  for (const CasterItem& item : s.casters) s.instanceData.push_back(item.data);
-  UploadStream(s.meshInstanceVbo, s.instanceData.data(), s.instanceData.size() * sizeof(MeshInstanceData));
+                   [](const MeshItem& a, const MeshItem& b) { return a.ViewDepth < b.ViewDepth; });
+  s.InstanceData.clear();
+  for (const MeshItem& item : s.opaque) s.InstanceData.push_back(item.Data);
+  for (const MeshItem& item : s.transparent) s.InstanceData.push_back(item.Data);
+  for (const CasterItem& item : s.Casters) s.InstanceData.push_back(item.Data);
+  UploadStream(s.MeshInstanceVbo, s.InstanceData.data(), s.InstanceData.size() * sizeof(MeshInstanceData));
 
-  if (frustum.Valid && !s.casters.empty()) {
+  if (frustum.Valid && !s.Casters.empty()) {
     s.DrawShadows(frustum);
-    s.Stats.ShadowMapSize = s.shadowSize;
+    s.Stats.ShadowMapSize = s.ShadowSize;
   } else {
     frustum = {};
   }
 
-  s.scene.Ensure(size, true);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.scene.fbo);
+  s.Scene.Ensure(size, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.Scene.Fbo);
   glViewport(0, 0, size.x, size.y);
   const glm::vec4 clear = frame.Camera.ClearColour;
   glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -1116,19 +1116,19 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   s.DrawBillboards(frame);
   glDepthMask(GL_TRUE);
   // The scene's last pixels are filled while the UI's quads are gathered.
-  if (s.flushRuns) glFlush();
+  if (s.FlushRuns) glFlush();
 
-  Target* shown = &s.scene;
-  if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.final;
+  Target* shown = &s.Scene;
+  if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.Final;
   s.DrawUi(frame, *shown, picture);
-  s.shown = shown;
+  s.Shown = shown;
   s.Picture = picture;
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->Fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const glm::ivec2 at = s.offset;
-  if (s.window.x > picture.x || s.window.y > picture.y) {
-    glViewport(0, 0, s.window.x, s.window.y);
+  const glm::ivec2 at = s.Offset;
+  if (s.Window.x > picture.x || s.Window.y > picture.y) {
+    glViewport(0, 0, s.Window.x, s.Window.y);
     glClearColor(s.fill.r, s.fill.g, s.fill.b, s.fill.a);
     glClear(GL_COLOR_BUFFER_BIT);
   }
@@ -1146,25 +1146,25 @@ const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
 RenderQuality FrameRenderer::Quality() const { return S->quality; }
 void FrameRenderer::SetQuality(RenderQuality quality) {
   S->quality = quality;
-  S->scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
-  S->flushRuns = quality == RenderQuality::Reduced;
-  if (S->sprites) S->sprites->BlendMipLevels(quality == RenderQuality::Full);
+  S->Scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
+  S->FlushRuns = quality == RenderQuality::Reduced;
+  if (S->Sprites) S->Sprites->BlendMipLevels(quality == RenderQuality::Full);
 }
 
-float FrameRenderer::RenderScale() const { return S->scale; }
+float FrameRenderer::RenderScale() const { return S->Scale; }
 void FrameRenderer::SetRenderScale(float scale) {
-  S->scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+  S->Scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
 PixelImage FrameRenderer::ReadPixels() const {
   PixelImage image;
-  if (!S->shown) return image;
-  const Target* shown = S->shown;
+  if (!S->Shown) return image;
+  const Target* shown = S->Shown;
   if (shown->Size != S->Picture) {
     // Stretched as the window shows it.
-    Target& stretched = S->stretched;
+    Target& stretched = S->Stretched;
     stretched.Ensure(S->Picture, false);
-    S->Stretch(*shown, stretched.fbo, glm::ivec2(0), stretched.Size);
+    S->Stretch(*shown, stretched.Fbo, glm::ivec2(0), stretched.Size);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shown = &stretched;
   }
@@ -1172,7 +1172,7 @@ PixelImage FrameRenderer::ReadPixels() const {
   image.Width = target.Size.x;
   image.Height = target.Size.y;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -1187,28 +1187,28 @@ PixelImage FrameRenderer::ReadPixels() const {
 }
 
 void FrameRenderer::Present(glm::ivec2 window, glm::ivec2 offset, glm::vec4 fill) {
-  S->window = glm::max(window, glm::ivec2(0));
-  S->offset = glm::max(offset, glm::ivec2(0));
+  S->Window = glm::max(window, glm::ivec2(0));
+  S->Offset = glm::max(offset, glm::ivec2(0));
   S->fill = fill;
 }
 
 PixelImage FrameRenderer::ReadWindowPixels() const {
   PixelImage picture = ReadPixels();
   const State& s = *S;
-  if (picture.Rgba.empty() || (s.window.x <= picture.Width && s.window.y <= picture.Height)) return picture;
+  if (picture.Rgba.empty() || (s.Window.x <= picture.Width && s.Window.y <= picture.Height)) return picture;
   PixelImage window;
-  window.Width = std::max(s.window.x, picture.Width);
-  window.Height = std::max(s.window.y, picture.Height);
+  window.Width = std::max(s.Window.x, picture.Width);
+  window.Height = std::max(s.Window.y, picture.Height);
   const glm::u8vec4 fill(glm::clamp(s.fill, 0.0f, 1.0f) * 255.0f + 0.5f);
   window.Rgba.resize(static_cast<std::size_t>(window.Width) * static_cast<std::size_t>(window.Height) * 4);
   for (std::size_t i = 0; i < window.Rgba.size(); i += 4) std::memcpy(&window.Rgba[i], &fill, 4);
   // Rows run from the top here, the offset from the bottom.
-  const int top = window.Height - s.offset.y - picture.Height;
+  const int top = window.Height - s.Offset.y - picture.Height;
   const std::size_t row = static_cast<std::size_t>(picture.Width) * 4;
   for (int y = 0; y < picture.Height; ++y) {
     const int to = top + y;
-    if (to < 0 || to >= window.Height || s.offset.x + picture.Width > window.Width) continue;
-    std::memcpy(window.Rgba.data() + (static_cast<std::size_t>(to) * window.Width + s.offset.x) * 4,
+    if (to < 0 || to >= window.Height || s.Offset.x + picture.Width > window.Width) continue;
+    std::memcpy(window.Rgba.data() + (static_cast<std::size_t>(to) * window.Width + s.Offset.x) * 4,
                 picture.Rgba.data() + static_cast<std::size_t>(y) * row, row);
   }
   return window;
@@ -1232,10 +1232,10 @@ bool FrameRenderer::Screenshot(const std::string& path) const {
   return saved;
 }
 
-FontLibrary& FrameRenderer::Fonts() { return S->fontLib; }
+FontLibrary& FrameRenderer::Fonts() { return S->FontLib; }
 
 TextCache& FrameRenderer::Texts() { return S->texts; }
-const std::vector<DrawnText>& FrameRenderer::DrawnTexts() const { return S->drawn; }
+const std::vector<DrawnText>& FrameRenderer::DrawnTexts() const { return S->Drawn; }
 
 void FrameRenderer::WaitIdle() { glFinish(); }
 

@@ -14,45 +14,45 @@
 namespace engine {
 
 MeshHandle GpuResources::ShapeMesh(std::string_view name) {
-  for (const auto& [shape, handle] : shapes)
+  for (const auto& [shape, handle] : Shapes)
     if (shape == name) return handle;
   MeshHandle handle;
   if (const MeshData* mesh = MeshRenderer::BuiltInMesh(name)) {
-    handle = gpu.UploadMesh(*mesh, name);
+    handle = Gpu.UploadMesh(*mesh, name);
     // Round shapes far away are drawn with fewer sides: the same outline to half a pixel.
     MeshHandle finer = handle;
     for (const CoarserMesh& level : MeshBuilder::CoarserMeshes(name)) {
-      const MeshHandle coarser = gpu.UploadMesh(level.Mesh, name);
-      gpu.SetCoarserMesh(finer, coarser, level.MaxPixelRadius);
+      const MeshHandle coarser = Gpu.UploadMesh(level.Mesh, name);
+      Gpu.SetCoarserMesh(finer, coarser, level.MaxPixelRadius);
       finer = coarser;
     }
   } else {
     ReportRenderProblem("mesh renderer shape \"" + std::string(name) + "\" is not a built-in shape; not drawn");
   }
-  shapes.emplace_back(std::string(name), handle);
+  Shapes.emplace_back(std::string(name), handle);
   return handle;
 }
 
 TextureHandle GpuResources::Texture(std::string_view path) {
-  auto it = textures.find(path);
-  if (it != textures.end()) return it->second;
+  auto it = Textures.find(path);
+  if (it != Textures.end()) return it->second;
   TextureHandle handle;
   try {
     const std::string bytes = World::Current().Service<AssetDatabase>().ReadText(ContentPath(path));
-    handle = gpu.DecodeTexture(bytes, ContentPath(path));
+    handle = Gpu.DecodeTexture(bytes, ContentPath(path));
   } catch (const ContentError& e) {
     ReportRenderProblem(std::string("image ") + e.what());
   }
-  textures.emplace(std::string(path), handle);
+  Textures.emplace(std::string(path), handle);
   return handle;
 }
 
-glm::ivec2 GpuResources::TextureSize(TextureHandle texture) const { return gpu.TextureSize(texture); }
+glm::ivec2 GpuResources::TextureSize(TextureHandle texture) const { return Gpu.TextureSize(texture); }
 
 TextureHandle GpuResources::ParticleTexture() {
-  if (particle) return *particle;
+  if (Particle) return *Particle;
   // White with an alpha that falls off smoothly from the centre to the rim.
-  constexpr int n = PARTICLE_TEXTURE_SIZE;
+  constexpr int n = ParticleTextureSize;
   std::vector<std::uint8_t> rgba(static_cast<size_t>(n * n * 4), 255);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
@@ -62,20 +62,20 @@ TextureHandle GpuResources::ParticleTexture() {
       rgba[static_cast<size_t>((y * n + x) * 4 + 3)] =
           static_cast<std::uint8_t>(std::lround(255.0f * std::min(1.0f, 2.0f * t)));
     }
-  particle = gpu.UploadTexture(n, n, rgba, "particle dot");
-  return *particle;
+  Particle = Gpu.UploadTexture(n, n, rgba, "particle dot");
+  return *Particle;
 }
 
 const std::string* GpuResources::ShaderSource(std::string_view path) {
-  auto it = shaders.find(path);
-  if (it == shaders.end()) {
+  auto it = Shaders.find(path);
+  if (it == Shaders.end()) {
     std::optional<std::string> source;
     try {
       source = World::Current().Service<AssetDatabase>().ReadText(ContentPath(path));
     } catch (const ContentError& e) {
       ReportRenderProblem(std::string("shader ") + e.what());
     }
-    it = shaders.emplace(std::string(path), std::move(source)).first;
+    it = Shaders.emplace(std::string(path), std::move(source)).first;
   }
   return it->second ? &*it->second : nullptr;
 }

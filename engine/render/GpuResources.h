@@ -15,7 +15,7 @@ class FrameRenderer;
 // them all when it goes.
 class GpuResources : public RenderResources {
  public:
-  explicit GpuResources(FrameRenderer& renderer) : gpu(renderer) {}
+  explicit GpuResources(FrameRenderer& renderer) : Gpu(renderer) {}
 
   MeshHandle ShapeMesh(std::string_view name) override;
   TextureHandle Texture(std::string_view path) override;
@@ -23,14 +23,14 @@ class GpuResources : public RenderResources {
   TextureHandle ParticleTexture() override;
   const std::string* ShaderSource(std::string_view path) override;
 
-  static constexpr int PARTICLE_TEXTURE_SIZE = 32;
+  static constexpr int ParticleTextureSize = 32;
 
  private:
-  FrameRenderer& gpu;
-  std::vector<std::pair<std::string, MeshHandle>> shapes;  // a few entries: searched in order
-  StringMap<TextureHandle> textures;
-  StringMap<std::optional<std::string>> shaders;
-  std::optional<TextureHandle> particle;
+  FrameRenderer& Gpu;
+  std::vector<std::pair<std::string, MeshHandle>> Shapes;  // a few entries: searched in order
+  StringMap<TextureHandle> Textures;
+  StringMap<std::optional<std::string>> Shaders;
+  std::optional<TextureHandle> Particle;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 void Graphics::Blit(const RenderTexture& source, RenderTexture& destination, const Material* material) {
   if (source.kind() != RenderTexture::Kind::CameraPicture || destination.kind() != RenderTexture::Kind::Screen) return;
-  destination.through = material;
+  destination.Through = material;
 }
 
 }  // namespace engine

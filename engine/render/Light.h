@@ -12,21 +12,21 @@ namespace engine {
 class Light : public Behaviour {
  public:
   Color color{};
-  float intensity = 1.0f;
-  Color ambient{0.35f, 0.35f, 0.4f, 1.0f};  // added to every lit surface; alpha unused
-  bool shadows = true;
+  float Intensity = 1.0f;
+  Color Ambient{0.35f, 0.35f, 0.4f, 1.0f};  // added to every lit surface; alpha unused
+  bool Shadows = true;
   // The world box whose contents cast and receive shadows (the battlefield and a few metres above it).
-  glm::vec3 shadowBoxMin{-20.0f, -1.0f, -50.0f};
-  glm::vec3 shadowBoxMax{20.0f, 6.0f, 50.0f};
+  glm::vec3 ShadowBoxMin{-20.0f, -1.0f, -50.0f};
+  glm::vec3 ShadowBoxMax{20.0f, 6.0f, 50.0f};
 
   template <class V>
   void Fields(V& v) {
     v("color", color);
-    v("intensity", intensity);
-    v("ambient", ambient);
-    v("shadows", shadows);
-    v("shadowBoxMin", shadowBoxMin);
-    v("shadowBoxMax", shadowBoxMax);
+    v("intensity", Intensity);
+    v("ambient", Ambient);
+    v("shadows", Shadows);
+    v("shadowBoxMin", ShadowBoxMin);
+    v("shadowBoxMax", ShadowBoxMax);
   }
 
   void OnEnable() override;
@@ -35,7 +35,7 @@ class Light : public Behaviour {
  private:
   friend class RenderSystem;
   // Its place in the render system's list while enabled (UINT32_MAX otherwise).
-  std::uint32_t renderListIndex = UINT32_MAX;
+  std::uint32_t RenderListIndex = UINT32_MAX;
 };
 
 }  // namespace engine

@@ -16,20 +16,20 @@ namespace engine {
 class Material : public Asset {
  public:
   Color color{};
-  std::string texture;  // image path under assets/, or empty
-  bool unlit = false;
-  bool transparent = false;
-  float emission = 0.0f;  // 0..1 of the base colour added regardless of light
-  std::string shader;     // fragment shader path under assets/ for full-screen passes, or empty
+  std::string Texture;  // image path under assets/, or empty
+  bool Unlit = false;
+  bool Transparent = false;
+  float Emission = 0.0f;  // 0..1 of the base colour added regardless of light
+  std::string Shader;     // fragment shader path under assets/ for full-screen passes, or empty
 
   template <class V>
   void Fields(V& v) {
     v("color", color);
-    v("texture", texture);
-    v("unlit", unlit);
-    v("transparent", transparent);
-    v("emission", emission);
-    v("shader", shader);
+    v("texture", Texture);
+    v("unlit", Unlit);
+    v("transparent", Transparent);
+    v("emission", Emission);
+    v("shader", Shader);
   }
 };
 

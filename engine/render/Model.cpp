@@ -17,8 +17,8 @@ namespace {
 using namespace content_json;
 
 struct PrimitiveName {
-  const char* name;
-  PrimitiveKind kind;
+  const char* Name;
+  PrimitiveKind Kind;
 };
 
 // The shapes a model part may take; quads, discs and rings are for effects, not models.
@@ -57,9 +57,9 @@ struct ModelParser {
     const Json* parts = Optional(root, "parts");
     if (!parts) Refuse("parts", "is missing");
     if (!parts->is_array() || parts->empty()) Refuse("parts", "must be a non-empty array");
-    if (parts->size() > Model::MAX_PARTS) {
+    if (parts->size() > Model::MaxParts) {
       Refuse("parts", "holds " + std::to_string(parts->size()) + " parts; a model has at most " +
-                          std::to_string(Model::MAX_PARTS));
+                          std::to_string(Model::MaxParts));
     }
     for (std::size_t i = 0; i < parts->size(); ++i) {
       model.ModelParts.push_back(ReadPart((*parts)[i], "parts[" + std::to_string(i) + "]", model));
@@ -89,11 +89,11 @@ struct ModelParser {
     if (!primitive->is_string()) Refuse(where + ".primitive", "must be a string");
     const std::string kind = primitive->get<std::string>();
     const auto found = std::find_if(MODEL_PRIMITIVES.begin(), MODEL_PRIMITIVES.end(),
-                                    [&](const PrimitiveName& p) { return kind == p.name; });
+                                    [&](const PrimitiveName& p) { return kind == p.Name; });
     if (found == MODEL_PRIMITIVES.end()) {
       Refuse(where + ".primitive", "unknown primitive '" + kind + "' (box, sphere, cylinder, capsule, cone)");
     }
-    out.Primitive = found->kind;
+    out.Primitive = found->Kind;
 
     if (const Json* parent = Optional(part, "parent")) {
       if (!parent->is_string()) Refuse(where + ".parent", "must be a part name");
@@ -161,7 +161,7 @@ std::vector<PartTransform> Model::RestPose() const {
 ClipBinding Model::Bind(const AnimationClip& clip) const {
   ClipBinding binding;
   for (const PartTrack& track : clip.Tracks()) {
-    const int part = FindPart(track.part);
+    const int part = FindPart(track.Part);
     binding.PartOfTrack.push_back(part);
     if (part < 0) ++binding.Unbound;
   }
@@ -175,9 +175,9 @@ void Model::ApplyClip(const ClipBinding& binding, std::span<const PartPose> samp
     const int part = binding.PartOfTrack[t];
     if (part < 0 || static_cast<std::size_t>(part) >= pose.size()) continue;
     PartTransform& target = pose[static_cast<std::size_t>(part)];
-    if (sample[t].position) target.Position = *sample[t].position;
-    if (sample[t].rotation) target.Rotation = *sample[t].rotation;
-    if (sample[t].scale) target.Scale = *sample[t].scale;
+    if (sample[t].Position) target.Position = *sample[t].Position;
+    if (sample[t].Rotation) target.Rotation = *sample[t].Rotation;
+    if (sample[t].Scale) target.Scale = *sample[t].Scale;
   }
 }
 

@@ -60,7 +60,7 @@ class Model {
  public:
   // Every part of every unit is an instance drawn each frame, and a clip is bound part by part: a
   // low-poly model needs a few dozen parts, and a file with more than this is refused.
-  static constexpr std::size_t MAX_PARTS = 256;
+  static constexpr std::size_t MaxParts = 256;
 
   // File format:
   //   { "name": "humanoid",

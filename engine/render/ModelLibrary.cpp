@@ -29,7 +29,7 @@ const T* LoadOnce(StringMap<std::optional<T>>& cache, std::string_view path, con
 }  // namespace
 
 const ModelLibrary::Entry* ModelLibrary::FindModel(std::string_view path) {
-  return LoadOnce(models, path, "model", [](const AssetDatabase& database, const std::string& relative) {
+  return LoadOnce(Models, path, "model", [](const AssetDatabase& database, const std::string& relative) {
     Model model = Model::Load(database, relative);
     std::vector<PartTransform> rest = model.RestPose();
     return Entry{std::move(model), std::move(rest)};
@@ -37,15 +37,15 @@ const ModelLibrary::Entry* ModelLibrary::FindModel(std::string_view path) {
 }
 
 const AnimationClip* ModelLibrary::FindClip(std::string_view path) {
-  return LoadOnce(clips, path, "clip", [](const AssetDatabase& database, const std::string& relative) {
+  return LoadOnce(Clips, path, "clip", [](const AssetDatabase& database, const std::string& relative) {
     return AnimationClip::Load(database, relative);
   });
 }
 
 const ClipBinding& ModelLibrary::Binding(const Model& model, const AnimationClip& clip) {
   const auto key = std::make_pair(&model, &clip);
-  auto it = bindings.find(key);
-  if (it == bindings.end()) it = bindings.emplace(key, model.Bind(clip)).first;
+  auto it = Bindings.find(key);
+  if (it == Bindings.end()) it = Bindings.emplace(key, model.Bind(clip)).first;
   return it->second;
 }
 

@@ -38,9 +38,9 @@ class ModelLibrary {
   const ClipBinding& Binding(const Model& model, const AnimationClip& clip);
 
  private:
-  StringMap<std::optional<Entry>> models;
-  StringMap<std::optional<AnimationClip>> clips;
-  std::map<std::pair<const Model*, const AnimationClip*>, ClipBinding> bindings;
+  StringMap<std::optional<Entry>> Models;
+  StringMap<std::optional<AnimationClip>> Clips;
+  std::map<std::pair<const Model*, const AnimationClip*>, ClipBinding> Bindings;
 };
 
 }  // namespace engine

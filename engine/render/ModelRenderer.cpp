@@ -15,9 +15,9 @@ void ModelRenderer::OnDisable() {
 
 void ModelRenderer::AdvancePlayback(float deltaTime) {
   const Animator* animator = GetComponent<Animator>();
-  if (!animator || !animator->controller || !animator->IsActiveAndEnabled()) {
-    following = false;
-    playingState.clear();
+  if (!animator || !animator->Controller || !animator->IsActiveAndEnabled()) {
+    Following = false;
+    PlayingState.clear();
     playingClip.clear();
     clipTime = 0.0f;
     return;
@@ -25,16 +25,16 @@ void ModelRenderer::AdvancePlayback(float deltaTime) {
   const std::string_view state = animator->CurrentStateName();
   const float normalized = animator->NormalizedTime();
   // A state entered again (an attack after an attack) starts its time over.
-  const bool entered = !following || state != playingState || normalized < lastNormalized;
-  following = true;
-  lastNormalized = normalized;
+  const bool entered = !Following || state != PlayingState || normalized < LastNormalized;
+  Following = true;
+  LastNormalized = normalized;
   if (!entered) {
     clipTime += deltaTime;
     return;
   }
-  playingState.assign(state);
-  const auto it = clips.find(playingState);
-  if (it == clips.end())
+  PlayingState.assign(state);
+  const auto it = Clips.find(PlayingState);
+  if (it == Clips.end())
     playingClip.clear();
   else
     playingClip = it->second;

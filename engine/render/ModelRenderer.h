@@ -16,20 +16,20 @@ namespace engine {
 // its path and the model is not drawn (or drawn at rest).
 class ModelRenderer : public Behaviour {
  public:
-  std::string model;  // path under assets/; a leading '@' is allowed
-  Color teamColor{};
-  std::map<std::string, std::string> clips;  // animator state name -> clip path
-  bool castShadows = true;
+  std::string Model;  // path under assets/; a leading '@' is allowed
+  Color TeamColor{};
+  std::map<std::string, std::string> Clips;  // animator state name -> clip path
+  bool CastShadows = true;
 
   template <class V>
   void Fields(V& v) {
-    v("model", model);
-    v("teamColor", teamColor);
-    v("clips", clips);
-    v("castShadows", castShadows);
+    v("model", Model);
+    v("teamColor", TeamColor);
+    v("clips", Clips);
+    v("castShadows", CastShadows);
   }
 
-  void SetTeamColor(Color c) { teamColor = c; }
+  void SetTeamColor(Color c) { TeamColor = c; }
   // The clip path playing now (empty at rest) and the seconds since it started.
   const std::string& PlayingClip() const { return playingClip; }
   float ClipTime() const { return clipTime; }
@@ -40,14 +40,14 @@ class ModelRenderer : public Behaviour {
   void AdvancePlayback(float deltaTime);
 
  private:
-  std::string playingState;
+  std::string PlayingState;
   std::string playingClip;  // empty at rest
   float clipTime = 0.0f;
-  float lastNormalized = 0.0f;
-  bool following = false;  // an animator's state has been seen
+  float LastNormalized = 0.0f;
+  bool Following = false;  // an animator's state has been seen
   friend class RenderSystem;
   // Its place in the render system's list while enabled (UINT32_MAX otherwise).
-  std::uint32_t renderListIndex = UINT32_MAX;
+  std::uint32_t RenderListIndex = UINT32_MAX;
 };
 
 }  // namespace engine

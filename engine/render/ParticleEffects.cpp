@@ -14,12 +14,12 @@ void ParticleEffects::Add(ParticleSystem& p) {
 void ParticleEffects::Remove(ParticleSystem& p) { std::erase(effects, &p); }
 
 void ParticleEffects::Advance(World& engine) {
-  if (!seeded) {
-    random.Seed(engine.Options().seed ^ SEED_SALT);
-    seeded = true;
+  if (!Seeded) {
+    Random.Seed(engine.Options().Seed ^ SeedSalt);
+    Seeded = true;
   }
-  const float dt = engine.GetClock().deltaTime;
-  for (size_t i = 0; i < effects.size(); ++i) effects[i]->Advance(dt, random);
+  const float dt = engine.GetClock().DeltaTime;
+  for (size_t i = 0; i < effects.size(); ++i) effects[i]->Advance(dt, Random);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class ParticleSystem;
 class ParticleEffects : public EngineSystem {
  public:
   // Seed salt: effects draw from a stream of their own, apart from the game's.
-  static constexpr uint64_t SEED_SALT = 0x5041525449434C45ull;
+  static constexpr uint64_t SeedSalt = 0x5041525449434C45ull;
 
   int Order() const override { return 20; }  // after animation and navigation agents
   void Advance(World& engine) override;
@@ -25,8 +25,8 @@ class ParticleEffects : public EngineSystem {
 
  private:
   std::vector<ParticleSystem*> effects;
-  RandomGenerator random;
-  bool seeded = false;
+  RandomGenerator Random;
+  bool Seeded = false;
 };
 
 }  // namespace engine

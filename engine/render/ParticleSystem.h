@@ -13,12 +13,12 @@ namespace engine {
 
 // One live particle, in world space.
 struct Particle {
-  glm::vec3 position{0.0f};
-  glm::vec3 velocity{0.0f};  // world units per second
-  float size = 1.0f;         // world units across
+  glm::vec3 Position{0.0f};
+  glm::vec3 Velocity{0.0f};  // world units per second
+  float Size = 1.0f;         // world units across
   Color color;
-  float age = 0.0f;       // seconds since it was emitted
-  float lifetime = 1.0f;  // seconds it lives in all
+  float Age = 0.0f;       // seconds since it was emitted
+  float Lifetime = 1.0f;  // seconds it lives in all
 };
 
 // A particle effect on a scene object: a cycle of `duration` seconds that emits a burst at its start
@@ -34,36 +34,36 @@ struct Particle {
 // the random numbers that the game draws.
 class ParticleSystem : public Behaviour {
  public:
-  static constexpr int MAX_POOL = 10000;
-  static constexpr float MIN_DURATION = 0.01f;
+  static constexpr int MaxPool = 10000;
+  static constexpr float MinDuration = 0.01f;
 
-  float duration = 1.0f;  // seconds of one emission cycle
-  bool looping = false;
-  float startLifetime = 1.0f;  // seconds
-  float startSpeed = 5.0f;     // world units per second
-  float startSize = 0.2f;      // world units
-  Color startColor;
-  float emissionRate = 10.0f;  // particles per second over the cycle
-  int burstCount = 0;          // particles at the start of every cycle
-  int maxParticles = 100;
-  float shapeAngle = 25.0f;  // degrees, 0..180
-  float shapeRadius = 0.0f;  // particles start anywhere within this distance of the object
-  bool playOnAwake = true;   // plays whenever its object becomes active
+  float Duration = 1.0f;  // seconds of one emission cycle
+  bool Looping = false;
+  float StartLifetime = 1.0f;  // seconds
+  float StartSpeed = 5.0f;     // world units per second
+  float StartSize = 0.2f;      // world units
+  Color StartColor;
+  float EmissionRate = 10.0f;  // particles per second over the cycle
+  int BurstCount = 0;          // particles at the start of every cycle
+  int MaxParticles = 100;
+  float ShapeAngle = 25.0f;  // degrees, 0..180
+  float ShapeRadius = 0.0f;  // particles start anywhere within this distance of the object
+  bool PlayOnAwake = true;   // plays whenever its object becomes active
 
   template <class V>
   void Fields(V& v) {
-    v("duration", duration);
-    v("looping", looping);
-    v("startLifetime", startLifetime);
-    v("startSpeed", startSpeed);
-    v("startSize", startSize);
-    v("startColor", startColor);
-    v("emissionRate", emissionRate);
-    v("burstCount", burstCount);
-    v("maxParticles", maxParticles);
-    v("shapeAngle", shapeAngle);
-    v("shapeRadius", shapeRadius);
-    v("playOnAwake", playOnAwake);
+    v("duration", Duration);
+    v("looping", Looping);
+    v("startLifetime", StartLifetime);
+    v("startSpeed", StartSpeed);
+    v("startSize", StartSize);
+    v("startColor", StartColor);
+    v("emissionRate", EmissionRate);
+    v("burstCount", BurstCount);
+    v("maxParticles", MaxParticles);
+    v("shapeAngle", ShapeAngle);
+    v("shapeRadius", ShapeRadius);
+    v("playOnAwake", PlayOnAwake);
   }
 
   // Starts the effect from the beginning: live particles are cleared and a new cycle begins in the
@@ -75,11 +75,11 @@ class ParticleSystem : public Behaviour {
   void Clear();
 
   // From Play until emission has ended and the last particle has died.
-  bool isPlaying() const { return emitting || count > 0; }
-  bool isEmitting() const { return emitting; }
-  int particleCount() const { return count; }
+  bool isPlaying() const { return Emitting || Count > 0; }
+  bool isEmitting() const { return Emitting; }
+  int particleCount() const { return Count; }
   // The live particles, in no particular order; valid until the next animation step.
-  std::span<const Particle> Particles() const { return {pool.data(), static_cast<size_t>(count)}; }
+  std::span<const Particle> Particles() const { return {Pool.data(), static_cast<size_t>(Count)}; }
 
   void OnEnable() override;
   // Deactivation stops the effect and clears it.
@@ -91,12 +91,12 @@ class ParticleSystem : public Behaviour {
   void Emit(int n, RandomGenerator& random);
   // Sizes the particle pool to maxParticles (clamped), when it is not that size already.
   void ReservePool();
-  std::vector<Particle> pool;
-  int count = 0;
-  bool emitting = false;
-  bool burstDue = false;
-  float cycleTime = 0.0f;  // seconds into the current cycle
-  float owed = 0.0f;       // fraction of a particle owed by the emission rate
+  std::vector<Particle> Pool;
+  int Count = 0;
+  bool Emitting = false;
+  bool BurstDue = false;
+  float CycleTime = 0.0f;  // seconds into the current cycle
+  float Owed = 0.0f;       // fraction of a particle owed by the emission rate
 };
 
 }  // namespace engine

@@ -44,8 +44,8 @@ struct ShadowSettings {
   // picture: about one texel for each pixel the box's middle covers on the screen (a power of two,
   // FITTED_MIN..FITTED_MAX), so a small window does not pay for a phone's sharpness.
   int MapSize = 0;
-  static constexpr int FITTED_MIN = 512;
-  static constexpr int FITTED_MAX = 2048;
+  static constexpr int FittedMin = 512;
+  static constexpr int FittedMax = 2048;
   // Radius of the soft edge in shadow-map texels (percentage-closer filtering over a square of taps).
   float SoftnessTexels = 1.5f;
 };

@@ -30,23 +30,23 @@ std::span<ModelRenderer* const> RenderSystem::ModelRenderers() const { return Co
 std::span<Light* const> RenderSystem::Lights() const { return Compacted(lights); }
 
 void RenderSystem::AttachRenderer(FrameRenderer* renderer) {
-  if (renderer == gpu) return;
-  gpu = renderer;
+  if (renderer == Gpu) return;
+  Gpu = renderer;
   gpuResources = renderer ? std::make_unique<GpuResources>(*renderer) : nullptr;
 }
 
 void RenderSystem::Advance(World& engine) {
-  const float dt = engine.GetClock().deltaTime;
+  const float dt = engine.GetClock().DeltaTime;
   // Playback may enable or disable renderers: walked by index, holes skipped.
   Compacted(modelRenderers);
-  for (size_t i = 0; i < modelRenderers.items.size(); ++i)
-    if (ModelRenderer* r = modelRenderers.items[i]) r->AdvancePlayback(dt);
+  for (size_t i = 0; i < modelRenderers.Items.size(); ++i)
+    if (ModelRenderer* r = modelRenderers.Items[i]) r->AdvancePlayback(dt);
 }
 
 void RenderSystem::Render(World&) {
-  if (!gpu) return;
+  if (!Gpu) return;
   BuildFrame(*gpuResources);
-  gpu->Draw(frame);
+  Gpu->Draw(Frame);
 }
 
 const RenderFrame& RenderSystem::BuildFrame(RenderResources& resources) {
@@ -54,17 +54,17 @@ const RenderFrame& RenderSystem::BuildFrame(RenderResources& resources) {
   const glm::ivec2 screen{Screen::Width(), Screen::Height()};
   SceneFrameBuilder::Drawables drawables{MeshRenderers(), ModelRenderers(), Lights(), {}};
   if (auto* effects = engine.FindService<ParticleEffects>()) drawables.Particles = effects->Effects();
-  const Camera* camera = sceneBuilder.Build(drawables, screen, resources, models, frame);
+  const Camera* camera = SceneBuilder.Build(drawables, screen, resources, models, Frame);
 
-  frame.ImagePass = nullptr;
+  Frame.ImagePass = nullptr;
   if (camera) ChooseImagePass(*camera, resources);
 
-  frame.Ui.clear();
+  Frame.Ui.clear();
   if (auto* events = engine.FindService<EventSystem>()) {
-    const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
-    canvasBuilder.Build(events->Canvases(), camera ? &viewProjection : nullptr, screen, resources, frame.Ui);
+    const glm::mat4 viewProjection = Frame.Camera.Projection * Frame.Camera.View;
+    CanvasBuilder.Build(events->Canvases(), camera ? &viewProjection : nullptr, screen, resources, Frame.Ui);
   }
-  return frame;
+  return Frame;
 }
 
 void RenderSystem::ChooseImagePass(const Camera& camera, RenderResources& resources) {
@@ -74,19 +74,19 @@ void RenderSystem::ChooseImagePass(const Camera& camera, RenderResources& resour
     if (auto* effect = dynamic_cast<ImageEffect*>(component.get()); effect && effect->IsActiveAndEnabled())
       effect->OnRenderImage(source, destination);
   const Material* material = destination.CopiedThrough();
-  if (!material || material->shader.empty()) return;
-  const std::string* shader = resources.ShaderSource(material->shader);
+  if (!material || material->Shader.empty()) return;
+  const std::string* shader = resources.ShaderSource(material->Shader);
   if (!shader) return;
-  imagePass.Name = material->path.empty() ? material->shader : material->path;
+  imagePass.Name = material->Path.empty() ? material->Shader : material->Path;
   if (imagePass.FragmentSource != *shader) imagePass.FragmentSource = *shader;
   const Color c = material->color;
-  imagePass.Vectors["Colour"] = {c.r, c.g, c.b, c.a};
-  imagePass.Floats["Emission"] = material->emission;
-  imagePass.Floats["Time"] = static_cast<float>(World::Current().GetClock().time);
+  imagePass.Vectors["Colour"] = {c.R, c.G, c.B, c.A};
+  imagePass.Floats["Emission"] = material->Emission;
+  imagePass.Floats["Time"] = static_cast<float>(World::Current().GetClock().Time);
   imagePass.Textures.clear();
-  if (!material->texture.empty())
-    if (const TextureHandle texture = resources.Texture(material->texture)) imagePass.Textures["MainTexture"] = texture;
-  frame.ImagePass = &imagePass;
+  if (!material->Texture.empty())
+    if (const TextureHandle texture = resources.Texture(material->Texture)) imagePass.Textures["MainTexture"] = texture;
+  Frame.ImagePass = &imagePass;
 }
 
 }  // namespace engine

@@ -40,12 +40,12 @@ class RenderSystem : public EngineSystem {
 
   // The platform's renderer, which must outlive the engine or be detached (null) first.
   void AttachRenderer(FrameRenderer* renderer);
-  FrameRenderer* AttachedRenderer() const { return gpu; }
+  FrameRenderer* AttachedRenderer() const { return Gpu; }
 
   // Describes the frame of the scene as it stands now with `resources` (tests pass their own); the
   // description stays valid until the next call.
   const RenderFrame& BuildFrame(RenderResources& resources);
-  const RenderFrame& LastFrame() const { return frame; }
+  const RenderFrame& LastFrame() const { return Frame; }
 
   ModelLibrary& Models() { return models; }
 
@@ -66,39 +66,39 @@ class RenderSystem : public EngineSystem {
   // (null) that the next use of the list closes, keeping the order things are drawn in.
   template <class T>
   struct Listed {
-    std::vector<T*> items;
-    std::size_t holes = 0;
+    std::vector<T*> Items;
+    std::size_t Holes = 0;
   };
   template <class T>
   static void Enlist(Listed<T>& list, T& item) {
-    if (item.renderListIndex != UINT32_MAX) return;
-    item.renderListIndex = static_cast<std::uint32_t>(list.items.size());
-    list.items.push_back(&item);
+    if (item.RenderListIndex != UINT32_MAX) return;
+    item.RenderListIndex = static_cast<std::uint32_t>(list.Items.size());
+    list.Items.push_back(&item);
   }
   template <class T>
   static void Delist(Listed<T>& list, T& item) {
-    if (item.renderListIndex == UINT32_MAX) return;
-    list.items[item.renderListIndex] = nullptr;
-    item.renderListIndex = UINT32_MAX;
-    ++list.holes;
+    if (item.RenderListIndex == UINT32_MAX) return;
+    list.Items[item.RenderListIndex] = nullptr;
+    item.RenderListIndex = UINT32_MAX;
+    ++list.Holes;
   }
   template <class T>
   static std::span<T* const> Compacted(Listed<T>& list) {
-    if (list.holes == 0) return list.items;
-    std::erase(list.items, nullptr);
-    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->renderListIndex = static_cast<std::uint32_t>(i);
-    list.holes = 0;
-    return list.items;
+    if (list.Holes == 0) return list.Items;
+    std::erase(list.Items, nullptr);
+    for (std::size_t i = 0; i < list.Items.size(); ++i) list.Items[i]->RenderListIndex = static_cast<std::uint32_t>(i);
+    list.Holes = 0;
+    return list.Items;
   }
 
   void ChooseImagePass(const Camera& camera, RenderResources& resources);
 
-  FrameRenderer* gpu = nullptr;
+  FrameRenderer* Gpu = nullptr;
   std::unique_ptr<GpuResources> gpuResources;
   ModelLibrary models;
-  SceneFrameBuilder sceneBuilder;
-  CanvasFrameBuilder canvasBuilder;
-  RenderFrame frame;
+  SceneFrameBuilder SceneBuilder;
+  CanvasFrameBuilder CanvasBuilder;
+  RenderFrame Frame;
   FullscreenMaterial imagePass;
   // Mutable: reading a list closes its holes.
   mutable Listed<MeshRenderer> meshRenderers;

@@ -9,17 +9,17 @@ class Material;
 class RenderTexture {
  public:
   enum class Kind { CameraPicture, Screen };
-  Kind kind() const { return what; }
+  Kind kind() const { return What; }
   // The material the picture was last copied through, when it is a destination; null for a plain copy
   // or none at all.
-  const Material* CopiedThrough() const { return through; }
+  const Material* CopiedThrough() const { return Through; }
 
  private:
   friend class RenderSystem;
   friend struct Graphics;
-  explicit RenderTexture(Kind k) : what(k) {}
-  Kind what;
-  const Material* through = nullptr;
+  explicit RenderTexture(Kind k) : What(k) {}
+  Kind What;
+  const Material* Through = nullptr;
 };
 
 }  // namespace engine

@@ -16,10 +16,10 @@ const MeshData* MeshRenderer::BuiltInMesh(std::string_view name) { return MeshBu
 
 Bounds Renderer::TransformBounds(const Bounds& local) const {
   const glm::mat4& m = transform().LocalToWorldMatrix();
-  const glm::vec3 c = glm::vec3(m * glm::vec4(local.center, 1.0f));
+  const glm::vec3 c = glm::vec3(m * glm::vec4(local.Center, 1.0f));
   glm::vec3 e(0.0f);
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.extents[j];
+    for (int j = 0; j < 3; ++j) e[i] += std::abs(m[j][i]) * local.Extents[j];
   return {c, e};
 }
 
@@ -30,11 +30,11 @@ void MeshRenderer::OnDisable() {
 }
 
 Bounds MeshRenderer::LocalBounds() const {
-  if (mesh == "Plane") return {{0, 0, 0}, {5, 0, 5}};
-  if (mesh == "Quad") return {{0, 0, 0}, {0.5f, 0.5f, 0}};
-  if (mesh == "Disc" || mesh == "Ring") return {{0, 0, 0}, {0.5f, 0, 0.5f}};
-  if (mesh == "Capsule") return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
-  if (mesh == "Cylinder") return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
+  if (Mesh == "Plane") return {{0, 0, 0}, {5, 0, 5}};
+  if (Mesh == "Quad") return {{0, 0, 0}, {0.5f, 0.5f, 0}};
+  if (Mesh == "Disc" || Mesh == "Ring") return {{0, 0, 0}, {0.5f, 0, 0.5f}};
+  if (Mesh == "Capsule") return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
+  if (Mesh == "Cylinder") return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
   return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
 }
 

@@ -16,18 +16,18 @@ namespace engine {
 // Something drawn in the 3D world with a list of materials. Its world bounds enclose what it draws.
 class Renderer : public Behaviour {
  public:
-  std::vector<Ref<Material>> materials;
-  bool castShadows = true;
+  std::vector<Ref<Material>> Materials;
+  bool CastShadows = true;
 
   template <class V>
   void Fields(V& v) {
-    v("materials", materials);
-    v("castShadows", castShadows);
+    v("materials", Materials);
+    v("castShadows", CastShadows);
   }
 
   // Replaces the whole list, as a designer assigns a material list.
-  void SetMaterials(std::vector<Ref<Material>> list) { materials = std::move(list); }
-  Material* FirstMaterial() const { return materials.empty() ? nullptr : materials.front().Get(); }
+  void SetMaterials(std::vector<Ref<Material>> list) { Materials = std::move(list); }
+  Material* FirstMaterial() const { return Materials.empty() ? nullptr : Materials.front().Get(); }
   // The box, in world space, around what this renderer draws.
   virtual Bounds WorldBounds() const = 0;
   // The box in the object's own space.
@@ -41,14 +41,14 @@ class Renderer : public Behaviour {
 // "Plane" (10x10 in x-z, facing up), "Disc" and "Ring" (radius 0.5 in x-z, facing up).
 class MeshRenderer : public Renderer, public MeshSource {
  public:
-  std::string mesh = "Cube";
+  std::string Mesh = "Cube";
 
   template <class V>
   void Fields(V& v) {
     Renderer::Fields(v);
-    v("mesh", mesh);
+    v("mesh", Mesh);
   }
-  const std::string& MeshName() const override { return mesh; }
+  const std::string& MeshName() const override { return Mesh; }
   Bounds WorldBounds() const override { return TransformBounds(LocalBounds()); }
   Bounds LocalBounds() const override;
   // While enabled, the render system draws it.
@@ -61,7 +61,7 @@ class MeshRenderer : public Renderer, public MeshSource {
  private:
   friend class RenderSystem;
   // Its place in the render system's list while enabled (UINT32_MAX otherwise).
-  std::uint32_t renderListIndex = UINT32_MAX;
+  std::uint32_t RenderListIndex = UINT32_MAX;
 };
 
 }  // namespace engine

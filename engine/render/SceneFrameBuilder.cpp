@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-glm::vec4 Vec(Color c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 Vec(Color c) { return {c.R, c.G, c.B, c.A}; }
 
 bool Drawn(const Behaviour& b) { return b.IsActiveAndEnabled() && !b.gameObject()->IsDestroyPending(); }
 
@@ -24,14 +24,14 @@ SurfaceLook LookOf(const Material* material, bool castShadows, RenderResources& 
   SurfaceLook look;
   look.CastsShadow = castShadows;
   if (!material) {
-    look.BaseColour = SceneFrameBuilder::NO_MATERIAL_COLOUR;
+    look.BaseColour = SceneFrameBuilder::NoMaterialColour;
     return look;
   }
   look.BaseColour = Vec(material->color);
-  if (!material->texture.empty()) look.Texture = resources.Texture(material->texture);
-  look.Unlit = material->unlit;
-  look.Transparent = material->transparent;
-  look.Emission = glm::vec3(look.BaseColour) * std::clamp(material->emission, 0.0f, 1.0f);
+  if (!material->Texture.empty()) look.Texture = resources.Texture(material->Texture);
+  look.Unlit = material->Unlit;
+  look.Transparent = material->Transparent;
+  look.Emission = glm::vec3(look.BaseColour) * std::clamp(material->Emission, 0.0f, 1.0f);
   return look;
 }
 
@@ -42,11 +42,11 @@ void DescribeLight(std::span<Light* const> lights, RenderFrame& frame) {
     if (!Drawn(*light)) continue;
     frame.Light.Direction = light->transform().Forward();
     frame.Light.Colour = glm::vec3(Vec(light->color));
-    frame.Light.Intensity = light->intensity;
-    frame.Light.Ambient = glm::vec3(Vec(light->ambient));
-    frame.Shadows.Enabled = light->shadows;
-    frame.Shadows.BoxMin = light->shadowBoxMin;
-    frame.Shadows.BoxMax = light->shadowBoxMax;
+    frame.Light.Intensity = light->Intensity;
+    frame.Light.Ambient = glm::vec3(Vec(light->Ambient));
+    frame.Shadows.Enabled = light->Shadows;
+    frame.Shadows.BoxMin = light->ShadowBoxMin;
+    frame.Shadows.BoxMax = light->ShadowBoxMax;
     return;
   }
 }
@@ -64,14 +64,14 @@ const Camera* SceneFrameBuilder::Build(const Drawables& drawables, glm::ivec2 sc
   if (!camera) return nullptr;
   frame.Camera.View = camera->ViewMatrix();
   frame.Camera.Projection = camera->ProjectionMatrix();
-  frame.Camera.ClearColour = Vec(camera->backgroundColor);
+  frame.Camera.ClearColour = Vec(camera->BackgroundColor);
 
   for (const MeshRenderer* renderer : drawables.Meshes) {
     if (!Drawn(*renderer)) continue;
-    const MeshHandle mesh = resources.ShapeMesh(renderer->mesh);
+    const MeshHandle mesh = resources.ShapeMesh(renderer->Mesh);
     if (!mesh) continue;
     frame.Meshes.push_back({mesh, renderer->transform().LocalToWorldMatrix(),
-                            LookOf(renderer->FirstMaterial(), renderer->castShadows, resources)});
+                            LookOf(renderer->FirstMaterial(), renderer->CastShadows, resources)});
   }
   for (const ModelRenderer* renderer : drawables.Models)
     if (Drawn(*renderer)) AddModel(*renderer, models, frame);
@@ -80,26 +80,26 @@ const Camera* SceneFrameBuilder::Build(const Drawables& drawables, glm::ivec2 sc
   for (const ParticleSystem* effect : drawables.Particles) {
     if (effect->gameObject()->IsDestroyPending()) continue;
     for (const Particle& p : effect->Particles())
-      frame.Billboards.push_back({p.position, glm::vec2(p.size), Vec(p.color), dot});
+      frame.Billboards.push_back({p.Position, glm::vec2(p.Size), Vec(p.color), dot});
   }
   return camera;
 }
 
 void SceneFrameBuilder::AddModel(const ModelRenderer& renderer, ModelLibrary& models, RenderFrame& frame) {
-  if (renderer.model.empty()) return;
-  const ModelLibrary::Entry* entry = models.FindModel(renderer.model);
+  if (renderer.Model.empty()) return;
+  const ModelLibrary::Entry* entry = models.FindModel(renderer.Model);
   if (!entry) return;
-  pose.assign(entry->Rest.begin(), entry->Rest.end());
+  Pose.assign(entry->Rest.begin(), entry->Rest.end());
   if (!renderer.PlayingClip().empty()) {
     if (const AnimationClip* clip = models.FindClip(renderer.PlayingClip())) {
       clip->Sample(renderer.ClipTime(), sample);
-      entry->Model.ApplyClip(models.Binding(entry->Model, *clip), sample, pose);
+      entry->Model.ApplyClip(models.Binding(entry->Model, *clip), sample, Pose);
     }
   }
   const size_t first = frame.Meshes.size();
-  entry->Model.AppendInstances(renderer.transform().LocalToWorldMatrix(), pose, Vec(renderer.teamColor), frame.Meshes,
-                               pivots);
-  if (!renderer.castShadows)
+  entry->Model.AppendInstances(renderer.transform().LocalToWorldMatrix(), Pose, Vec(renderer.TeamColor), frame.Meshes,
+                               Pivots);
+  if (!renderer.CastShadows)
     for (size_t i = first; i < frame.Meshes.size(); ++i) frame.Meshes[i].Material.CastsShadow = false;
 }
 

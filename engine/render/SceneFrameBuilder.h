@@ -25,7 +25,7 @@ class RenderResources;
 class SceneFrameBuilder {
  public:
   // The grey of a mesh renderer without a material.
-  static constexpr glm::vec4 NO_MATERIAL_COLOUR{0.8f, 0.8f, 0.8f, 1.0f};
+  static constexpr glm::vec4 NoMaterialColour{0.8f, 0.8f, 0.8f, 1.0f};
 
   struct Drawables {
     std::span<MeshRenderer* const> Meshes;
@@ -41,9 +41,9 @@ class SceneFrameBuilder {
 
  private:
   void AddModel(const ModelRenderer& renderer, ModelLibrary& models, RenderFrame& frame);
-  std::vector<PartTransform> pose;
+  std::vector<PartTransform> Pose;
   std::vector<PartPose> sample;
-  std::vector<glm::mat4> pivots;
+  std::vector<glm::mat4> Pivots;
 };
 
 }  // namespace engine

@@ -20,28 +20,28 @@ void Blit(glm::ivec4 from, glm::ivec4 to) {
 
 SpriteAtlas::SpriteAtlas() {
   texture = CreateAtlasTexture(PAGE, true);
-  glGenFramebuffers(1, &atlasFbo);
-  glGenFramebuffers(1, &sourceFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
+  glGenFramebuffers(1, &AtlasFbo);
+  glGenFramebuffers(1, &SourceFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, AtlasFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   // The white block: one room of the alignment's size, its middle sampled.
-  if (const std::optional<glm::ivec4> room = packer.Allocate(glm::ivec2(PADDING))) {
+  if (const std::optional<glm::ivec4> room = Packer.Allocate(glm::ivec2(PADDING))) {
     const std::vector<std::uint8_t> whitePixels(static_cast<std::size_t>(room->z) * room->w * 4, 255);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, room->x, room->y, room->z, room->w, GL_RGBA, GL_UNSIGNED_BYTE,
                     whitePixels.data());
     const glm::vec2 centre = (glm::vec2(room->x, room->y) + 0.5f * glm::vec2(room->z, room->w)) / float(PAGE);
     white = glm::vec4(centre, centre);
-    mipsStale = true;
+    MipsStale = true;
   }
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 SpriteAtlas::~SpriteAtlas() {
-  glDeleteFramebuffers(1, &atlasFbo);
-  glDeleteFramebuffers(1, &sourceFbo);
+  glDeleteFramebuffers(1, &AtlasFbo);
+  glDeleteFramebuffers(1, &SourceFbo);
   glDeleteTextures(1, &texture);
 }
 
@@ -51,8 +51,8 @@ std::optional<glm::vec4> SpriteAtlas::Place(std::uint64_t key, std::uint32_t sou
     return it->second.Uv;
   }
   Placed& entry = placed[key];
-  if (size.x <= 0 || size.y <= 0 || size.x > MAX_IMAGE || size.y > MAX_IMAGE) return std::nullopt;
-  const std::optional<glm::ivec4> room = packer.Allocate(size + 2 * PADDING);
+  if (size.x <= 0 || size.y <= 0 || size.x > MaxImage || size.y > MaxImage) return std::nullopt;
+  const std::optional<glm::ivec4> room = Packer.Allocate(size + 2 * PADDING);
   if (!room) return std::nullopt;
   entry.Room = *room;
   entry.Fits = true;
@@ -62,9 +62,9 @@ std::optional<glm::vec4> SpriteAtlas::Place(std::uint64_t key, std::uint32_t sou
   GLint previousRead = 0, previousDraw = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sourceFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, SourceFbo);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, AtlasFbo);
   const int p = PADDING, w = size.x, h = size.y;
   Blit({0, 0, w, h}, {at.x, at.y, w, h});
   // The edges stretched outwards, then the corners.
@@ -79,14 +79,14 @@ std::optional<glm::vec4> SpriteAtlas::Place(std::uint64_t key, std::uint32_t sou
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
-  mipsStale = true;
+  MipsStale = true;
   return entry.Uv;
 }
 
 void SpriteAtlas::Forget(std::uint64_t key) {
   const auto it = placed.find(key);
   if (it == placed.end()) return;
-  if (it->second.Fits) packer.Free(it->second.Room);
+  if (it->second.Fits) Packer.Free(it->second.Room);
   placed.erase(it);
 }
 
@@ -97,10 +97,10 @@ void SpriteAtlas::BlendMipLevels(bool blend) {
 }
 
 void SpriteAtlas::Finish() {
-  if (!mipsStale) return;
+  if (!MipsStale) return;
   glBindTexture(GL_TEXTURE_2D, texture);
   glGenerateMipmap(GL_TEXTURE_2D);
-  mipsStale = false;
+  MipsStale = false;
 }
 
 }  // namespace engine

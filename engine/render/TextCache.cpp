@@ -21,18 +21,18 @@ namespace {
 constexpr int ATLAS_BORDER = 1;
 
 struct Entry {
-  GLuint texture = 0;  // a texture of its own, when the atlas had no room
-  glm::ivec4 room{0};  // in the atlas otherwise
-  bool inAtlas = false;
-  glm::ivec2 size{0};
-  int padding = 0;
-  RasterStatus status = RasterStatus::Failed;
-  std::int64_t lastUsedFrame = 0;
+  GLuint Texture = 0;  // a texture of its own, when the atlas had no room
+  glm::ivec4 Room{0};  // in the atlas otherwise
+  bool InAtlas = false;
+  glm::ivec2 Size{0};
+  int Padding = 0;
+  RasterStatus Status = RasterStatus::Failed;
+  std::int64_t LastUsedFrame = 0;
 };
 
 glm::vec4 AtlasUv(const Entry& e) {
-  const glm::vec2 at = glm::vec2(e.room.x, e.room.y) + float(ATLAS_BORDER);
-  return glm::vec4(at, at + glm::vec2(e.size)) / float(TextCache::ATLAS_SIZE);
+  const glm::vec2 at = glm::vec2(e.Room.x, e.Room.y) + float(ATLAS_BORDER);
+  return glm::vec4(at, at + glm::vec2(e.Size)) / float(TextCache::AtlasSize);
 }
 
 std::uint32_t PackColour(glm::vec4 colour) {
@@ -44,56 +44,56 @@ std::uint32_t PackColour(glm::vec4 colour) {
 }  // namespace
 
 struct TextCache::State {
-  FontLibrary* fonts = nullptr;
+  FontLibrary* Fonts = nullptr;
   std::unordered_map<std::string, Entry> entries;
-  std::int64_t frame = 0;
+  std::int64_t Frame = 0;
   TextCacheStats stats;
-  AtlasPacker packer{glm::ivec2(ATLAS_SIZE), 2};
-  GLuint atlas = 0;
-  std::vector<std::uint8_t> padded;  // a text with its border, on its way to the atlas
+  AtlasPacker Packer{glm::ivec2(AtlasSize), 2};
+  GLuint Atlas = 0;
+  std::vector<std::uint8_t> Padded;  // a text with its border, on its way to the atlas
 
   void Release(Entry& e) {
-    if (e.texture) glDeleteTextures(1, &e.texture);
-    if (e.inAtlas) packer.Free(e.room);
-    e.texture = 0;
-    e.inAtlas = false;
+    if (e.Texture) glDeleteTextures(1, &e.Texture);
+    if (e.InAtlas) Packer.Free(e.Room);
+    e.Texture = 0;
+    e.InAtlas = false;
   }
 
   // Room in the atlas, making way when needed by releasing the texts not used in this frame, the
   // longest unused first.
   std::optional<glm::ivec4> Room(glm::ivec2 size) {
-    if (size.x > ATLAS_SIZE || size.y > ATLAS_SIZE) return std::nullopt;
-    if (std::optional<glm::ivec4> room = packer.Allocate(size)) return room;
+    if (size.x > AtlasSize || size.y > AtlasSize) return std::nullopt;
+    if (std::optional<glm::ivec4> room = Packer.Allocate(size)) return room;
     std::vector<std::unordered_map<std::string, Entry>::iterator> idle;
     for (auto it = entries.begin(); it != entries.end(); ++it)
-      if (it->second.inAtlas && it->second.lastUsedFrame < frame) idle.push_back(it);
+      if (it->second.InAtlas && it->second.LastUsedFrame < Frame) idle.push_back(it);
     std::sort(idle.begin(), idle.end(),
-              [](auto a, auto b) { return a->second.lastUsedFrame < b->second.lastUsedFrame; });
+              [](auto a, auto b) { return a->second.LastUsedFrame < b->second.LastUsedFrame; });
     for (auto it : idle) {
       Release(it->second);
       entries.erase(it);
       ++stats.Evictions;
-      if (std::optional<glm::ivec4> room = packer.Allocate(size)) return room;
+      if (std::optional<glm::ivec4> room = Packer.Allocate(size)) return room;
     }
     return std::nullopt;
   }
 
   void EnsureAtlas() {
-    if (atlas) return;
-    atlas = CreateAtlasTexture(ATLAS_SIZE, false);
+    if (Atlas) return;
+    Atlas = CreateAtlasTexture(AtlasSize, false);
   }
 };
 
-TextCache::TextCache(FontLibrary& fonts) : S(std::make_unique<State>()) { S->fonts = &fonts; }
+TextCache::TextCache(FontLibrary& fonts) : S(std::make_unique<State>()) { S->Fonts = &fonts; }
 
 TextCache::~TextCache() {
   for (auto& [key, entry] : S->entries) {
-    if (entry.texture) glDeleteTextures(1, &entry.texture);
+    if (entry.Texture) glDeleteTextures(1, &entry.Texture);
   }
-  if (S->atlas) glDeleteTextures(1, &S->atlas);
+  if (S->Atlas) glDeleteTextures(1, &S->Atlas);
 }
 
-std::uint32_t TextCache::AtlasTexture() const { return S->atlas; }
+std::uint32_t TextCache::AtlasTexture() const { return S->Atlas; }
 
 TextLookup TextCache::Find(const std::string& utf8, const std::string& language, int sizePixels,
                            const TextStyle& style) {
@@ -112,42 +112,42 @@ TextLookup TextCache::Find(const std::string& utf8, const std::string& language,
   }
 
   const auto lookup = [this](const Entry& e) {
-    if (e.inAtlas) return TextLookup{e.status, S->atlas, AtlasUv(e), e.size, e.padding, true};
-    return TextLookup{e.status, e.texture, glm::vec4(0, 0, 1, 1), e.size, e.padding, false};
+    if (e.InAtlas) return TextLookup{e.Status, S->Atlas, AtlasUv(e), e.Size, e.Padding, true};
+    return TextLookup{e.Status, e.Texture, glm::vec4(0, 0, 1, 1), e.Size, e.Padding, false};
   };
   if (auto it = S->entries.find(key); it != S->entries.end()) {
-    it->second.lastUsedFrame = S->frame;
+    it->second.LastUsedFrame = S->Frame;
     ++S->stats.Hits;
     return lookup(it->second);
   }
 
   ++S->stats.Rasterisations;
-  RasterisedText raster = S->fonts->Rasterise(utf8, language, sizePixels, style);
+  RasterisedText raster = S->Fonts->Rasterise(utf8, language, sizePixels, style);
   Entry entry;
-  entry.status = raster.Status;
-  entry.lastUsedFrame = S->frame;
+  entry.Status = raster.Status;
+  entry.LastUsedFrame = S->Frame;
   if (raster.Status == RasterStatus::Ready) {
-    entry.size = {raster.Width, raster.Height};
-    entry.padding = raster.Padding;
+    entry.Size = {raster.Width, raster.Height};
+    entry.Padding = raster.Padding;
     S->EnsureAtlas();
-    if (const std::optional<glm::ivec4> room = S->Room(entry.size + 2 * ATLAS_BORDER)) {
-      entry.room = *room;
-      entry.inAtlas = true;
+    if (const std::optional<glm::ivec4> room = S->Room(entry.Size + 2 * ATLAS_BORDER)) {
+      entry.Room = *room;
+      entry.InAtlas = true;
       // The text with its transparent border, over whatever the room held before.
       const int w = raster.Width + 2 * ATLAS_BORDER, h = raster.Height + 2 * ATLAS_BORDER;
-      S->padded.assign(static_cast<std::size_t>(w) * h * 4, 0);
+      S->Padded.assign(static_cast<std::size_t>(w) * h * 4, 0);
       for (int y = 0; y < raster.Height; ++y)
         std::copy_n(raster.Rgba.data() + static_cast<std::size_t>(y) * raster.Width * 4,
                     static_cast<std::size_t>(raster.Width) * 4,
-                    S->padded.data() + (static_cast<std::size_t>(y + ATLAS_BORDER) * w + ATLAS_BORDER) * 4);
-      glBindTexture(GL_TEXTURE_2D, S->atlas);
+                    S->Padded.data() + (static_cast<std::size_t>(y + ATLAS_BORDER) * w + ATLAS_BORDER) * 4);
+      glBindTexture(GL_TEXTURE_2D, S->Atlas);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, room->x, room->y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, S->padded.data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, room->x, room->y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, S->Padded.data());
     }
   }
-  if (raster.Status == RasterStatus::Ready && !entry.inAtlas) {
-    glGenTextures(1, &entry.texture);
-    glBindTexture(GL_TEXTURE_2D, entry.texture);
+  if (raster.Status == RasterStatus::Ready && !entry.InAtlas) {
+    glGenTextures(1, &entry.Texture);
+    glBindTexture(GL_TEXTURE_2D, entry.Texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, raster.Width, raster.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  raster.Rgba.data());
@@ -163,9 +163,9 @@ TextLookup TextCache::Find(const std::string& utf8, const std::string& language,
 }
 
 void TextCache::EndFrame() {
-  ++S->frame;
+  ++S->Frame;
   for (auto it = S->entries.begin(); it != S->entries.end();) {
-    if (S->frame - it->second.lastUsedFrame > EVICT_AFTER_FRAMES) {
+    if (S->Frame - it->second.LastUsedFrame > EvictAfterFrames) {
       S->Release(it->second);
       it = S->entries.erase(it);
       ++S->stats.Evictions;

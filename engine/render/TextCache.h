@@ -34,8 +34,8 @@ struct TextLookup {
 
 class TextCache {
  public:
-  static constexpr int EVICT_AFTER_FRAMES = 120;
-  static constexpr int ATLAS_SIZE = 1024;
+  static constexpr int EvictAfterFrames = 120;
+  static constexpr int AtlasSize = 1024;
 
   explicit TextCache(FontLibrary& fonts);
   ~TextCache();

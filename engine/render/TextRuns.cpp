@@ -59,9 +59,9 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 }
 
 struct Placed {
-  FontScript script = FontScript::Latin;
-  bool rightToLeft = false;
-  bool drawable = true;
+  FontScript Script = FontScript::Latin;
+  bool RightToLeft = false;
+  bool Drawable = true;
 };
 
 }  // namespace
@@ -164,12 +164,12 @@ std::optional<std::vector<FontRun>> SplitIntoRuns(std::string_view utf8, FontScr
         break;
       }
     bool rtl = paragraphRtl;
-    if (before && after && placed[*before].rightToLeft == placed[*after].rightToLeft) rtl = placed[*before].rightToLeft;
+    if (before && after && placed[*before].RightToLeft == placed[*after].RightToLeft) rtl = placed[*before].RightToLeft;
     const bool invisible = IsInvisibleCharacter(cps[i]);
     std::optional<FontScript> font;
     for (std::optional<std::size_t> side : {before, after})
-      if (!font && side && placed[*side].rightToLeft == rtl && (invisible || provides(placed[*side].script, cps[i])))
-        font = placed[*side].script;
+      if (!font && side && placed[*side].RightToLeft == rtl && (invisible || provides(placed[*side].Script, cps[i])))
+        font = placed[*side].Script;
     if (!font) font = firstFont(cps[i], rtl);
     if (!font) font = firstFont(cps[i], std::nullopt);
     placed[i] = {font.value_or(primary), rtl, font.has_value() || invisible};
@@ -179,7 +179,7 @@ std::optional<std::vector<FontRun>> SplitIntoRuns(std::string_view utf8, FontScr
     if (classes[i] != CharClass::Mark) continue;
     if (i > 0) {
       placed[i] = placed[i - 1];
-      placed[i].drawable = provides(placed[i].script, cps[i]);
+      placed[i].Drawable = provides(placed[i].Script, cps[i]);
     } else {
       const auto font = firstFont(cps[i], std::nullopt);
       placed[i] = {font.value_or(primary), paragraphRtl, font.has_value()};
@@ -191,11 +191,11 @@ std::optional<std::vector<FontRun>> SplitIntoRuns(std::string_view utf8, FontScr
   std::vector<FontRun> runs;
   for (std::size_t i = 0; i < n; ++i) {
     const Placed& p = placed[i];
-    if (runs.empty() || runs.back().Script != p.script || runs.back().RightToLeft != p.rightToLeft) {
-      runs.push_back({p.script, {}, p.rightToLeft, true});
+    if (runs.empty() || runs.back().Script != p.Script || runs.back().RightToLeft != p.RightToLeft) {
+      runs.push_back({p.Script, {}, p.RightToLeft, true});
     }
     AppendUtf8(runs.back().Text, cps[i]);
-    runs.back().Drawable = runs.back().Drawable && p.drawable;
+    runs.back().Drawable = runs.back().Drawable && p.Drawable;
   }
   std::vector<int> levels(runs.size());
   for (std::size_t i = 0; i < runs.size(); ++i)

@@ -81,7 +81,7 @@ bool AtEnd(std::istream& in) {
 }  // namespace
 
 uint64_t ReplayFile::FrameCount() const {
-  return frames.empty() ? 0 : frames.back().firstFrame + frames.back().count - 1;
+  return Frames.empty() ? 0 : Frames.back().FirstFrame + Frames.back().Count - 1;
 }
 
 std::optional<std::string> ReplayFile::Find(const Values& values, const std::string& key) {
@@ -92,24 +92,24 @@ std::optional<std::string> ReplayFile::Find(const Values& values, const std::str
 
 std::string ReplayFile::Write() const {
   std::ostringstream out;
-  out << MAGIC << '\n' << "build " << build << '\n' << "seed " << seed << '\n';
-  for (const auto& [k, v] : start) out << "start " << Escape(k) << ' ' << Escape(v) << '\n';
-  for (const auto& [k, v] : prefs) out << "pref " << Escape(k) << ' ' << v << '\n';
-  for (const FrameRun& r : frames) out << "frames " << r.firstFrame << ' ' << r.count << ' ' << Hex(r.seconds) << '\n';
-  for (const ScreenChange& s : screens) out << "screen " << s.frame << ' ' << s.width << ' ' << s.height << '\n';
-  for (const FocusChange& f : focus) out << "focus " << f.frame << ' ' << (f.focused ? 1 : 0) << '\n';
-  for (const FrameEvent& fe : events) {
+  out << MAGIC << '\n' << "build " << Build << '\n' << "seed " << Seed << '\n';
+  for (const auto& [k, v] : Start) out << "start " << Escape(k) << ' ' << Escape(v) << '\n';
+  for (const auto& [k, v] : Prefs) out << "pref " << Escape(k) << ' ' << v << '\n';
+  for (const FrameRun& r : Frames) out << "frames " << r.FirstFrame << ' ' << r.Count << ' ' << Hex(r.Seconds) << '\n';
+  for (const ScreenChange& s : Screens) out << "screen " << s.Frame << ' ' << s.Width << ' ' << s.Height << '\n';
+  for (const FocusChange& f : Focus) out << "focus " << f.Frame << ' ' << (f.Focused ? 1 : 0) << '\n';
+  for (const FrameEvent& fe : Events) {
     const InputState::Event& e = fe.event;
-    out << "event " << fe.frame << ' ' << static_cast<int>(e.kind) << ' ' << e.id << ' ' << static_cast<int>(e.phase)
-        << ' ' << Hex(e.position.x) << ' ' << Hex(e.position.y) << ' ' << (e.down ? 1 : 0) << ' '
+    out << "event " << fe.Frame << ' ' << static_cast<int>(e.kind) << ' ' << e.Id << ' ' << static_cast<int>(e.Phase)
+        << ' ' << Hex(e.Position.x) << ' ' << Hex(e.Position.y) << ' ' << (e.down ? 1 : 0) << ' '
         << static_cast<int>(e.key) << '\n';
   }
-  for (const StateMark& m : marks) {
+  for (const StateMark& m : Marks) {
     char digest[24];
-    std::snprintf(digest, sizeof digest, "%016" PRIx64, m.digest);
-    out << "mark " << m.frame << ' ' << digest << '\n';
+    std::snprintf(digest, sizeof digest, "%016" PRIx64, m.Digest);
+    out << "mark " << m.Frame << ' ' << digest << '\n';
   }
-  for (const auto& [k, v] : end) out << "end " << Escape(k) << ' ' << Escape(v) << '\n';
+  for (const auto& [k, v] : End) out << "end " << Escape(k) << ' ' << Escape(v) << '\n';
   std::string body = out.str();
   char check[40];
   std::snprintf(check, sizeof check, "check %016" PRIx64 "\n", Checksum(body));
@@ -169,9 +169,9 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
     std::string kind;
     in >> kind;
     if (kind == "build") {
-      if (!(in >> file.build) || !AtEnd(in)) return bad("no build");
+      if (!(in >> file.Build) || !AtEnd(in)) return bad("no build");
     } else if (kind == "seed") {
-      if (!(in >> file.seed) || !AtEnd(in)) return bad("no seed");
+      if (!(in >> file.Seed) || !AtEnd(in)) return bad("no seed");
     } else if (kind == "start" || kind == "end" || kind == "pref") {
       std::string k, v;
       if (!(in >> k >> v) || !AtEnd(in)) return bad("a " + kind + " needs a key and a value");
@@ -181,62 +181,62 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
         char* stop = nullptr;
         const long long value = std::strtoll(v.c_str(), &stop, 10);
         if (*stop || value < INT32_MIN || value > INT32_MAX) return bad("a stored value is not a whole number");
-        file.prefs.emplace_back(*key, static_cast<int>(value));
+        file.Prefs.emplace_back(*key, static_cast<int>(value));
         continue;
       }
       auto value = Unescape(v);
       if (!value) return bad("a value is not readable");
-      (kind == "start" ? file.start : file.end).emplace_back(*key, *value);
+      (kind == "start" ? file.Start : file.End).emplace_back(*key, *value);
     } else if (kind == "frames") {
       FrameRun r;
-      if (!(in >> r.firstFrame >> r.count) || !ReadDouble(in, r.seconds) || !AtEnd(in)) return bad("a frame run");
-      if (r.firstFrame != nextFrame || r.count == 0 || !(r.seconds >= 0.0)) return bad("the frames do not follow on");
-      nextFrame = r.firstFrame + r.count;
-      file.frames.push_back(r);
+      if (!(in >> r.FirstFrame >> r.Count) || !ReadDouble(in, r.Seconds) || !AtEnd(in)) return bad("a frame run");
+      if (r.FirstFrame != nextFrame || r.Count == 0 || !(r.Seconds >= 0.0)) return bad("the frames do not follow on");
+      nextFrame = r.FirstFrame + r.Count;
+      file.Frames.push_back(r);
     } else if (kind == "screen") {
       ScreenChange s;
-      if (!(in >> s.frame >> s.width >> s.height) || !AtEnd(in) || s.width <= 0 || s.height <= 0)
+      if (!(in >> s.Frame >> s.Width >> s.Height) || !AtEnd(in) || s.Width <= 0 || s.Height <= 0)
         return bad("a screen size");
-      file.screens.push_back(s);
+      file.Screens.push_back(s);
     } else if (kind == "focus") {
       FocusChange f;
       int focused = 0;
-      if (!(in >> f.frame >> focused) || !AtEnd(in)) return bad("a focus change");
-      f.focused = focused != 0;
-      file.focus.push_back(f);
+      if (!(in >> f.Frame >> focused) || !AtEnd(in)) return bad("a focus change");
+      f.Focused = focused != 0;
+      file.Focus.push_back(f);
     } else if (kind == "event") {
       FrameEvent fe;
       int evKind = 0, phase = 0, down = 0, key = 0;
       double x = 0, y = 0;
-      if (!(in >> fe.frame >> evKind >> fe.event.id >> phase) || !ReadDouble(in, x) || !ReadDouble(in, y) ||
+      if (!(in >> fe.Frame >> evKind >> fe.event.Id >> phase) || !ReadDouble(in, x) || !ReadDouble(in, y) ||
           !(in >> down >> key) || !AtEnd(in))
         return bad("an input event");
       if (evKind < InputState::Event::TouchEvent || evKind > InputState::Event::ReleaseAll ||
           phase < static_cast<int>(TouchPhase::Began) || phase > static_cast<int>(TouchPhase::Canceled) || key < 0 ||
           key >= static_cast<int>(Key::Count))
         return bad("an input event out of range");
-      if (!file.events.empty() && fe.frame < file.events.back().frame) return bad("input events out of order");
+      if (!file.Events.empty() && fe.Frame < file.Events.back().Frame) return bad("input events out of order");
       fe.event.kind = static_cast<InputState::Event::Kind>(evKind);
-      fe.event.phase = static_cast<TouchPhase>(phase);
-      fe.event.position = {static_cast<float>(x), static_cast<float>(y)};
+      fe.event.Phase = static_cast<TouchPhase>(phase);
+      fe.event.Position = {static_cast<float>(x), static_cast<float>(y)};
       fe.event.down = down != 0;
       fe.event.key = static_cast<Key>(key);
-      file.events.push_back(fe);
+      file.Events.push_back(fe);
     } else if (kind == "mark") {
       StateMark m;
       std::string digest;
-      if (!(in >> m.frame >> digest) || !AtEnd(in)) return bad("a state mark");
+      if (!(in >> m.Frame >> digest) || !AtEnd(in)) return bad("a state mark");
       char* stop = nullptr;
-      m.digest = std::strtoull(digest.c_str(), &stop, 16);
+      m.Digest = std::strtoull(digest.c_str(), &stop, 16);
       if (*stop || digest.size() != 16) return bad("a state mark");
-      file.marks.push_back(m);
+      file.Marks.push_back(m);
     } else {
       return bad("unknown record \"" + kind + "\"");
     }
   }
-  if (file.build.empty()) return bad("no build named");
-  if (expectedBuild && file.build != *expectedBuild) {
-    error = "was recorded by another build of the game (" + file.build + "; this one is " + *expectedBuild + ")";
+  if (file.Build.empty()) return bad("no build named");
+  if (expectedBuild && file.Build != *expectedBuild) {
+    error = "was recorded by another build of the game (" + file.Build + "; this one is " + *expectedBuild + ")";
     return std::nullopt;
   }
   return file;
@@ -244,7 +244,7 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
 
 std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& path,
                                            const std::optional<std::string>& expectedBuild, std::string& error) {
-  auto text = ReadBoundedFile(path, MAX_BYTES, error);
+  auto text = ReadBoundedFile(path, MaxBytes, error);
   if (!text) return std::nullopt;
   return Parse(*text, expectedBuild, error);
 }

@@ -19,45 +19,45 @@ namespace engine {
 // played into a different game.
 struct ReplayFile {
   struct FrameEvent {
-    uint64_t frame = 0;
+    uint64_t Frame = 0;
     InputState::Event event{InputState::Event::Move};
   };
   // `count` frames from `firstFrame` on, each lasting `seconds` real seconds.
   struct FrameRun {
-    uint64_t firstFrame = 0;
-    uint64_t count = 0;
-    double seconds = 0.0;
+    uint64_t FirstFrame = 0;
+    uint64_t Count = 0;
+    double Seconds = 0.0;
   };
   struct ScreenChange {
-    uint64_t frame = 0;
-    int width = 0;
-    int height = 0;
+    uint64_t Frame = 0;
+    int Width = 0;
+    int Height = 0;
   };
   struct FocusChange {
-    uint64_t frame = 0;
-    bool focused = true;
+    uint64_t Frame = 0;
+    bool Focused = true;
   };
   // The game's digest of its state after the frame (units, objective, resources): where a replay
   // first parts from the recording.
   struct StateMark {
-    uint64_t frame = 0;
-    uint64_t digest = 0;
+    uint64_t Frame = 0;
+    uint64_t Digest = 0;
   };
   using Values = std::vector<std::pair<std::string, std::string>>;
 
-  std::string build;  // BuildIdentity::Value() of the game that recorded it
-  uint64_t seed = 1;
+  std::string Build;  // BuildIdentity::Value() of the game that recorded it
+  uint64_t Seed = 1;
   // How the game was started (language, first scene, ...), as the game names them.
-  Values start;
+  Values Start;
   // The stored preferences when the run began, every key with its value.
-  std::vector<std::pair<std::string, int>> prefs;
-  std::vector<FrameRun> frames;
-  std::vector<FrameEvent> events;
-  std::vector<ScreenChange> screens;
-  std::vector<FocusChange> focus;
-  std::vector<StateMark> marks;
+  std::vector<std::pair<std::string, int>> Prefs;
+  std::vector<FrameRun> Frames;
+  std::vector<FrameEvent> Events;
+  std::vector<ScreenChange> Screens;
+  std::vector<FocusChange> Focus;
+  std::vector<StateMark> Marks;
   // How the level ended (result, frame, resources), as the game names them.
-  Values end;
+  Values End;
 
   // Frames recorded, the last one's number.
   uint64_t FrameCount() const;
@@ -77,7 +77,7 @@ struct ReplayFile {
   // The first line of every replay file.
   static constexpr const char* MAGIC = "quorvel-replay 1";
   // Files larger than this are not replays of one level (about a day of frames).
-  static constexpr std::uintmax_t MAX_BYTES = 64u << 20;
+  static constexpr std::uintmax_t MaxBytes = 64u << 20;
 };
 
 }  // namespace engine

@@ -35,8 +35,8 @@ class ReplayPlayer : public InputTap {
  private:
   Engine& engine;
   ReplayFile file;
-  size_t nextEvent = 0, nextMark = 0, nextScreen = 0, nextFocus = 0;
-  mutable size_t run = 0;
+  size_t NextEvent = 0, NextMark = 0, NextScreen = 0, NextFocus = 0;
+  mutable size_t Run = 0;
   std::optional<uint64_t> firstDifference;
 };
 

@@ -10,68 +10,68 @@ namespace engine {
 ReplayRecorder::ReplayRecorder(Engine& e, uint64_t seed, ReplayFile::Values start,
                                std::vector<std::pair<std::string, int>> prefs)
     : engine(e) {
-  file.build = std::string(BuildIdentity::Value());
-  file.seed = seed;
-  file.start = std::move(start);
-  file.prefs = std::move(prefs);
-  lastSecond = static_cast<long>(std::floor(engine.GetClock().time));
-  engine.GetInput().tap = this;
+  File.Build = std::string(BuildIdentity::Value());
+  File.Seed = seed;
+  File.Start = std::move(start);
+  File.Prefs = std::move(prefs);
+  LastSecond = static_cast<long>(std::floor(engine.GetClock().Time));
+  engine.GetInput().Tap = this;
 }
 
 ReplayRecorder::~ReplayRecorder() {
-  if (engine.GetInput().tap == this) engine.GetInput().tap = nullptr;
+  if (engine.GetInput().Tap == this) engine.GetInput().Tap = nullptr;
 }
 
-uint64_t ReplayRecorder::NextFrame() const { return engine.GetClock().frameCount + 1; }
+uint64_t ReplayRecorder::NextFrame() const { return engine.GetClock().FrameCount + 1; }
 
 void ReplayRecorder::TakeFrame(std::vector<InputState::Event>& events) {
   const uint64_t frame = NextFrame();
-  for (const InputState::Event& e : events) file.events.push_back({frame, e});
+  for (const InputState::Event& e : events) File.Events.push_back({frame, e});
   const ApplicationState& app = engine.App();
-  if (file.screens.empty() || file.screens.back().width != app.screenWidth ||
-      file.screens.back().height != app.screenHeight)
-    file.screens.push_back({frame, app.screenWidth, app.screenHeight});
-  const bool focusedBefore = file.focus.empty() || file.focus.back().focused;
-  if (app.focused != focusedBefore) file.focus.push_back({frame, app.focused});
+  if (File.Screens.empty() || File.Screens.back().Width != app.ScreenWidth ||
+      File.Screens.back().Height != app.ScreenHeight)
+    File.Screens.push_back({frame, app.ScreenWidth, app.ScreenHeight});
+  const bool focusedBefore = File.Focus.empty() || File.Focus.back().Focused;
+  if (app.Focused != focusedBefore) File.Focus.push_back({frame, app.Focused});
 }
 
 void ReplayRecorder::NoteFrameSeconds(double seconds) {
   const uint64_t frame = NextFrame();
   // A frame noted twice (no step between) keeps its last length.
-  if (!file.frames.empty() && file.FrameCount() == frame) {
-    ReplayFile::FrameRun& last = file.frames.back();
-    if (last.seconds == seconds) return;
-    if (--last.count == 0) file.frames.pop_back();
+  if (!File.Frames.empty() && File.FrameCount() == frame) {
+    ReplayFile::FrameRun& last = File.Frames.back();
+    if (last.Seconds == seconds) return;
+    if (--last.Count == 0) File.Frames.pop_back();
   }
-  if (!file.frames.empty() && file.frames.back().seconds == seconds && file.FrameCount() + 1 == frame) {
-    ++file.frames.back().count;
+  if (!File.Frames.empty() && File.Frames.back().Seconds == seconds && File.FrameCount() + 1 == frame) {
+    ++File.Frames.back().Count;
     return;
   }
-  file.frames.push_back({frame, 1, seconds});
+  File.Frames.push_back({frame, 1, seconds});
 }
 
 void ReplayRecorder::AfterFrame(const std::function<uint64_t()>& digest) {
-  const long second = static_cast<long>(std::floor(engine.GetClock().time));
-  if (second <= lastSecond) return;
-  lastSecond = second;
-  file.marks.push_back({engine.GetClock().frameCount, digest()});
+  const long second = static_cast<long>(std::floor(engine.GetClock().Time));
+  if (second <= LastSecond) return;
+  LastSecond = second;
+  File.Marks.push_back({engine.GetClock().FrameCount, digest()});
 }
 
 ReplayFile ReplayRecorder::Snapshot(ReplayFile::Values end, uint64_t finalDigest) const {
-  ReplayFile copy = file;
-  const uint64_t frame = engine.GetClock().frameCount;
+  ReplayFile copy = File;
+  const uint64_t frame = engine.GetClock().FrameCount;
   // Frames noted but never stepped are not part of the run.
-  while (!copy.frames.empty() && copy.FrameCount() > frame) {
-    ReplayFile::FrameRun& last = copy.frames.back();
+  while (!copy.Frames.empty() && copy.FrameCount() > frame) {
+    ReplayFile::FrameRun& last = copy.Frames.back();
     const uint64_t extra = copy.FrameCount() - frame;
-    if (extra >= last.count)
-      copy.frames.pop_back();
+    if (extra >= last.Count)
+      copy.Frames.pop_back();
     else
-      last.count -= extra;
+      last.Count -= extra;
   }
-  std::erase_if(copy.events, [&](const ReplayFile::FrameEvent& e) { return e.frame > frame; });
-  if (copy.marks.empty() || copy.marks.back().frame != frame) copy.marks.push_back({frame, finalDigest});
-  copy.end = std::move(end);
+  std::erase_if(copy.Events, [&](const ReplayFile::FrameEvent& e) { return e.Frame > frame; });
+  if (copy.Marks.empty() || copy.Marks.back().Frame != frame) copy.Marks.push_back({frame, finalDigest});
+  copy.End = std::move(end);
   return copy;
 }
 

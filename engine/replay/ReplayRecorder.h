@@ -36,8 +36,8 @@ class ReplayRecorder : public InputTap {
   uint64_t NextFrame() const;
 
   Engine& engine;
-  ReplayFile file;
-  long lastSecond = 0;
+  ReplayFile File;
+  long LastSecond = 0;
 };
 
 }  // namespace engine

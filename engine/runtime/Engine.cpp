@@ -11,20 +11,20 @@ namespace engine {
 // Every world is an Engine: the runtime is the one module that derives from World.
 Engine& Engine::Current() { return static_cast<Engine&>(World::Current()); }
 
-Engine::Engine(EngineOptions opts) : World(opts), random(opts.seed) {
-  scheduler = std::make_unique<SequenceScheduler>();
-  SetSequenceRunner(*scheduler);
+Engine::Engine(EngineOptions opts) : World(opts), Random(opts.Seed) {
+  Scheduler = std::make_unique<SequenceScheduler>();
+  SetSequenceRunner(*Scheduler);
   RegisterEngineTypes();
   InstallSceneSource(Service<AssetDatabase>());
 }
 
 Engine::~Engine() {
   SwapCurrent(this);  // the game's quit handlers reach this engine through the facades
-  App().quitting.Invoke();
+  App().Quitting.Invoke();
   ShutDownScenes();
-  scheduler->Clear();
+  Scheduler->Clear();
   ReleaseSystems();
-  scheduler.reset();
+  Scheduler.reset();
 }
 
 void Engine::Step(double frameSeconds) {
@@ -47,7 +47,7 @@ void Engine::Step(double frameSeconds) {
   RunUpdate(false);
 
   SetPhase(Phase::Sequences);
-  scheduler->ResumeTimed(clock.time, clock.unscaledTime, clock.frameCount);
+  Scheduler->ResumeTimed(clock.Time, clock.UnscaledTime, clock.FrameCount);
 
   SetPhase(Phase::Advance);
   ForSystems([&](EngineSystem& s) { s.Advance(*this); });
@@ -56,10 +56,10 @@ void Engine::Step(double frameSeconds) {
   RunUpdate(true);
 
   SetPhase(Phase::Render);
-  if (Options().hasScreen) ForSystems([&](EngineSystem& s) { s.Render(*this); });
+  if (Options().HasScreen) ForSystems([&](EngineSystem& s) { s.Render(*this); });
 
   SetPhase(Phase::EndOfFrame);
-  scheduler->ResumeEndOfFrame(clock.frameCount);
+  Scheduler->ResumeEndOfFrame(clock.FrameCount);
 
   SetPhase(Phase::Removal);
   RemoveDestroyed();
@@ -71,7 +71,7 @@ void Engine::Step(double frameSeconds) {
 }
 
 void Engine::Redraw() {
-  if (!Options().hasScreen || CurrentPhase() != Phase::Idle) return;
+  if (!Options().HasScreen || CurrentPhase() != Phase::Idle) return;
   World* outer = SwapCurrent(this);
   SetPhase(Phase::Render);
   ForSystems([&](EngineSystem& s) { s.Render(*this); });
@@ -80,8 +80,8 @@ void Engine::Redraw() {
 }
 
 void Engine::StepSeconds(double seconds, double frameSeconds) {
-  const double end = GetClock().time + seconds - 1e-9;
-  while (GetClock().time < end) Step(frameSeconds);
+  const double end = GetClock().Time + seconds - 1e-9;
+  while (GetClock().Time < end) Step(frameSeconds);
 }
 
 }  // namespace engine

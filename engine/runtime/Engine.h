@@ -28,11 +28,11 @@ class Engine : public World {
   // changed since the last frame, such as the paused veil.
   void Redraw() override;
 
-  RandomGenerator& GetRandom() { return random; }
+  RandomGenerator& GetRandom() { return Random; }
 
  private:
-  RandomGenerator random;
-  std::unique_ptr<SequenceScheduler> scheduler;
+  RandomGenerator Random;
+  std::unique_ptr<SequenceScheduler> Scheduler;
 };
 
 }  // namespace engine

@@ -18,9 +18,9 @@ bool Input::GetMouseButtonUp(int button) { return S().ButtonUp(button); }
 glm::vec2 Input::MousePosition() { return S().Pointer(); }
 bool Input::GetKey(Key key) { return S().KeyHeld(key); }
 bool Input::GetKeyDown(Key key) { return S().KeyDown(key); }
-bool Input::SimulateMouseWithTouches() { return S().simulateMouseWithTouches; }
-void Input::SetSimulateMouseWithTouches(bool value) { S().simulateMouseWithTouches = value; }
-void Cursor::SetVisible(bool visible) { S().cursorVisible = visible; }
-bool Cursor::Visible() { return S().cursorVisible; }
+bool Input::SimulateMouseWithTouches() { return S().SimulateMouseWithTouches; }
+void Input::SetSimulateMouseWithTouches(bool value) { S().SimulateMouseWithTouches = value; }
+void Cursor::SetVisible(bool visible) { S().CursorVisible = visible; }
+bool Cursor::Visible() { return S().CursorVisible; }
 
 }  // namespace engine

@@ -24,18 +24,18 @@ constexpr std::size_t FRAME_CLASSES = 32;
 constexpr std::size_t FIRST_BATCH = 32;
 
 struct FramePool {
-  std::vector<void*> free[FRAME_CLASSES];
-  std::size_t made[FRAME_CLASSES] = {};
-  std::vector<std::unique_ptr<std::byte[]>> batches;
+  std::vector<void*> Free[FRAME_CLASSES];
+  std::size_t Made[FRAME_CLASSES] = {};
+  std::vector<std::unique_ptr<std::byte[]>> Batches;
 
   void Refill(std::size_t c) {
-    std::vector<void*>& list = free[c - 1];
+    std::vector<void*>& list = Free[c - 1];
     const std::size_t size = c * FRAME_CLASS;
-    const std::size_t count = std::max(FIRST_BATCH, made[c - 1]);
-    batches.push_back(std::make_unique<std::byte[]>(count * size));
-    std::byte* blocks = batches.back().get();
-    made[c - 1] += count;
-    list.reserve(made[c - 1]);
+    const std::size_t count = std::max(FIRST_BATCH, Made[c - 1]);
+    Batches.push_back(std::make_unique<std::byte[]>(count * size));
+    std::byte* blocks = Batches.back().get();
+    Made[c - 1] += count;
+    list.reserve(Made[c - 1]);
     for (std::size_t i = 0; i < count; ++i) list.push_back(blocks + i * size);
   }
 };
@@ -52,7 +52,7 @@ std::size_t ClassOf(std::size_t size) { return (size + FRAME_CLASS - 1) / FRAME_
 void* Sequence::promise_type::operator new(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (c == 0 || c > FRAME_CLASSES) return ::operator new(size);
-  std::vector<void*>& list = Pool().free[c - 1];
+  std::vector<void*>& list = Pool().Free[c - 1];
   if (list.empty()) Pool().Refill(c);
   void* block = list.back();
   list.pop_back();
@@ -63,7 +63,7 @@ void Sequence::promise_type::operator delete(void* block, std::size_t size) noex
   const std::size_t c = ClassOf(size);
   if (c == 0 || c > FRAME_CLASSES) return ::operator delete(block);
   // Never grows: the list has room for every block of its class.
-  Pool().free[c - 1].push_back(block);
+  Pool().Free[c - 1].push_back(block);
 }
 
 namespace {
@@ -72,19 +72,19 @@ void Park(Sequence::Handle h, Sequence::Wait wait, double resumeAt = 0.0) {
   Clock& clock = World::Current().GetClock();
   auto& p = h.promise();
   p.wait = wait;
-  p.resumeAt = resumeAt;
-  p.issuedFrame = clock.frameCount;
-  p.condition = nullptr;
+  p.ResumeAt = resumeAt;
+  p.IssuedFrame = clock.FrameCount;
+  p.Condition = nullptr;
 }
 
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-  Park(h, Sequence::Wait::GameSeconds, World::Current().GetClock().time + seconds);
+  Park(h, Sequence::Wait::GameSeconds, World::Current().GetClock().Time + Seconds);
 }
 
 void WaitSecondsRealtime::await_suspend(Sequence::Handle h) const {
-  Park(h, Sequence::Wait::RealSeconds, World::Current().GetClock().unscaledTime + seconds);
+  Park(h, Sequence::Wait::RealSeconds, World::Current().GetClock().UnscaledTime + Seconds);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const { Park(h, Sequence::Wait::NextFrame); }
@@ -93,7 +93,7 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const { Park(h, Sequence::Wai
 
 void WaitUntil::await_suspend(Sequence::Handle h) {
   Park(h, Sequence::Wait::Until);
-  h.promise().condition = std::move(condition);
+  h.promise().Condition = std::move(Condition);
 }
 
 }  // namespace engine

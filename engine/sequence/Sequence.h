@@ -25,10 +25,10 @@ class [[nodiscard]] Sequence {
 
   struct promise_type {
     Wait wait = Wait::None;
-    double resumeAt = 0.0;     // clock value at which a seconds wait ends
-    uint64_t issuedFrame = 0;  // frame in which the wait began
-    std::function<bool()> condition;
-    uint32_t slot = 0;
+    double ResumeAt = 0.0;     // clock value at which a seconds wait ends
+    uint64_t IssuedFrame = 0;  // frame in which the wait began
+    std::function<bool()> Condition;
+    uint32_t Slot = 0;
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -68,8 +68,8 @@ class [[nodiscard]] Sequence {
 // Waits a number of seconds of game time (scaled by the time scale). Ends in the first frame, after
 // the one in which it began, whose clock has reached the start time plus the seconds.
 struct WaitSeconds {
-  float seconds;
-  explicit WaitSeconds(float s) : seconds(s) {}
+  float Seconds;
+  explicit WaitSeconds(float s) : Seconds(s) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}
@@ -77,8 +77,8 @@ struct WaitSeconds {
 
 // Waits a number of seconds of real time, unaffected by the time scale.
 struct WaitSecondsRealtime {
-  float seconds;
-  explicit WaitSecondsRealtime(float s) : seconds(s) {}
+  float Seconds;
+  explicit WaitSecondsRealtime(float s) : Seconds(s) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}
@@ -106,14 +106,14 @@ struct EndOfFrame {
 // co_await WaitUntil(done);`. The constructor refuses such temporaries at compile time; conditions
 // that capture only pointers or references (`[this]`) may stay inline.
 struct WaitUntil {
-  std::function<bool()> condition;
+  std::function<bool()> Condition;
   // clang-format 14 cannot lay out a requires clause:
   // clang-format off
   template <class F>
     requires(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
-  explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
+  explicit WaitUntil(F&& c) : Condition(std::forward<F>(c)) {}
   // clang-format on
-  bool await_ready() const { return condition(); }
+  bool await_ready() const { return Condition(); }
   void await_suspend(Sequence::Handle h);
   void await_resume() const noexcept {}
 };

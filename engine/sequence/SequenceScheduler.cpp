@@ -10,20 +10,20 @@ SequenceScheduler::SequenceScheduler() = default;
 
 SequenceScheduler::~SequenceScheduler() { Clear(); }
 
-uint32_t SequenceScheduler::Acquire() { return slots.Insert(); }
+uint32_t SequenceScheduler::Acquire() { return Slots.Insert(); }
 
 void SequenceScheduler::Release(uint32_t index) {
-  Slot& s = slots[index];
+  Slot& s = Slots[index];
   // Unlink from the owner's list.
-  if (s.owner) {
-    if (s.prev)
-      slots[s.prev].next = s.next;
+  if (s.Owner) {
+    if (s.Prev)
+      Slots[s.Prev].Next = s.Next;
     else
-      s.owner->firstSequence = s.next;
-    if (s.next) slots[s.next].prev = s.prev;
+      s.Owner->FirstSequence = s.Next;
+    if (s.Next) Slots[s.Next].Prev = s.Prev;
   }
   Sequence::Handle h = s.handle;
-  slots.Erase(index);
+  Slots.Erase(index);
   // Destroying the frame runs the destructors of the sequence's locals, which may stop other
   // sequences: do it last, with the slot already free.
   if (h) h.destroy();
@@ -33,53 +33,53 @@ SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence&& sequence) {
   Sequence::Handle h = sequence.Release();
   if (!h) return {};
   const uint32_t index = Acquire();
-  Slot& s = slots[index];
+  Slot& s = Slots[index];
   s.handle = h;
-  s.owner = &owner;
-  s.prev = 0;
-  s.next = owner.firstSequence;
-  if (owner.firstSequence) slots[owner.firstSequence].prev = index;
-  owner.firstSequence = index;
-  h.promise().slot = index;
-  const SequenceId id{index, slots.GenerationAt(index)};
+  s.Owner = &owner;
+  s.Prev = 0;
+  s.Next = owner.FirstSequence;
+  if (owner.FirstSequence) Slots[owner.FirstSequence].Prev = index;
+  owner.FirstSequence = index;
+  h.promise().Slot = index;
+  const SequenceId id{index, Slots.GenerationAt(index)};
   Resume(index);
   return id;
 }
 
 void SequenceScheduler::Resume(uint32_t index) {
-  Sequence::Handle h = slots[index].handle;
-  slots[index].running = true;
+  Sequence::Handle h = Slots[index].handle;
+  Slots[index].Running = true;
   try {
     h.resume();
   } catch (...) {
     Release(index);
     throw;
   }
-  Slot& s = slots[index];  // the vector may have grown while the sequence ran
-  s.running = false;
-  if (h.done() || s.stopRequested) Release(index);
+  Slot& s = Slots[index];  // the vector may have grown while the sequence ran
+  s.Running = false;
+  if (h.done() || s.StopRequested) Release(index);
 }
 
 bool SequenceScheduler::IsRunning(SequenceId id) const {
-  const Slot* s = slots.Find(id.slot, id.generation);
-  return s && s->handle && !s->stopRequested;
+  const Slot* s = Slots.Find(id.Slot, id.Generation);
+  return s && s->handle && !s->StopRequested;
 }
 
 void SequenceScheduler::Stop(SequenceId id) {
   if (!IsRunning(id)) return;
-  Slot& s = slots[id.slot];
-  if (s.running)
-    s.stopRequested = true;
+  Slot& s = Slots[id.Slot];
+  if (s.Running)
+    s.StopRequested = true;
   else
-    Release(id.slot);
+    Release(id.Slot);
 }
 
 void SequenceScheduler::StopAll(Behaviour& owner) {
-  uint32_t index = owner.firstSequence;
+  uint32_t index = owner.FirstSequence;
   while (index) {
-    const uint32_t next = slots[index].next;
-    if (slots[index].running)
-      slots[index].stopRequested = true;
+    const uint32_t next = Slots[index].Next;
+    if (Slots[index].Running)
+      Slots[index].StopRequested = true;
     else
       Release(index);
     index = next;
@@ -88,62 +88,62 @@ void SequenceScheduler::StopAll(Behaviour& owner) {
 
 int SequenceScheduler::CountOwnedBy(const Behaviour& owner) const {
   int n = 0;
-  for (uint32_t i = owner.firstSequence; i; i = slots[i].next) n += !slots[i].stopRequested;
+  for (uint32_t i = owner.FirstSequence; i; i = Slots[i].Next) n += !Slots[i].StopRequested;
   return n;
 }
 
 void SequenceScheduler::Collect(bool endOfFrame, double gameTime, double realTime, uint64_t frame) {
   constexpr double EPSILON = 1e-7;  // sums of frame times land a hair short of round figures
-  due.clear();
-  for (uint32_t i = 1; i < slots.SlotCount(); ++i) {
-    Slot& s = slots[i];
-    if (!s.handle || s.running || s.stopRequested) continue;
-    if (s.owner && s.owner->gameObject() && s.owner->gameObject()->IsDestroyPending()) continue;
+  Due.clear();
+  for (uint32_t i = 1; i < Slots.SlotCount(); ++i) {
+    Slot& s = Slots[i];
+    if (!s.handle || s.Running || s.StopRequested) continue;
+    if (s.Owner && s.Owner->gameObject() && s.Owner->gameObject()->IsDestroyPending()) continue;
     const Sequence::promise_type& p = s.handle.promise();
     bool ready = false;
     if (endOfFrame) {
       ready = p.wait == Sequence::Wait::EndOfFrame;
-    } else if (p.issuedFrame < frame) {
+    } else if (p.IssuedFrame < frame) {
       switch (p.wait) {
         case Sequence::Wait::GameSeconds:
-          ready = gameTime + EPSILON >= p.resumeAt;
+          ready = gameTime + EPSILON >= p.ResumeAt;
           break;
         case Sequence::Wait::RealSeconds:
-          ready = realTime + EPSILON >= p.resumeAt;
+          ready = realTime + EPSILON >= p.ResumeAt;
           break;
         case Sequence::Wait::NextFrame:
           ready = true;
           break;
         case Sequence::Wait::Until:
-          ready = !p.condition || p.condition();
+          ready = !p.Condition || p.Condition();
           break;
         default:
           break;
       }
     }
-    if (ready) due.push_back({i, slots.GenerationAt(i)});
+    if (ready) Due.push_back({i, Slots.GenerationAt(i)});
   }
 }
 
 void SequenceScheduler::ResumeTimed(double gameTime, double realTime, uint64_t frame) {
   Collect(false, gameTime, realTime, frame);
-  for (size_t k = 0; k < due.size(); ++k) {
-    const SequenceId id = due[k];
-    if (IsRunning(id)) Resume(id.slot);
+  for (size_t k = 0; k < Due.size(); ++k) {
+    const SequenceId id = Due[k];
+    if (IsRunning(id)) Resume(id.Slot);
   }
 }
 
 void SequenceScheduler::ResumeEndOfFrame(uint64_t frame) {
   Collect(true, 0, 0, frame);
-  for (size_t k = 0; k < due.size(); ++k) {
-    const SequenceId id = due[k];
-    if (IsRunning(id)) Resume(id.slot);
+  for (size_t k = 0; k < Due.size(); ++k) {
+    const SequenceId id = Due[k];
+    if (IsRunning(id)) Resume(id.Slot);
   }
 }
 
 void SequenceScheduler::Clear() {
-  for (uint32_t i = 1; i < slots.SlotCount(); ++i)
-    if (slots[i].handle && !slots[i].running) Release(i);
+  for (uint32_t i = 1; i < Slots.SlotCount(); ++i)
+    if (Slots[i].handle && !Slots[i].Running) Release(i);
 }
 
 }  // namespace engine

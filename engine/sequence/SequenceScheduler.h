@@ -26,7 +26,7 @@ class SequenceScheduler final : public SequenceRunner {
   void StopAll(Behaviour& owner) override;
   bool IsRunning(SequenceId id) const;
   int CountOwnedBy(const Behaviour& owner) const override;
-  int RunningCount() const { return static_cast<int>(slots.LiveCount()); }
+  int RunningCount() const { return static_cast<int>(Slots.LiveCount()); }
 
   // The sequence phase: resumes the sequences whose wait is over.
   void ResumeTimed(double gameTime, double realTime, uint64_t frame);
@@ -39,10 +39,10 @@ class SequenceScheduler final : public SequenceRunner {
  private:
   struct Slot {
     Sequence::Handle handle;
-    Behaviour* owner = nullptr;
-    uint32_t prev = 0, next = 0;  // neighbours in the owner's list
-    bool running = false;
-    bool stopRequested = false;
+    Behaviour* Owner = nullptr;
+    uint32_t Prev = 0, Next = 0;  // neighbours in the owner's list
+    bool Running = false;
+    bool StopRequested = false;
   };
 
   uint32_t Acquire();
@@ -50,8 +50,8 @@ class SequenceScheduler final : public SequenceRunner {
   void Resume(uint32_t index);
   void Collect(bool endOfFrame, double gameTime, double realTime, uint64_t frame);
 
-  SlotMap<Slot> slots{1};       // slot 0 means "none"
-  std::vector<SequenceId> due;  // reused every phase, so a steady frame allocates nothing
+  SlotMap<Slot> Slots{1};       // slot 0 means "none"
+  std::vector<SequenceId> Due;  // reused every phase, so a steady frame allocates nothing
 };
 
 }  // namespace engine

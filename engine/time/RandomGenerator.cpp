@@ -17,22 +17,22 @@ uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 void RandomGenerator::Seed(uint64_t seed) {
   uint64_t x = seed;
   const uint64_t a = SplitMix(x), b = SplitMix(x);
-  s[0] = static_cast<uint32_t>(a);
-  s[1] = static_cast<uint32_t>(a >> 32);
-  s[2] = static_cast<uint32_t>(b);
-  s[3] = static_cast<uint32_t>(b >> 32);
-  if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+  S[0] = static_cast<uint32_t>(a);
+  S[1] = static_cast<uint32_t>(a >> 32);
+  S[2] = static_cast<uint32_t>(b);
+  S[3] = static_cast<uint32_t>(b >> 32);
+  if ((S[0] | S[1] | S[2] | S[3]) == 0) S[0] = 1;
 }
 
 uint32_t RandomGenerator::NextUInt() {
-  const uint32_t result = Rotl(s[1] * 5, 7) * 9;
-  const uint32_t t = s[1] << 9;
-  s[2] ^= s[0];
-  s[3] ^= s[1];
-  s[1] ^= s[2];
-  s[0] ^= s[3];
-  s[2] ^= t;
-  s[3] = Rotl(s[3], 11);
+  const uint32_t result = Rotl(S[1] * 5, 7) * 9;
+  const uint32_t t = S[1] << 9;
+  S[2] ^= S[0];
+  S[3] ^= S[1];
+  S[1] ^= S[2];
+  S[0] ^= S[3];
+  S[2] ^= t;
+  S[3] = Rotl(S[3], 11);
   return result;
 }
 

@@ -16,7 +16,7 @@ class RandomGenerator {
   int Range(int min, int max);
 
  private:
-  uint32_t s[4];
+  uint32_t S[4];
 };
 
 }  // namespace engine

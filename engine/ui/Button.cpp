@@ -8,16 +8,16 @@
 namespace engine {
 
 bool Button::AcceptsInput() const {
-  if (!interactable || !IsActiveAndEnabled()) return false;
+  if (!Interactable || !IsActiveAndEnabled()) return false;
   for (const GameObject* g = gameObject(); g; g = g->Parent())
     for (CanvasGroup* group : g->GetComponents<CanvasGroup>())
-      if (group->enabled() && !group->interactable) return false;
+      if (group->enabled() && !group->Interactable) return false;
   return true;
 }
 
 Color Button::StateColor() const {
-  if (!AcceptsInput()) return colors.disabledColor;
-  return pressed ? colors.pressedColor : colors.normalColor;
+  if (!AcceptsInput()) return Colors.DisabledColor;
+  return Pressed ? Colors.PressedColor : Colors.NormalColor;
 }
 
 void Button::Click() {
@@ -28,7 +28,7 @@ void Button::Click() {
   }
   // A click may destroy the button's object: it stays until the end of the frame, but ask all the same.
   const Ref<Button> self(this);
-  onClick.Invoke();
+  OnClick.Invoke();
   if (events && self) events->ButtonClicked.Invoke(*this);
 }
 

@@ -9,15 +9,15 @@ namespace engine {
 // one per state. The defaults darken a pressed button and grey out, half see-through, one that
 // refuses input.
 struct ButtonColors {
-  Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  Color NormalColor{1.0f, 1.0f, 1.0f, 1.0f};
+  Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   template <class V>
   void Fields(V& v) {
-    v("normalColor", normalColor);
-    v("pressedColor", pressedColor);
-    v("disabledColor", disabledColor);
+    v("normalColor", NormalColor);
+    v("pressedColor", PressedColor);
+    v("disabledColor", DisabledColor);
   }
 };
 
@@ -27,23 +27,23 @@ struct ButtonColors {
 // pressed, and a tap on it is a refused click: the event system reports it, and onClick stays quiet.
 class Button : public Behaviour {
  public:
-  ActionEvent onClick;
-  bool interactable = true;
-  ButtonColors colors;
+  ActionEvent OnClick;
+  bool Interactable = true;
+  ButtonColors Colors;
 
   template <class V>
   void Fields(V& v) {
-    v("onClick", onClick);
-    v("interactable", interactable);
-    v("colors", colors);
+    v("onClick", OnClick);
+    v("interactable", Interactable);
+    v("colors", Colors);
   }
 
-  bool IsInteractable() const { return interactable; }
-  void SetInteractable(bool value) { interactable = value; }
+  bool IsInteractable() const { return Interactable; }
+  void SetInteractable(bool value) { Interactable = value; }
   // Interactable, and no canvas group above it refuses interaction.
   bool AcceptsInput() const;
   // True while a finger that went down on it is held (the renderer shows it pressed).
-  bool IsPressed() const { return pressed; }
+  bool IsPressed() const { return Pressed; }
   // The tint of its state: disabled while it refuses input, else pressed while held, else normal.
   Color StateColor() const;
   // What a tap on it does; the event system calls it. Accepting input: onClick runs, then the event
@@ -52,7 +52,7 @@ class Button : public Behaviour {
 
  private:
   friend class EventSystem;
-  bool pressed = false;
+  bool Pressed = false;
 };
 
 }  // namespace engine

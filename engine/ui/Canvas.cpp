@@ -15,8 +15,8 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFor(int width, int height) const {
-  const float byWidth = static_cast<float>(std::max(width, 1)) / std::max(referenceResolution.x, 1.0f);
-  const float byHeight = static_cast<float>(std::max(height, 1)) / std::max(referenceResolution.y, 1.0f);
+  const float byWidth = static_cast<float>(std::max(width, 1)) / std::max(ReferenceResolution.x, 1.0f);
+  const float byHeight = static_cast<float>(std::max(height, 1)) / std::max(ReferenceResolution.y, 1.0f);
   if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
   const float logW = std::log2(byWidth), logH = std::log2(byHeight);
   return std::exp2(logW + (logH - logW) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
@@ -25,14 +25,14 @@ float Canvas::ScaleFor(int width, int height) const {
 void Canvas::FitToScreen(int width, int height) {
   if (renderMode != RenderMode::ScreenSpaceOverlay) return;
   auto* root = dynamic_cast<RectTransform*>(&transform());
-  if (!root || (width == fittedWidth && height == fittedHeight)) return;
-  scale = ScaleFor(width, height);
-  root->pivot = {0.5f, 0.5f};
-  root->sizeDelta = {width / scale, height / scale};
-  root->SetLocalScale({scale, scale, 1.0f});
+  if (!root || (width == FittedWidth && height == FittedHeight)) return;
+  Scale = ScaleFor(width, height);
+  root->Pivot = {0.5f, 0.5f};
+  root->SizeDelta = {width / Scale, height / Scale};
+  root->SetLocalScale({Scale, Scale, 1.0f});
   root->SetLocalPosition({width * 0.5f, height * 0.5f, 0.0f});
-  fittedWidth = width;
-  fittedHeight = height;
+  FittedWidth = width;
+  FittedHeight = height;
 }
 
 }  // namespace engine

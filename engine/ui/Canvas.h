@@ -24,24 +24,24 @@ class Canvas : public Behaviour {
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  int sortingOrder = 0;
-  glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  int SortingOrder = 0;
+  glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;  // 0 match width, 1 match height
-  Ref<Camera> worldCamera;
+  Ref<Camera> WorldCamera;
 
   template <class V>
   void Fields(V& v) {
     v("renderMode", renderMode);
-    v("sortingOrder", sortingOrder);
-    v("referenceResolution", referenceResolution);
+    v("sortingOrder", SortingOrder);
+    v("referenceResolution", ReferenceResolution);
     v("screenMatchMode", screenMatchMode);
     v("matchWidthOrHeight", matchWidthOrHeight);
-    v("worldCamera", worldCamera);
+    v("worldCamera", WorldCamera);
   }
 
   // Screen pixels per canvas unit (screen canvases).
-  float ScaleFactor() const { return scale; }
+  float ScaleFactor() const { return Scale; }
   // Screen pixels per canvas unit that the scale rule gives a screen of this size.
   float ScaleFor(int width, int height) const;
   // Fits a screen canvas to the screen; the event system calls it every frame before input.
@@ -51,8 +51,8 @@ class Canvas : public Behaviour {
   void OnDisable() override;
 
  private:
-  float scale = 1.0f;
-  int fittedWidth = 0, fittedHeight = 0;
+  float Scale = 1.0f;
+  int FittedWidth = 0, FittedHeight = 0;
 };
 
 template <>

@@ -6,15 +6,15 @@ namespace engine {
 // Opacity and input of a whole branch of the user interface.
 class CanvasGroup : public Behaviour {
  public:
-  float alpha = 1.0f;          // 0..1
-  bool interactable = true;    // controls below accept input
-  bool blocksRaycasts = true;  // graphics below catch pointers
+  float Alpha = 1.0f;          // 0..1
+  bool Interactable = true;    // controls below accept input
+  bool BlocksRaycasts = true;  // graphics below catch pointers
 
   template <class V>
   void Fields(V& v) {
-    v("alpha", alpha);
-    v("interactable", interactable);
-    v("blocksRaycasts", blocksRaycasts);
+    v("alpha", Alpha);
+    v("interactable", Interactable);
+    v("blocksRaycasts", BlocksRaycasts);
   }
 };
 

@@ -47,12 +47,12 @@ Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
   // Later canvases by sorting order draw on top; within a canvas, later objects draw on top. A few
   // canvases, sorted in place (keeping their order where the sorting orders tie) in a list kept
   // between calls: this runs for every touch of every frame.
-  std::vector<Canvas*>& order = raycastOrder;
+  std::vector<Canvas*>& order = RaycastOrder;
   order.clear();
   for (Canvas* c : canvases) {
     if (c->renderMode != Canvas::RenderMode::ScreenSpaceOverlay || !c->IsActiveAndEnabled()) continue;
     auto at = order.end();
-    while (at != order.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+    while (at != order.begin() && (*(at - 1))->SortingOrder > c->SortingOrder) --at;
     order.insert(at, c);
   }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -70,8 +70,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
   if (pointerId >= 0) {
     bool found = false;
     for (const Touch& t : World::Current().GetInput().Touches())
-      if (t.fingerId == pointerId) {
-        p = t.position;
+      if (t.FingerId == pointerId) {
+        p = t.Position;
         found = true;
       }
     if (!found) return false;
@@ -83,27 +83,27 @@ void EventSystem::BeforeUpdate(World& e) {
   for (Canvas* c : canvases) c->FitToScreen(Screen::Width(), Screen::Height());
   const InputState& in = e.GetInput();
   for (const Touch& t : in.Touches()) {
-    if (!in.BeganThisFrame(t.fingerId)) continue;
-    Graphic* top = RaycastTop(t.position);
+    if (!in.BeganThisFrame(t.FingerId)) continue;
+    Graphic* top = RaycastTop(t.Position);
     Button* b = top ? top->gameObject()->GetComponentInParent<Button>() : nullptr;
-    std::erase_if(presses, [&](const Press& p) { return p.fingerId == t.fingerId; });
+    std::erase_if(Presses, [&](const Press& p) { return p.FingerId == t.FingerId; });
     // A button that refuses input is held too, never shown pressed: its tap is a refused click.
     if (b) {
-      presses.push_back({t.fingerId, Ref<Button>(b)});
-      b->pressed = b->AcceptsInput();
+      Presses.push_back({t.FingerId, Ref<Button>(b)});
+      b->Pressed = b->AcceptsInput();
     }
   }
   for (const Touch& t : in.Touches()) {
-    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
-    auto it = std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.fingerId == t.fingerId; });
-    if (it == presses.end()) continue;
+    if (t.Phase != TouchPhase::Ended && t.Phase != TouchPhase::Canceled) continue;
+    auto it = std::find_if(Presses.begin(), Presses.end(), [&](const Press& p) { return p.FingerId == t.FingerId; });
+    if (it == Presses.end()) continue;
     Ref<Button> pressed = it->button;
-    presses.erase(it);
+    Presses.erase(it);
     Button* b = pressed.Get();
     if (!b) continue;
-    b->pressed = false;
-    if (t.phase != TouchPhase::Ended) continue;
-    Graphic* top = RaycastTop(t.position);
+    b->Pressed = false;
+    if (t.Phase != TouchPhase::Ended) continue;
+    Graphic* top = RaycastTop(t.Position);
     if (top && top->gameObject()->GetComponentInParent<Button>() == b) b->Click();
   }
 }

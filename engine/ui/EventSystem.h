@@ -41,12 +41,12 @@ class EventSystem : public EngineSystem {
 
  private:
   struct Press {
-    int fingerId;
+    int FingerId;
     Ref<Button> button;
   };
   std::vector<Canvas*> canvases;
-  std::vector<Press> presses;
-  mutable std::vector<Canvas*> raycastOrder;  // RaycastTop's working list
+  std::vector<Press> Presses;
+  mutable std::vector<Canvas*> RaycastOrder;  // RaycastTop's working list
   // Whether components of a type are graphics, by type, as RaycastTop has met them.
   mutable std::vector<std::pair<const std::type_info*, bool>> graphicTypes;
 };

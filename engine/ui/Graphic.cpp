@@ -15,15 +15,15 @@ float Graphic::GroupAlpha() const {
   float a = 1.0f;
   for (const GameObject* g = gameObject(); g; g = g->Parent())
     for (CanvasGroup* group : g->GetComponents<CanvasGroup>())
-      if (group->enabled()) a *= group->alpha;
+      if (group->enabled()) a *= group->Alpha;
   return a;
 }
 
 bool Graphic::Hits(glm::vec2 screenPoint) const {
-  if (!raycastTarget || !IsActiveAndEnabled()) return false;
+  if (!RaycastTarget || !IsActiveAndEnabled()) return false;
   for (const GameObject* g = gameObject(); g; g = g->Parent())
     for (CanvasGroup* group : g->GetComponents<CanvasGroup>())
-      if (group->enabled() && !group->blocksRaycasts) return false;
+      if (group->enabled() && !group->BlocksRaycasts) return false;
   const auto* rect = dynamic_cast<const RectTransform*>(&transform());
   if (!rect) return false;
   const glm::mat4& m = rect->LocalToWorldMatrix();

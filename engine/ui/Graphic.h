@@ -13,12 +13,12 @@ class Canvas;
 class Graphic : public Behaviour {
  public:
   Color color{};
-  bool raycastTarget = true;
+  bool RaycastTarget = true;
 
   template <class V>
   void Fields(V& v) {
     v("color", color);
-    v("raycastTarget", raycastTarget);
+    v("raycastTarget", RaycastTarget);
   }
 
   void SetColor(Color c) { color = c; }

@@ -15,10 +15,10 @@ class Image : public Graphic {
   Ref<Sprite> sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin =
+  int FillOrigin =
       0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
-  bool fillClockwise = true;
-  bool preserveAspect = false;
+  bool FillClockwise = true;
+  bool PreserveAspect = false;
 
   template <class V>
   void Fields(V& v) {
@@ -27,10 +27,10 @@ class Image : public Graphic {
     // "type" names the component in content files, so the image's own kind is "imageType" there.
     v("imageType", type);
     v("fillMethod", fillMethod);
-    v("fillOrigin", fillOrigin);
-    v("fillClockwise", fillClockwise);
+    v("fillOrigin", FillOrigin);
+    v("fillClockwise", FillClockwise);
     v("fillAmount", fillAmount);
-    v("preserveAspect", preserveAspect);
+    v("preserveAspect", PreserveAspect);
   }
 
   float FillAmount() const { return fillAmount; }

@@ -4,13 +4,13 @@ namespace engine {
 
 glm::vec2 RectTransform::Size() const {
   const auto* p = dynamic_cast<const RectTransform*>(Parent());
-  if (!p) return sizeDelta;
-  return p->Size() * (anchorMax - anchorMin) + sizeDelta;
+  if (!p) return SizeDelta;
+  return p->Size() * (AnchorMax - AnchorMin) + SizeDelta;
 }
 
 glm::vec4 RectTransform::LocalRect() const {
   const glm::vec2 s = Size();
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  return {-Pivot.x * s.x, -Pivot.y * s.y, s.x, s.y};
 }
 
 void RectTransform::WorldCorners(glm::vec3 out[4]) const {
@@ -23,7 +23,7 @@ void RectTransform::WorldCorners(glm::vec3 out[4]) const {
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 size) {
-  sizeDelta = size;
+  SizeDelta = size;
   LayoutChanged();
 }
 
@@ -31,8 +31,8 @@ glm::vec3 RectTransform::ParentSpaceOffset() const {
   const auto* p = dynamic_cast<const RectTransform*>(Parent());
   if (!p) return {};
   const glm::vec2 ps = p->Size();
-  const glm::vec2 reference = anchorMin + (anchorMax - anchorMin) * pivot;
-  return glm::vec3((reference - p->pivot) * ps, 0.0f);
+  const glm::vec2 reference = AnchorMin + (AnchorMax - AnchorMin) * Pivot;
+  return glm::vec3((reference - p->Pivot) * ps, 0.0f);
 }
 
 }  // namespace engine

@@ -12,17 +12,17 @@ namespace engine {
 // canvas maps them to the screen (or, for a world-space canvas, into the world).
 class RectTransform : public Transform {
  public:
-  glm::vec2 anchorMin{0.5f, 0.5f};
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 sizeDelta{100.0f, 100.0f};
+  glm::vec2 AnchorMin{0.5f, 0.5f};
+  glm::vec2 AnchorMax{0.5f, 0.5f};
+  glm::vec2 Pivot{0.5f, 0.5f};
+  glm::vec2 SizeDelta{100.0f, 100.0f};
 
   template <class V>
   void Fields(V& v) {
-    v("anchorMin", anchorMin);
-    v("anchorMax", anchorMax);
-    v("pivot", pivot);
-    v("sizeDelta", sizeDelta);
+    v("anchorMin", AnchorMin);
+    v("anchorMax", AnchorMax);
+    v("pivot", Pivot);
+    v("sizeDelta", SizeDelta);
   }
 
   // Width and height of the rectangle.

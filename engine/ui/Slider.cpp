@@ -8,18 +8,18 @@
 namespace engine {
 
 void Slider::SetValue(float v) {
-  if (std::isnan(v)) v = minValue;
-  if (wholeNumbers) v = std::round(v);
-  value = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-  if (RectTransform* fill = fillRect.Get()) {
-    fill->anchorMax.x = NormalizedValue();
+  if (std::isnan(v)) v = MinValue;
+  if (WholeNumbers) v = std::round(v);
+  value = std::clamp(v, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
+  if (RectTransform* fill = FillRect.Get()) {
+    fill->AnchorMax.x = NormalizedValue();
     fill->LayoutChanged();
   }
 }
 
 float Slider::NormalizedValue() const {
-  if (maxValue == minValue) return 0.0f;
-  return (value - minValue) / (maxValue - minValue);
+  if (MaxValue == MinValue) return 0.0f;
+  return (value - MinValue) / (MaxValue - MinValue);
 }
 
 }  // namespace engine

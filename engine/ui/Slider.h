@@ -10,18 +10,18 @@ class RectTransform;
 // rectangle's right anchor follows the normalised value.
 class Slider : public Behaviour {
  public:
-  float minValue = 0.0f;
-  float maxValue = 1.0f;
-  bool wholeNumbers = false;
-  Ref<RectTransform> fillRect;
+  float MinValue = 0.0f;
+  float MaxValue = 1.0f;
+  bool WholeNumbers = false;
+  Ref<RectTransform> FillRect;
 
   template <class V>
   void Fields(V& v) {
-    v("minValue", minValue);
-    v("maxValue", maxValue);
-    v("wholeNumbers", wholeNumbers);
+    v("minValue", MinValue);
+    v("maxValue", MaxValue);
+    v("wholeNumbers", WholeNumbers);
     v("value", value);
-    v("fillRect", fillRect);
+    v("fillRect", FillRect);
   }
 
   float Value() const { return value; }

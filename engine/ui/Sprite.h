@@ -11,12 +11,12 @@ namespace engine {
 // whole image), or from a JSON sprite file naming an image and a region in pixels.
 class Sprite : public Asset {
  public:
-  std::string texture;         // image path under assets/
-  glm::vec4 rect{0, 0, 0, 0};  // x, y (from the top left), width, height in pixels; zero size = the whole image
+  std::string Texture;         // image path under assets/
+  glm::vec4 Rect{0, 0, 0, 0};  // x, y (from the top left), width, height in pixels; zero size = the whole image
   template <class V>
   void Fields(V& v) {
-    v("texture", texture);
-    v("rect", rect);
+    v("texture", Texture);
+    v("rect", Rect);
   }
 };
 

@@ -12,30 +12,30 @@ class Text : public Graphic {
  public:
   enum class Alignment { Left, Center, Right };
 
-  float fontSize = 48.0f;  // canvas units
+  float FontSize = 48.0f;  // canvas units
   Alignment alignment = Alignment::Center;
-  bool bold = false;
+  bool Bold = false;
   // An outline around the glyphs, under them, so the text reads over the battlefield or a bright bar.
   // None while the width is 0 or the colour transparent.
-  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
-  float outlineWidth = 0.0f;  // canvas units
+  Color OutlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  float OutlineWidth = 0.0f;  // canvas units
   // The key of the game's own text this component shows, in the player's language; empty when its text
   // is set some other way (by the scene, by code, or by its object's name).
-  std::string textKey;
+  std::string TextKey;
 
   template <class V>
   void Fields(V& v) {
     Graphic::Fields(v);
     v("text", text);
-    v("fontSize", fontSize);
+    v("fontSize", FontSize);
     v("alignment", alignment);
-    v("bold", bold);
-    v("outlineColor", outlineColor);
-    v("outlineWidth", outlineWidth);
-    v("textKey", textKey);
+    v("bold", Bold);
+    v("outlineColor", OutlineColor);
+    v("outlineWidth", OutlineWidth);
+    v("textKey", TextKey);
   }
 
-  bool HasOutline() const { return outlineWidth > 0.0f && outlineColor.a > 0.0f; }
+  bool HasOutline() const { return OutlineWidth > 0.0f && OutlineColor.A > 0.0f; }
 
   const std::string& GetText() const { return text; }
   void SetText(std::string value) { text = std::move(value); }

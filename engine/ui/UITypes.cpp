@@ -26,7 +26,7 @@ void RegisterUITypes() {
   // A PNG named where a sprite is expected is the whole image.
   AssetDatabase::RegisterFileLoader(".png", [](const std::filesystem::path&, const std::string& path) {
     auto sprite = std::make_unique<Sprite>();
-    sprite->texture = path;
+    sprite->Texture = path;
     return sprite;
   });
 }

@@ -54,14 +54,14 @@ std::unique_ptr<AutoplayBot> AutoplayBot::Make(BotProfile profile, Options optio
   return std::make_unique<ExpertBot>(options);
 }
 
-AutoplayBot::AutoplayBot(Options o) : options(o), random(o.seed) {}
+AutoplayBot::AutoplayBot(Options o) : options(o), Random(o.Seed) {}
 
 void AutoplayBot::Tick(engine::InputState& input) {
   ++frame;
   if (finger == Finger::Tapping) {
     input.QueueTouch(FINGER, engine::TouchPhase::Ended, fingerAt);
     finger = Finger::Up;
-    waitFrames = FRAMES_AFTER_TAP;
+    WaitFrames = FRAMES_AFTER_TAP;
     return;
   }
   if (finger == Finger::Drawing) {
@@ -71,33 +71,33 @@ void AutoplayBot::Tick(engine::InputState& input) {
     }
     return;
   }
-  UIManager* ui = UIManager::instance.Get();
-  GameManager* game = GameManager::instance.Get();
-  UIGameManager* panels = UIGameManager::instance.Get();
-  const bool playing = ui && game && !game->LevelEnd() && panels && Shown(panels->panelSelectUnits.Get());
-  if (playing != wasPlaying) {
-    wasPlaying = playing;
+  UIManager* ui = UIManager::Instance.Get();
+  GameManager* game = GameManager::Instance.Get();
+  UIGameManager* panels = UIGameManager::Instance.Get();
+  const bool playing = ui && game && !game->LevelEnd() && panels && Shown(panels->PanelSelectUnits.Get());
+  if (playing != WasPlaying) {
+    WasPlaying = playing;
     LevelChanged();
   }
-  if (waitFrames > 0) {
-    --waitFrames;
+  if (WaitFrames > 0) {
+    --WaitFrames;
     return;
   }
   if (!ui || !game) return;
 
   // A result screen: look at it for a moment, then claim its gold.
-  const bool won = Shown(ui->panelWinLevel.Get()) && ui->buttonClaimWin;
-  const bool lost = Shown(ui->panelFailLevel.Get()) && ui->buttonClaimFail;
+  const bool won = Shown(ui->PanelWinLevel.Get()) && ui->ButtonClaimWin;
+  const bool lost = Shown(ui->PanelFailLevel.Get()) && ui->ButtonClaimFail;
   if (won || lost) {
-    if (++resultFrames < RESULT_LOOK_FRAMES) return;
-    resultFrames = 0;
-    Tap(input, &(won ? ui->buttonClaimWin : ui->buttonClaimFail)->transform());
+    if (++ResultFrames < RESULT_LOOK_FRAMES) return;
+    ResultFrames = 0;
+    Tap(input, &(won ? ui->ButtonClaimWin : ui->ButtonClaimFail)->transform());
     return;
   }
   if (!playing) {
     // Between levels: buy what the profile wants, then press play.
-    if (options.upgrades && panels && Shown(panels->panelUpgradeUnits.Get()) && Upgrade(input)) return;
-    if (Shown(ui->buttonNextLevel.Get())) Tap(input, &ui->buttonNextLevel->transform());
+    if (options.Upgrades && panels && Shown(panels->PanelUpgradeUnits.Get()) && Upgrade(input)) return;
+    if (Shown(ui->ButtonNextLevel.Get())) Tap(input, &ui->ButtonNextLevel->transform());
     return;
   }
   Battle(input);

@@ -31,8 +31,8 @@ std::string_view BotProfileName(BotProfile profile);
 class AutoplayBot {
  public:
   struct Options {
-    std::uint64_t seed = 1;
-    bool upgrades = true;
+    std::uint64_t Seed = 1;
+    bool Upgrades = true;
   };
   static std::unique_ptr<AutoplayBot> Make(BotProfile profile, Options options);
   virtual ~AutoplayBot() = default;
@@ -60,22 +60,22 @@ class AutoplayBot {
   void MoveFinger(engine::InputState& input, glm::vec2 screenPoint);
   glm::vec2 FingerAt() const { return fingerAt; }
   // Frames to let pass with the finger up before the next decision.
-  void Wait(int frames) { waitFrames = frames; }
+  void Wait(int frames) { WaitFrames = frames; }
   // Frames ticked so far: the bots' clock, in real time (1/60 s a frame), whatever the game's time
   // scale, since a player's hand does not slow with the game.
   std::int64_t Frame() const { return frame; }
 
   Options options;
-  std::mt19937_64 random;
+  std::mt19937_64 Random;
 
  private:
   enum class Finger { Up, Tapping, Drawing };
   Finger finger = Finger::Up;
   glm::vec2 fingerAt{0};
   std::int64_t frame = 0;
-  int waitFrames = 0;
-  int resultFrames = 0;
-  bool wasPlaying = false;
+  int WaitFrames = 0;
+  int ResultFrames = 0;
+  bool WasPlaying = false;
 };
 
 }  // namespace quorvel

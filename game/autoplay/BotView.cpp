@@ -29,20 +29,20 @@ std::optional<glm::vec2> ScreenPointOf(glm::vec3 world) {
 }
 
 std::optional<glm::vec3> BombPosition() {
-  UnitsManager* units = UnitsManager::instance.Get();
+  UnitsManager* units = UnitsManager::Instance.Get();
   Bomb* bomb = units ? units->GetBomb() : nullptr;
   if (!bomb) return std::nullopt;
   return bomb->transform().Position();
 }
 
 Unit* ChosenUnit() {
-  UnitsManager* units = UnitsManager::instance.Get();
+  UnitsManager* units = UnitsManager::Instance.Get();
   engine::GameObject* chosen = units ? units->SelectedTemplate.Get() : nullptr;
   return chosen ? chosen->GetComponent<Unit>() : nullptr;
 }
 
 bool CanAffordChosen() {
-  EnergyManager* energy = EnergyManager::instance.Get();
+  EnergyManager* energy = EnergyManager::Instance.Get();
   Unit* unit = ChosenUnit();
   return energy && unit && energy->CurrentEnergy >= unit->EnergyCost();
 }

@@ -28,41 +28,41 @@ constexpr float SWEEP_MAX = 6.0f;
 }  // namespace
 
 void CasualBot::LevelChanged() {
-  pending = Need::None;
-  strokePlanned = false;
-  upgradeWanted.reset();
+  Pending = Need::None;
+  StrokePlanned = false;
+  UpgradeWanted.reset();
 }
 
 void CasualBot::Notice(Need need) {
-  std::uniform_int_distribution<int> reaction(REACTION_MIN_FRAMES, REACTION_MAX_FRAMES);
-  pending = need;
-  actAt = Frame() + reaction(random);
+  std::uniform_int_distribution<int> reaction(ReactionMinFrames, ReactionMaxFrames);
+  Pending = need;
+  ActAt = Frame() + reaction(Random);
 }
 
 void CasualBot::Battle(engine::InputState& input) {
-  if (pending != Need::None) {
-    if (Frame() < actAt) return;
-    const Need need = pending;
-    pending = Need::None;
-    if (need == Need::Card) TapCard(input, cardWanted);
+  if (Pending != Need::None) {
+    if (Frame() < ActAt) return;
+    const Need need = Pending;
+    Pending = Need::None;
+    if (need == Need::Card) TapCard(input, CardWanted);
     // Energy may have gone on since the need was noticed; then the player waits for more.
     if (need == Need::Draw && CanAffordChosen()) {
       StartStroke(input);
-      strokePlanned = false;
+      StrokePlanned = false;
     }
     return;
   }
   const Unit* chosen = ChosenUnit();
-  const bool mayDraw = Frame() - lastStrokeAt >= STROKE_GAP_FRAMES;
-  if (!strokePlanned) {
+  const bool mayDraw = Frame() - LastStrokeAt >= StrokeGapFrames;
+  if (!StrokePlanned) {
     // The need to draw (or, with no card yet, to choose one): the card for the next stroke first.
     if (chosen && !(CanAffordChosen() && mayDraw)) return;
     std::uniform_int_distribution<int> inFour(0, 3);
     std::uniform_int_distribution<int> anyCard(0, 2);
-    cardWanted = inFour(random) < SENSIBLE_CARD_IN_FOUR ? SensibleCard() : CARDS[anyCard(random)];
-    strokePlanned = true;
+    CardWanted = inFour(Random) < SensibleCardInFour ? SensibleCard() : CARDS[anyCard(Random)];
+    StrokePlanned = true;
   }
-  if (!chosen || chosen->unitType() != cardWanted) {
+  if (!chosen || chosen->unitType() != CardWanted) {
     Notice(Need::Card);
     return;
   }
@@ -70,15 +70,15 @@ void CasualBot::Battle(engine::InputState& input) {
 }
 
 bool CasualBot::TapCard(engine::InputState& input, UnitType type) {
-  UIGameManager* panels = UIGameManager::instance.Get();
+  UIGameManager* panels = UIGameManager::Instance.Get();
   if (!panels) return false;
-  for (const auto& card : panels->unitSelectors)
+  for (const auto& card : panels->UnitSelectors)
     if (card && card->unitType == type && card->button) return Tap(input, &card->button->transform());
   return false;
 }
 
 UnitType CasualBot::SensibleCard() const {
-  UnitsManager* units = UnitsManager::instance.Get();
+  UnitsManager* units = UnitsManager::Instance.Get();
   int fighters = 0;
   int gunners = 0;
   if (units)
@@ -93,8 +93,8 @@ UnitType CasualBot::SensibleCard() const {
 std::optional<glm::vec2> CasualBot::Touch(glm::vec3 aim) {
   // Uniform over the disc of the touch error.
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  const float r = TOUCH_ERROR * std::sqrt(unit(random));
-  const float a = 6.2831853f * unit(random);
+  const float r = TouchError * std::sqrt(unit(Random));
+  const float a = 6.2831853f * unit(Random);
   return ScreenPointOf(aim + glm::vec3(r * std::cos(a), 0.0f, r * std::sin(a)));
 }
 
@@ -105,48 +105,48 @@ void CasualBot::StartStroke(engine::InputState& input) {
   std::uniform_real_distribution<float> before(AIM_BEFORE_BOMB_MIN, AIM_BEFORE_BOMB_MAX);
   std::uniform_real_distribution<float> across(-AIM_ACROSS, AIM_ACROSS);
   std::uniform_real_distribution<float> sweep(SWEEP_MIN, SWEEP_MAX);
-  std::uniform_int_distribution<int> frames(STROKE_MIN_FRAMES, STROKE_MAX_FRAMES);
+  std::uniform_int_distribution<int> frames(StrokeMinFrames, StrokeMaxFrames);
   std::uniform_int_distribution<int> side(0, 1);
-  const float z = std::min(bomb->z, 0.0f) - before(random);
-  const float x = bomb->x + across(random);
-  strokeFrom = {x, 0.0f, z};
-  strokeAlong = {(side(random) ? 1.0f : -1.0f) * sweep(random), 0.0f, 0.0f};
-  strokeFrames = frames(random);
-  strokeFrame = 0;
-  std::optional<glm::vec2> at = Touch(strokeFrom);
+  const float z = std::min(bomb->z, 0.0f) - before(Random);
+  const float x = bomb->x + across(Random);
+  StrokeFrom = {x, 0.0f, z};
+  StrokeAlong = {(side(Random) ? 1.0f : -1.0f) * sweep(Random), 0.0f, 0.0f};
+  StrokeFrames = frames(Random);
+  StrokeFrame = 0;
+  std::optional<glm::vec2> at = Touch(StrokeFrom);
   if (!at) return;
-  lastStrokeAt = Frame();
-  ++strokesWith[static_cast<size_t>(chosen->unitType())];
+  LastStrokeAt = Frame();
+  ++StrokesWith[static_cast<size_t>(chosen->unitType())];
   BeginStroke(input, *at);
 }
 
 bool CasualBot::ContinueStroke(engine::InputState& input) {
-  if (++strokeFrame >= strokeFrames) return false;
-  const float t = static_cast<float>(strokeFrame) / static_cast<float>(strokeFrames);
-  if (std::optional<glm::vec2> at = Touch(strokeFrom + strokeAlong * t)) MoveFinger(input, *at);
+  if (++StrokeFrame >= StrokeFrames) return false;
+  const float t = static_cast<float>(StrokeFrame) / static_cast<float>(StrokeFrames);
+  if (std::optional<glm::vec2> at = Touch(StrokeFrom + StrokeAlong * t)) MoveFinger(input, *at);
   return true;
 }
 
 UnitType CasualBot::FavouriteType() const {
   UnitType best = UnitType::FIGHTER;
   for (UnitType t : CARDS)
-    if (strokesWith[static_cast<size_t>(t)] > strokesWith[static_cast<size_t>(best)]) best = t;
+    if (StrokesWith[static_cast<size_t>(t)] > StrokesWith[static_cast<size_t>(best)]) best = t;
   return best;
 }
 
 bool CasualBot::Upgrade(engine::InputState& input) {
-  UIGameManager* panels = UIGameManager::instance.Get();
+  UIGameManager* panels = UIGameManager::Instance.Get();
   auto affordable = [&](UnitType type) -> UIUnitUpgrader* {
-    for (const auto& card : panels->unitUpgraders)
+    for (const auto& card : panels->UnitUpgraders)
       if (card && card->unitType == type && card->UpgradeButton && card->UpgradeButton->IsInteractable())
         return card.Get();
     return nullptr;
   };
-  if (pending == Need::Upgrade) {
-    if (Frame() < actAt) return true;
-    pending = Need::None;
-    UIUnitUpgrader* card = upgradeWanted ? affordable(*upgradeWanted) : nullptr;
-    upgradeWanted.reset();
+  if (Pending == Need::Upgrade) {
+    if (Frame() < ActAt) return true;
+    Pending = Need::None;
+    UIUnitUpgrader* card = UpgradeWanted ? affordable(*UpgradeWanted) : nullptr;
+    UpgradeWanted.reset();
     return card && Tap(input, &card->UpgradeButton->transform());
   }
   // The favourite first, then the other cards in their order on the screen.
@@ -155,7 +155,7 @@ bool CasualBot::Upgrade(engine::InputState& input) {
   for (UnitType t : CARDS)
     if (!wanted && affordable(t)) wanted = t;
   if (!wanted) return false;
-  upgradeWanted = wanted;
+  UpgradeWanted = wanted;
   Notice(Need::Upgrade);
   return true;
 }

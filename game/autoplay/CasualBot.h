@@ -23,14 +23,14 @@ class CasualBot : public AutoplayBot {
  public:
   explicit CasualBot(Options options) : AutoplayBot(options) {}
 
-  static constexpr int FRAMES_PER_SECOND = 60;
-  static constexpr int REACTION_MIN_FRAMES = FRAMES_PER_SECOND / 2;      // 0.5 s
-  static constexpr int REACTION_MAX_FRAMES = FRAMES_PER_SECOND * 3 / 2;  // 1.5 s
-  static constexpr int STROKE_GAP_FRAMES = FRAMES_PER_SECOND * 3 / 2;    // 1.5 s between stroke starts
-  static constexpr int STROKE_MIN_FRAMES = FRAMES_PER_SECOND * 3 / 10;   // 0.3 s
-  static constexpr int STROKE_MAX_FRAMES = FRAMES_PER_SECOND * 8 / 10;   // 0.8 s
-  static constexpr float TOUCH_ERROR = 2.0f;                             // world units, at most
-  static constexpr int SENSIBLE_CARD_IN_FOUR = 3;                        // picks the sensible card 3 times in 4
+  static constexpr int FramesPerSecond = 60;
+  static constexpr int ReactionMinFrames = FramesPerSecond / 2;      // 0.5 s
+  static constexpr int ReactionMaxFrames = FramesPerSecond * 3 / 2;  // 1.5 s
+  static constexpr int StrokeGapFrames = FramesPerSecond * 3 / 2;    // 1.5 s between stroke starts
+  static constexpr int StrokeMinFrames = FramesPerSecond * 3 / 10;   // 0.3 s
+  static constexpr int StrokeMaxFrames = FramesPerSecond * 8 / 10;   // 0.8 s
+  static constexpr float TouchError = 2.0f;                          // world units, at most
+  static constexpr int SensibleCardInFour = 3;                       // picks the sensible card 3 times in 4
 
  protected:
   void Battle(engine::InputState& input) override;
@@ -49,18 +49,18 @@ class CasualBot : public AutoplayBot {
   UnitType SensibleCard() const;
   UnitType FavouriteType() const;
 
-  Need pending = Need::None;
-  std::int64_t actAt = 0;
-  bool strokePlanned = false;  // the card for the next stroke is picked
-  UnitType cardWanted = UnitType::FIGHTER;
-  std::optional<UnitType> upgradeWanted;
-  std::int64_t lastStrokeAt = -STROKE_GAP_FRAMES;
+  Need Pending = Need::None;
+  std::int64_t ActAt = 0;
+  bool StrokePlanned = false;  // the card for the next stroke is picked
+  UnitType CardWanted = UnitType::FIGHTER;
+  std::optional<UnitType> UpgradeWanted;
+  std::int64_t LastStrokeAt = -StrokeGapFrames;
   // The stroke under way: from `strokeFrom` along `strokeAlong` over `strokeFrames` frames.
-  glm::vec3 strokeFrom{0};
-  glm::vec3 strokeAlong{0};
-  int strokeFrames = 0;
-  int strokeFrame = 0;
-  std::array<int, 4> strokesWith{};  // strokes drawn with each unit type's card, over the whole run
+  glm::vec3 StrokeFrom{0};
+  glm::vec3 StrokeAlong{0};
+  int StrokeFrames = 0;
+  int StrokeFrame = 0;
+  std::array<int, 4> StrokesWith{};  // strokes drawn with each unit type's card, over the whole run
 };
 
 }  // namespace quorvel

@@ -16,8 +16,8 @@ void ExpertBot::Battle(engine::InputState& input) {
 }
 
 bool ExpertBot::Upgrade(engine::InputState& input) {
-  UIGameManager* panels = UIGameManager::instance.Get();
-  for (const auto& card : panels->unitUpgraders)
+  UIGameManager* panels = UIGameManager::Instance.Get();
+  for (const auto& card : panels->UnitUpgraders)
     if (card && card->UpgradeButton && card->UpgradeButton->IsInteractable() &&
         Tap(input, &card->UpgradeButton->transform()))
       return true;
@@ -25,15 +25,15 @@ bool ExpertBot::Upgrade(engine::InputState& input) {
 }
 
 bool ExpertBot::ChooseCard(engine::InputState& input) {
-  UIGameManager* panels = UIGameManager::instance.Get();
-  UnitsManager* units = UnitsManager::instance.Get();
-  if (!panels || !units || panels->unitSelectors.empty()) return false;
+  UIGameManager* panels = UIGameManager::Instance.Get();
+  UnitsManager* units = UnitsManager::Instance.Get();
+  if (!panels || !units || panels->UnitSelectors.empty()) return false;
   // A new card now and then, and whenever none is chosen: mostly fighters, some gunners, few walls.
-  if (units->SelectedTemplate && --cardFrames > 0) return false;
-  cardFrames = 180 + static_cast<int>(random() % 240);
-  const std::uint64_t roll = random() % 100;
+  if (units->SelectedTemplate && --CardFrames > 0) return false;
+  CardFrames = 180 + static_cast<int>(Random() % 240);
+  const std::uint64_t roll = Random() % 100;
   const UnitType wanted = roll < 60 ? UnitType::FIGHTER : roll < 92 ? UnitType::GUNNER : UnitType::WALL;
-  for (const auto& card : panels->unitSelectors)
+  for (const auto& card : panels->UnitSelectors)
     if (card && card->unitType == wanted && card->button) return Tap(input, &card->button->transform());
   return false;
 }
@@ -44,8 +44,8 @@ std::optional<glm::vec2> ExpertBot::DrawPoint() {
   // Somewhere on the player's side, a few units short of the bomb, across the field.
   std::uniform_real_distribution<float> across(-12.0f, 12.0f);
   std::uniform_real_distribution<float> behind(4.0f, 14.0f);
-  const float x = across(random);
-  return ScreenPointOf({x, 0.0f, bomb->z - behind(random)});
+  const float x = across(Random);
+  return ScreenPointOf({x, 0.0f, bomb->z - behind(Random)});
 }
 
 bool ExpertBot::StartStroke(engine::InputState& input) {
@@ -53,18 +53,18 @@ bool ExpertBot::StartStroke(engine::InputState& input) {
   std::optional<glm::vec2> at = DrawPoint();
   if (!at) return false;
   BeginStroke(input, *at);
-  strokeFrames = 8 + static_cast<int>(random() % 16);
+  StrokeFrames = 8 + static_cast<int>(Random() % 16);
   return true;
 }
 
 bool ExpertBot::ContinueStroke(engine::InputState& input) {
-  if (--strokeFrames <= 0) {
-    Wait(20 + static_cast<int>(random() % 60));
+  if (--StrokeFrames <= 0) {
+    Wait(20 + static_cast<int>(Random() % 60));
     return false;
   }
   std::uniform_real_distribution<float> step(-9.0f, 9.0f);
   // Braces fix the order of the two draws, so every compiler makes the same stroke.
-  MoveFinger(input, FingerAt() + glm::vec2{step(random), step(random)});
+  MoveFinger(input, FingerAt() + glm::vec2{step(Random), step(Random)});
   return true;
 }
 

@@ -20,8 +20,8 @@ class ExpertBot : public AutoplayBot {
   bool StartStroke(engine::InputState& input);
   std::optional<glm::vec2> DrawPoint();
 
-  int strokeFrames = 0;
-  int cardFrames = 0;
+  int StrokeFrames = 0;
+  int CardFrames = 0;
 };
 
 }  // namespace quorvel

@@ -16,67 +16,67 @@ namespace {
 
 std::map<UnitType, int> UnitLevels() {
   std::map<UnitType, int> levels;
-  if (UnitsProgressionManager::instance)
+  if (UnitsProgressionManager::Instance)
     for (UnitType t : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL})
-      levels[t] = UnitsProgressionManager::instance->GetUnitLevel(t);
+      levels[t] = UnitsProgressionManager::Instance->GetUnitLevel(t);
   return levels;
 }
 
 }  // namespace
 
-double LevelWatcher::Elapsed() const { return phase == Phase::Idle ? 0.0 : engine::Time::NowPrecise() - startedAt; }
+double LevelWatcher::Elapsed() const { return phase == Phase::Idle ? 0.0 : engine::Time::NowPrecise() - StartedAt; }
 
 void LevelWatcher::CountNewUnits() {
-  UnitsManager* units = UnitsManager::instance.Get();
+  UnitsManager* units = UnitsManager::Instance.Get();
   if (!units) return;
   for (const auto* list : {&units->PlayerUnits(), &units->AIUnits()})
     for (const engine::Ref<Unit>& unit : *list) {
-      if (!unit || !seen.insert({unit.Slot(), unit.SlotGeneration()}).second) continue;
+      if (!unit || !Seen.insert({unit.Slot(), unit.SlotGeneration()}).second) continue;
       if (unit->Team == TEAM::PLAYER)
-        ++current.unitsDrawn[unit->unitType()];
+        ++Current.UnitsDrawn[unit->unitType()];
       else
-        ++current.computerUnits;
+        ++Current.ComputerUnits;
     }
 }
 
 std::optional<LevelResult> LevelWatcher::Update() {
-  GameManager* game = GameManager::instance.Get();
-  UIManager* ui = UIManager::instance.Get();
+  GameManager* game = GameManager::Instance.Get();
+  UIManager* ui = UIManager::Instance.Get();
   if (!game || !ui) return std::nullopt;
   auto shown = [](const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); };
   switch (phase) {
     case Phase::Idle:
-      if (!game->LevelEnd() && game->LevelManager() && UnitsManager::instance && shown(ui->panelLevelProgress)) {
-        current = {};
-        current.level = game->LevelManager()->CurrentLevelIndex();
-        if (InventoryManager::instance)
-          current.goldAtStart = InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD);
-        current.unitLevelsAtStart = UnitLevels();
-        startedAt = engine::Time::NowPrecise();
-        seen.clear();
+      if (!game->LevelEnd() && game->LevelManager() && UnitsManager::Instance && shown(ui->PanelLevelProgress)) {
+        Current = {};
+        Current.Level = game->LevelManager()->CurrentLevelIndex();
+        if (InventoryManager::Instance)
+          Current.GoldAtStart = InventoryManager::Instance->GetResourceAmmount(ResourceType::GOLD);
+        Current.UnitLevelsAtStart = UnitLevels();
+        StartedAt = engine::Time::NowPrecise();
+        Seen.clear();
         phase = Phase::Playing;
       }
       break;
     case Phase::Playing:
       CountNewUnits();
       if (game->LevelEnd()) {
-        current.gameSeconds = engine::Time::NowPrecise() - startedAt;
+        Current.GameSeconds = engine::Time::NowPrecise() - StartedAt;
         phase = Phase::Ending;
       }
       break;
     case Phase::Ending:
-      if (shown(ui->panelWinLevel) || shown(ui->panelFailLevel)) {
-        current.win = shown(ui->panelWinLevel);
+      if (shown(ui->PanelWinLevel) || shown(ui->PanelFailLevel)) {
+        Current.Win = shown(ui->PanelWinLevel);
         phase = Phase::Result;
       }
       break;
     case Phase::Result:
-      if (!shown(ui->panelWinLevel) && !shown(ui->panelFailLevel)) {
+      if (!shown(ui->PanelWinLevel) && !shown(ui->PanelFailLevel)) {
         phase = Phase::Idle;
-        if (InventoryManager::instance)
-          current.goldAfterClaim = InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD);
-        current.unitLevels = UnitLevels();
-        return current;
+        if (InventoryManager::Instance)
+          Current.GoldAfterClaim = InventoryManager::Instance->GetResourceAmmount(ResourceType::GOLD);
+        Current.UnitLevels = UnitLevels();
+        return Current;
       }
       break;
   }

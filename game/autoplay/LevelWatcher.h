@@ -11,15 +11,15 @@ namespace quorvel {
 
 // What one played level came to, as the simulator reports it.
 struct LevelResult {
-  int level = 0;
-  bool win = false;
-  double gameSeconds = 0;
-  std::map<UnitType, int> unitsDrawn;
-  int computerUnits = 0;
-  int goldAtStart = 0;  // gold held when the level started, after what was bought before it
-  int goldAfterClaim = 0;
-  std::map<UnitType, int> unitLevelsAtStart;  // the player's unit levels when the level started
-  std::map<UnitType, int> unitLevels;         // and after its result was claimed
+  int Level = 0;
+  bool Win = false;
+  double GameSeconds = 0;
+  std::map<UnitType, int> UnitsDrawn;
+  int ComputerUnits = 0;
+  int GoldAtStart = 0;  // gold held when the level started, after what was bought before it
+  int GoldAfterClaim = 0;
+  std::map<UnitType, int> UnitLevelsAtStart;  // the player's unit levels when the level started
+  std::map<UnitType, int> UnitLevels;         // and after its result was claimed
 };
 
 // Follows the game frame by frame from the outside: a level starts when the game manager's level end
@@ -37,9 +37,9 @@ class LevelWatcher {
   void CountNewUnits();
 
   Phase phase = Phase::Idle;
-  LevelResult current;
-  double startedAt = 0;
-  std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+  LevelResult Current;
+  double StartedAt = 0;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> Seen;
 };
 
 }  // namespace quorvel

@@ -17,60 +17,60 @@ Bomb::SideCounts Bomb::CountSides() const {
     const Unit* unit = ref.Get();
     if (!unit) continue;
     if (unit->Team == TEAM::PLAYER)
-      ++counts.player;
+      ++counts.Player;
     else
-      ++counts.ai;
+      ++counts.Ai;
   }
   return counts;
 }
 
 void Bomb::Awake() {
-  INITIAL_POSITION = transform().Position();
+  InitialPosition = transform().Position();
   // Room for a battle's worth around the bomb from the start: a crowd closing in mid-fight
   // allocates nothing.
-  unitsInRange.reserve(UNITS_IN_RANGE_ROOM);
+  unitsInRange.reserve(UnitsInRangeRoom);
 }
 
 void Bomb::Start() {
-  if (GameManager::instance) {
-    PlayerColor = GameManager::instance->PLAYER_COLOR();
-    EnemyColor = GameManager::instance->ENEMY_COLOR();
-    NeutralColor = GameManager::instance->NEUTRAL_COLOR();
+  if (GameManager::Instance) {
+    PlayerColor = GameManager::Instance->PLAYER_COLOR();
+    EnemyColor = GameManager::Instance->ENEMY_COLOR();
+    NeutralColor = GameManager::Instance->NEUTRAL_COLOR();
   }
   currentProgress = 0.5f;
-  if (EnemyFinishLine) maxZ = EnemyFinishLine->Position().z;
-  if (PlayerFinishLine) minZ = PlayerFinishLine->Position().z;
+  if (EnemyFinishLine) MaxZ = EnemyFinishLine->Position().z;
+  if (PlayerFinishLine) MinZ = PlayerFinishLine->Position().z;
 }
 
 void Bomb::Update() {
   if (reachedFinishLine) return;
   const float z = transform().Position().z;
   // One line at most: with the lines misplaced onto each other the level still ends only once.
-  if (z >= maxZ)
+  if (z >= MaxZ)
     ReachFinishLine(false);
-  else if (z <= minZ)
+  else if (z <= MinZ)
     ReachFinishLine(true);
   Move();
-  currentProgress = (transform().Position().z - minZ) / (maxZ - minZ);
-  if (UILevelProgress::instance) UILevelProgress::instance->UpdateLevelProgress(currentProgress);
+  currentProgress = (transform().Position().z - MinZ) / (MaxZ - MinZ);
+  if (UILevelProgress::Instance) UILevelProgress::Instance->UpdateLevelProgress(currentProgress);
 }
 
 void Bomb::ReachFinishLine(bool win) {
   ClearRange();
-  if (GameManager::instance) GameManager::instance->EndLevel(win);
+  if (GameManager::Instance) GameManager::Instance->EndLevel(win);
   reachedFinishLine = true;
 }
 
 void Bomb::Move() {
   const SideCounts counts = CountSides();
   float direction = 0;
-  if (counts.player == 0 && counts.ai == 0) {
+  if (counts.Player == 0 && counts.Ai == 0) {
     SetColors(NeutralColor, HaloNeutralColor);
-  } else if (counts.player == 0) {
+  } else if (counts.Player == 0) {
     direction = 1;
     SetColors(EnemyColor, HaloEnemyColor);
     SetBodyMaterial(EnemyMaterial);
-  } else if (counts.ai == 0) {
+  } else if (counts.Ai == 0) {
     direction = -1;
     SetColors(PlayerColor, HaloPlayerColor);
     SetBodyMaterial(PlayerMaterial);
@@ -79,8 +79,8 @@ void Bomb::Move() {
     SetBodyMaterial(NeutralMaterial);
   }
   // The slide is heard when the bomb sets off, not while it keeps going.
-  if (direction != 0 && direction != lastDirection) GameSounds::Play(GameSounds::BOMB_MOVING);
-  lastDirection = direction;
+  if (direction != 0 && direction != LastDirection) GameSounds::Play(GameSounds::BOMB_MOVING);
+  LastDirection = direction;
   if (direction == 0) return;
   const glm::vec3 position = transform().Position();
   transform().SetPosition(position + glm::vec3(0, 0, direction) * moveSpeed * engine::Time::DeltaTime());
@@ -94,13 +94,13 @@ void Bomb::SetColors(engine::Color circle, engine::Color halo) {
 void Bomb::SetBodyMaterial(const engine::Ref<engine::Material>& material) {
   if (!BombObject) return;
   // Assigned in place: the list keeps its storage from frame to frame.
-  if (auto* renderer = BombObject->GetComponent<engine::MeshRenderer>()) renderer->materials.assign(1, material);
+  if (auto* renderer = BombObject->GetComponent<engine::MeshRenderer>()) renderer->Materials.assign(1, material);
 }
 
 void Bomb::TriggerIn(Unit* unit) {
   if (!unit || unit->IsDead() || IsUnitNearBomb(unit)) return;
   unitsInRange.push_back(unit);
-  unit->rangeOf = this;
+  unit->RangeOf = this;
 }
 
 void Bomb::TriggerOut(Unit* unit) {
@@ -110,19 +110,19 @@ void Bomb::TriggerOut(Unit* unit) {
 void Bomb::RemoveUnit(Unit* unit) {
   if (!unit) return;
   std::erase(unitsInRange, engine::Ref<Unit>(unit));
-  if (unit->rangeOf == this) unit->rangeOf = nullptr;
+  if (unit->RangeOf == this) unit->RangeOf = nullptr;
 }
 
 void Bomb::ClearRange() {
   for (const engine::Ref<Unit>& ref : unitsInRange)
-    if (Unit* unit = ref.Get(); unit && unit->rangeOf == this) unit->rangeOf = nullptr;
+    if (Unit* unit = ref.Get(); unit && unit->RangeOf == this) unit->RangeOf = nullptr;
   unitsInRange.clear();
 }
 
 void Bomb::OnDestroy() { ClearRange(); }
 
 void Bomb::Reinit() {
-  transform().SetPosition(INITIAL_POSITION);
+  transform().SetPosition(InitialPosition);
   ClearRange();
   if (BombObject) BombObject->SetActive(true);
   SetBodyMaterial(NeutralMaterial);
@@ -135,11 +135,11 @@ void Bomb::HideBomb() {
 
 std::optional<TEAM> Bomb::GetCurrentlyWinningTeam() const {
   const SideCounts counts = CountSides();
-  if (counts.player > counts.ai) return TEAM::PLAYER;
-  if (counts.ai > counts.player) return TEAM::AI;
+  if (counts.Player > counts.Ai) return TEAM::PLAYER;
+  if (counts.Ai > counts.Player) return TEAM::AI;
   return std::nullopt;
 }
 
-bool Bomb::IsUnitNearBomb(const Unit* unit) const { return unit && unit->rangeOf == this; }
+bool Bomb::IsUnitNearBomb(const Unit* unit) const { return unit && unit->RangeOf == this; }
 
 }  // namespace quorvel

@@ -57,8 +57,8 @@ class Bomb : public engine::Behaviour {
 
  private:
   struct SideCounts {
-    int player = 0;
-    int ai = 0;
+    int Player = 0;
+    int Ai = 0;
   };
   SideCounts CountSides() const;
   // Empties UnitsInRange(), taking the mark off every unit in it.
@@ -69,7 +69,7 @@ class Bomb : public engine::Behaviour {
   void SetBodyMaterial(const engine::Ref<engine::Material>& material);
 
   float moveSpeed = 1;
-  static constexpr std::size_t UNITS_IN_RANGE_ROOM = 128;
+  static constexpr std::size_t UnitsInRangeRoom = 128;
   std::vector<engine::Ref<Unit>> unitsInRange;
   engine::Ref<engine::Image> Halo;
   engine::Ref<engine::Image> Circle;
@@ -78,16 +78,16 @@ class Bomb : public engine::Behaviour {
   engine::Ref<engine::Material> NeutralMaterial;
   engine::Ref<engine::Material> PlayerMaterial;
   engine::Ref<engine::Transform> EnemyFinishLine;
-  float maxZ = 0;
+  float MaxZ = 0;
   engine::Ref<engine::Transform> PlayerFinishLine;
-  float minZ = 0;
+  float MinZ = 0;
   float currentProgress = 0.5f;
   engine::Color PlayerColor{};
   engine::Color EnemyColor{};
   engine::Color NeutralColor{};
   bool reachedFinishLine = false;
-  glm::vec3 INITIAL_POSITION{0};
-  float lastDirection = 0;  // of the previous frame's slide: 0 standing, -1 or 1 moving
+  glm::vec3 InitialPosition{0};
+  float LastDirection = 0;  // of the previous frame's slide: 0 standing, -1 or 1 moving
 };
 
 }  // namespace quorvel

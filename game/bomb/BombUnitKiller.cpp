@@ -13,7 +13,7 @@ void BombUnitKiller::OnTriggerEnter(engine::Collider& other) {
   if (!unit || unit->unitType() != UnitType::WALL || !bomb) return;
   const std::optional<TEAM> winning = bomb->GetCurrentlyWinningTeam();
   if (!winning || *winning != unit->Team) return;
-  if (UnitsManager::instance) UnitsManager::instance->RemoveUnit(unit);
+  if (UnitsManager::Instance) UnitsManager::Instance->RemoveUnit(unit);
   engine::Destroy(unit->gameObject());
 }
 

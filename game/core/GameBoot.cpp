@@ -34,22 +34,22 @@ void BootGame(const BootOptions& options) {
                                "names " + std::to_string(scenes) + " scene" + (scenes == 1 ? "" : "s") +
                                    "; the game needs " + std::to_string(battle + 1) +
                                    ", the battle scene last at index " + std::to_string(battle));
-  engine::Application::SetDataFolder(options.dataFolder);
-  engine::Engine::Current().Service<engine::PlatformServices>().language = engine::DeviceLanguage::Detect(options.lang);
+  engine::Application::SetDataFolder(options.DataFolder);
+  engine::Engine::Current().Service<engine::PlatformServices>().Language = engine::DeviceLanguage::Detect(options.Lang);
   I18N::SetDeviceLanguageSource([] { return engine::Platform::DeviceLanguage(); });
 
-  if (!options.scene) {
+  if (!options.Scene) {
     engine::SceneManager::LoadScene(0, engine::SceneManager::LoadMode::Single);
   } else {
     // A scene of the build list by its name, else a scene file of that name beside them (a demo,
     // say), which keeps the battle scene the last of the build.
-    std::string path = "scenes/" + *options.scene + ".json";
+    std::string path = "scenes/" + *options.Scene + ".json";
     for (int i = 0; i < engine::SceneManager::SceneCountInBuildSettings(); ++i)
-      if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.scene)
+      if (std::filesystem::path(engine::SceneManager::ScenePathByBuildIndex(i)).stem() == *options.Scene)
         path = engine::SceneManager::ScenePathByBuildIndex(i);
     engine::SceneManager::LoadSceneFile(path, engine::SceneManager::LoadMode::Single);
   }
-  if (options.mousePointer) {
+  if (options.MousePointer) {
     const engine::GameObject& pointer =
         engine::Engine::Current().Service<engine::AssetDatabase>().LoadTemplate(POINTER_TEMPLATE);
     engine::SceneManager::DontDestroyOnLoad(engine::Instantiate(pointer));

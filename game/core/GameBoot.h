@@ -6,10 +6,10 @@
 namespace quorvel {
 
 struct BootOptions {
-  std::filesystem::path dataFolder;  // empty: preferences in memory, reports nowhere
-  std::optional<std::string> lang;   // a locale code that replaces the device's language
-  std::optional<std::string> scene;  // a scene to start from: a name of the build list or a file scenes/<name>.json
-  bool mousePointer = false;         // the game's own mouse pointer, kept across scenes (desktop)
+  std::filesystem::path DataFolder;  // empty: preferences in memory, reports nowhere
+  std::optional<std::string> Lang;   // a locale code that replaces the device's language
+  std::optional<std::string> Scene;  // a scene to start from: a name of the build list or a file scenes/<name>.json
+  bool MousePointer = false;         // the game's own mouse pointer, kept across scenes (desktop)
 };
 
 // Readies the current engine for the game and loads its first scene: project settings, the game's

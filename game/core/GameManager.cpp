@@ -26,36 +26,36 @@ void GameManager::Awake() {
   SingletonRegister(this);
   // A kit that started before this scene arrived (a slow start) has sent its signal already: the play
   // button is shown before the first frame instead of waiting for a signal that never comes again.
-  kitReadyAtCreation = Platform::Publisher().IsInitialized();
-  if (kitReadyAtCreation) return;
-  sdkHandler = Platform::Publisher().SubscribeInitialized([this] { OnSDKInitialized(); });
+  KitReadyAtCreation = Platform::Publisher().IsInitialized();
+  if (KitReadyAtCreation) return;
+  SdkHandler = Platform::Publisher().SubscribeInitialized([this] { OnSDKInitialized(); });
 }
 
 void GameManager::Start() {
   I18N::TranslateAllText();
-  if (levelDecoration) levelDecoration->ManageFloorColors();
-  if (kitReadyAtCreation) OnSDKInitialized();
+  if (LevelDecoration) LevelDecoration->ManageFloorColors();
+  if (KitReadyAtCreation) OnSDKInitialized();
 }
 
 void GameManager::OnDisable() { Unsubscribe(); }
 
 void GameManager::Unsubscribe() {
-  if (sdkHandler) Platform::Publisher().UnsubscribeInitialized(sdkHandler);
-  sdkHandler = 0;
+  if (SdkHandler) Platform::Publisher().UnsubscribeInitialized(SdkHandler);
+  SdkHandler = 0;
 }
 
 void GameManager::OnSDKInitialized() {
-  if (UIManager::instance) UIManager::instance->OnSDKInitialized_ShowPlayButton();
+  if (UIManager::Instance) UIManager::Instance->OnSDKInitialized_ShowPlayButton();
   Unsubscribe();
   Platform::Publisher().ReportMainMenuLoaded();
 }
 
 void GameManager::NextLevel() {
-  if (UIManager::instance) UIManager::instance->StartPlayLevel();
-  if (EnergyManager::instance) EnergyManager::instance->Init();
+  if (UIManager::Instance) UIManager::Instance->StartPlayLevel();
+  if (EnergyManager::Instance) EnergyManager::Instance->Init();
   if (GameplayHolder) GameplayHolder->SetActive(true);
   levelEnd = false;
-  levelStarted = true;
+  LevelStarted = true;
   if (levelManager) levelManager->PlayLevel();
 }
 
@@ -63,11 +63,11 @@ void GameManager::EndLevel(bool win) {
   levelEnd = true;
   // The computer's spawning stops at once.
   if (levelManager) levelManager->StopAllSequences();
-  if (UnitsManager::instance) UnitsManager::instance->RemoveAllUnits();
+  if (UnitsManager::Instance) UnitsManager::Instance->RemoveAllUnits();
   if (win) {
     Platform::Publisher().ReportLevelCompleted();
   } else {
-    if (OnboardingManager::instance) OnboardingManager::instance->RegisterLose();
+    if (OnboardingManager::Instance) OnboardingManager::Instance->RegisterLose();
     Platform::Publisher().ReportLevelFailed();
   }
   Platform::Haptic().Medium();
@@ -75,15 +75,15 @@ void GameManager::EndLevel(bool win) {
 }
 
 engine::Sequence GameManager::LevelEnding(bool win) {
-  if (UnitsManager::instance)
-    if (Bomb* bomb = UnitsManager::instance->GetBomb()) bomb->HideBomb();
-  if (EnergyManager::instance) EnergyManager::instance->PassiveIncomeActivated = false;
+  if (UnitsManager::Instance)
+    if (Bomb* bomb = UnitsManager::Instance->GetBomb()) bomb->HideBomb();
+  if (EnergyManager::Instance) EnergyManager::Instance->PassiveIncomeActivated = false;
 
   engine::Ref<engine::GameObject> flight = win ? AllyAnimatedBomb : EnemyAnimatedBomb;
   if (flight) {
     if (auto* animation = flight->GetComponent<engine::Animation>()) animation->Sample(0);
     flight->SetActive(true);
-    if (cameraManager) cameraManager->target = &flight->transform();
+    if (cameraManager) cameraManager->Target = &flight->transform();
     // The flight's clip carries it to 78 along its parent's z.
     co_await engine::WaitUntil([flight] { return !flight || flight->transform().LocalPosition().z >= 78.0f; });
     if (flight) flight->SetActive(false);
@@ -98,14 +98,14 @@ engine::Sequence GameManager::LevelEnding(bool win) {
   co_await engine::WaitSeconds(3.5f);
 
   if (win) {
-    if (UIManager::instance) UIManager::instance->WinLevelDisplay();
+    if (UIManager::Instance) UIManager::Instance->WinLevelDisplay();
     if (levelManager) levelManager->CompleteLevel();
-  } else if (UIManager::instance) {
-    UIManager::instance->FailLevelDisplay();
+  } else if (UIManager::Instance) {
+    UIManager::Instance->FailLevelDisplay();
   }
-  if (levelDecoration) levelDecoration->ManageFloorColors();
-  if (cameraManager) cameraManager->target = nullptr;
-  if (UnitsManager::instance) UnitsManager::instance->Reinit();
+  if (LevelDecoration) LevelDecoration->ManageFloorColors();
+  if (cameraManager) cameraManager->Target = nullptr;
+  if (UnitsManager::Instance) UnitsManager::Instance->Reinit();
   if (AllyNuclearFX) AllyNuclearFX->SetActive(false);
   if (EnemyNuclearFX) EnemyNuclearFX->SetActive(false);
 }
@@ -117,7 +117,7 @@ int GameManager::GetGoldReward(bool levelCompleted) const {
 }
 
 void GameManager::AddCoin(int coinToAddNumber) {
-  if (InventoryManager::instance) InventoryManager::instance->GainResource(coinToAddNumber, ResourceType::GOLD);
+  if (InventoryManager::Instance) InventoryManager::Instance->GainResource(coinToAddNumber, ResourceType::GOLD);
 }
 
 }  // namespace quorvel

@@ -22,7 +22,7 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<engine::GameObject> AllyAnimatedBomb;
   engine::Ref<engine::GameObject> AllyNuclearFX;
   engine::Ref<CameraManager> cameraManager;
-  engine::Ref<LevelDecorationManager> levelDecoration;
+  engine::Ref<LevelDecorationManager> LevelDecoration;
 
   template <class V>
   void Fields(V& v) {
@@ -33,18 +33,18 @@ class GameManager : public Singleton<GameManager> {
     v("AllyAnimatedBomb", AllyAnimatedBomb);
     v("AllyNuclearFX", AllyNuclearFX);
     v("cameraManager", cameraManager);
-    v("levelDecoration", levelDecoration);
+    v("levelDecoration", LevelDecoration);
   }
 
-  const engine::Color& PLAYER_COLOR() const { return playerColor; }
-  const engine::Color& ENEMY_COLOR() const { return enemyColor; }
-  const engine::Color& NEUTRAL_COLOR() const { return neutralColor; }
+  const engine::Color& PLAYER_COLOR() const { return PlayerColor; }
+  const engine::Color& ENEMY_COLOR() const { return EnemyColor; }
+  const engine::Color& NEUTRAL_COLOR() const { return NeutralColor; }
   // The level runner; none when the scene has not set it.
   quorvel::LevelManager* LevelManager() const;
   // True from the end of a level until the next one starts.
   bool LevelEnd() const { return levelEnd; }
   // True from the start of a level until its end: false before the first level and between levels.
-  bool LevelRunning() const { return levelStarted && !levelEnd; }
+  bool LevelRunning() const { return LevelStarted && !levelEnd; }
 
   void Awake() override;
   void Start() override;
@@ -64,14 +64,14 @@ class GameManager : public Singleton<GameManager> {
   engine::Sequence LevelEnding(bool win);
   void Unsubscribe();
 
-  engine::Color playerColor{0.0f, 0.3726f, 1.0f, 1.0f};
-  engine::Color enemyColor{0.8941f, 0.2862f, 0.2078f, 1.0f};
-  engine::Color neutralColor{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color PlayerColor{0.0f, 0.3726f, 1.0f, 1.0f};
+  engine::Color EnemyColor{0.8941f, 0.2862f, 0.2078f, 1.0f};
+  engine::Color NeutralColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Ref<quorvel::LevelManager> levelManager;
   bool levelEnd = false;
-  bool levelStarted = false;  // a level has been started in this run
-  uint64_t sdkHandler = 0;
-  bool kitReadyAtCreation = false;
+  bool LevelStarted = false;  // a level has been started in this run
+  uint64_t SdkHandler = 0;
+  bool KitReadyAtCreation = false;
 };
 
 }  // namespace quorvel

@@ -9,7 +9,7 @@ using engine::SceneManager;
 
 void MainManager::Awake() {
   SingletonRegister(this);
-  StartSequence(LoadGameScene(defaultGameScene));
+  StartSequence(LoadGameScene(DefaultGameScene));
 }
 
 void MainManager::LoadScene(GameSceneType sceneType) { StartSequence(ChangeGameScene(sceneType)); }
@@ -22,8 +22,8 @@ engine::Sequence MainManager::LoadGameScene(GameSceneType sceneType) {
   auto done = [operation] { return !operation || operation->IsDone(); };
   co_await engine::WaitUntil(done);
   SceneManager::SetActiveScene(SceneManager::GetSceneByBuildIndex(SceneManager::SceneCountInBuildSettings() - 1));
-  currentGameSceneType = sceneType;
-  if (UIManager::instance) UIManager::instance->FadeOutBlackScreen();
+  CurrentGameSceneType = sceneType;
+  if (UIManager::Instance) UIManager::Instance->FadeOutBlackScreen();
 }
 
 std::shared_ptr<engine::AsyncOperation> MainManager::UnloadGameScene(GameSceneType sceneType) {
@@ -33,9 +33,9 @@ std::shared_ptr<engine::AsyncOperation> MainManager::UnloadGameScene(GameSceneTy
 }
 
 engine::Sequence MainManager::ChangeGameScene(GameSceneType newSceneType) {
-  if (UIManager::instance) UIManager::instance->ShowBlackScreen();
+  if (UIManager::Instance) UIManager::Instance->ShowBlackScreen();
   SceneManager::SetActiveScene(gameObject()->scene());
-  std::shared_ptr<engine::AsyncOperation> operation = UnloadGameScene(currentGameSceneType);
+  std::shared_ptr<engine::AsyncOperation> operation = UnloadGameScene(CurrentGameSceneType);
   auto done = [operation] { return !operation || operation->IsDone(); };
   co_await engine::WaitUntil(done);
   StartSequence(LoadGameScene(newSceneType));

@@ -14,13 +14,13 @@ namespace quorvel {
 // Loads the game scene beside the first scene and keeps track of which one is loaded.
 class MainManager : public Singleton<MainManager> {
  public:
-  GameSceneType defaultGameScene = GameSceneType::BATTLESCENE;
+  GameSceneType DefaultGameScene = GameSceneType::BATTLESCENE;
   // The game scene last loaded; 0 (no scene) until the first load completes.
-  GameSceneType currentGameSceneType = static_cast<GameSceneType>(0);
+  GameSceneType CurrentGameSceneType = static_cast<GameSceneType>(0);
 
   template <class V>
   void Fields(V& v) {
-    v("defaultGameScene", defaultGameScene);
+    v("defaultGameScene", DefaultGameScene);
   }
 
   void Awake() override;

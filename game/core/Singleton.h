@@ -13,17 +13,17 @@ namespace quorvel {
 template <class T>
 class Singleton : public engine::Behaviour {
  public:
-  static inline engine::Ref<T> instance;
+  static inline engine::Ref<T> Instance;
 
  protected:
   Singleton() = default;
 
   virtual void SingletonRegister(T* newInstance) {
-    if (instance) {
+    if (Instance) {
       engine::Destroy(gameObject());
       return;
     }
-    instance = engine::Ref<T>(newInstance);
+    Instance = engine::Ref<T>(newInstance);
   }
 };
 

@@ -10,10 +10,10 @@ namespace quorvel {
 void ApplicationConfig::Awake() { engine::Application::SetTargetFrameRate(60); }
 
 void SDKInitializer::Awake() {
-  if (!instance) {
+  if (!Instance) {
     engine::SceneManager::DontDestroyOnLoad(*gameObject());
-    instance = engine::Ref<SDKInitializer>(this);
-  } else if (instance.Get() != this) {
+    Instance = engine::Ref<SDKInitializer>(this);
+  } else if (Instance.Get() != this) {
     engine::Destroy(gameObject());
   }
 }

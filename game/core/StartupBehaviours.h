@@ -15,7 +15,7 @@ class ApplicationConfig : public engine::Behaviour {
 // Keeps one instance across scene loads; a later one destroys itself.
 class SDKInitializer : public engine::Behaviour {
  public:
-  static inline engine::Ref<SDKInitializer> instance;
+  static inline engine::Ref<SDKInitializer> Instance;
   template <class V>
   void Fields(V&) {}
   void Awake() override;
@@ -35,7 +35,7 @@ class Layers : public engine::Behaviour {
   static constexpr int UI = 5;
   static constexpr int PLAYER = 6;
   static constexpr int STACKABLE = 7;
-  static constexpr int STACKABLE_HOLDER = 8;
+  static constexpr int StackableHolder = 8;
   template <class V>
   void Fields(V&) {}
 };

@@ -10,14 +10,14 @@
 namespace quorvel {
 
 struct GameTexts::State {
-  std::map<std::string, LangMap, std::less<>> byCode;
+  std::map<std::string, LangMap, std::less<>> ByCode;
   std::vector<std::string> keys;
 
   State() {
     const auto codes = GameTextCodes();
     for (const GameTextRow& row : GameTextRows()) {
-      keys.emplace_back(row.key);
-      for (std::size_t i = 0; i < codes.size(); ++i) byCode[codes[i]].Add(row.key, row.texts[i]);
+      keys.emplace_back(row.Key);
+      for (std::size_t i = 0; i < codes.size(); ++i) ByCode[codes[i]].Add(row.Key, row.Texts[i]);
     }
   }
 };
@@ -28,7 +28,7 @@ const GameTexts::State& GameTexts::GetState() {
 }
 
 const LangMap* GameTexts::Find(std::string_view code) {
-  const auto& all = GetState().byCode;
+  const auto& all = GetState().ByCode;
   auto it = all.find(code);
   return it == all.end() ? nullptr : &it->second;
 }
@@ -53,7 +53,7 @@ std::string GameTexts::Format(std::string_view key, std::string_view value) {
 
 void GameTexts::Translate(engine::GameObject& root) {
   for (engine::Text* text : root.GetComponentsInChildren<engine::Text>(/*includeInactive=*/true))
-    if (!text->textKey.empty()) text->SetText(Get(text->textKey));
+    if (!text->TextKey.empty()) text->SetText(Get(text->TextKey));
 }
 
 }  // namespace quorvel

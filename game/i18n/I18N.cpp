@@ -42,17 +42,17 @@ engine::SystemLanguage EnglishDevice() { return engine::SystemLanguage::English;
 }  // namespace
 
 struct I18N::State {
-  std::string defaultLang = "en";
-  std::string gameLang;
-  std::string noTranslationText = "Translation missing for ";
-  LangTable langs;
-  std::vector<std::string> codes;
-  std::function<engine::SystemLanguage()> deviceLanguage = EnglishDevice;
+  std::string DefaultLang = "en";
+  std::string GameLang;
+  std::string NoTranslationText = "Translation missing for ";
+  LangTable Langs;
+  std::vector<std::string> Codes;
+  std::function<engine::SystemLanguage()> DeviceLanguage = EnglishDevice;
 
   template <class L>
   void Register(std::string code) {
-    codes.push_back(code);
-    langs.emplace(std::move(code), std::make_unique<const L>());
+    Codes.push_back(code);
+    Langs.emplace(std::move(code), std::make_unique<const L>());
   }
 
   State() {
@@ -94,11 +94,11 @@ I18N::State& I18N::GetState() {
   return state;
 }
 
-const std::string& I18N::defaultLang() { return GetState().defaultLang; }
-std::string& I18N::gameLang() { return GetState().gameLang; }
-const I18N::LangTable& I18N::langs() { return GetState().langs; }
-const std::vector<std::string>& I18N::LangCodes() { return GetState().codes; }
-const std::string& I18N::noTranslationText() { return GetState().noTranslationText; }
+const std::string& I18N::defaultLang() { return GetState().DefaultLang; }
+std::string& I18N::gameLang() { return GetState().GameLang; }
+const I18N::LangTable& I18N::langs() { return GetState().Langs; }
+const std::vector<std::string>& I18N::LangCodes() { return GetState().Codes; }
+const std::string& I18N::noTranslationText() { return GetState().NoTranslationText; }
 
 const Lang* I18N::FindLang(std::string_view code) {
   const LangTable& all = langs();
@@ -201,18 +201,18 @@ std::optional<std::string> I18N::DeviceLanguageCode(engine::SystemLanguage langu
 }
 
 void I18N::SetDeviceLanguageSource(std::function<engine::SystemLanguage()> source) {
-  GetState().deviceLanguage = source ? std::move(source) : EnglishDevice;
+  GetState().DeviceLanguage = source ? std::move(source) : EnglishDevice;
 }
 
 bool I18N::CheckAndSetUserLanguage() {
   State& state = GetState();
-  if (std::optional<std::string> code = DeviceLanguageCode(state.deviceLanguage())) SetLang(std::move(*code));
-  return !state.gameLang.empty();
+  if (std::optional<std::string> code = DeviceLanguageCode(state.DeviceLanguage())) SetLang(std::move(*code));
+  return !state.GameLang.empty();
 }
 
 void I18N::SetLang(std::string lang) {
   State& state = GetState();
-  state.gameLang = FindLang(lang) ? std::move(lang) : state.defaultLang;
+  state.GameLang = FindLang(lang) ? std::move(lang) : state.DefaultLang;
 }
 
 std::string I18N::Get(std::string_view key) {

@@ -14,7 +14,7 @@ void I18N::TranslateAllText() {
   engine::Scene& scene = engine::SceneManager::GetActiveScene();
   for (engine::GameObject* root : scene.GetRootGameObjects()) {
     for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(/*includeInactive=*/true)) {
-      const std::string& name = text->gameObject()->name;
+      const std::string& name = text->gameObject()->Name;
       if (table->lang().Contains(name)) text->SetText(Get(name));
     }
   }

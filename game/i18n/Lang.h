@@ -14,14 +14,14 @@ class Lang {
   Lang& operator=(const Lang&) = delete;
 
   // The language's texts by key, in the order the table was written.
-  const LangMap& lang() const { return table; }
+  const LangMap& lang() const { return Table; }
 
  protected:
   Lang() = default;
-  void SetLang(LangMap map) { table = std::move(map); }
+  void SetLang(LangMap map) { Table = std::move(map); }
 
  private:
-  LangMap table;
+  LangMap Table;
 };
 
 }  // namespace quorvel

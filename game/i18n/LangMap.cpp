@@ -7,13 +7,13 @@ namespace quorvel {
 
 bool LangMap::Add(std::string key, std::string text) {
   if (Contains(key)) return false;
-  entries.push_back({std::move(key), std::move(text)});
+  Entries.push_back({std::move(key), std::move(text)});
   return true;
 }
 
 const std::string* LangMap::Find(std::string_view key) const {
-  auto it = std::find_if(entries.begin(), entries.end(), [key](const Entry& e) { return e.key == key; });
-  return it == entries.end() ? nullptr : &it->text;
+  auto it = std::find_if(Entries.begin(), Entries.end(), [key](const Entry& e) { return e.Key == key; });
+  return it == Entries.end() ? nullptr : &it->Text;
 }
 
 }  // namespace quorvel

@@ -10,8 +10,8 @@ namespace quorvel {
 class LangMap {
  public:
   struct Entry {
-    std::string key;
-    std::string text;
+    std::string Key;
+    std::string Text;
   };
 
   // Adds `text` under `key`. A key that is already present is refused (returns false) and keeps its
@@ -23,14 +23,14 @@ class LangMap {
   const std::string* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
-  std::size_t size() const { return entries.size(); }
-  bool empty() const { return entries.empty(); }
-  std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
-  std::vector<Entry>::const_iterator end() const { return entries.end(); }
+  std::size_t size() const { return Entries.size(); }
+  bool empty() const { return Entries.empty(); }
+  std::vector<Entry>::const_iterator begin() const { return Entries.begin(); }
+  std::vector<Entry>::const_iterator end() const { return Entries.end(); }
 
  private:
   // Sixteen entries per table: a scan is as quick as any index and keeps the order for free.
-  std::vector<Entry> entries;
+  std::vector<Entry> Entries;
 };
 
 }  // namespace quorvel

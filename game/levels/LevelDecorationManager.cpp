@@ -11,18 +11,18 @@
 namespace quorvel {
 
 LevelTheme* LevelDecorationManager::ThemeAt(int index) {
-  if (!ThemeManager::instance) return nullptr;
-  const auto& themes = ThemeManager::instance->Themes;
+  if (!ThemeManager::Instance) return nullptr;
+  const auto& themes = ThemeManager::Instance->Themes;
   if (themes.empty()) return nullptr;
   return themes[std::min<size_t>(static_cast<size_t>(index), themes.size() - 1)].Get();
 }
 
 LevelTheme* LevelDecorationManager::GetTheme(int levelIndex) {
-  return ThemeAt((levelIndex / LevelManager::LEVELS_PER_TIER) % 3);
+  return ThemeAt((levelIndex / LevelManager::LevelsPerTier) % 3);
 }
 
 LevelTheme* LevelDecorationManager::GetNextTheme(int levelIndex) {
-  return ThemeAt((levelIndex / LevelManager::LEVELS_PER_TIER + 1) % 3);
+  return ThemeAt((levelIndex / LevelManager::LevelsPerTier + 1) % 3);
 }
 
 void LevelDecorationManager::GenerateDecoration(int levelIndex) {
@@ -32,14 +32,14 @@ void LevelDecorationManager::GenerateDecoration(int levelIndex) {
   if (!theme->Obstacles.empty()) {
     const int pick = engine::Random::Range(0, static_cast<int>(theme->Obstacles.size()));
     if (engine::GameObject* layout = theme->Obstacles[static_cast<size_t>(pick)].Get())
-      obstaclesInstance = &engine::Instantiate(*layout);
+      ObstaclesInstance = &engine::Instantiate(*layout);
   }
   ManageFloorColors(*theme);
   StartSequence(InitNavMesh());
 }
 
 void LevelDecorationManager::RemoveObstacles() {
-  if (obstaclesInstance) engine::Destroy(obstaclesInstance);
+  if (ObstaclesInstance) engine::Destroy(ObstaclesInstance);
 }
 
 void LevelDecorationManager::ManageFloorColors() {
@@ -54,7 +54,7 @@ void LevelDecorationManager::ManageFloorColors(const LevelTheme& theme) {
 
 std::vector<std::shared_ptr<engine::AsyncOperation>> LevelDecorationManager::RecomputeNavMesh() {
   std::vector<std::shared_ptr<engine::AsyncOperation>> operations;
-  for (const auto& surface : navigationSurfaces) {
+  for (const auto& surface : NavigationSurfaces) {
     if (!surface) continue;
     if (!surface->HasNavMeshData())
       surface->BuildNavMesh();

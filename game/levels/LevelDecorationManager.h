@@ -20,14 +20,14 @@ namespace quorvel {
 // navigation meshes rebuilt around the obstacles.
 class LevelDecorationManager : public Singleton<LevelDecorationManager> {
  public:
-  std::vector<engine::Ref<engine::NavMeshSurface>> navigationSurfaces;
+  std::vector<engine::Ref<engine::NavMeshSurface>> NavigationSurfaces;
   std::vector<engine::Ref<engine::MeshRenderer>> BaseFloors;
   engine::Ref<engine::MeshRenderer> Battleground;
-  engine::Ref<engine::GameObject> obstaclesInstance;
+  engine::Ref<engine::GameObject> ObstaclesInstance;
 
   template <class V>
   void Fields(V& v) {
-    v("navigationSurfaces", navigationSurfaces);
+    v("navigationSurfaces", NavigationSurfaces);
     v("BaseFloors", BaseFloors);
     v("Battleground", Battleground);
   }

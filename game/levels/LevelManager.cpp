@@ -19,7 +19,7 @@ namespace quorvel {
 
 using engine::PlayerPrefs;
 
-int LevelManager::StoredLevel() { return PlayerPrefs::GetIntInRange(LEVEL_PPREF, 1, 1, MAX_LEVEL_INDEX); }
+int LevelManager::StoredLevel() { return PlayerPrefs::GetIntInRange(LevelPpref, 1, 1, MaxLevelIndex); }
 
 void LevelManager::Awake() {
   currentLevelIndex = StoredLevel();
@@ -33,17 +33,17 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::PlayLevel() {
-  if (levelDecoration) levelDecoration->GenerateDecoration(currentLevelIndex);
-  currentLevel = &GetCurrentLevel();
+  if (LevelDecoration) LevelDecoration->GenerateDecoration(currentLevelIndex);
+  CurrentLevel = &GetCurrentLevel();
   engine::Platform::Publisher().ReportLevelStarted(currentLevelIndex);
   StartSequence(SpawnUnits());
 }
 
 void LevelManager::CompleteLevel() {
-  currentLevelIndex = std::min(currentLevelIndex + 1, MAX_LEVEL_INDEX);
-  PlayerPrefs::SetInt(LEVEL_PPREF, currentLevelIndex);
+  currentLevelIndex = std::min(currentLevelIndex + 1, MaxLevelIndex);
+  PlayerPrefs::SetInt(LevelPpref, currentLevelIndex);
   PlayerPrefs::Save();
-  if (levelDecoration) levelDecoration->RemoveObstacles();
+  if (LevelDecoration) LevelDecoration->RemoveObstacles();
 }
 
 std::vector<glm::vec3> LevelManager::DrawSpawnPoints(int numberOfUnitsToSpawn) {
@@ -62,44 +62,42 @@ std::vector<glm::vec3> LevelManager::DrawSpawnPoints(int numberOfUnitsToSpawn) {
 }
 
 int LevelManager::AILevelOf(UnitType type) const {
-  for (const auto& [t, level] : currentLevel->unitLevels())
+  for (const auto& [t, level] : CurrentLevel->unitLevels())
     if (t == type) return level;
   return 0;
 }
 
 void LevelManager::SpawnAI(UnitType type, glm::vec3 point) {
   engine::GameObject* unitTemplate =
-      UnitsManager::instance ? UnitsManager::instance->FindUnitTemplate(type, TEAM::AI) : nullptr;
+      UnitsManager::Instance ? UnitsManager::Instance->FindUnitTemplate(type, TEAM::AI) : nullptr;
   CreateUnit(point, TEAM::AI, unitTemplate, AILevelOf(type));
 }
 
 engine::Sequence LevelManager::SpawnUnits() {
-  if (currentLevelIndex == 1 && OnboardingManager::instance) OnboardingManager::instance->StartOnboarding();
-  co_await engine::WaitSeconds(DELAY_BEFORE_FIRST_SPAWN);
-  for (const auto& [type, count] : currentLevel->unitsToInstantiate()) {
+  if (currentLevelIndex == 1 && OnboardingManager::Instance) OnboardingManager::Instance->StartOnboarding();
+  co_await engine::WaitSeconds(DelayBeforeFirstSpawn);
+  for (const auto& [type, count] : CurrentLevel->unitsToInstantiate()) {
     for (glm::vec3 point : DrawSpawnPoints(count)) {
       SpawnAI(type, point);
       co_await engine::WaitSeconds(DelayBetweenUnitSpawns);
     }
-    co_await engine::WaitSeconds(
-        engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
+    co_await engine::WaitSeconds(engine::Random::Range(MinDelayBetweenBunchOfUnits, MaxDelayBetweenBunchOfUnits));
     co_await engine::WaitUntil([] {
-      Bomb* bomb = UnitsManager::instance ? UnitsManager::instance->GetBomb() : nullptr;
+      Bomb* bomb = UnitsManager::Instance ? UnitsManager::Instance->GetBomb() : nullptr;
       return bomb && bomb->GetCurrentlyWinningTeam() == TEAM::PLAYER;
     });
   }
   if (currentLevelIndex < 4) co_return;
   for (;;) {
-    if (GameManager::instance && GameManager::instance->LevelEnd()) co_return;
-    if (UnitsManager::instance && UnitsManager::instance->AIUnits().size() <= 2) {
+    if (GameManager::Instance && GameManager::Instance->LevelEnd()) co_return;
+    if (UnitsManager::Instance && UnitsManager::Instance->AIUnits().size() <= 2) {
       const int n = engine::Random::Range(2, 4);
       for (glm::vec3 point : DrawSpawnPoints(n)) {
         SpawnAI(UnitType::FIGHTER, point);
         co_await engine::WaitSeconds(DelayBetweenUnitSpawns);
       }
     }
-    co_await engine::WaitSeconds(
-        engine::Random::Range(MIN_DELAY_BETWEEN_BUNCH_OF_UNITS, MAX_DELAY_BETWEEN_BUNCH_OF_UNITS));
+    co_await engine::WaitSeconds(engine::Random::Range(MinDelayBetweenBunchOfUnits, MaxDelayBetweenBunchOfUnits));
   }
 }
 

@@ -25,50 +25,50 @@ class LevelManager : public UnitInstantiator {
    public:
     using Pairs = std::vector<std::pair<UnitType, int>>;
     Level(int index, int winGold, int failGold, Pairs unitTiers, Pairs unitsToInstantiate)
-        : index_(index),
-          winGold_(winGold),
-          failGold_(failGold),
-          unitLevels_(std::move(unitTiers)),
-          unitsToInstantiate_(std::move(unitsToInstantiate)) {}
-    int index() const { return index_; }
-    int winGold() const { return winGold_; }
-    int failGold() const { return failGold_; }
+        : Index(index),
+          WinGold(winGold),
+          FailGold(failGold),
+          UnitLevels(std::move(unitTiers)),
+          UnitsToInstantiate(std::move(unitsToInstantiate)) {}
+    int index() const { return Index; }
+    int winGold() const { return WinGold; }
+    int failGold() const { return FailGold; }
     // The computer's upgrade level per unit type: the fighter first, the gunner second.
-    const Pairs& unitLevels() const { return unitLevels_; }
+    const Pairs& unitLevels() const { return UnitLevels; }
     // The bunches in spawning order: (type, count).
-    const Pairs& unitsToInstantiate() const { return unitsToInstantiate_; }
+    const Pairs& unitsToInstantiate() const { return UnitsToInstantiate; }
 
    private:
-    int index_, winGold_, failGold_;
-    Pairs unitLevels_, unitsToInstantiate_;
+    int Index, WinGold, FailGold;
+    Pairs UnitLevels, UnitsToInstantiate;
   };
 
-  static constexpr int LEVELS_PER_TIER = 9;
+  static constexpr int LevelsPerTier = 9;
   // The highest level index kept: a win there replays it (the last row of the table) rather than
   // count on past what an int holds.
-  static constexpr int MAX_LEVEL_INDEX = 999999;
+  static constexpr int MaxLevelIndex = 999999;
   static const std::vector<Level>& Levels();
   // The stored level to play next, from 1: the preference "LEVEL" (1 when absent), read into
   // 1..MAX_LEVEL_INDEX. Every reader of the stored level reads it here.
   static int StoredLevel();
 
-  float DELAY_BEFORE_FIRST_SPAWN = 2;
-  float MIN_DELAY_BETWEEN_BUNCH_OF_UNITS = 5;
-  float MAX_DELAY_BETWEEN_BUNCH_OF_UNITS = 8;
-  static constexpr std::string_view LEVEL_PPREF = "LEVEL";
+  float DelayBeforeFirstSpawn = 2;
+  float MinDelayBetweenBunchOfUnits = 5;
+  float MaxDelayBetweenBunchOfUnits = 8;
+  static constexpr std::string_view LevelPpref = "LEVEL";
   engine::Ref<engine::Transform> AISpawn;
-  engine::Ref<LevelDecorationManager> levelDecoration;
+  engine::Ref<LevelDecorationManager> LevelDecoration;
   // Spawn patterns by bunch size: templates whose direct children are the spawn points.
   std::map<int, std::vector<engine::GameObject*>> UnitPatterns;
 
   template <class V>
   void Fields(V& v) {
     UnitInstantiator::Fields(v);
-    v("DELAY_BEFORE_FIRST_SPAWN", DELAY_BEFORE_FIRST_SPAWN);
-    v("MIN_DELAY_BETWEEN_BUNCH_OF_UNITS", MIN_DELAY_BETWEEN_BUNCH_OF_UNITS);
-    v("MAX_DELAY_BETWEEN_BUNCH_OF_UNITS", MAX_DELAY_BETWEEN_BUNCH_OF_UNITS);
+    v("DELAY_BEFORE_FIRST_SPAWN", DelayBeforeFirstSpawn);
+    v("MIN_DELAY_BETWEEN_BUNCH_OF_UNITS", MinDelayBetweenBunchOfUnits);
+    v("MAX_DELAY_BETWEEN_BUNCH_OF_UNITS", MaxDelayBetweenBunchOfUnits);
     v("AISpawn", AISpawn);
-    v("levelDecoration", levelDecoration);
+    v("levelDecoration", LevelDecoration);
   }
 
   void Awake() override;
@@ -91,7 +91,7 @@ class LevelManager : public UnitInstantiator {
   int AILevelOf(UnitType type) const;
   void SpawnAI(UnitType type, glm::vec3 point);
 
-  const Level* currentLevel = nullptr;
+  const Level* CurrentLevel = nullptr;
 };
 
 }  // namespace quorvel

@@ -11,8 +11,8 @@ namespace quorvel {
 void AbstractPlayerTrigger::BaseTriggerEnter(engine::Collider& other) {
   Collectible* collectible = other.GetComponent<Collectible>();
   if (!collectible || collectible->gameObject()->IsDestroyPending()) return;
-  if (!InventoryManager::instance) return;
-  InventoryManager::instance->GainResource(collectible->value(), collectible->resourceType());
+  if (!InventoryManager::Instance) return;
+  InventoryManager::Instance->GainResource(collectible->value(), collectible->resourceType());
   collectible->PlaySound();
   engine::Destroy(collectible->gameObject());
 }

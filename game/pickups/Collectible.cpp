@@ -5,8 +5,8 @@
 namespace quorvel {
 
 void Collectible::PlaySound() {
-  if (soundName.empty() || !AudioManager::instance) return;
-  AudioManager::instance->Play(soundName);
+  if (SoundName.empty() || !AudioManager::Instance) return;
+  AudioManager::Instance->Play(SoundName);
 }
 
 }  // namespace quorvel

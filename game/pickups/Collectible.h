@@ -13,12 +13,12 @@ class Collectible : public engine::Behaviour {
  public:
   template <class V>
   void Fields(V& v) {
-    v("value", value_);
+    v("value", Value);
     v("resourceType", resourceType_);
-    v("soundName", soundName);
+    v("soundName", SoundName);
   }
 
-  int value() const { return value_; }
+  int value() const { return Value; }
   ResourceType resourceType() const { return resourceType_; }
 
   // Plays the item's sound through the audio manager; nothing when it has none or there is no
@@ -26,9 +26,9 @@ class Collectible : public engine::Behaviour {
   void PlaySound();
 
  private:
-  int value_ = 0;
+  int Value = 0;
   ResourceType resourceType_ = ResourceType::GOLD;
-  std::string soundName;  // empty: the item is collected silently
+  std::string SoundName;  // empty: the item is collected silently
 };
 
 }  // namespace quorvel

@@ -2,6 +2,6 @@
 
 namespace quorvel {
 
-void Player::Setup() { instance = this; }
+void Player::Setup() { Instance = this; }
 
 }  // namespace quorvel

@@ -9,7 +9,7 @@ namespace quorvel {
 // when the registered player's object is destroyed.
 class Player : public engine::Behaviour {
  public:
-  static inline engine::Ref<Player> instance;
+  static inline engine::Ref<Player> Instance;
 
  protected:
   Player() = default;

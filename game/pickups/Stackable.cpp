@@ -11,32 +11,32 @@
 
 namespace quorvel {
 
-void Stackable::Awake() { triggerCollider = GetComponent<engine::Collider>(); }
+void Stackable::Awake() { TriggerCollider = GetComponent<engine::Collider>(); }
 
 void Stackable::Collect(StackableHolder& holder) {
-  if (triggerCollider) triggerCollider->SetEnabled(false);
+  if (TriggerCollider) TriggerCollider->SetEnabled(false);
   transform().SetParent(nullptr, true);
-  currentHolder_ = &holder;
-  localHolderPos = holder.GetLocalHolderDestination();
+  CurrentHolder = &holder;
+  LocalHolderPos = holder.GetLocalHolderDestination();
 }
 
 void Stackable::LateUpdate() {
-  StackableHolder* holder = currentHolder_.Get();
+  StackableHolder* holder = CurrentHolder.Get();
   if (!holder) return;
   // Without its anchor the holder has no stack space: the item waits where it is.
   engine::Transform* anchor = holder->StackablesHolder();
   if (!anchor) return;
-  const glm::vec3 target = anchor->TransformPoint(localHolderPos);
+  const glm::vec3 target = anchor->TransformPoint(LocalHolderPos);
   const glm::vec3 p = transform().Position();
-  if (glm::distance(p, target) > ARRIVAL_DISTANCE) {
-    const float t = std::clamp(engine::Time::DeltaTime() * MOVE_SPEED, 0.0f, 1.0f);
+  if (glm::distance(p, target) > ArrivalDistance) {
+    const float t = std::clamp(engine::Time::DeltaTime() * MoveSpeed, 0.0f, 1.0f);
     transform().SetPosition(p + (target - p) * t);
     return;
   }
   transform().SetParent(anchor, true);
-  transform().SetLocalPosition(localHolderPos);
+  transform().SetLocalPosition(LocalHolderPos);
   transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
-  currentHolder_ = nullptr;
+  CurrentHolder = nullptr;
 }
 
 }  // namespace quorvel

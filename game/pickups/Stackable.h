@@ -20,7 +20,7 @@ class StackableHolder;
 class Stackable : public engine::Behaviour {
  public:
   // Fraction of the remaining way covered per second of flight.
-  const float MOVE_SPEED = 15;
+  const float MoveSpeed = 15;
 
   template <class V>
   void Fields(V& v) {
@@ -29,7 +29,7 @@ class Stackable : public engine::Behaviour {
 
   StackableType Type() const { return type; }
   // The holder the item is flying to; none while it rests or lies stacked.
-  StackableHolder* currentHolder() const { return currentHolder_.Get(); }
+  StackableHolder* currentHolder() const { return CurrentHolder.Get(); }
 
   void Awake() override;
   // Flies toward the slot, following a moving holder; within 0.25 of it the item lands.
@@ -40,17 +40,17 @@ class Stackable : public engine::Behaviour {
 
  protected:
   StackableType type = StackableType::INGOT;
-  engine::Ref<StackableHolder> currentHolder_;
+  engine::Ref<StackableHolder> CurrentHolder;
 
  private:
   // The holder moves a flying item's target when its stack closes up under it.
   friend class StackableHolder;
 
   // Distance to the slot under which the item counts as arrived and snaps onto it.
-  static constexpr float ARRIVAL_DISTANCE = 0.25f;
+  static constexpr float ArrivalDistance = 0.25f;
 
-  engine::Ref<engine::Collider> triggerCollider;  // the collider on the item's own object
-  glm::vec3 localHolderPos{0.0f};                 // the target slot, in the holder's stack space
+  engine::Ref<engine::Collider> TriggerCollider;  // the collider on the item's own object
+  glm::vec3 LocalHolderPos{0.0f};                 // the target slot, in the holder's stack space
 };
 
 }  // namespace quorvel

@@ -15,7 +15,7 @@ bool StackableHolder::Accepts(StackableType stackableType) const {
 
 void StackableHolder::Collect(Stackable& stackable) {
   if (!Accepts(stackable.Type())) return;
-  currentStackables_.emplace_back(&stackable);
+  CurrentStackables.emplace_back(&stackable);
   stackable.Collect(*this);
   engine::Platform::Haptic().Light();
 }
@@ -23,21 +23,21 @@ void StackableHolder::Collect(Stackable& stackable) {
 void StackableHolder::Collect(StackableHolder& holder, StackableType stackableType) {
   if (!Accepts(stackableType)) return;
   const float now = engine::Time::Now();
-  if (now < lastCollectionTime + DELAY_BETWEEN_STACKING) return;
+  if (now < LastCollectionTime + DelayBetweenStacking) return;
   Stackable* item = holder.RemoveStackable(stackableType);
   if (!item) return;
   Collect(*item);
-  lastCollectionTime = now;
+  LastCollectionTime = now;
   engine::Platform::Haptic().Light();
 }
 
 Stackable* StackableHolder::RemoveStackable(StackableType stackableType) {
   Stackable* found = nullptr;
-  for (auto it = currentStackables_.rbegin(); it != currentStackables_.rend(); ++it) {
+  for (auto it = CurrentStackables.rbegin(); it != CurrentStackables.rend(); ++it) {
     Stackable* s = it->Get();
     if (s && s->Type() == stackableType) {
       found = s;
-      currentStackables_.erase(std::next(it).base());
+      CurrentStackables.erase(std::next(it).base());
       break;
     }
   }
@@ -46,18 +46,18 @@ Stackable* StackableHolder::RemoveStackable(StackableType stackableType) {
 }
 
 glm::vec3 StackableHolder::GetLocalHolderDestination() const {
-  return {0.0f, STACKABLES_HEIGHT * (static_cast<float>(currentStackables_.size()) - 1.0f), 0.0f};
+  return {0.0f, StackablesHeight * (static_cast<float>(CurrentStackables.size()) - 1.0f), 0.0f};
 }
 
 void StackableHolder::ReorganizeStackables() {
-  std::erase_if(currentStackables_, [](const engine::Ref<Stackable>& s) { return !s; });
-  for (size_t i = 0; i < currentStackables_.size(); ++i) {
-    Stackable& s = *currentStackables_[i];
-    const glm::vec3 slot(0.0f, STACKABLES_HEIGHT * static_cast<float>(i), 0.0f);
+  std::erase_if(CurrentStackables, [](const engine::Ref<Stackable>& s) { return !s; });
+  for (size_t i = 0; i < CurrentStackables.size(); ++i) {
+    Stackable& s = *CurrentStackables[i];
+    const glm::vec3 slot(0.0f, StackablesHeight * static_cast<float>(i), 0.0f);
     // An item in flight is never moved: placed by its local position at the roots of its scene, it
     // would jump to the world's origin. One flying here takes its new slot as its target instead.
     if (s.currentHolder()) {
-      if (s.currentHolder() == this) s.localHolderPos = slot;
+      if (s.currentHolder() == this) s.LocalHolderPos = slot;
       continue;
     }
     s.transform().SetLocalPosition(slot);

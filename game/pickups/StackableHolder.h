@@ -20,19 +20,19 @@ class Stackable;
 class StackableHolder : public engine::Behaviour {
  public:
   // Vertical distance between two stacked items.
-  const float STACKABLES_HEIGHT = 0.3f;
+  const float StackablesHeight = 0.3f;
   // Minimum game time between two hand-overs taken from other holders, in seconds.
-  const float DELAY_BETWEEN_STACKING = 0.075f;
+  const float DelayBetweenStacking = 0.075f;
 
   template <class V>
   void Fields(V& v) {
     v("SuitableTypes", suitableTypes);
-    v("currentStackables", currentStackables_);
+    v("currentStackables", CurrentStackables);
     v("StackablesHolder", stackablesHolder);
   }
 
   const std::vector<StackableType>& SuitableTypes() const { return suitableTypes; }
-  const std::vector<engine::Ref<Stackable>>& currentStackables() const { return currentStackables_; }
+  const std::vector<engine::Ref<Stackable>>& currentStackables() const { return CurrentStackables; }
   // The anchor of the stack; none when it was never set or has been destroyed.
   engine::Transform* StackablesHolder() const { return stackablesHolder.Get(); }
 
@@ -51,7 +51,7 @@ class StackableHolder : public engine::Behaviour {
 
  protected:
   std::vector<StackableType> suitableTypes;
-  std::vector<engine::Ref<Stackable>> currentStackables_;
+  std::vector<engine::Ref<Stackable>> CurrentStackables;
   engine::Ref<engine::Transform> stackablesHolder;
 
  private:
@@ -59,7 +59,7 @@ class StackableHolder : public engine::Behaviour {
   // Puts every listed item in slot i of its place in the list; destroyed items leave the list.
   void ReorganizeStackables();
 
-  float lastCollectionTime = -1;  // game time of the last hand-over taken from another holder
+  float LastCollectionTime = -1;  // game time of the last hand-over taken from another holder
 };
 
 }  // namespace quorvel

@@ -7,10 +7,10 @@ namespace quorvel {
 // Names of the analytics design events.
 class GAEvents {
  public:
-  static constexpr std::string_view UPGRADE_UNIT_PREFIX = "upgrade_";
+  static constexpr std::string_view UpgradeUnitPrefix = "upgrade_";
   // "upgrade_" + the unit type's name + "_" + the new level, e.g. "upgrade_WALL_5".
   static std::string UpgradeUnit(std::string_view unitType, int level) {
-    std::string name(UPGRADE_UNIT_PREFIX);
+    std::string name(UpgradeUnitPrefix);
     name += unitType;
     name += '_';
     name += std::to_string(level);

@@ -10,7 +10,7 @@ namespace quorvel {
 // The player's stored resources: gold, gems and energy. Every change is written and saved at once.
 class InventoryManager : public Singleton<InventoryManager> {
  public:
-  const std::string INVENTORY_PROPERTY_VALUE_PPREF = "Inventory_";
+  const std::string InventoryPropertyValuePpref = "Inventory_";
 
   template <class V>
   void Fields(V&) {}
@@ -30,7 +30,7 @@ class InventoryManager : public Singleton<InventoryManager> {
  private:
   void Store(ResourceType resourceType, int amount);
 
-  std::map<ResourceType, int> resources;
+  std::map<ResourceType, int> Resources;
 };
 
 }  // namespace quorvel

@@ -17,9 +17,9 @@ std::string KeyOf(UnitType type) { return std::string(engine::EnumName(type)); }
 
 // Where each type's records live (one file per level, named by the level) and the list they load into.
 struct RecordFolder {
-  UnitType type;
-  const char* folder;
-  std::vector<UnitLevel*> UnitsProgressionManager::*list;
+  UnitType Type;
+  const char* Folder;
+  std::vector<UnitLevel*> UnitsProgressionManager::*List;
 };
 constexpr RecordFolder RECORD_FOLDERS[] = {
     {UnitType::FIGHTER, "Units/Fighter/Levels", &UnitsProgressionManager::FighterLevels},
@@ -31,11 +31,11 @@ void UnitsProgressionManager::Awake() {
   SingletonRegister(this);
   // A stored level outside 1..the type's maximum (a damaged or edited file) reads as the nearest end.
   for (const RecordFolder& records : RECORD_FOLDERS)
-    UnitLevels.try_emplace(records.type,
-                           PlayerPrefs::GetIntInRange(KeyOf(records.type), 1, 1, maxLevels.at(records.type)));
+    UnitLevels.try_emplace(records.Type,
+                           PlayerPrefs::GetIntInRange(KeyOf(records.Type), 1, 1, maxLevels.at(records.Type)));
   for (const RecordFolder& records : RECORD_FOLDERS)
-    for (UnitLevel* level : engine::Resources::LoadAll<UnitLevel>(records.folder))
-      (this->*records.list).push_back(level);
+    for (UnitLevel* level : engine::Resources::LoadAll<UnitLevel>(records.Folder))
+      (this->*records.List).push_back(level);
   RequireEveryRecord();
 }
 
@@ -43,9 +43,9 @@ void UnitsProgressionManager::RequireEveryRecord() const {
   // A gap would only show when a unit of that level is first made: the player's at the upgrade that
   // reaches it (the card then shows MAX), the computer's in the middle of a level.
   for (const RecordFolder& records : RECORD_FOLDERS) {
-    const UnitType type = records.type;
+    const UnitType type = records.Type;
     auto refuse = [&](int level, const std::string& why) {
-      throw engine::ContentError("Resources/" + std::string(records.folder) + "/" + std::to_string(level) + ".json", "",
+      throw engine::ContentError("Resources/" + std::string(records.Folder) + "/" + std::to_string(level) + ".json", "",
                                  "missing: " + why);
     };
     const int top = maxLevels.at(type);
@@ -66,19 +66,19 @@ int UnitsProgressionManager::GetUnitLevel(UnitType unitType) const {
 }
 
 int UnitsProgressionManager::GetUnitTier(UnitType unitType) const {
-  return GetUnitLevel(unitType) / (NUMBER_OF_LEVELS_PER_TIER + 1);
+  return GetUnitLevel(unitType) / (NumberOfLevelsPerTier + 1);
 }
 
 int UnitsProgressionManager::GetUnitCurrentTierStep(UnitType unitType) const {
-  return GetUnitLevel(unitType) % (NUMBER_OF_LEVELS_PER_TIER + 1);
+  return GetUnitLevel(unitType) % (NumberOfLevelsPerTier + 1);
 }
 
 UnitLevel* UnitsProgressionManager::GetUnitStats(UnitType unitType, int level) const {
   const std::string name = std::to_string(level);
   for (const RecordFolder& records : RECORD_FOLDERS)
-    if (records.type == unitType)
-      for (UnitLevel* asset : this->*records.list)
-        if (asset->name == name) return asset;
+    if (records.Type == unitType)
+      for (UnitLevel* asset : this->*records.List)
+        if (asset->Name == name) return asset;
   return nullptr;
 }
 

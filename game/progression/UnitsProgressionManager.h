@@ -18,14 +18,14 @@ class UnitsProgressionManager : public Singleton<UnitsProgressionManager> {
   std::vector<UnitLevel*> FighterLevels;
   std::vector<UnitLevel*> GunnerLevels;
   std::vector<UnitLevel*> WallLevels;
-  static constexpr int NUMBER_OF_LEVELS_PER_TIER = 3;
-  static constexpr std::array<engine::Color, 4> TIERS_GLOW_COLORS = {{
+  static constexpr int NumberOfLevelsPerTier = 3;
+  static constexpr std::array<engine::Color, 4> TiersGlowColors = {{
       {0.0f, 0.698039f, 0.443137f, 1.0f},
       {0.149f, 0.454902f, 0.807843f, 1.0f},
       {0.615686f, 0.305882f, 1.0f, 1.0f},
       {1.0f, 0.501961f, 0.098039f, 1.0f},
   }};
-  static constexpr std::array<engine::Color, 4> TIERS_BACKGLOW_COLORS = {{
+  static constexpr std::array<engine::Color, 4> TiersBackglowColors = {{
       {0.457657f, 1.0f, 0.127358f, 1.0f},
       {0.476415f, 0.918676f, 1.0f, 1.0f},
       {0.916704f, 0.627358f, 1.0f, 1.0f},

@@ -16,11 +16,11 @@ std::vector<std::pair<std::string, std::string>> BattleFigures() {
   auto alive = [](const std::vector<engine::Ref<Unit>>& list) {
     return std::to_string(std::count_if(list.begin(), list.end(), [](const engine::Ref<Unit>& u) { return !!u; }));
   };
-  if (UnitsManager* units = UnitsManager::instance.Get()) {
+  if (UnitsManager* units = UnitsManager::Instance.Get()) {
     figures.emplace_back("player units", alive(units->PlayerUnits()));
     figures.emplace_back("computer units", alive(units->AIUnits()));
   }
-  if (EnergyManager* energy = EnergyManager::instance.Get())
+  if (EnergyManager* energy = EnergyManager::Instance.Get())
     figures.emplace_back("energy", std::to_string(energy->CurrentEnergy) + "/" + std::to_string(energy->MaxEnergy()));
   if (Bomb* bomb = engine::FindObjectOfType<Bomb>()) {
     char progress[32];

@@ -16,12 +16,12 @@ namespace quorvel {
 namespace {
 
 struct Hasher {
-  uint64_t h = 14695981039346656037ull;
+  uint64_t H = 14695981039346656037ull;
   void Bytes(const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) {
-      h ^= p[i];
-      h *= 1099511628211ull;
+      H ^= p[i];
+      H *= 1099511628211ull;
     }
   }
   void Int(int64_t v) { Bytes(&v, sizeof v); }
@@ -37,7 +37,7 @@ struct Hasher {
 
 uint64_t StateDigest() {
   Hasher h;
-  if (UnitsManager* units = UnitsManager::instance.Get()) {
+  if (UnitsManager* units = UnitsManager::Instance.Get()) {
     for (const auto* list : {&units->PlayerUnits(), &units->AIUnits()}) {
       h.Int(static_cast<int64_t>(list->size()));
       for (const engine::Ref<Unit>& unit : *list) {
@@ -56,10 +56,10 @@ uint64_t StateDigest() {
     h.Vec(bomb->transform().Position());
     h.Float(bomb->CurrentProgress());
   }
-  if (EnergyManager* energy = EnergyManager::instance.Get()) h.Int(energy->CurrentEnergy);
-  if (InventoryManager* inventory = InventoryManager::instance.Get())
+  if (EnergyManager* energy = EnergyManager::Instance.Get()) h.Int(energy->CurrentEnergy);
+  if (InventoryManager* inventory = InventoryManager::Instance.Get())
     h.Int(inventory->GetResourceAmmount(ResourceType::GOLD));
-  return h.h;
+  return h.H;
 }
 
 }  // namespace quorvel

@@ -16,53 +16,53 @@ constexpr const char* SOUND_KEY = "Sound";
 
 void AudioManager::Awake() {
   SingletonRegister(this);
-  if (instance) instance->Init();
+  if (Instance) Instance->Init();
 }
 
-void AudioManager::Start() { isSoundActivated = PlayerPrefs::GetInt(SOUND_KEY, 1) != 0; }
+void AudioManager::Start() { IsSoundActivated = PlayerPrefs::GetInt(SOUND_KEY, 1) != 0; }
 
 void AudioManager::Init() {
-  for (Sound& s : sounds) {
+  for (Sound& s : Sounds) {
     // A record keeps the source it has: creating a duplicate manager runs Init here again, and a
     // second source would leave the first one, perhaps looping, out of reach.
-    if (!s.source) s.source = &gameObject()->AddComponent<engine::AudioSource>();
-    s.source->SetClip(s.clip);
-    s.source->SetLoop(s.loop);
-    s.source->SetOutputMixerGroup(mixerGroup);
-    s.source->PrepareVoice();
+    if (!s.Source) s.Source = &gameObject()->AddComponent<engine::AudioSource>();
+    s.Source->SetClip(s.Clip);
+    s.Source->SetLoop(s.Loop);
+    s.Source->SetOutputMixerGroup(MixerGroup);
+    s.Source->PrepareVoice();
   }
 }
 
 Sound* AudioManager::Find(const std::string& sound) {
-  for (Sound& s : sounds)
-    if (s.name == sound) return &s;
+  for (Sound& s : Sounds)
+    if (s.Name == sound) return &s;
   return nullptr;
 }
 
 void AudioManager::Play(const std::string& sound) {
-  if (!isSoundActivated) return;
+  if (!IsSoundActivated) return;
   Sound* s = Find(sound);
-  if (!s || !s->source) return;
-  const float r1 = Random::Range(-s->volumeVariance * 0.5f, s->volumeVariance * 0.5f);
-  s->source->SetVolume(s->volume * (1.0f + r1));
-  const float r2 = Random::Range(-s->pitchVariance * 0.5f, s->pitchVariance * 0.5f);
-  s->source->SetPitch(s->pitch * (1.0f + r2));
-  s->source->Play();
+  if (!s || !s->Source) return;
+  const float r1 = Random::Range(-s->VolumeVariance * 0.5f, s->VolumeVariance * 0.5f);
+  s->Source->SetVolume(s->Volume * (1.0f + r1));
+  const float r2 = Random::Range(-s->PitchVariance * 0.5f, s->PitchVariance * 0.5f);
+  s->Source->SetPitch(s->Pitch * (1.0f + r2));
+  s->Source->Play();
 }
 
 void AudioManager::StopPlaying(const std::string& sound) {
   Sound* s = Find(sound);
-  if (s && s->source) s->source->Stop();
+  if (s && s->Source) s->Source->Stop();
 }
 
 void AudioManager::ActivateSound() {
   PlayerPrefs::SetInt(SOUND_KEY, 1);
-  isSoundActivated = true;
+  IsSoundActivated = true;
 }
 
 void AudioManager::DesactivateSound() {
   PlayerPrefs::SetInt(SOUND_KEY, 0);
-  isSoundActivated = false;
+  IsSoundActivated = false;
 }
 
 }  // namespace quorvel

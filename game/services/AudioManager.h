@@ -14,15 +14,15 @@ namespace quorvel {
 // play spreads the record's volume and pitch a little at random so repeats do not sound the same.
 class AudioManager : public Singleton<AudioManager> {
  public:
-  engine::Ref<engine::AudioMixerGroupAsset> mixerGroup;  // output of every source the manager makes
-  std::vector<Sound> sounds;                             // in search order
+  engine::Ref<engine::AudioMixerGroupAsset> MixerGroup;  // output of every source the manager makes
+  std::vector<Sound> Sounds;                             // in search order
   // The switch; false until the manager's first frame, when the stored value is read.
-  bool isSoundActivated = false;
+  bool IsSoundActivated = false;
 
   template <class V>
   void Fields(V& v) {
-    v("mixerGroup", mixerGroup);
-    v("sounds", sounds);
+    v("mixerGroup", MixerGroup);
+    v("sounds", Sounds);
   }
 
   void Awake() override;

@@ -23,7 +23,7 @@ inline constexpr const char* BUTTON_REFUSED = "button_refused";
 
 // Plays through the audio manager when there is one; silent otherwise.
 inline void Play(const char* name) {
-  if (AudioManager::instance) AudioManager::instance->Play(name);
+  if (AudioManager::Instance) AudioManager::Instance->Play(name);
 }
 }  // namespace GameSounds
 

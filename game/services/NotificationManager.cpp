@@ -17,83 +17,83 @@ using engine::PlayerPrefs;
 
 namespace {
 
-bool HudExists() { return static_cast<bool>(UIManager::instance); }
+bool HudExists() { return static_cast<bool>(UIManager::Instance); }
 
 }  // namespace
 
 void NotificationManager::Awake() {
   SingletonRegister(this);
-  if (instance.Get() != this) return;
-  focusListener = Application::FocusChanged().AddListener([this](bool focused) {
+  if (Instance.Get() != this) return;
+  FocusListener = Application::FocusChanged().AddListener([this](bool focused) {
     if (!focused) SendNotification();
   });
-  quitListener = Application::Quitting().AddListener([this] { SendNotification(); });
+  QuitListener = Application::Quitting().AddListener([this] { SendNotification(); });
 }
 
 void NotificationManager::Start() { Init(); }
 
 void NotificationManager::OnDestroy() {
-  if (focusListener) Application::FocusChanged().RemoveListener(focusListener);
-  if (quitListener) Application::Quitting().RemoveListener(quitListener);
+  if (FocusListener) Application::FocusChanged().RemoveListener(FocusListener);
+  if (QuitListener) Application::Quitting().RemoveListener(QuitListener);
 }
 
 void NotificationManager::Init() {
-  notificationTitle = "Quorvel";
-  const int n = engine::Random::Range(1, MESSAGE_COUNT + 1);
-  notificationText = GameTexts::Get("TextNotificationMessage" + std::to_string(n));
-  if (PlayerPrefs::HasKey(NOTIFICATION_CONSENT_PPREF))
-    notificationsConsent = PlayerPrefs::GetInt(NOTIFICATION_CONSENT_PPREF, 0) == 1;
-  Platform::Notifications().RegisterChannel({channel_id, GameTexts::Get("TextNotificationChannelName"),
+  NotificationTitle = "Quorvel";
+  const int n = engine::Random::Range(1, MessageCount + 1);
+  NotificationText = GameTexts::Get("TextNotificationMessage" + std::to_string(n));
+  if (PlayerPrefs::HasKey(NotificationConsentPpref))
+    NotificationsConsent = PlayerPrefs::GetInt(NotificationConsentPpref, 0) == 1;
+  Platform::Notifications().RegisterChannel({ChannelId, GameTexts::Get("TextNotificationChannelName"),
                                              GameTexts::Get("TextNotificationChannelDescription"),
-                                             engine::NotificationChannel::DEFAULT_IMPORTANCE});
+                                             engine::NotificationChannel::DefaultImportance});
   CancelNotification();
-  initialized = true;
+  Initialized = true;
 }
 
 void NotificationManager::SendNotification() {
-  if (!notificationsConsent) return;
+  if (!NotificationsConsent) return;
   engine::LocalNotifications& service = Platform::Notifications();
-  const engine::LocalNotification reminder{notificationTitle, notificationText, "small_0", "large_0",
+  const engine::LocalNotification reminder{NotificationTitle, NotificationText, "small_0", "large_0",
                                            service.Now() + GetNotificationTime()};
   service.CancelAll();
-  notificationId = service.Schedule(reminder, channel_id);
+  NotificationId = service.Schedule(reminder, ChannelId);
 }
 
-void NotificationManager::CancelNotification() { Platform::Notifications().Cancel(notificationId); }
+void NotificationManager::CancelNotification() { Platform::Notifications().Cancel(NotificationId); }
 
 void NotificationManager::CancelAllNotifications() { Platform::Notifications().CancelAll(); }
 
 void NotificationManager::RequestNotificationsConsent(float delay) {
-  if (!PlayerPrefs::HasKey(NOTIFICATION_CONSENT_PPREF)) {
+  if (!PlayerPrefs::HasKey(NotificationConsentPpref)) {
     StartSequence(RequestNotificationConsentWithDelay(delay));
     return;
   }
-  const int stored = PlayerPrefs::GetInt(NOTIFICATION_CONSENT_PPREF, 0);
-  notificationsConsent = stored == 1;
+  const int stored = PlayerPrefs::GetInt(NotificationConsentPpref, 0);
+  NotificationsConsent = stored == 1;
   if (stored != 1) StartSequence(RequestNotificationConsentAtStart(delay));
 }
 
 engine::Sequence NotificationManager::RequestNotificationConsentWithDelay(float delay) {
-  co_await engine::WaitUntil([this] { return initialized; });
+  co_await engine::WaitUntil([this] { return Initialized; });
   co_await engine::WaitUntil(HudExists);
   co_await engine::WaitSeconds(delay);
-  if (!hasAlreadyAsked) hasAlreadyAsked = true;
+  if (!HasAlreadyAsked) HasAlreadyAsked = true;
 }
 
 engine::Sequence NotificationManager::RequestNotificationConsentAtStart(float delay) {
-  co_await engine::WaitUntil([this] { return initialized; });
+  co_await engine::WaitUntil([this] { return Initialized; });
   co_await engine::WaitUntil(HudExists);
-  if (hasAlreadyAsked) {
+  if (HasAlreadyAsked) {
     co_await engine::NextFrame();
     co_return;
   }
   co_await engine::WaitUntil([delay] { return engine::Time::Now() > delay; });
-  hasAlreadyAsked = true;
+  HasAlreadyAsked = true;
   co_await engine::NextFrame();
 }
 
 void NotificationManager::RegisterNotificationConsent(int consent) {
-  PlayerPrefs::SetInt(NOTIFICATION_CONSENT_PPREF, consent);
+  PlayerPrefs::SetInt(NotificationConsentPpref, consent);
   PlayerPrefs::Save();
 }
 

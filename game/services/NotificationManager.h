@@ -15,16 +15,16 @@ namespace quorvel {
 // reloads it, and turned off it cancels what is pending.
 class NotificationManager : public Singleton<NotificationManager> {
  public:
-  static constexpr const char* channel_id = "quorvel_notification_channel";
-  static constexpr int MESSAGE_COUNT = 4;  // "TextNotificationMessage1" to "...4"
+  static constexpr const char* ChannelId = "quorvel_notification_channel";
+  static constexpr int MessageCount = 4;  // "TextNotificationMessage1" to "...4"
 
-  int notificationId = 0;  // the id of the last scheduled reminder, in this run
-  bool notificationsConsent = false;
-  std::string notificationTitle;
-  std::string notificationText;
-  std::string NOTIFICATION_CONSENT_PPREF = "NOTIFICATION_CONSENT";
-  bool hasAlreadyAsked = false;  // the consent question has been reached in this run
-  bool initialized = false;
+  int NotificationId = 0;  // the id of the last scheduled reminder, in this run
+  bool NotificationsConsent = false;
+  std::string NotificationTitle;
+  std::string NotificationText;
+  std::string NotificationConsentPpref = "NOTIFICATION_CONSENT";
+  bool HasAlreadyAsked = false;  // the consent question has been reached in this run
+  bool Initialized = false;
 
   template <class V>
   void Fields(V&) {}
@@ -53,8 +53,8 @@ class NotificationManager : public Singleton<NotificationManager> {
   engine::Sequence RequestNotificationConsentWithDelay(float delay);
   engine::Sequence RequestNotificationConsentAtStart(float delay);
 
-  engine::Event<bool>::ListenerId focusListener = 0;
-  engine::Event<>::ListenerId quitListener = 0;
+  engine::Event<bool>::ListenerId FocusListener = 0;
+  engine::Event<>::ListenerId QuitListener = 0;
 };
 
 }  // namespace quorvel

@@ -23,48 +23,48 @@ float RoundHalfToEven(float x) {
 }  // namespace
 
 void OnOffButtonManager::Start() {
-  animator = CustomAnimation();
+  Animator = CustomAnimation();
   ImageCircle = gameObject()->Child(0);
   TextOn = gameObject()->Child(1);
   TextOff = gameObject()->Child(2);
   const glm::vec3 p = ImageCircle ? ImageCircle->transform().LocalPosition() : glm::vec3(0.0f);
-  onPosition = p;
-  offPosition = p;
+  OnPosition = p;
+  OffPosition = p;
   if (p.x > 0.0f) {
-    offPosition.x = -p.x;
+    OffPosition.x = -p.x;
   } else {
-    offPosition.x = p.x;
-    onPosition.x = -p.x;
+    OffPosition.x = p.x;
+    OnPosition.x = -p.x;
   }
-  knobDestination = p;
-  built = true;
-  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1)
+  KnobDestination = p;
+  Built = true;
+  if (PlayerPrefs::GetInt(PlayerPrefKey, DefaultValue) == 1)
     switchToON();
   else
     switchToOFF();
 }
 
 void OnOffButtonManager::OnEnable() {
-  if (!built || !ImageCircle) return;
+  if (!Built || !ImageCircle) return;
   engine::Transform& knob = ImageCircle->transform();
-  if (glm::distance(knob.LocalPosition(), knobDestination) > 0.1f) knob.SetLocalPosition(knobDestination);
+  if (glm::distance(knob.LocalPosition(), KnobDestination) > 0.1f) knob.SetLocalPosition(KnobDestination);
 }
 
 void OnOffButtonManager::OnButtonClick() {
-  if (!built || !ImageCircle) return;
+  if (!Built || !ImageCircle) return;
   const float x = RoundHalfToEven(ImageCircle->transform().LocalPosition().x);
-  if (x != onPosition.x && x != offPosition.x) return;
-  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1)
+  if (x != OnPosition.x && x != OffPosition.x) return;
+  if (PlayerPrefs::GetInt(PlayerPrefKey, DefaultValue) == 1)
     switchToOFF();
   else
     switchToON();
 }
 
 void OnOffButtonManager::ApplyStoredState() {
-  if (PlayerPrefs::GetInt(playerPrefKey, defaultValue) == 1)
-    eventActionOn.Invoke();
+  if (PlayerPrefs::GetInt(PlayerPrefKey, DefaultValue) == 1)
+    EventActionOn.Invoke();
   else
-    eventActionOff.Invoke();
+    EventActionOff.Invoke();
 }
 
 void OnOffButtonManager::switchToON() { SetState(true); }
@@ -75,15 +75,15 @@ void OnOffButtonManager::SetState(bool on) {
   if (TextOff) TextOff->SetActive(!on);
   if (TextOn) TextOn->SetActive(on);
   if (ImageCircle) {
-    knobDestination = on ? onPosition : offPosition;
-    StartSequence(animator.MoveObjectLerpAnimation(&ImageCircle->transform(), knobDestination, KNOB_SPEED));
+    KnobDestination = on ? OnPosition : OffPosition;
+    StartSequence(Animator.MoveObjectLerpAnimation(&ImageCircle->transform(), KnobDestination, KnobSpeed));
   }
-  PlayerPrefs::SetInt(playerPrefKey, on ? 1 : 0);
-  if (auto* image = GetComponent<engine::Image>()) image->SetColor(on ? greenColor : redColor);
+  PlayerPrefs::SetInt(PlayerPrefKey, on ? 1 : 0);
+  if (auto* image = GetComponent<engine::Image>()) image->SetColor(on ? GreenColor : RedColor);
   if (on)
-    eventActionOn.Invoke();
+    EventActionOn.Invoke();
   else
-    eventActionOff.Invoke();
+    EventActionOff.Invoke();
 }
 
 }  // namespace quorvel

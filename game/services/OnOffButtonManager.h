@@ -19,28 +19,28 @@ namespace quorvel {
 // the off label.
 class OnOffButtonManager : public engine::Behaviour {
  public:
-  std::string playerPrefKey;
-  int defaultValue = 0;  // the state when the key is absent
-  engine::ActionEvent eventActionOn;
-  engine::ActionEvent eventActionOff;
+  std::string PlayerPrefKey;
+  int DefaultValue = 0;  // the state when the key is absent
+  engine::ActionEvent EventActionOn;
+  engine::ActionEvent EventActionOff;
 
   engine::Ref<engine::GameObject> ImageCircle;
   engine::Ref<engine::GameObject> TextOn;
   engine::Ref<engine::GameObject> TextOff;
-  glm::vec3 onPosition{0.0f};
-  glm::vec3 offPosition{0.0f};
-  CustomAnimation animator;
-  engine::Color greenColor{0.4196079f, 0.8784314f, 0.345098f, 1.0f};
-  engine::Color redColor{0.8584906f, 0.1822268f, 0.2690522f, 1.0f};
+  glm::vec3 OnPosition{0.0f};
+  glm::vec3 OffPosition{0.0f};
+  CustomAnimation Animator;
+  engine::Color GreenColor{0.4196079f, 0.8784314f, 0.345098f, 1.0f};
+  engine::Color RedColor{0.8584906f, 0.1822268f, 0.2690522f, 1.0f};
 
-  static constexpr float KNOB_SPEED = 12.0f;  // fraction of the remaining way per second
+  static constexpr float KnobSpeed = 12.0f;  // fraction of the remaining way per second
 
   template <class V>
   void Fields(V& v) {
-    v("playerPrefKey", playerPrefKey);
-    v("defaultValue", defaultValue);
-    v("eventActionOn", eventActionOn);
-    v("eventActionOff", eventActionOff);
+    v("playerPrefKey", PlayerPrefKey);
+    v("defaultValue", DefaultValue);
+    v("eventActionOn", EventActionOn);
+    v("eventActionOff", EventActionOff);
   }
 
   // Builds the switch from its children and applies the stored state, firing its event once.
@@ -59,8 +59,8 @@ class OnOffButtonManager : public engine::Behaviour {
   void switchToOFF();
   void SetState(bool on);
 
-  glm::vec3 knobDestination{0.0f};
-  bool built = false;
+  glm::vec3 KnobDestination{0.0f};
+  bool Built = false;
 };
 
 }  // namespace quorvel

@@ -10,28 +10,28 @@ namespace quorvel {
 
 // One playable sound of the audio manager, as a designer lists it.
 struct Sound {
-  std::string name;  // what Play is called with; compared exactly
-  engine::Ref<engine::AudioClipAsset> clip;
-  float volume = 0.75f;         // 0..1
-  float volumeVariance = 0.1f;  // 0..1, total width of the relative spread of each play's volume
-  float pitch = 1.0f;           // 0.1..3
-  float pitchVariance = 0.1f;   // 0..1, total width of the relative spread of each play's pitch
-  bool loop = false;
+  std::string Name;  // what Play is called with; compared exactly
+  engine::Ref<engine::AudioClipAsset> Clip;
+  float Volume = 0.75f;         // 0..1
+  float VolumeVariance = 0.1f;  // 0..1, total width of the relative spread of each play's volume
+  float Pitch = 1.0f;           // 0.1..3
+  float PitchVariance = 0.1f;   // 0..1, total width of the relative spread of each play's pitch
+  bool Loop = false;
   // A routing slot kept with the record; playback goes through the manager's group instead.
-  engine::Ref<engine::AudioMixerGroupAsset> mixerGroup;
+  engine::Ref<engine::AudioMixerGroupAsset> MixerGroup;
   // The record's own source on the manager's object, made by AudioManager::Init; never in content.
-  engine::Ref<engine::AudioSource> source;
+  engine::Ref<engine::AudioSource> Source;
 
   template <class V>
   void Fields(V& v) {
-    v("name", name);
-    v("clip", clip);
-    v("volume", volume);
-    v("volumeVariance", volumeVariance);
-    v("pitch", pitch);
-    v("pitchVariance", pitchVariance);
-    v("loop", loop);
-    v("mixerGroup", mixerGroup);
+    v("name", Name);
+    v("clip", Clip);
+    v("volume", Volume);
+    v("volumeVariance", VolumeVariance);
+    v("pitch", Pitch);
+    v("pitchVariance", PitchVariance);
+    v("loop", Loop);
+    v("mixerGroup", MixerGroup);
   }
 };
 

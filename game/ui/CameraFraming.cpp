@@ -16,7 +16,7 @@ namespace {
 
 // The rows the HUD leaves to the battlefield; the whole screen without a HUD.
 glm::vec2 FreeRows() {
-  if (const UIManager* ui = UIManager::instance.Get()) return ui->BattlefieldRows();
+  if (const UIManager* ui = UIManager::Instance.Get()) return ui->BattlefieldRows();
   return {0.0f, static_cast<float>(engine::Screen::Height())};
 }
 
@@ -29,7 +29,7 @@ void CameraFraming::Start() {
 
 void CameraFraming::LateUpdate() {
   const glm::ivec2 screen(engine::Screen::Width(), engine::Screen::Height());
-  if (screen != fittedScreen || FreeRows() != fittedRows) Fit();
+  if (screen != FittedScreen || FreeRows() != FittedRows) Fit();
 }
 
 void CameraFraming::Fit() {
@@ -38,9 +38,9 @@ void CameraFraming::Fit() {
   const glm::vec2 rows = FreeRows();
   const CameraManager* manager = GetComponent<CameraManager>();
   const glm::vec3 rest = manager ? manager->InitialPosition() : transform().Position();
-  camera->fieldOfView = FitFieldOfView(screen, rows, rest, transform().Rotation());
-  fittedScreen = screen;
-  fittedRows = rows;
+  camera->FieldOfView = FitFieldOfView(screen, rows, rest, transform().Rotation());
+  FittedScreen = screen;
+  FittedRows = rows;
 }
 
 float CameraFraming::FitFieldOfView(glm::ivec2 screen, glm::vec2 rows, glm::vec3 position,
@@ -56,17 +56,17 @@ float CameraFraming::FitFieldOfView(glm::ivec2 screen, glm::vec2 rows, glm::vec3
   const float aspect = size.x / size.y;
   // The tangent of half the field of view that puts a point at view slope s at `reach` pixels from
   // the middle of a half-extent of `extent` pixels is s * extent / reach.
-  float tangent = std::tan(glm::radians(MIN_FIELD_OF_VIEW) * 0.5f);
+  float tangent = std::tan(glm::radians(MinFieldOfView) * 0.5f);
   const glm::quat toCamera = glm::inverse(rotation);
   for (const glm::vec3& p : FramedPoints) {
     const glm::vec3 v = toCamera * (p - position);  // the camera looks along its +z
-    if (v.z <= 1e-3f) return MAX_FIELD_OF_VIEW;     // behind the camera: nothing frames it
+    if (v.z <= 1e-3f) return MaxFieldOfView;        // behind the camera: nothing frames it
     const float sy = v.y / v.z, sx = v.x / v.z;
     tangent = std::max(tangent, sy >= 0.0f ? sy * half.y / up : -sy * half.y / down);
     tangent = std::max(tangent, std::abs(sx) / aspect * half.x / across);
   }
   const float degrees = glm::degrees(2.0f * std::atan(tangent));
-  return std::clamp(degrees, MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW);
+  return std::clamp(degrees, MinFieldOfView, MaxFieldOfView);
 }
 
 }  // namespace quorvel

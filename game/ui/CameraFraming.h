@@ -23,8 +23,8 @@ class CameraFraming : public engine::Behaviour {
   std::vector<glm::vec3> FramedPoints;
   // Kept clear around the framed points, as a share of the screen's height.
   float Margin = 0.012f;
-  const float MIN_FIELD_OF_VIEW = 10.0f;
-  const float MAX_FIELD_OF_VIEW = 100.0f;
+  const float MinFieldOfView = 10.0f;
+  const float MaxFieldOfView = 100.0f;
 
   template <class V>
   void Fields(V& v) {
@@ -44,8 +44,8 @@ class CameraFraming : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Camera> camera;
-  glm::ivec2 fittedScreen{0};
-  glm::vec2 fittedRows{-1.0f};
+  glm::ivec2 FittedScreen{0};
+  glm::vec2 FittedRows{-1.0f};
 };
 
 }  // namespace quorvel

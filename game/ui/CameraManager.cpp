@@ -11,7 +11,7 @@ void CameraManager::Awake() { INITIAL_POSITION = transform().Position(); }
 
 void CameraManager::LateUpdate() {
   const glm::vec3 current = transform().Position();
-  const glm::vec3 goal = target ? glm::vec3(current.x, current.y, target->Position().z - Z_DELTA) : INITIAL_POSITION;
+  const glm::vec3 goal = Target ? glm::vec3(current.x, current.y, Target->Position().z - ZDelta) : INITIAL_POSITION;
   const float t = std::clamp(engine::Time::DeltaTime() * SPEED, 0.0f, 1.0f);
   transform().SetPosition(current + (goal - current) * t);
 }

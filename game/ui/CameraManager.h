@@ -11,19 +11,19 @@ namespace quorvel {
 // back to where it started when there is no target.
 class CameraManager : public engine::Behaviour {
  public:
-  float Z_DELTA = 30;
-  engine::Ref<engine::Transform> target;
+  float ZDelta = 30;
+  engine::Ref<engine::Transform> Target;
   const float SPEED = 6;
 
   template <class V>
   void Fields(V& v) {
-    v("Z_DELTA", Z_DELTA);
-    v("target", target);
+    v("Z_DELTA", ZDelta);
+    v("target", Target);
   }
 
   void Awake() override;
   void LateUpdate() override;
-  void SetTarget(engine::Transform* newTarget) { target = newTarget; }
+  void SetTarget(engine::Transform* newTarget) { Target = newTarget; }
   glm::vec3 InitialPosition() const { return INITIAL_POSITION; }
 
  private:

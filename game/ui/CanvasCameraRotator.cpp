@@ -13,35 +13,35 @@ bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &
 
 void CanvasCameraRotator::Start() {
   canvas = GetComponent<engine::Canvas>();
-  rectTransform = &transform();
-  mainCamera = engine::Camera::Main();
-  if (canvas) canvas->worldCamera = mainCamera;
-  initialized = true;
+  RectTransform = &transform();
+  MainCamera = engine::Camera::Main();
+  if (canvas) canvas->WorldCamera = MainCamera;
+  Initialized = true;
 }
 
 void CanvasCameraRotator::Update() {
-  if (initialized) LookAtScreen();
+  if (Initialized) LookAtScreen();
 }
 
 void CanvasCameraRotator::LookAtScreen() {
-  if (!mainCamera) {
-    mainCamera = engine::Camera::Main();
+  if (!MainCamera) {
+    MainCamera = engine::Camera::Main();
     return;
   }
-  const glm::quat view = mainCamera->transform().Rotation();
-  engine::Transform* parent = rectTransform->Parent();
+  const glm::quat view = MainCamera->transform().Rotation();
+  engine::Transform* parent = RectTransform->Parent();
   const glm::quat carried = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
   // A few hundred of these run every frame, and mostly neither the camera nor the unit under the
   // canvas has turned since the last one: the turn would come out the same again.
-  if (turned && SameBits(view, turnedFor.view) && SameBits(carried, turnedFor.carried) &&
-      SameBits(rectTransform->LocalRotation(), turnedFor.local))
+  if (Turned && SameBits(view, TurnedFor.View) && SameBits(carried, TurnedFor.Carried) &&
+      SameBits(RectTransform->LocalRotation(), TurnedFor.Local))
     return;
   const float pitch = engine::Transform::ToEuler(view).x;
   // The parent's quaternion component itself serves as the angle: at most a degree of turn.
   const float yaw = parent ? -carried.y : 0.0f;
-  rectTransform->SetRotation(engine::Transform::FromEuler({pitch, yaw, 0}));
-  turned = true;
-  turnedFor = {view, carried, rectTransform->LocalRotation()};
+  RectTransform->SetRotation(engine::Transform::FromEuler({pitch, yaw, 0}));
+  Turned = true;
+  TurnedFor = {view, carried, RectTransform->LocalRotation()};
 }
 
 }  // namespace quorvel

@@ -19,17 +19,17 @@ class CanvasCameraRotator : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Canvas> canvas;
-  engine::Ref<engine::Transform> rectTransform;
-  engine::Ref<engine::Camera> mainCamera;
-  bool initialized = false;
+  engine::Ref<engine::Transform> RectTransform;
+  engine::Ref<engine::Camera> MainCamera;
+  bool Initialized = false;
   // The rotations of the last turn: the camera's, the parent's, and the one it gave the canvas.
   struct Turn {
-    glm::quat view{1, 0, 0, 0};
-    glm::quat carried{1, 0, 0, 0};
-    glm::quat local{1, 0, 0, 0};
+    glm::quat View{1, 0, 0, 0};
+    glm::quat Carried{1, 0, 0, 0};
+    glm::quat Local{1, 0, 0, 0};
   };
-  Turn turnedFor;
-  bool turned = false;
+  Turn TurnedFor;
+  bool Turned = false;
 };
 
 }  // namespace quorvel

@@ -15,13 +15,13 @@ engine::Sequence CustomAnimation::FadeIn(engine::Ref<engine::GameObject> object,
   engine::CanvasGroup* group = object ? object->GetComponent<engine::CanvasGroup>() : nullptr;
   if (!group) co_return;
   engine::Ref<engine::CanvasGroup> g(group);
-  while (g && g->alpha < 1.0f) {
-    g->alpha = std::min(1.0f, g->alpha + Time::FixedDeltaTime() * speed);
+  while (g && g->Alpha < 1.0f) {
+    g->Alpha = std::min(1.0f, g->Alpha + Time::FixedDeltaTime() * speed);
     co_await NextFrame();
   }
   if (!g) co_return;
-  g->interactable = true;
-  g->blocksRaycasts = true;
+  g->Interactable = true;
+  g->BlocksRaycasts = true;
   co_await NextFrame();
 }
 
@@ -29,10 +29,10 @@ engine::Sequence CustomAnimation::FadeOut(engine::Ref<engine::GameObject> object
   engine::CanvasGroup* group = object ? object->GetComponent<engine::CanvasGroup>() : nullptr;
   if (!group) co_return;
   engine::Ref<engine::CanvasGroup> g(group);
-  g->interactable = false;
-  g->blocksRaycasts = false;
-  while (g && g->alpha > 0.0f) {
-    g->alpha = std::max(0.0f, g->alpha - Time::FixedDeltaTime() * speed);
+  g->Interactable = false;
+  g->BlocksRaycasts = false;
+  while (g && g->Alpha > 0.0f) {
+    g->Alpha = std::max(0.0f, g->Alpha - Time::FixedDeltaTime() * speed);
     co_await NextFrame();
   }
   co_await NextFrame();
@@ -54,16 +54,16 @@ engine::Sequence CustomAnimation::ScaleToZero(engine::Ref<engine::GameObject> ob
 namespace {
 // Clears the busy flag when the slide ends, also when it is stopped part-way.
 struct BusyFlag {
-  bool* flag;
-  ~BusyFlag() { *flag = false; }
+  bool* Flag;
+  ~BusyFlag() { *Flag = false; }
 };
 }  // namespace
 
 engine::Sequence CustomAnimation::MoveObjectLerpAnimation(engine::Ref<engine::Transform> objectToMove,
                                                           glm::vec3 destination, float speed) {
-  co_await engine::WaitUntil([this] { return !isSequenceRunning; });
-  isSequenceRunning = true;
-  BusyFlag release{&isSequenceRunning};
+  co_await engine::WaitUntil([this] { return !IsSequenceRunning; });
+  IsSequenceRunning = true;
+  BusyFlag release{&IsSequenceRunning};
   while (objectToMove && glm::distance(objectToMove->LocalPosition(), destination) > 0.1f) {
     const float t = std::clamp(speed * Time::UnscaledDeltaTime(), 0.0f, 1.0f);
     const glm::vec3 p = objectToMove->LocalPosition();

@@ -17,7 +17,7 @@ namespace quorvel {
 // a slide stopped part-way releases the flag, so the next slide of the instance still runs.
 class CustomAnimation {
  public:
-  bool isSequenceRunning = false;
+  bool IsSequenceRunning = false;
 
   // Raises the canvas group's opacity by (fixed interval x speed) per frame to 1, then lets it take input.
   engine::Sequence FadeIn(engine::Ref<engine::GameObject> object, float speed);

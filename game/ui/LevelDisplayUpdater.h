@@ -13,17 +13,17 @@ namespace quorvel {
 // run of nine levels the player is.
 class LevelDisplayUpdater : public engine::Behaviour {
  public:
-  engine::Ref<engine::Text> currentLevelText;
-  engine::Ref<engine::Image> currentTierImage;
-  engine::Ref<engine::Image> nextTierImage;
+  engine::Ref<engine::Text> CurrentLevelText;
+  engine::Ref<engine::Image> CurrentTierImage;
+  engine::Ref<engine::Image> NextTierImage;
   engine::Ref<engine::Slider> slider;
   const std::array<float, 10> SliderSteps = {0, 0.195f, 0.285f, 0.375f, 0.462f, 0.55f, 0.64f, 0.725f, 0.815f, 0.9f};
 
   template <class V>
   void Fields(V& v) {
-    v("currentLevelText", currentLevelText);
-    v("currentTierImage", currentTierImage);
-    v("nextTierImage", nextTierImage);
+    v("currentLevelText", CurrentLevelText);
+    v("currentTierImage", CurrentTierImage);
+    v("nextTierImage", NextTierImage);
     v("slider", slider);
   }
 

@@ -21,9 +21,9 @@ void LoadingScreenManager::Hide() {
 
 void LoadingScreenManager::Update() {
   if (hidden || !slider) return;
-  slider->SetValue(slider->Value() + engine::Time::DeltaTime() * LOADING_SPEED);
+  slider->SetValue(slider->Value() + engine::Time::DeltaTime() * LoadingSpeed);
   if (slider->Value() == 1.0f) Hide();
-  if (percentageText) percentageText->SetText(std::to_string(std::lround(slider->Value() * 100.0f)) + " %");
+  if (PercentageText) PercentageText->SetText(std::to_string(std::lround(slider->Value() * 100.0f)) + " %");
 }
 
 }  // namespace quorvel

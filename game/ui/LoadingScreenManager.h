@@ -10,13 +10,13 @@ namespace quorvel {
 class LoadingScreenManager : public Singleton<LoadingScreenManager> {
  public:
   engine::Ref<engine::Slider> slider;
-  engine::Ref<engine::Text> percentageText;
-  const float LOADING_SPEED = 0.5f;
+  engine::Ref<engine::Text> PercentageText;
+  const float LoadingSpeed = 0.5f;
 
   template <class V>
   void Fields(V& v) {
     v("slider", slider);
-    v("percentageText", percentageText);
+    v("percentageText", PercentageText);
   }
 
   void Awake() override { SingletonRegister(this); }

@@ -3,7 +3,7 @@
 namespace quorvel {
 
 void MaskEffect::OnRenderImage(const engine::RenderTexture& source, engine::RenderTexture& destination) {
-  engine::Graphics::Blit(source, destination, mat.Get());
+  engine::Graphics::Blit(source, destination, Mat.Get());
 }
 
 }  // namespace quorvel

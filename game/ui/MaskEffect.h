@@ -9,11 +9,11 @@ namespace quorvel {
 // full-screen image pass. What the pass draws is the material's shader's to define.
 class MaskEffect : public engine::ImageEffect {
  public:
-  engine::Ref<engine::Material> mat;
+  engine::Ref<engine::Material> Mat;
 
   template <class V>
   void Fields(V& v) {
-    v("mat", mat);
+    v("mat", Mat);
   }
 
   void OnRenderImage(const engine::RenderTexture& source, engine::RenderTexture& destination) override;

@@ -12,13 +12,13 @@ namespace quorvel {
 class MouseCursorCustom : public engine::Behaviour {
  public:
   // A click effect object; the pointer never uses it.
-  engine::Ref<engine::GameObject> clickEffect;
+  engine::Ref<engine::GameObject> ClickEffect;
   // The animation of the pointer's own object, taken before the first frame.
-  engine::Ref<engine::Animation> anim;
+  engine::Ref<engine::Animation> Anim;
 
   template <class V>
   void Fields(V& v) {
-    v("clickEffect", clickEffect);
+    v("clickEffect", ClickEffect);
   }
 
   // Hides the system pointer (for good: deactivating the pointer object does not bring it back).

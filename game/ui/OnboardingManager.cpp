@@ -9,19 +9,19 @@ using engine::PlayerPrefs;
 
 void OnboardingManager::Awake() {
   SingletonRegister(this);
-  hasLostOnce = PlayerPrefs::HasKey(HAS_LOST_ONCE_PPREF);
-  upgradeOnboardingCompleted = PlayerPrefs::HasKey(UPGRADE_ONBOARDING_COMPLETED_PPREF);
+  hasLostOnce = PlayerPrefs::HasKey(HasLostOncePpref);
+  upgradeOnboardingCompleted = PlayerPrefs::HasKey(UpgradeOnboardingCompletedPpref);
 }
 
 void OnboardingManager::RegisterLose() {
   hasLostOnce = true;
-  PlayerPrefs::SetInt(HAS_LOST_ONCE_PPREF, 1);
+  PlayerPrefs::SetInt(HasLostOncePpref, 1);
   PlayerPrefs::Save();
 }
 
 void OnboardingManager::RegisterUpgradeCompleted() {
   upgradeOnboardingCompleted = true;
-  PlayerPrefs::SetInt(UPGRADE_ONBOARDING_COMPLETED_PPREF, 1);
+  PlayerPrefs::SetInt(UpgradeOnboardingCompletedPpref, 1);
   PlayerPrefs::Save();
 }
 
@@ -30,30 +30,30 @@ void OnboardingManager::ShowUpgradeOnboarding() {
 }
 
 engine::Sequence OnboardingManager::Onboarding() {
-  UIOnboardingManager* ui = uiOnboardingManager.Get();
+  UIOnboardingManager* ui = UiOnboardingManager.Get();
   FighterSelected = false;
   if (ui) ui->ShowSelectorOnboarding(UnitType::FIGHTER);
   engine::Time::SetTimeScale(0.2f);
   co_await engine::WaitUntil([this] { return FighterSelected; });
-  if ((ui = uiOnboardingManager.Get())) {
+  if ((ui = UiOnboardingManager.Get())) {
     ui->HideAllOnboarding();
     ui->ShowDrawingOnboarding();
   }
   engine::Time::SetTimeScale(1.0f);
   co_await engine::WaitUntil([this] { return UnitsDrawn; });
-  if ((ui = uiOnboardingManager.Get())) ui->HideAllOnboarding();
+  if ((ui = UiOnboardingManager.Get())) ui->HideAllOnboarding();
   co_await engine::WaitSeconds(2.0f);
   co_await engine::EndOfFrame();
-  if ((ui = uiOnboardingManager.Get())) ui->ShowEnergyOnboarding();
+  if ((ui = UiOnboardingManager.Get())) ui->ShowEnergyOnboarding();
   co_await engine::WaitSeconds(3.0f);
   engine::Time::SetTimeScale(1.0f);
-  if ((ui = uiOnboardingManager.Get())) ui->HideAllOnboarding();
+  if ((ui = UiOnboardingManager.Get())) ui->HideAllOnboarding();
 }
 
 engine::Sequence OnboardingManager::UpgradeOnboarding() {
-  if (UIOnboardingManager* ui = uiOnboardingManager.Get()) ui->ShowUpgradeOnboarding();
+  if (UIOnboardingManager* ui = UiOnboardingManager.Get()) ui->ShowUpgradeOnboarding();
   co_await engine::WaitUntil([this] { return upgradeOnboardingCompleted; });
-  if (UIOnboardingManager* ui = uiOnboardingManager.Get()) ui->HideAllOnboarding();
+  if (UIOnboardingManager* ui = UiOnboardingManager.Get()) ui->HideAllOnboarding();
 }
 
 }  // namespace quorvel

@@ -12,18 +12,18 @@ namespace quorvel {
 // the upgrade flow. The lost and upgraded flags are stored; a key's presence is what counts.
 class OnboardingManager : public Singleton<OnboardingManager> {
  public:
-  engine::Ref<UIOnboardingManager> uiOnboardingManager;
+  engine::Ref<UIOnboardingManager> UiOnboardingManager;
   bool FighterSelected = false;
   bool GunnerSelected = false;
   bool WallSelected = false;
   // The player has drawn at least one unit since the app started; never reset while it runs.
   bool UnitsDrawn = false;
-  const std::string HAS_LOST_ONCE_PPREF = "HASLOSTONCE";
-  const std::string UPGRADE_ONBOARDING_COMPLETED_PPREF = "UPGRADE_COMPLETED";
+  const std::string HasLostOncePpref = "HASLOSTONCE";
+  const std::string UpgradeOnboardingCompletedPpref = "UPGRADE_COMPLETED";
 
   template <class V>
   void Fields(V& v) {
-    v("UIOnboardingManager", uiOnboardingManager);
+    v("UIOnboardingManager", UiOnboardingManager);
   }
 
   void Awake() override;

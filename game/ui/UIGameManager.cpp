@@ -5,8 +5,8 @@
 namespace quorvel {
 
 void UIGameManager::UpdateEnergySlider(int current, int max) {
-  if (energySlider) energySlider->SetFillAmount(static_cast<float>(current) / static_cast<float>(max));
-  if (energyText) energyText->SetText(std::to_string(current) + "/" + std::to_string(max));
+  if (EnergySlider) EnergySlider->SetFillAmount(static_cast<float>(current) / static_cast<float>(max));
+  if (EnergyText) EnergyText->SetText(std::to_string(current) + "/" + std::to_string(max));
 }
 
 }  // namespace quorvel
@@ -14,9 +14,9 @@ void UIGameManager::UpdateEnergySlider(int current, int max) {
 namespace quorvel {
 
 void UIGameManager::Init() {
-  for (const auto& card : unitSelectors)
+  for (const auto& card : UnitSelectors)
     if (card) card->Init();
-  for (const auto& card : unitUpgraders)
+  for (const auto& card : UnitUpgraders)
     if (card) card->Init();
 }
 

@@ -14,32 +14,32 @@ namespace quorvel {
 // The battle panels at the bottom of the screen: unit selection, unit upgrades and the energy bar.
 class UIGameManager : public Singleton<UIGameManager> {
  public:
-  engine::Ref<engine::GameObject> panelSelectUnits;
-  engine::Ref<engine::GameObject> panelUpgradeUnits;
-  engine::Ref<engine::GameObject> energySliderObject;
-  engine::Ref<engine::Image> energySlider;
-  engine::Ref<engine::Text> energyText;
-  std::vector<engine::Ref<UIUnitSelector>> unitSelectors;
-  std::vector<engine::Ref<UIUnitUpgrader>> unitUpgraders;
+  engine::Ref<engine::GameObject> PanelSelectUnits;
+  engine::Ref<engine::GameObject> PanelUpgradeUnits;
+  engine::Ref<engine::GameObject> EnergySliderObject;
+  engine::Ref<engine::Image> EnergySlider;
+  engine::Ref<engine::Text> EnergyText;
+  std::vector<engine::Ref<UIUnitSelector>> UnitSelectors;
+  std::vector<engine::Ref<UIUnitUpgrader>> UnitUpgraders;
 
   template <class V>
   void Fields(V& v) {
-    v("panelSelectUnits", panelSelectUnits);
-    v("panelUpgradeUnits", panelUpgradeUnits);
-    v("energySliderObject", energySliderObject);
-    v("energySlider", energySlider);
-    v("energyText", energyText);
-    v("unitSelectors", unitSelectors);
-    v("unitUpgraders", unitUpgraders);
+    v("panelSelectUnits", PanelSelectUnits);
+    v("panelUpgradeUnits", PanelUpgradeUnits);
+    v("energySliderObject", EnergySliderObject);
+    v("energySlider", EnergySlider);
+    v("energyText", EnergyText);
+    v("unitSelectors", UnitSelectors);
+    v("unitUpgraders", UnitUpgraders);
   }
 
   void Awake() override { SingletonRegister(this); }
-  void ShowSelectUnitsPanel() { engine::SetActive(panelSelectUnits, true); }
-  void HideSelectUnitsPanel() { engine::SetActive(panelSelectUnits, false); }
-  void ShowUpgradeUnitsPanel() { engine::SetActive(panelUpgradeUnits, true); }
-  void HideUpgradeUnitsPanel() { engine::SetActive(panelUpgradeUnits, false); }
-  void ShowEnergySlider() { engine::SetActive(energySliderObject, true); }
-  void HideEnergySlider() { engine::SetActive(energySliderObject, false); }
+  void ShowSelectUnitsPanel() { engine::SetActive(PanelSelectUnits, true); }
+  void HideSelectUnitsPanel() { engine::SetActive(PanelSelectUnits, false); }
+  void ShowUpgradeUnitsPanel() { engine::SetActive(PanelUpgradeUnits, true); }
+  void HideUpgradeUnitsPanel() { engine::SetActive(PanelUpgradeUnits, false); }
+  void ShowEnergySlider() { engine::SetActive(EnergySliderObject, true); }
+  void HideEnergySlider() { engine::SetActive(EnergySliderObject, false); }
   // Refreshes every selection card, then every upgrade card.
   void Init();
   // The gauge shows current / max, and the text "current/max".

@@ -3,7 +3,7 @@
 namespace quorvel {
 
 void UILevelProgress::Start() {
-  if (Holder) holderWidth = Holder->Size().x;
+  if (Holder) HolderWidth = Holder->Size().x;
 }
 
 void UILevelProgress::UpdateLevelProgress(float percentage) {
@@ -11,7 +11,7 @@ void UILevelProgress::UpdateLevelProgress(float percentage) {
   if (PlayerProgress) PlayerProgress->SetFillAmount(1 - percentage);
   if (BombImage) {
     const float y = BombImage->LocalPosition().y;
-    BombImage->SetLocalPosition({0.5f * holderWidth - holderWidth * percentage, y, 0});
+    BombImage->SetLocalPosition({0.5f * HolderWidth - HolderWidth * percentage, y, 0});
   }
 }
 

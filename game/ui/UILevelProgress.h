@@ -31,7 +31,7 @@ class UILevelProgress : public Singleton<UILevelProgress> {
   void UpdateLevelProgress(float percentage);
 
  private:
-  float holderWidth = 0;
+  float HolderWidth = 0;
 };
 
 }  // namespace quorvel

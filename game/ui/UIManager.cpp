@@ -27,48 +27,48 @@ using engine::SetActive;
 
 void UIManager::Awake() {
   SingletonRegister(this);
-  if (instance.Get() != this) return;
+  if (Instance.Get() != this) return;
   // Every button's click and refusal, wherever it is, sounds the same; the click comes after the
   // button's own action, so turning the sound on is heard and turning it off is not.
   engine::EventSystem& events = engine::Engine::Current().Service<engine::EventSystem>();
-  clickListener = events.ButtonClicked.AddListener([](engine::Button&) { GameSounds::Play(GameSounds::BUTTON_CLICK); });
-  refusalListener =
+  ClickListener = events.ButtonClicked.AddListener([](engine::Button&) { GameSounds::Play(GameSounds::BUTTON_CLICK); });
+  RefusalListener =
       events.ButtonRefused.AddListener([](engine::Button&) { GameSounds::Play(GameSounds::BUTTON_REFUSED); });
-  focusListener =
-      engine::Application::FocusChanged().AddListener([this](bool focused) { SetActive(panelPaused, !focused); });
+  FocusListener =
+      engine::Application::FocusChanged().AddListener([this](bool focused) { SetActive(PanelPaused, !focused); });
 }
 
 void UIManager::Start() {
   // The stored sound and vibration choices hold from the first frame, whether or not the settings
   // panel (inactive until opened) has ever started its switches.
-  for (const engine::Ref<OnOffButtonManager>& setting : switchesAppliedAtLaunch)
+  for (const engine::Ref<OnOffButtonManager>& setting : SwitchesAppliedAtLaunch)
     if (setting) setting->ApplyStoredState();
-  SetActive(panelPaused, !engine::Application::IsFocused());
+  SetActive(PanelPaused, !engine::Application::IsFocused());
   FadeOutBlackScreen();
   StartSequence(LateInit());
 }
 
 void UIManager::OnDestroy() {
   if (engine::EventSystem* events = engine::Engine::Current().FindService<engine::EventSystem>()) {
-    if (clickListener) events->ButtonClicked.RemoveListener(clickListener);
-    if (refusalListener) events->ButtonRefused.RemoveListener(refusalListener);
+    if (ClickListener) events->ButtonClicked.RemoveListener(ClickListener);
+    if (RefusalListener) events->ButtonRefused.RemoveListener(RefusalListener);
   }
-  if (focusListener) engine::Application::FocusChanged().RemoveListener(focusListener);
+  if (FocusListener) engine::Application::FocusChanged().RemoveListener(FocusListener);
 }
 
 engine::Sequence UIManager::LateInit() {
   // The battle scene has loaded once the game manager knows its level runner.
-  co_await engine::WaitUntil([] { return GameManager::instance && GameManager::instance->LevelManager(); });
+  co_await engine::WaitUntil([] { return GameManager::Instance && GameManager::Instance->LevelManager(); });
   UpdateLevelText();
-  if (OnboardingManager::instance && OnboardingManager::instance->HasLostOnce() && UIGameManager::instance)
-    UIGameManager::instance->ShowUpgradeUnitsPanel();
+  if (OnboardingManager::Instance && OnboardingManager::Instance->HasLostOnce() && UIGameManager::Instance)
+    UIGameManager::Instance->ShowUpgradeUnitsPanel();
 }
 
 void UIManager::StartPlayLevel() {
-  SetActive(panelLevelProgress, true);
-  SetActive(buttonNextLevel, false);
-  if (levelTextUpdater) levelTextUpdater->gameObject()->SetActive(false);
-  if (UIGameManager* panels = UIGameManager::instance.Get()) {
+  SetActive(PanelLevelProgress, true);
+  SetActive(ButtonNextLevel, false);
+  if (LevelTextUpdater) LevelTextUpdater->gameObject()->SetActive(false);
+  if (UIGameManager* panels = UIGameManager::Instance.Get()) {
     panels->HideUpgradeUnitsPanel();
     panels->ShowEnergySlider();
     panels->ShowSelectUnitsPanel();
@@ -86,33 +86,33 @@ void UIManager::FailLevelDisplay() {
 }
 
 void UIManager::OpenResultScreen(bool win) {
-  SetActive(win ? buttonNextLevel : buttonRetry, true);
-  SetActive(win ? panelWinLevel : panelFailLevel, true);
-  SetActive(panelLevelProgress, false);
-  if (UIGameManager* panels = UIGameManager::instance.Get()) {
+  SetActive(win ? ButtonNextLevel : ButtonRetry, true);
+  SetActive(win ? PanelWinLevel : PanelFailLevel, true);
+  SetActive(PanelLevelProgress, false);
+  if (UIGameManager* panels = UIGameManager::Instance.Get()) {
     panels->HideEnergySlider();
     panels->HideSelectUnitsPanel();
   }
-  const int gold = GameManager::instance ? GameManager::instance->GetGoldReward(win) : 0;
-  if (const engine::Ref<engine::Text>& text = win ? textCoinEarnedWin : textCoinEarnedFail)
+  const int gold = GameManager::Instance ? GameManager::Instance->GetGoldReward(win) : 0;
+  if (const engine::Ref<engine::Text>& text = win ? TextCoinEarnedWin : TextCoinEarnedFail)
     text->SetText(std::to_string(gold));
   // Each opening replaces the claim listener, so rewards never stack.
-  if (const engine::Ref<engine::Button>& claim = win ? buttonClaimWin : buttonClaimFail) {
-    claim->onClick.RemoveAllListeners();
-    claim->onClick.AddListener([this, win, gold] { OnButtonClaimClick(win, gold); });
+  if (const engine::Ref<engine::Button>& claim = win ? ButtonClaimWin : ButtonClaimFail) {
+    claim->OnClick.RemoveAllListeners();
+    claim->OnClick.AddListener([this, win, gold] { OnButtonClaimClick(win, gold); });
   }
 }
 
 void UIManager::OnButtonClaimClick(bool /*win*/, int goldReward) {
-  SetActive(panelWinLevel, false);
-  SetActive(panelFailLevel, false);
-  SetActive(buttonNextLevel, true);
-  if (InventoryManager* inventory = InventoryManager::instance.Get()) {
+  SetActive(PanelWinLevel, false);
+  SetActive(PanelFailLevel, false);
+  SetActive(ButtonNextLevel, true);
+  if (InventoryManager* inventory = InventoryManager::Instance.Get()) {
     inventory->GainResource(goldReward, ResourceType::GOLD);
-    OnboardingManager* onboarding = OnboardingManager::instance.Get();
+    OnboardingManager* onboarding = OnboardingManager::Instance.Get();
     if (inventory->GetResourceAmmount(ResourceType::GOLD) >= 1 && onboarding && onboarding->HasLostOnce()) {
       onboarding->ShowUpgradeOnboarding();
-      if (UIGameManager::instance) UIGameManager::instance->ShowUpgradeUnitsPanel();
+      if (UIGameManager::Instance) UIGameManager::Instance->ShowUpgradeUnitsPanel();
     }
   }
   engine::Platform::Haptic().Medium();
@@ -122,23 +122,23 @@ void UIManager::OnButtonClaimClick(bool /*win*/, int goldReward) {
 
 void UIManager::OnButtonNextLevelClick() {
   engine::Platform::Haptic().Medium();
-  if (GameManager::instance) GameManager::instance->NextLevel();
+  if (GameManager::Instance) GameManager::Instance->NextLevel();
 }
 
 void UIManager::OnButtonRetryClick() {
-  if (!panelFailLevel || !panelFailLevel->activeSelf() || !buttonClaimFail) return;
+  if (!PanelFailLevel || !PanelFailLevel->activeSelf() || !ButtonClaimFail) return;
   // The claim button's own click, reward and all; the level index stayed put on the loss, so the
   // next level is this one again.
-  buttonClaimFail->onClick.Invoke();
-  if (GameManager::instance) GameManager::instance->NextLevel();
+  ButtonClaimFail->OnClick.Invoke();
+  if (GameManager::Instance) GameManager::Instance->NextLevel();
 }
 
-void UIManager::OnSDKInitialized_ShowPlayButton() { SetActive(buttonNextLevel, true); }
+void UIManager::OnSDKInitialized_ShowPlayButton() { SetActive(ButtonNextLevel, true); }
 
 void UIManager::UpdateLevelText() {
-  if (!levelTextUpdater) return;
-  levelTextUpdater->gameObject()->SetActive(true);
-  levelTextUpdater->UpdateLevelDisplay();
+  if (!LevelTextUpdater) return;
+  LevelTextUpdater->gameObject()->SetActive(true);
+  LevelTextUpdater->UpdateLevelDisplay();
 }
 
 void UIManager::OnButtonShopClick() {
@@ -147,14 +147,14 @@ void UIManager::OnButtonShopClick() {
 
 void UIManager::Update() {
   // A development shortcut on keyboards.
-  if (engine::Input::GetKeyDown(engine::Key::G) && InventoryManager::instance)
-    InventoryManager::instance->GainResource(5000, ResourceType::GOLD);
+  if (engine::Input::GetKeyDown(engine::Key::G) && InventoryManager::Instance)
+    InventoryManager::Instance->GainResource(5000, ResourceType::GOLD);
 }
 
 void UIManager::UpdateUiResource(ResourceType resourceType, int ammount) {
-  if (resourceType == ResourceType::GEMS && textGems) textGems->SetText(std::to_string(ammount));
-  if (resourceType == ResourceType::GOLD && textGolds) textGolds->SetText(FormatGoldString(ammount));
-  if (UIGameManager::instance) UIGameManager::instance->Init();
+  if (resourceType == ResourceType::GEMS && TextGems) TextGems->SetText(std::to_string(ammount));
+  if (resourceType == ResourceType::GOLD && TextGolds) TextGolds->SetText(FormatGoldString(ammount));
+  if (UIGameManager::Instance) UIGameManager::Instance->Init();
 }
 
 std::string UIManager::FormatGoldString(int gold) {
@@ -189,53 +189,53 @@ std::optional<glm::vec2> RowsOf(const engine::GameObject* g) {
 
 glm::vec2 UIManager::BattlefieldRows() const {
   glm::vec2 rows(0.0f, static_cast<float>(engine::Screen::Height()));
-  for (const engine::GameObject* top : {panelLevelProgress.Get(), panelGolds.Get(), panelGems.Get()})
+  for (const engine::GameObject* top : {PanelLevelProgress.Get(), PanelGolds.Get(), PanelGems.Get()})
     if (const auto r = RowsOf(top)) rows.y = std::min(rows.y, r->x);
-  if (const UIGameManager* panels = UIGameManager::instance.Get())
-    for (const engine::GameObject* bottom : {panels->energySliderObject.Get(), panels->panelSelectUnits.Get()})
+  if (const UIGameManager* panels = UIGameManager::Instance.Get())
+    for (const engine::GameObject* bottom : {panels->EnergySliderObject.Get(), panels->PanelSelectUnits.Get()})
       if (const auto r = RowsOf(bottom)) rows.x = std::max(rows.x, r->y);
   return rows;
 }
 
 void UIManager::DisplayMessage(const std::string& message) {
-  if (!textMessage) return;
-  textMessage->SetText(message);
-  textMessage->gameObject()->SetActive(true);
+  if (!TextMessage) return;
+  TextMessage->SetText(message);
+  TextMessage->gameObject()->SetActive(true);
 }
 
 void UIManager::OnButtonSettingsClick() {
-  if (panelSettings) panelSettings->SetActive(true);
-  if (!buttonSetting) return;
-  engine::Transform& t = buttonSetting->transform();
-  StartSequence(animator.MoveObjectLerpAnimation(t, {t.LocalPosition().x, 642, 0}, 8));
+  if (PanelSettings) PanelSettings->SetActive(true);
+  if (!ButtonSetting) return;
+  engine::Transform& t = ButtonSetting->transform();
+  StartSequence(Animator.MoveObjectLerpAnimation(t, {t.LocalPosition().x, 642, 0}, 8));
 }
 
 void UIManager::OnButtonCloseSettings() {
-  if (panelSettings) panelSettings->SetActive(false);
-  if (!buttonSetting) return;
-  engine::Transform& t = buttonSetting->transform();
-  StartSequence(animator.MoveObjectLerpAnimation(t, {t.LocalPosition().x, 532, 0}, 8));
+  if (PanelSettings) PanelSettings->SetActive(false);
+  if (!ButtonSetting) return;
+  engine::Transform& t = ButtonSetting->transform();
+  StartSequence(Animator.MoveObjectLerpAnimation(t, {t.LocalPosition().x, 532, 0}, 8));
 }
 
 void UIManager::ShowBlackScreen() {
-  if (!blackScreenFading) return;
-  if (auto* group = blackScreenFading->GetComponent<engine::CanvasGroup>()) group->alpha = 1.0f;
+  if (!BlackScreenFading) return;
+  if (auto* group = BlackScreenFading->GetComponent<engine::CanvasGroup>()) group->Alpha = 1.0f;
 }
 
 void UIManager::FadeOutBlackScreen() {
-  if (!blackScreenFading) return;
-  if (auto* animation = blackScreenFading->GetComponent<engine::Animation>()) {
+  if (!BlackScreenFading) return;
+  if (auto* animation = BlackScreenFading->GetComponent<engine::Animation>()) {
     animation->Rewind();
     animation->Play();
   }
 }
 
 void UIManager::SetSoundOn() {
-  if (AudioManager::instance) AudioManager::instance->ActivateSound();
+  if (AudioManager::Instance) AudioManager::Instance->ActivateSound();
 }
 
 void UIManager::SetSoundOff() {
-  if (AudioManager::instance) AudioManager::instance->DesactivateSound();
+  if (AudioManager::Instance) AudioManager::Instance->DesactivateSound();
 }
 
 void UIManager::SetHapticOn() { engine::Haptics::SetEnabled(true); }

@@ -24,65 +24,65 @@ namespace quorvel {
 // game is in the background.
 class UIManager : public Singleton<UIManager> {
  public:
-  engine::Ref<engine::GameObject> blackScreenFading;
-  engine::Ref<engine::Text> textMessage;
-  engine::Ref<engine::GameObject> panelSettings;
-  engine::Ref<engine::GameObject> buttonSetting;
-  engine::Ref<engine::Text> textGolds;
-  engine::Ref<engine::Text> textGems;
-  engine::Ref<engine::GameObject> panelOnboarding;
-  engine::Ref<engine::GameObject> panelLevelProgress;
-  engine::Ref<LevelDisplayUpdater> levelTextUpdater;
-  engine::Ref<engine::GameObject> panelShop;
-  engine::Ref<engine::GameObject> panelNoAds;
-  engine::Ref<engine::GameObject> panelAds;
-  engine::Ref<engine::GameObject> panelGolds;
-  engine::Ref<engine::GameObject> panelGems;
-  engine::Ref<engine::GameObject> panelWinLevel;
-  engine::Ref<engine::GameObject> panelFailLevel;
-  engine::Ref<engine::Text> textCoinEarnedWin;
-  engine::Ref<engine::Text> textCoinEarnedFail;
-  engine::Ref<engine::GameObject> buttonRetry;
-  engine::Ref<engine::GameObject> buttonNextLevel;
-  engine::Ref<engine::Button> buttonClaimWin;
-  engine::Ref<engine::Button> buttonClaimFail;
+  engine::Ref<engine::GameObject> BlackScreenFading;
+  engine::Ref<engine::Text> TextMessage;
+  engine::Ref<engine::GameObject> PanelSettings;
+  engine::Ref<engine::GameObject> ButtonSetting;
+  engine::Ref<engine::Text> TextGolds;
+  engine::Ref<engine::Text> TextGems;
+  engine::Ref<engine::GameObject> PanelOnboarding;
+  engine::Ref<engine::GameObject> PanelLevelProgress;
+  engine::Ref<LevelDisplayUpdater> LevelTextUpdater;
+  engine::Ref<engine::GameObject> PanelShop;
+  engine::Ref<engine::GameObject> PanelNoAds;
+  engine::Ref<engine::GameObject> PanelAds;
+  engine::Ref<engine::GameObject> PanelGolds;
+  engine::Ref<engine::GameObject> PanelGems;
+  engine::Ref<engine::GameObject> PanelWinLevel;
+  engine::Ref<engine::GameObject> PanelFailLevel;
+  engine::Ref<engine::Text> TextCoinEarnedWin;
+  engine::Ref<engine::Text> TextCoinEarnedFail;
+  engine::Ref<engine::GameObject> ButtonRetry;
+  engine::Ref<engine::GameObject> ButtonNextLevel;
+  engine::Ref<engine::Button> ButtonClaimWin;
+  engine::Ref<engine::Button> ButtonClaimFail;
   // Shown while the game is out of focus: "PAUSED" over a dimmed screen.
-  engine::Ref<engine::GameObject> panelPaused;
+  engine::Ref<engine::GameObject> PanelPaused;
   // The settings switches whose stored choice holds from launch, before the settings panel is ever
   // opened: sound and vibration.
-  std::vector<engine::Ref<OnOffButtonManager>> switchesAppliedAtLaunch;
-  CustomAnimation animator;
+  std::vector<engine::Ref<OnOffButtonManager>> SwitchesAppliedAtLaunch;
+  CustomAnimation Animator;
 
   template <class V>
   void Fields(V& v) {
-    v("blackScreenFading", blackScreenFading);
-    v("textMessage", textMessage);
-    v("panelSettings", panelSettings);
-    v("buttonSetting", buttonSetting);
-    v("textGolds", textGolds);
-    v("textGems", textGems);
-    v("panelOnboarding", panelOnboarding);
-    v("panelLevelProgress", panelLevelProgress);
-    v("levelTextUpdater", levelTextUpdater);
-    v("panelShop", panelShop);
-    v("panelNoAds", panelNoAds);
-    v("panelAds", panelAds);
-    v("panelGolds", panelGolds);
-    v("panelGems", panelGems);
-    v("panelWinLevel", panelWinLevel);
-    v("panelFailLevel", panelFailLevel);
-    v("textCoinEarnedWin", textCoinEarnedWin);
-    v("textCoinEarnedFail", textCoinEarnedFail);
-    v("buttonRetry", buttonRetry);
-    v("buttonNextLevel", buttonNextLevel);
-    v("buttonClaimWin", buttonClaimWin);
-    v("buttonClaimFail", buttonClaimFail);
-    v("UIOnboardingManager", uiOnboardingManager);
-    v("panelPaused", panelPaused);
-    v("switchesAppliedAtLaunch", switchesAppliedAtLaunch);
+    v("blackScreenFading", BlackScreenFading);
+    v("textMessage", TextMessage);
+    v("panelSettings", PanelSettings);
+    v("buttonSetting", ButtonSetting);
+    v("textGolds", TextGolds);
+    v("textGems", TextGems);
+    v("panelOnboarding", PanelOnboarding);
+    v("panelLevelProgress", PanelLevelProgress);
+    v("levelTextUpdater", LevelTextUpdater);
+    v("panelShop", PanelShop);
+    v("panelNoAds", PanelNoAds);
+    v("panelAds", PanelAds);
+    v("panelGolds", PanelGolds);
+    v("panelGems", PanelGems);
+    v("panelWinLevel", PanelWinLevel);
+    v("panelFailLevel", PanelFailLevel);
+    v("textCoinEarnedWin", TextCoinEarnedWin);
+    v("textCoinEarnedFail", TextCoinEarnedFail);
+    v("buttonRetry", ButtonRetry);
+    v("buttonNextLevel", ButtonNextLevel);
+    v("buttonClaimWin", ButtonClaimWin);
+    v("buttonClaimFail", ButtonClaimFail);
+    v("UIOnboardingManager", UiOnboardingManager);
+    v("panelPaused", PanelPaused);
+    v("switchesAppliedAtLaunch", SwitchesAppliedAtLaunch);
   }
 
-  UIOnboardingManager* GetUIOnboardingManager() const { return uiOnboardingManager.Get(); }
+  UIOnboardingManager* GetUIOnboardingManager() const { return UiOnboardingManager.Get(); }
   void StartPlayLevel();
   void WinLevelDisplay();
   void FailLevelDisplay();
@@ -134,10 +134,10 @@ class UIManager : public Singleton<UIManager> {
   // Shows a result screen with the reward it will credit; its claim button gets one listener.
   void OpenResultScreen(bool win);
 
-  engine::Ref<UIOnboardingManager> uiOnboardingManager;
-  engine::Event<engine::Button&>::ListenerId clickListener = 0;
-  engine::Event<engine::Button&>::ListenerId refusalListener = 0;
-  engine::Event<bool>::ListenerId focusListener = 0;
+  engine::Ref<UIOnboardingManager> UiOnboardingManager;
+  engine::Event<engine::Button&>::ListenerId ClickListener = 0;
+  engine::Event<engine::Button&>::ListenerId RefusalListener = 0;
+  engine::Event<bool>::ListenerId FocusListener = 0;
 };
 
 }  // namespace quorvel

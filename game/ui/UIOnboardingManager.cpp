@@ -17,7 +17,7 @@ bool Active(const engine::Ref<engine::GameObject>& g) { return g && g->activeInH
 // Seen or not, without touching the object's own activity, which belongs to the flows.
 void SetSeen(engine::GameObject* g, bool seen) {
   if (!g) return;
-  if (auto* group = g->GetComponent<engine::CanvasGroup>()) group->alpha = seen ? 1.0f : 0.0f;
+  if (auto* group = g->GetComponent<engine::CanvasGroup>()) group->Alpha = seen ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -64,14 +64,14 @@ void UIOnboardingManager::HideAllOnboarding() {
 }
 
 engine::GameObject* UIOnboardingManager::SeenHint() const {
-  const GameManager* game = GameManager::instance.Get();
+  const GameManager* game = GameManager::Instance.Get();
   if (game && game->LevelRunning()) {
     for (const auto* panel : {&PanelUnitSelectorsOnboarding, &PanelDrawUnitsOnboarding, &PanelEnergyOnboarding})
       if (Active(*panel)) return panel->Get();
     return nullptr;
   }
-  const UIGameManager* panels = UIGameManager::instance.Get();
-  if (panels && Active(panels->panelUpgradeUnits) && Active(PanelUnitUpgradeOnboarding))
+  const UIGameManager* panels = UIGameManager::Instance.Get();
+  if (panels && Active(panels->PanelUpgradeUnits) && Active(PanelUnitUpgradeOnboarding))
     return PanelUnitUpgradeOnboarding.Get();
   return nullptr;
 }
@@ -88,8 +88,8 @@ void UIOnboardingManager::LateUpdate() {
   }
   bool pointed = false;
   for (const UpgradeCardHand& h : UpgradeCardHands) {
-    const bool here = !pointed && h.card && h.card->UpgradeButton && h.card->UpgradeButton->IsInteractable();
-    SetActive(h.hand, here);
+    const bool here = !pointed && h.Card && h.Card->UpgradeButton && h.Card->UpgradeButton->IsInteractable();
+    SetActive(h.Hand, here);
     pointed = pointed || here;
   }
 }

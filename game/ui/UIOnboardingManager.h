@@ -11,13 +11,13 @@ namespace quorvel {
 
 // A pointing hand of the upgrade hint and the upgrade card it lies on.
 struct UpgradeCardHand {
-  engine::Ref<UIUnitUpgrader> card;
-  engine::Ref<engine::GameObject> hand;
+  engine::Ref<UIUnitUpgrader> Card;
+  engine::Ref<engine::GameObject> Hand;
 
   template <class V>
   void Fields(V& v) {
-    v("card", card);
-    v("hand", hand);
+    v("card", Card);
+    v("hand", Hand);
   }
 };
 

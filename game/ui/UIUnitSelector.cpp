@@ -17,25 +17,25 @@ void CardTierLook::ManageColors(int currentTier) const {
   if (currentTier < 0 || currentTier >= 4) return;
   const auto tier = static_cast<size_t>(currentTier);
   if (Background) Background->SetSprite(TiersSprites[tier]);
-  if (GlowImage) GlowImage->SetColor(UnitsProgressionManager::TIERS_GLOW_COLORS[tier]);
-  if (BackGlowImage) BackGlowImage->SetColor(UnitsProgressionManager::TIERS_BACKGLOW_COLORS[tier]);
+  if (GlowImage) GlowImage->SetColor(UnitsProgressionManager::TiersGlowColors[tier]);
+  if (BackGlowImage) BackGlowImage->SetColor(UnitsProgressionManager::TiersBackglowColors[tier]);
 }
 
 void UIUnitSelector::Start() { button = GetComponent<engine::Button>(); }
 
 void UIUnitSelector::Init() {
-  UnitsManager* units = UnitsManager::instance.Get();
+  UnitsManager* units = UnitsManager::Instance.Get();
   engine::GameObject* unitTemplate = units ? units->FindUnitTemplate(unitType, TEAM::PLAYER) : nullptr;
   Unit* unit = unitTemplate ? unitTemplate->GetComponent<Unit>() : nullptr;
   if (!unit) return;
   unit->SetupLevelStats();
-  if (energyText) energyText->SetText(std::to_string(unit->EnergyCost()));
+  if (EnergyText) EnergyText->SetText(std::to_string(unit->EnergyCost()));
   if (image) image->SetSprite(units->FindUnitSprite(unitType));
   if (button) {
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this] { OnClick(); });
+    button->OnClick.RemoveAllListeners();
+    button->OnClick.AddListener([this] { OnClick(); });
   }
-  if (UnitsProgressionManager::instance) look.ManageColors(UnitsProgressionManager::instance->GetUnitTier(unitType));
+  if (UnitsProgressionManager::Instance) Look.ManageColors(UnitsProgressionManager::Instance->GetUnitTier(unitType));
   if (SelectedFrame) {
     engine::GameObject* selected = units->SelectedTemplate.Get();
     Unit* selectedUnit = selected ? selected->GetComponent<Unit>() : nullptr;
@@ -44,10 +44,10 @@ void UIUnitSelector::Init() {
 }
 
 void UIUnitSelector::OnClick() {
-  if (UnitsManager::instance) UnitsManager::instance->SelectUnit(unitType, TEAM::PLAYER);
-  if (UIGameManager::instance) UIGameManager::instance->Init();
+  if (UnitsManager::Instance) UnitsManager::Instance->SelectUnit(unitType, TEAM::PLAYER);
+  if (UIGameManager::Instance) UIGameManager::Instance->Init();
   engine::Platform::Haptic().Medium();
-  if (OnboardingManager* onboarding = OnboardingManager::instance.Get()) {
+  if (OnboardingManager* onboarding = OnboardingManager::Instance.Get()) {
     if (unitType == UnitType::FIGHTER) onboarding->FighterSelected = true;
     if (unitType == UnitType::GUNNER) onboarding->GunnerSelected = true;
     if (unitType == UnitType::WALL) onboarding->WallSelected = true;

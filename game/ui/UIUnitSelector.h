@@ -36,18 +36,18 @@ class UIUnitSelector : public engine::Behaviour {
  public:
   engine::Ref<engine::Button> button;
   engine::Ref<engine::Image> image;
-  engine::Ref<engine::Text> energyText;
+  engine::Ref<engine::Text> EnergyText;
   UnitType unitType = UnitType::FIGHTER;
-  CardTierLook look;
+  CardTierLook Look;
   engine::Ref<engine::GameObject> SelectedFrame;
 
   template <class V>
   void Fields(V& v) {
     v("button", button);
     v("image", image);
-    v("energyText", energyText);
+    v("energyText", EnergyText);
     v("unitType", unitType);
-    look.Fields(v);
+    Look.Fields(v);
     v("SelectedFrame", SelectedFrame);
   }
 

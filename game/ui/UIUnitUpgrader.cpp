@@ -18,41 +18,40 @@
 namespace quorvel {
 
 void UIUnitUpgrader::Init() {
-  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get();
   if (!progression) return;
   const int step = progression->GetUnitCurrentTierStep(unitType);
   for (size_t i = 0; i < TierSteps.size(); ++i)
-    if (TierSteps[i])
-      TierSteps[i]->SetColor(static_cast<int>(i) < step ? COMPLETED_STEP_COLOR : UNCOMPLETED_STEP_COLOR);
+    if (TierSteps[i]) TierSteps[i]->SetColor(static_cast<int>(i) < step ? CompletedStepColor : UncompletedStepColor);
   const int currentLevel = progression->GetUnitLevel(unitType);
   if (LevelText) LevelText->SetText(GameTexts::Format("TextUnitLevel", std::to_string(currentLevel)));
   UnitLevel* stats = progression->GetUnitStats(unitType);
-  if (UnitImage && UnitsManager::instance) UnitImage->SetSprite(UnitsManager::instance->FindUnitSprite(unitType));
+  if (UnitImage && UnitsManager::Instance) UnitImage->SetSprite(UnitsManager::Instance->FindUnitSprite(unitType));
   auto max = progression->MaxLevels().find(unitType);
   const bool belowMax = max != progression->MaxLevels().end() && currentLevel < max->second;
-  InventoryManager* inventory = InventoryManager::instance.Get();
+  InventoryManager* inventory = InventoryManager::Instance.Get();
   if (UpgradeButton) {
     UpgradeButton->SetInteractable(stats && inventory &&
                                    inventory->CanAfford(stats->UpgradePrice, ResourceType::GOLD) && belowMax);
-    UpgradeButton->onClick.RemoveAllListeners();
+    UpgradeButton->OnClick.RemoveAllListeners();
     engine::Ref<UnitLevel> bound(stats);
-    UpgradeButton->onClick.AddListener([this, bound, currentLevel] { OnClick(bound, currentLevel); });
+    UpgradeButton->OnClick.AddListener([this, bound, currentLevel] { OnClick(bound, currentLevel); });
   }
   if (UpgradePriceText)
     UpgradePriceText->SetText(belowMax && stats ? UIManager::FormatGoldString(stats->UpgradePrice, 1000, "K")
                                                 : GameTexts::Get("TextMax"));
-  look.ManageColors(progression->GetUnitTier(unitType));
+  Look.ManageColors(progression->GetUnitTier(unitType));
 }
 
 void UIUnitUpgrader::OnClick(engine::Ref<UnitLevel> stats, int currentLevel) {
-  InventoryManager* inventory = InventoryManager::instance.Get();
+  InventoryManager* inventory = InventoryManager::Instance.Get();
   if (!stats || !inventory || !inventory->CanAfford(stats->UpgradePrice, ResourceType::GOLD)) return;
-  if (UnitsProgressionManager::instance) UnitsProgressionManager::instance->LevelUpUnit(unitType);
+  if (UnitsProgressionManager::Instance) UnitsProgressionManager::Instance->LevelUpUnit(unitType);
   inventory->ConsumeResource(stats->UpgradePrice, ResourceType::GOLD);
   Init();
   engine::Platform::Haptic().Medium();
   GameSounds::Play(GameSounds::UPGRADE_BOUGHT);
-  if (OnboardingManager::instance) OnboardingManager::instance->RegisterUpgradeCompleted();
+  if (OnboardingManager::Instance) OnboardingManager::Instance->RegisterUpgradeCompleted();
   engine::Platform::Publisher().ReportDesignEvent(GAEvents::UpgradeUnit(engine::EnumName(unitType), currentLevel + 1),
                                                   0);
 }

@@ -18,14 +18,14 @@ class UnitLevel;
 // next level; tapping it buys that level with gold.
 class UIUnitUpgrader : public engine::Behaviour {
  public:
-  const engine::Color COMPLETED_STEP_COLOR{0.3254f, 0.847f, 0.0078f, 1.0f};
-  const engine::Color UNCOMPLETED_STEP_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+  const engine::Color CompletedStepColor{0.3254f, 0.847f, 0.0078f, 1.0f};
+  const engine::Color UncompletedStepColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Ref<engine::Image> UnitImage;
   std::vector<engine::Ref<engine::Image>> TierSteps;
   engine::Ref<engine::Text> LevelText;
   engine::Ref<engine::Button> UpgradeButton;
   engine::Ref<engine::Text> UpgradePriceText;
-  CardTierLook look;
+  CardTierLook Look;
   UnitType unitType = UnitType::FIGHTER;
 
   template <class V>
@@ -35,7 +35,7 @@ class UIUnitUpgrader : public engine::Behaviour {
     v("LevelText", LevelText);
     v("UpgradeButton", UpgradeButton);
     v("UpgradePriceText", UpgradePriceText);
-    look.Fields(v);
+    Look.Fields(v);
     v("unitType", unitType);
   }
 

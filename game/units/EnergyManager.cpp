@@ -16,11 +16,11 @@ void EnergyManager::GainEnergy(int income) { CurrentEnergy = std::min(maxEnergy,
 
 void EnergyManager::Update() {
   const float now = engine::Time::Now();
-  if (PassiveIncomeActivated && now > lastPassiveIncomeTime + passiveIncomeDelay) {
-    CurrentEnergy = std::min(maxEnergy, CurrentEnergy + passiveIncome);
-    lastPassiveIncomeTime = now;
+  if (PassiveIncomeActivated && now > LastPassiveIncomeTime + PassiveIncomeDelay) {
+    CurrentEnergy = std::min(maxEnergy, CurrentEnergy + PassiveIncome);
+    LastPassiveIncomeTime = now;
   }
-  if (UIGameManager::instance) UIGameManager::instance->UpdateEnergySlider(CurrentEnergy, maxEnergy);
+  if (UIGameManager::Instance) UIGameManager::Instance->UpdateEnergySlider(CurrentEnergy, maxEnergy);
 }
 
 }  // namespace quorvel

@@ -27,9 +27,9 @@ class EnergyManager : public Singleton<EnergyManager> {
  private:
   int maxEnergy = 100;
   int LevelStartEnergy = 100;
-  float lastPassiveIncomeTime = -1.0f;
-  float passiveIncomeDelay = 1.0f;
-  int passiveIncome = 1;
+  float LastPassiveIncomeTime = -1.0f;
+  float PassiveIncomeDelay = 1.0f;
+  int PassiveIncome = 1;
 };
 
 }  // namespace quorvel

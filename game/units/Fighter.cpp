@@ -53,7 +53,7 @@ engine::Sequence Fighter::DoAttack() {
   // The strike lands on whoever is the target now: a new target chosen meanwhile takes it.
   if (Unit* target = CurrentTarget()) {
     GameSounds::Play(GameSounds::STRIKE);
-    target->TakeDamage(this, damage);
+    target->TakeDamage(this, Damage);
   }
 }
 

@@ -84,8 +84,8 @@ void Gunner::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
     if (ChooseTarget([](Unit*) { return true; })) return;
-    if (!navigationAgent || !bomb ||
-        navigationAgent->PathStatusTo(bomb->transform().Position()) != engine::NavMeshPathStatus::PathComplete) {
+    if (!NavigationAgent || !bomb ||
+        NavigationAgent->PathStatusTo(bomb->transform().Position()) != engine::NavMeshPathStatus::PathComplete) {
       SetVelocity(0);
       return;
     }
@@ -128,7 +128,7 @@ engine::Sequence Gunner::Shoot() {
   std::erase(projectiles, projectile);
   DropProjectile(projectile.Get());
   // The damage goes to the target of this moment; a projectile whose target vanished just goes.
-  if (Unit* target = CurrentTarget()) target->TakeDamage(this, damage);
+  if (Unit* target = CurrentTarget()) target->TakeDamage(this, Damage);
 }
 
 }  // namespace quorvel

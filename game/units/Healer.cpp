@@ -6,7 +6,7 @@ namespace quorvel {
 
 void Healer::Attack() {
   if (animator) animator->SetBool("Attack", true);
-  if (Unit* target = CurrentTarget()) target->TakeDamage(this, damage);
+  if (Unit* target = CurrentTarget()) target->TakeDamage(this, Damage);
 }
 
 }  // namespace quorvel

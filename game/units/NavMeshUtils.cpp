@@ -8,7 +8,7 @@ namespace {
 
 glm::vec3 Sample(glm::vec3 position, float maxDistance, int areaMask, glm::vec3 defaultPosition) {
   engine::NavMeshHit hit;
-  return engine::Navigation::SamplePosition(position, hit, maxDistance, areaMask) ? hit.position : defaultPosition;
+  return engine::Navigation::SamplePosition(position, hit, maxDistance, areaMask) ? hit.Position : defaultPosition;
 }
 
 }  // namespace
@@ -18,7 +18,7 @@ glm::vec3 NavMeshUtils::FindClosestNavMeshPoint(glm::vec3 position, std::int32_t
 }
 
 glm::vec3 NavMeshUtils::FindClosestNavMeshPoint(glm::vec3 position, float maxDistance, glm::vec3 defaultPosition) {
-  return Sample(position, maxDistance, engine::Navigation::ALL_AREAS, defaultPosition);
+  return Sample(position, maxDistance, engine::Navigation::AllAreas, defaultPosition);
 }
 
 glm::vec3 NavMeshUtils::FindClosestNavMeshPoint(glm::vec3 position, float maxDistance) {

@@ -22,10 +22,10 @@ using engine::Input;
 void PlayerUnitInstantiator::Update() {
   // A mouse alone never draws: the first test needs a finger on the screen.
   const bool drawing = Input::TouchCount() > 0 &&
-                       !engine::EventSystem::IsPointerOverGameObject(Input::GetTouch(0).fingerId) &&
-                       Input::GetMouseButton(0) && GameManager::instance && !GameManager::instance->LevelEnd();
+                       !engine::EventSystem::IsPointerOverGameObject(Input::GetTouch(0).FingerId) &&
+                       Input::GetMouseButton(0) && GameManager::Instance && !GameManager::Instance->LevelEnd();
   if (drawing && !TryDrawUnit()) return;
-  if (Input::GetMouseButtonUp(0)) latestInstances.clear();
+  if (Input::GetMouseButtonUp(0)) LatestInstances.clear();
 }
 
 bool PlayerUnitInstantiator::TryDrawUnit() {
@@ -39,20 +39,20 @@ bool PlayerUnitInstantiator::TryDrawUnit() {
     return false;
 
   const float now = engine::Time::Now();
-  if (!(now > lastUnitInstantiationTime + DelayBetweenUnitSpawns)) return true;
-  UnitsManager* registry = UnitsManager::instance.Get();
+  if (!(now > LastUnitInstantiationTime + DelayBetweenUnitSpawns)) return true;
+  UnitsManager* registry = UnitsManager::Instance.Get();
   engine::GameObject* chosen = registry ? registry->SelectedTemplate.Get() : nullptr;
   if (!chosen) return true;
   // The finger resting on a unit of this stroke draws nothing more onto it.
-  if (std::find(latestInstances.begin(), latestInstances.end(), hit.gameObject.Get()) != latestInstances.end())
+  if (std::find(LatestInstances.begin(), LatestInstances.end(), hit.gameObject.Get()) != LatestInstances.end())
     return true;
-  Unit* unit = CreateUnit(hit.point, TEAM::PLAYER, chosen);
+  Unit* unit = CreateUnit(hit.Point, TEAM::PLAYER, chosen);
   if (!unit) return true;
-  if (OnboardingManager::instance) OnboardingManager::instance->UnitsDrawn = true;
+  if (OnboardingManager::Instance) OnboardingManager::Instance->UnitsDrawn = true;
   GameSounds::Play(GameSounds::UNIT_DRAWN);
-  latestInstances.push_back(unit->gameObject());
+  LatestInstances.push_back(unit->gameObject());
   engine::Platform::Haptic().Medium();
-  lastUnitInstantiationTime = now;
+  LastUnitInstantiationTime = now;
   return true;
 }
 

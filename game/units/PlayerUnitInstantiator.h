@@ -25,7 +25,7 @@ class PlayerUnitInstantiator : public UnitInstantiator {
   // One try at drawing under the finger; false when what lies under it may not be drawn on at all.
   bool TryDrawUnit();
 
-  std::vector<engine::Ref<engine::GameObject>> latestInstances;
+  std::vector<engine::Ref<engine::GameObject>> LatestInstances;
 };
 
 }  // namespace quorvel

@@ -41,25 +41,25 @@ Unit::Unit() = default;
 
 void Unit::SetupEvents() {
   OnTargetKilled.RemoveAllListeners();
-  OnUnitKilled_CheckTargetStatus.RemoveAllListeners();
-  OnUnitInstantiated_ChangeFocus.RemoveAllListeners();
+  OnUnitKilledCheckTargetStatus.RemoveAllListeners();
+  OnUnitInstantiatedChangeFocus.RemoveAllListeners();
   OnTargetKilled.AddListener([this] {
     if (!initialized) return;
     if (animator) animator->ResetTrigger("Attack");
-    if (navigationAgent && navigationAgent->isOnNavMesh()) navigationAgent->SetDestination(transform().Position());
+    if (NavigationAgent && NavigationAgent->isOnNavMesh()) NavigationAgent->SetDestination(transform().Position());
     SetVelocity(0);
     SetCurrentTarget(nullptr);
   });
-  OnUnitKilled_CheckTargetStatus.AddListener([this](Unit* unit) {
+  OnUnitKilledCheckTargetStatus.AddListener([this](Unit* unit) {
     if (unit && CurrentTarget() == unit) OnTargetKilled.Invoke();
   });
-  OnUnitInstantiated_ChangeFocus.AddListener([this] { SetCurrentTarget(nullptr); });
+  OnUnitInstantiatedChangeFocus.AddListener([this] { SetCurrentTarget(nullptr); });
 }
 
 void Unit::InitUnit(std::optional<int> level) {
   // The agent comes first so that the level's MovementSpeed lands on it: the statistics then mean
   // what they say instead of leaving the template's walking speed in place.
-  navigationAgent = GetComponent<engine::NavMeshAgent>();
+  NavigationAgent = GetComponent<engine::NavMeshAgent>();
   if (level) {
     SetupTierObject(*level);
     SetupLevelStats(*level);
@@ -68,23 +68,23 @@ void Unit::InitUnit(std::optional<int> level) {
     SetupLevelStats();
   }
   animator =
-      currentTierObject ? currentTierObject->gameObject()->GetComponentInChildren<engine::Animator>(true) : nullptr;
+      CurrentTierObject ? CurrentTierObject->gameObject()->GetComponentInChildren<engine::Animator>(true) : nullptr;
   MaxHealth = health;
   SpecificInit();
-  UnitsManager* manager = UnitsManager::instance.Get();
+  UnitsManager* manager = UnitsManager::Instance.Get();
   bomb = manager ? manager->GetBomb() : nullptr;
   StartSequence(InitializationEnding());
 }
 
 void Unit::SetupLevelStats(int level) {
-  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get();
   // A type or level without a record (the healer has none) keeps the template's values.
   if (const UnitLevel* stats = progression ? progression->GetUnitStats(unitType_, level) : nullptr)
     ApplyUnitLevelStats(*stats);
 }
 
 void Unit::SetupLevelStats() {
-  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get();
   if (const UnitLevel* stats = progression ? progression->GetUnitStats(unitType_) : nullptr)
     ApplyUnitLevelStats(*stats);
 }
@@ -93,24 +93,24 @@ void Unit::ApplyUnitLevelStats(const UnitLevel& unitLevel) {
   energyCost = unitLevel.EnergyCost;
   energyOnKill = unitLevel.EnergyIncome;
   health = unitLevel.Health;
-  damage = unitLevel.AttackDamage;
+  Damage = unitLevel.AttackDamage;
   attackDelay = unitLevel.AttackDelay;
   attackRange = static_cast<float>(unitLevel.AttackRange);
   detectionRange = static_cast<float>(unitLevel.DetectionRange);
-  if (navigationAgent) navigationAgent->speed = unitLevel.MovementSpeed;
+  if (NavigationAgent) NavigationAgent->speed = unitLevel.MovementSpeed;
 }
 
 void Unit::SetupTierObject(int level) {
-  const int index = level / (UnitsProgressionManager::NUMBER_OF_LEVELS_PER_TIER + 1);
+  const int index = level / (UnitsProgressionManager::NumberOfLevelsPerTier + 1);
   // A template with fewer tier objects than the level needs shows none rather than read past the list.
   const bool known = index >= 0 && index < static_cast<int>(TierObjects.size()) && TierObjects[index];
-  currentTierObject = known ? &TierObjects[index]->transform() : nullptr;
+  CurrentTierObject = known ? &TierObjects[index]->transform() : nullptr;
   for (int i = 0; i < static_cast<int>(TierObjects.size()); ++i)
     if (TierObjects[i]) TierObjects[i]->SetActive(i == index);
 }
 
 void Unit::SetupTierObject() {
-  UnitsProgressionManager* progression = UnitsProgressionManager::instance.Get();
+  UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get();
   SetupTierObject(progression ? progression->GetUnitLevel(unitType_) : 1);
 }
 
@@ -128,24 +128,24 @@ engine::Sequence Unit::InitializationEnding() {
 }
 
 void Unit::SetupRealMaterial() {
-  if (!currentTierObject) return;
+  if (!CurrentTierObject) return;
   // The engine draws every mesh with a mesh renderer (it has no skinned meshes), so the renderers of
   // the tier object's tree are all there is to recolour. Each keeps its list, now of one material:
   // a computer unit getting ready in the middle of a battle allocates nothing for it.
-  RecolourTree(*currentTierObject->gameObject());
+  RecolourTree(*CurrentTierObject->gameObject());
 }
 
 void Unit::RecolourTree(engine::GameObject& object) {
   for (const auto& component : object.Components())
     if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component.get()))
-      renderer->materials.assign(1, RealMaterial);
+      renderer->Materials.assign(1, RealMaterial);
   for (size_t i = 0; i < object.ChildCount(); ++i) RecolourTree(*object.Child(i));
 }
 
 void Unit::OnUpdate() {
   if (!initialized) return;
   if (!isDead) FightBehaviour();
-  if (isDead && engine::Time::Now() > deathTime + DEATH_DELAY) engine::Destroy(gameObject());
+  if (isDead && engine::Time::Now() > DeathTime + DEATH_DELAY) engine::Destroy(gameObject());
 }
 
 void Unit::UpdateHealthBar() {
@@ -159,7 +159,7 @@ void Unit::UpdateHealthBar() {
 
 void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions) {
   SetCurrentTarget(nullptr);
-  UnitsManager* manager = UnitsManager::instance.Get();
+  UnitsManager* manager = UnitsManager::Instance.Get();
   if (!manager) return;
   // One walk over the enemy list in its order: the filter and the choice together, with no list
   // built per call (this runs for every unit without a target, every frame). The conditions ask
@@ -196,19 +196,19 @@ void Unit::Die() {
   if (isDead) return;
   isDead = true;
   GameSounds::Play(GameSounds::UNIT_DEATH);
-  if (navigationAgent) {
-    navigationAgent->SetUpdatePosition(false);
-    navigationAgent->SetUpdateRotation(false);
+  if (NavigationAgent) {
+    NavigationAgent->SetUpdatePosition(false);
+    NavigationAgent->SetUpdateRotation(false);
   }
   if (Team == TEAM::AI) {
-    if (EnergyManager* energy = EnergyManager::instance.Get())
+    if (EnergyManager* energy = EnergyManager::Instance.Get())
       energy->CurrentEnergy = std::min(energy->MaxEnergy(), energy->CurrentEnergy + energyOnKill);
-    if (plusEnergyCanvas) {
-      plusEnergyCanvas->SetActive(true);
-      if (plusEnergyText) plusEnergyText->SetText("+" + std::to_string(energyOnKill));
+    if (PlusEnergyCanvas) {
+      PlusEnergyCanvas->SetActive(true);
+      if (PlusEnergyText) PlusEnergyText->SetText("+" + std::to_string(energyOnKill));
     }
   }
-  if (UnitsManager* manager = UnitsManager::instance.Get()) manager->RemoveUnit(this);
+  if (UnitsManager* manager = UnitsManager::Instance.Get()) manager->RemoveUnit(this);
   if (unitType_ == UnitType::WALL) {
     engine::Destroy(gameObject());
     return;
@@ -217,11 +217,11 @@ void Unit::Die() {
     animator->SetInteger("DeathAnimationIndex", engine::Random::Range(1, 4));
     animator->SetTrigger("Death");
   }
-  deathTime = engine::Time::Now();
+  DeathTime = engine::Time::Now();
 }
 
 void Unit::SetDestination(glm::vec3 point) {
-  if (navigationAgent) navigationAgent->SetDestination(point);
+  if (NavigationAgent) NavigationAgent->SetDestination(point);
 }
 
 void Unit::SetVelocity(float velocity) {
@@ -267,10 +267,10 @@ void Unit::StrikeAt(const Unit& target) {
   const glm::vec3 there = target.transform().Position();
   transform().LookAt({there.x, here.y, there.z});
   const float now = engine::Time::Now();
-  if (now > lastAttackTime + attackDelay) {
+  if (now > LastAttackTime + attackDelay) {
     if (animator) animator->SetTrigger("Attack");
     Attack();
-    lastAttackTime = now;
+    LastAttackTime = now;
   } else if (animator) {
     animator->ResetTrigger("Attack");
   }

@@ -33,8 +33,8 @@ class Unit : public engine::Behaviour {
 
   TEAM Team = TEAM::PLAYER;
   engine::Event<> OnTargetKilled;
-  engine::Event<Unit*> OnUnitKilled_CheckTargetStatus;
-  engine::Event<> OnUnitInstantiated_ChangeFocus;
+  engine::Event<Unit*> OnUnitKilledCheckTargetStatus;
+  engine::Event<> OnUnitInstantiatedChangeFocus;
 
   template <class V>
   void Fields(V& v) {
@@ -46,12 +46,12 @@ class Unit : public engine::Behaviour {
     v("Health", health);
     v("detectionRange", detectionRange);
     v("attackRange", attackRange);
-    v("damage", damage);
+    v("damage", Damage);
     v("attackDelay", attackDelay);
     v("TierObjects", TierObjects);
     v("HealthBar", HealthBar);
-    v("plusEnergyCanvas", plusEnergyCanvas);
-    v("plusEnergyText", plusEnergyText);
+    v("plusEnergyCanvas", PlusEnergyCanvas);
+    v("plusEnergyText", PlusEnergyText);
   }
 
   int EnergyCost() const { return energyCost; }
@@ -64,7 +64,7 @@ class Unit : public engine::Behaviour {
 
   float detectionRange = 0;
   float attackRange = 0;
-  int damage = 0;
+  int Damage = 0;
   float attackDelay = 0;
 
   void SetupEvents();
@@ -110,10 +110,10 @@ class Unit : public engine::Behaviour {
   int energyCost = 0;
   int energyOnKill = 0;
   int health = 0;
-  engine::Ref<engine::NavMeshAgent> navigationAgent;
+  engine::Ref<engine::NavMeshAgent> NavigationAgent;
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::Material> RealMaterial;
-  float lastAttackTime = -1;
+  float LastAttackTime = -1;
   engine::Ref<Bomb> bomb;
 
  private:
@@ -129,14 +129,14 @@ class Unit : public engine::Behaviour {
   int MaxHealth = 0;
   std::vector<engine::Ref<engine::GameObject>> TierObjects;
   engine::Ref<engine::Image> HealthBar;
-  engine::Ref<engine::GameObject> plusEnergyCanvas;
-  engine::Ref<engine::Text> plusEnergyText;
+  engine::Ref<engine::GameObject> PlusEnergyCanvas;
+  engine::Ref<engine::Text> PlusEnergyText;
   engine::Ref<Unit> currentTarget;
-  engine::Ref<engine::Transform> currentTierObject;
+  engine::Ref<engine::Transform> CurrentTierObject;
   bool initialized = false;
   bool isDead = false;
-  float deathTime = 0;
-  const Bomb* rangeOf = nullptr;  // the bomb whose UnitsInRange() holds this unit (Bomb keeps it)
+  float DeathTime = 0;
+  const Bomb* RangeOf = nullptr;  // the bomb whose UnitsInRange() holds this unit (Bomb keeps it)
 };
 
 }  // namespace quorvel

@@ -15,7 +15,7 @@ constexpr float NAV_MESH_SNAP_DISTANCE = 50.0f;
 
 void RaiseChangeFocus(const std::vector<engine::Ref<Unit>>& enemies) {
   for (size_t i = 0; i < enemies.size(); ++i)
-    if (Unit* enemy = enemies[i].Get()) enemy->OnUnitInstantiated_ChangeFocus.Invoke();
+    if (Unit* enemy = enemies[i].Get()) enemy->OnUnitInstantiatedChangeFocus.Invoke();
 }
 
 }  // namespace
@@ -24,10 +24,10 @@ Unit* UnitInstantiator::CreateUnit(glm::vec3 position, TEAM team, engine::GameOb
                                    std::optional<int> tier) {
   if (!UnitTemplate) return nullptr;
   const Unit* templateUnit = UnitTemplate->GetComponent<Unit>();
-  UnitsManager* registry = UnitsManager::instance.Get();
+  UnitsManager* registry = UnitsManager::Instance.Get();
   // A template without a unit, or no registry to hold the unit, makes no unit.
   if (!templateUnit || !registry) return nullptr;
-  EnergyManager* energy = EnergyManager::instance.Get();
+  EnergyManager* energy = EnergyManager::Instance.Get();
   if (team != TEAM::AI && (!energy || energy->CurrentEnergy < templateUnit->EnergyCost())) return nullptr;
 
   position = NavMeshUtils::FindClosestNavMeshPoint(position, NAV_MESH_SNAP_DISTANCE);

@@ -27,7 +27,7 @@ class UnitInstantiator : public engine::Behaviour {
   Unit* CreateUnit(glm::vec3 position, TEAM team, engine::GameObject* UnitTemplate,
                    std::optional<int> tier = std::nullopt);
 
-  float lastUnitInstantiationTime = -1;
+  float LastUnitInstantiationTime = -1;
   float DelayBetweenUnitSpawns = 0.1f;
   engine::Ref<engine::Transform> UnitsHolder;
 };

@@ -38,18 +38,18 @@ class UnitLevel : public engine::Asset {
 
   void CheckFields(engine::ContentCheck& check) const {
     struct Checker {
-      engine::ContentCheck& check;
+      engine::ContentCheck& Check;
       void operator()(const char* name, const int& value) {
         if (value == INT_MIN)
-          check.Fail(name, "missing");
+          Check.Fail(name, "missing");
         else if (value < 0)
-          check.Fail(name, "must not be negative, found " + std::to_string(value));
+          Check.Fail(name, "must not be negative, found " + std::to_string(value));
       }
       void operator()(const char* name, const float& value) {
         if (std::isnan(value))
-          check.Fail(name, "missing");
+          Check.Fail(name, "missing");
         else if (!std::isfinite(value) || value < 0)
-          check.Fail(name, "must be a finite number of at least 0");
+          Check.Fail(name, "must be a finite number of at least 0");
       }
     } checker{check};
     const_cast<UnitLevel*>(this)->Fields(checker);

@@ -15,13 +15,13 @@ namespace quorvel {
 
 void UnitsManager::Awake() {
   SingletonRegister(this);
-  for (const auto* list : {&PLAYER_UNIT_TEMPLATES, &ENEMY_UNIT_TEMPLATES})
+  for (const auto* list : {&PlayerUnitTemplates, &EnemyUnitTemplates})
     for (size_t i = 0; i < list->size(); ++i) {
       const engine::GameObject* entry = (*list)[i].Get();
       if (!entry || !entry->GetComponent<Unit>())
         throw engine::ContentError(
-            entry ? entry->name : std::string("(none)"),
-            std::string(list == &PLAYER_UNIT_TEMPLATES ? "PLAYER_UNIT_TEMPLATES" : "ENEMY_UNIT_TEMPLATES") + "[" +
+            entry ? entry->Name : std::string("(none)"),
+            std::string(list == &PlayerUnitTemplates ? "PLAYER_UNIT_TEMPLATES" : "ENEMY_UNIT_TEMPLATES") + "[" +
                 std::to_string(i) + "]",
             "a unit template must carry a Unit");
     }
@@ -46,32 +46,31 @@ Bomb* UnitsManager::GetBomb() const { return bomb.Get(); }
 
 bool UnitsManager::ContainsUnit(const Unit* unit) const {
   if (!unit) return false;
-  return Holds(unit->Team == TEAM::PLAYER ? playerUnits : aiUnits, unit);
+  return Holds(unit->Team == TEAM::PLAYER ? playerUnits : AiUnits, unit);
 }
 
 void UnitsManager::AddUnit(Unit* unit) {
   if (!unit) return;
-  (unit->Team == TEAM::PLAYER ? playerUnits : aiUnits).push_back(unit);
+  (unit->Team == TEAM::PLAYER ? playerUnits : AiUnits).push_back(unit);
 }
 
 void UnitsManager::RemoveUnit(Unit* unit) {
   if (!unit) return;
   // A pending attack or projectile flight of the unit ends here.
   unit->StopAllSequences();
-  UnitList& own = unit->Team == TEAM::PLAYER ? playerUnits : aiUnits;
-  const UnitList& other = unit->Team == TEAM::PLAYER ? aiUnits : playerUnits;
+  UnitList& own = unit->Team == TEAM::PLAYER ? playerUnits : AiUnits;
+  const UnitList& other = unit->Team == TEAM::PLAYER ? AiUnits : playerUnits;
   std::erase(own, engine::Ref<Unit>(unit));
   // Walked by index: a listener that adds to the list cannot leave us on freed storage.
   for (size_t i = 0; i < other.size(); ++i)
-    if (Unit* enemy = other[i].Get()) enemy->OnUnitKilled_CheckTargetStatus.Invoke(unit);
+    if (Unit* enemy = other[i].Get()) enemy->OnUnitKilledCheckTargetStatus.Invoke(unit);
   if (bomb) bomb->RemoveUnit(unit);
 }
 
 void UnitsManager::SelectUnit(UnitType unitType, TEAM team) { SelectedTemplate = FindUnitTemplate(unitType, team); }
 
 engine::GameObject* UnitsManager::FindUnitTemplate(UnitType unitType, TEAM team) const {
-  for (const engine::Ref<engine::GameObject>& entry :
-       team == TEAM::PLAYER ? PLAYER_UNIT_TEMPLATES : ENEMY_UNIT_TEMPLATES) {
+  for (const engine::Ref<engine::GameObject>& entry : team == TEAM::PLAYER ? PlayerUnitTemplates : EnemyUnitTemplates) {
     if (!entry) continue;
     if (const Unit* unit = entry->GetComponent<Unit>(); unit && unit->unitType() == unitType) return entry.Get();
   }
@@ -79,18 +78,18 @@ engine::GameObject* UnitsManager::FindUnitTemplate(UnitType unitType, TEAM team)
 }
 
 engine::Sprite* UnitsManager::FindUnitSprite(UnitType unitType) const {
-  if (!UnitsProgressionManager::instance) return nullptr;
+  if (!UnitsProgressionManager::Instance) return nullptr;
   const std::string type = LowerCaseName(unitType);
   // Tiers are shown to the player from 1 to 4.
-  const std::string tier = std::to_string(UnitsProgressionManager::instance->GetUnitTier(unitType) + 1);
-  for (const engine::Ref<engine::Sprite>& sprite : UNIT_SPRITES)
-    if (sprite && sprite->name.find(type) != std::string::npos && sprite->name.find(tier) != std::string::npos)
+  const std::string tier = std::to_string(UnitsProgressionManager::Instance->GetUnitTier(unitType) + 1);
+  for (const engine::Ref<engine::Sprite>& sprite : UnitSprites)
+    if (sprite && sprite->Name.find(type) != std::string::npos && sprite->Name.find(tier) != std::string::npos)
       return sprite.Get();
   return nullptr;
 }
 
 void UnitsManager::RemoveAllUnits() {
-  for (UnitList* list : {&playerUnits, &aiUnits}) {
+  for (UnitList* list : {&playerUnits, &AiUnits}) {
     for (const engine::Ref<Unit>& unit : *list)
       if (unit) engine::Destroy(unit->gameObject());
     list->clear();

@@ -16,16 +16,16 @@ class Unit;
 // drawing, the live units of each side and the bomb.
 class UnitsManager : public Singleton<UnitsManager> {
  public:
-  std::vector<engine::Ref<engine::GameObject>> PLAYER_UNIT_TEMPLATES;
-  std::vector<engine::Ref<engine::GameObject>> ENEMY_UNIT_TEMPLATES;
-  std::vector<engine::Ref<engine::Sprite>> UNIT_SPRITES;
+  std::vector<engine::Ref<engine::GameObject>> PlayerUnitTemplates;
+  std::vector<engine::Ref<engine::GameObject>> EnemyUnitTemplates;
+  std::vector<engine::Ref<engine::Sprite>> UnitSprites;
   engine::Ref<engine::GameObject> SelectedTemplate;
 
   template <class V>
   void Fields(V& v) {
-    v("PLAYER_UNIT_TEMPLATES", PLAYER_UNIT_TEMPLATES);
-    v("ENEMY_UNIT_TEMPLATES", ENEMY_UNIT_TEMPLATES);
-    v("UNIT_SPRITES", UNIT_SPRITES);
+    v("PLAYER_UNIT_TEMPLATES", PlayerUnitTemplates);
+    v("ENEMY_UNIT_TEMPLATES", EnemyUnitTemplates);
+    v("UNIT_SPRITES", UnitSprites);
     v("Bomb", bomb);
   }
 
@@ -34,7 +34,7 @@ class UnitsManager : public Singleton<UnitsManager> {
 
   // Live units in order of creation (references; dead units are never here).
   const std::vector<engine::Ref<Unit>>& PlayerUnits() const { return playerUnits; }
-  const std::vector<engine::Ref<Unit>>& AIUnits() const { return aiUnits; }
+  const std::vector<engine::Ref<Unit>>& AIUnits() const { return AiUnits; }
   Bomb* GetBomb() const;
 
   bool ContainsUnit(const Unit* unit) const;
@@ -49,7 +49,7 @@ class UnitsManager : public Singleton<UnitsManager> {
 
  private:
   std::vector<engine::Ref<Unit>> playerUnits;
-  std::vector<engine::Ref<Unit>> aiUnits;
+  std::vector<engine::Ref<Unit>> AiUnits;
   engine::Ref<Bomb> bomb;
 };
 

@@ -34,17 +34,17 @@ TEST(AnimationClip, SampledBetweenTwoKeysInterpolates) {
   const AnimationClip clip = Slide(false);
   const std::vector<PartPose> pose = clip.Sample(0.25f);
   ASSERT_EQ(pose.size(), 1u);
-  ASSERT_TRUE(pose[0].position && pose[0].rotation);
-  EXPECT_FALSE(pose[0].scale) << "scale is not keyed";
-  EXPECT_NEAR(pose[0].position->x, 0.5f, 1e-5f);
-  EXPECT_NEAR(Yaw(*pose[0].rotation), 22.5f, 1e-3f) << "rotation slerps";
+  ASSERT_TRUE(pose[0].Position && pose[0].Rotation);
+  EXPECT_FALSE(pose[0].Scale) << "scale is not keyed";
+  EXPECT_NEAR(pose[0].Position->x, 0.5f, 1e-5f);
+  EXPECT_NEAR(Yaw(*pose[0].Rotation), 22.5f, 1e-3f) << "rotation slerps";
 }
 
 TEST(AnimationClip, ClipThatDoesNotLoopHoldsItsEnds) {
   const AnimationClip clip = Slide(false);
-  EXPECT_NEAR(clip.Sample(1.5f)[0].position->x, 2.0f, 1e-5f) << "after the last key";
-  EXPECT_NEAR(clip.Sample(5.0f)[0].position->x, 2.0f, 1e-5f) << "after the end";
-  EXPECT_NEAR(clip.Sample(-1.0f)[0].position->x, 0.0f, 1e-5f);
+  EXPECT_NEAR(clip.Sample(1.5f)[0].Position->x, 2.0f, 1e-5f) << "after the last key";
+  EXPECT_NEAR(clip.Sample(5.0f)[0].Position->x, 2.0f, 1e-5f) << "after the end";
+  EXPECT_NEAR(clip.Sample(-1.0f)[0].Position->x, 0.0f, 1e-5f);
 }
 
 TEST(AnimationClip, LoopingClipWraps) {
@@ -52,13 +52,13 @@ TEST(AnimationClip, LoopingClipWraps) {
   const float times[] = {0.1f, 0.75f, 1.3f, 1.9f};
   for (float t : times) {
     SCOPED_TRACE(t);
-    EXPECT_NEAR(clip.Sample(t + 2.0f)[0].position->x, clip.Sample(t)[0].position->x, 1e-4f);
-    EXPECT_NEAR(clip.Sample(t + 6.0f)[0].position->x, clip.Sample(t)[0].position->x, 1e-4f);
-    EXPECT_NEAR(clip.Sample(t - 2.0f)[0].position->x, clip.Sample(t)[0].position->x, 1e-4f);
+    EXPECT_NEAR(clip.Sample(t + 2.0f)[0].Position->x, clip.Sample(t)[0].Position->x, 1e-4f);
+    EXPECT_NEAR(clip.Sample(t + 6.0f)[0].Position->x, clip.Sample(t)[0].Position->x, 1e-4f);
+    EXPECT_NEAR(clip.Sample(t - 2.0f)[0].Position->x, clip.Sample(t)[0].Position->x, 1e-4f);
   }
   // From the last key (t = 1) round to the first (t = 2 = 0), the pose travels back.
-  EXPECT_NEAR(clip.Sample(1.5f)[0].position->x, 1.0f, 1e-5f);
-  EXPECT_NEAR(Yaw(*clip.Sample(1.5f)[0].rotation), 45.0f, 1e-3f);
+  EXPECT_NEAR(clip.Sample(1.5f)[0].Position->x, 1.0f, 1e-5f);
+  EXPECT_NEAR(Yaw(*clip.Sample(1.5f)[0].Rotation), 45.0f, 1e-3f);
   EXPECT_NEAR(clip.ClipTime(2.0f), 0.0f, 1e-6f);
 }
 
@@ -66,7 +66,7 @@ TEST(AnimationClip, TimeThatIsNotFiniteReadsTheStart) {
   const AnimationClip clip = Slide(true);
   EXPECT_EQ(clip.ClipTime(std::numeric_limits<float>::quiet_NaN()), 0.0f);
   EXPECT_EQ(clip.ClipTime(std::numeric_limits<float>::infinity()), 0.0f);
-  EXPECT_NEAR(clip.Sample(std::numeric_limits<float>::quiet_NaN())[0].position->x, 0.0f, 1e-6f);
+  EXPECT_NEAR(clip.Sample(std::numeric_limits<float>::quiet_NaN())[0].Position->x, 0.0f, 1e-6f);
 }
 
 TEST(AnimationClip, SampleWalkClipLoads) {
@@ -107,16 +107,16 @@ TEST(AnimationClip, MalformedClipIsRefusedWithPathAndField) {
   for (const BadClip& bad : cases) {
     SCOPED_TRACE(bad.Json);
     const ContentError e = RefusalOf([&] { AnimationClip::Parse(bad.Json, "clips/bad.json"); });
-    EXPECT_EQ(e.file, "clips/bad.json");
-    EXPECT_EQ(e.field, bad.Field) << e.what();
-    EXPECT_FALSE(e.reason.empty());
+    EXPECT_EQ(e.File, "clips/bad.json");
+    EXPECT_EQ(e.Field, bad.Field) << e.what();
+    EXPECT_FALSE(e.Reason.empty());
   }
 }
 
 TEST(AnimationClip, MissingFileIsRefusedWithItsPath) {
   const ContentError e = RefusalOf([] { AnimationClip::Load(AssetDatabase(), "clips/no-such-clip.json"); });
-  EXPECT_EQ(e.file, "clips/no-such-clip.json");
-  EXPECT_NE(e.reason.find("cannot be opened"), std::string::npos) << e.what();
+  EXPECT_EQ(e.File, "clips/no-such-clip.json");
+  EXPECT_NE(e.Reason.find("cannot be opened"), std::string::npos) << e.what();
 }
 
 }  // namespace

@@ -13,13 +13,13 @@ namespace {
 class AnimationTest : public testing_support::EngineTest {
  protected:
   AnimationTest() {
-    clip.clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
+    clip.Clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
         "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 10]}]}]})",
                                      "flight");
     flight = &GameObject::Create("Flight");
     flight->SetActive(false);
     animation = &flight->AddComponent<Animation>();
-    animation->clip = &clip;
+    animation->Clip = &clip;
   }
   float Z() const { return flight->transform().LocalPosition().z; }
 
@@ -31,7 +31,7 @@ class AnimationTest : public testing_support::EngineTest {
 }  // namespace
 
 TEST_F(AnimationTest, PlayingAutomaticallyReplaysFromTheStartEveryTimeTheObjectComesBack) {
-  animation->playAutomatically = true;
+  animation->PlayAutomatically = true;
   for (int shown = 0; shown < 2; ++shown) {
     flight->SetActive(true);
     EXPECT_TRUE(animation->IsPlaying()) << shown;

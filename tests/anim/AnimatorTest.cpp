@@ -26,7 +26,7 @@ class AnimatorTest : public testing_support::EngineTest {
     GameObject& g = GameObject::Create("unit");
     if (object) *object = &g;
     Animator& a = g.AddComponent<Animator>();
-    a.controller = &engine->Service<AssetDatabase>().Load<AnimatorController>(path);
+    a.Controller = &engine->Service<AssetDatabase>().Load<AnimatorController>(path);
     return a;
   }
   Animator& Unit() { return Make("animators/unit.controller"); }
@@ -353,9 +353,9 @@ TEST_F(AnimatorTest, MalformedControllerIsRefusedWithFileFieldAndReason) {
       engine->Service<AssetDatabase>().Load<AnimatorController>(path);
       ADD_FAILURE() << "loaded";
     } catch (const ContentError& e) {
-      EXPECT_EQ(e.file, path);
-      EXPECT_EQ(e.field, bad.Field);
-      EXPECT_NE(e.reason.find(bad.Reason), std::string::npos) << e.what();
+      EXPECT_EQ(e.File, path);
+      EXPECT_EQ(e.Field, bad.Field);
+      EXPECT_NE(e.Reason.find(bad.Reason), std::string::npos) << e.what();
     }
   }
 }

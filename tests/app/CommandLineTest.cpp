@@ -21,17 +21,17 @@ TEST(CommandLine, EachArgumentIsReadOnceAsAFlagOrItsValue) {
   std::optional<CommandLine> c =
       Parse({"sim", "--lang=fr", "--data-dir", "/tmp/q", "--levels", "2-4", "--json"}, error);
   ASSERT_TRUE(c) << error;
-  EXPECT_EQ(c->command, "sim");
-  EXPECT_EQ(c->lang, "fr");
-  EXPECT_EQ(c->dataDir, "/tmp/q");
-  EXPECT_EQ(c->firstLevel, 2);
-  EXPECT_EQ(c->lastLevel, 4);
-  EXPECT_TRUE(c->json);
+  EXPECT_EQ(c->Command, "sim");
+  EXPECT_EQ(c->Lang, "fr");
+  EXPECT_EQ(c->DataDir, "/tmp/q");
+  EXPECT_EQ(c->FirstLevel, 2);
+  EXPECT_EQ(c->LastLevel, 4);
+  EXPECT_TRUE(c->Json);
   // A folder named like a flag is read as the folder, not as a second data folder.
   c = Parse({"--input-script", "taps.txt", "--data-dir=/a", "--data-dir=/b"}, error);
   ASSERT_TRUE(c) << error;
-  EXPECT_EQ(c->dataDir, "/b") << "the last one wins";
-  EXPECT_EQ(c->inputScript, "taps.txt");
+  EXPECT_EQ(c->DataDir, "/b") << "the last one wins";
+  EXPECT_EQ(c->InputScript, "taps.txt");
 }
 
 TEST(CommandLine, MissingEmptyAndBorrowedValuesAreRefused) {

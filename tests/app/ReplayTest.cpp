@@ -56,13 +56,13 @@ fs::path Replay::recorded;
 
 TEST_F(Replay, ABotLevelRecordedHeadlessPlaysBackToTheSameResultFrameAndGold) {
   const engine::ReplayFile file = Load(recorded);
-  ASSERT_EQ(engine::ReplayFile::Find(file.end, "level"), "1");
-  const std::string result = *engine::ReplayFile::Find(file.end, "result");
-  const std::string frame = *engine::ReplayFile::Find(file.end, "frame");
-  const std::string gold = *engine::ReplayFile::Find(file.end, "gold");
+  ASSERT_EQ(engine::ReplayFile::Find(file.End, "level"), "1");
+  const std::string result = *engine::ReplayFile::Find(file.End, "result");
+  const std::string frame = *engine::ReplayFile::Find(file.End, "frame");
+  const std::string gold = *engine::ReplayFile::Find(file.End, "gold");
   EXPECT_EQ(std::to_string(file.FrameCount()), frame);
-  EXPECT_FALSE(file.events.empty());
-  EXPECT_GT(file.marks.size(), 30u);  // a level lasts more than half a minute
+  EXPECT_FALSE(file.Events.empty());
+  EXPECT_GT(file.Marks.size(), 30u);  // a level lasts more than half a minute
 
   const auto [out, code] = Quorvel("replay " + recorded.string() + " --headless --verify");
   EXPECT_EQ(code, 0) << out;
@@ -78,21 +78,21 @@ TEST_F(Replay, AnAlteredTouchIsFoundAtTheFirstFrameWhoseStateDiffers) {
   // A stroke drawn half-way through the level (a finger that moves before it lifts), drawn a little
   // to the side: its units come down elsewhere.
   const uint64_t half = file.FrameCount() / 2;
-  auto& events = file.events;
+  auto& events = file.Events;
   auto isTouch = [](const engine::ReplayFile::FrameEvent& e, engine::TouchPhase phase) {
-    return e.event.kind == engine::InputState::Event::TouchEvent && e.event.phase == phase;
+    return e.event.kind == engine::InputState::Event::TouchEvent && e.event.Phase == phase;
   };
   auto stroke = events.end();
   for (auto e = events.begin(); e != events.end() && stroke == events.end(); ++e) {
-    if (e->frame < half || !isTouch(*e, engine::TouchPhase::Began)) continue;
+    if (e->Frame < half || !isTouch(*e, engine::TouchPhase::Began)) continue;
     auto next = std::next(e);
     if (next != events.end() && isTouch(*next, engine::TouchPhase::Moved)) stroke = e;
   }
   ASSERT_NE(stroke, events.end());
-  const uint64_t altered = stroke->frame;
+  const uint64_t altered = stroke->Frame;
   for (auto e = stroke; e != events.end(); ++e) {
-    if (e->event.kind != engine::InputState::Event::TouchEvent || e->event.id != stroke->event.id) continue;
-    e->event.position.x += e->event.position.x < 270.0f ? 80.0f : -80.0f;
+    if (e->event.kind != engine::InputState::Event::TouchEvent || e->event.Id != stroke->event.Id) continue;
+    e->event.Position.x += e->event.Position.x < 270.0f ? 80.0f : -80.0f;
     if (isTouch(*e, engine::TouchPhase::Ended)) break;
   }
   const auto [out, code] = Quorvel("replay " + Written(file, "altered.qreplay").string() + " --headless --verify");
@@ -120,7 +120,7 @@ TEST_F(Replay, DamagedForeignAndStrangeFilesAreRefused) {
   std::string flipped = text;
   flipped[flipped.size() / 2] ^= 0x01;
   engine::ReplayFile foreign = Load(recorded);
-  foreign.build = "0123456789abcdef";
+  foreign.Build = "0123456789abcdef";
   const struct {
     fs::path file;
     const char* says;

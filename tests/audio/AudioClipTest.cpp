@@ -94,8 +94,8 @@ TEST_F(AudioClipLoad, BadFilesAreRefusedWithTheirPathAndReason) {
   for (const Case& c : cases) {
     if (c.Write) audiotest::WriteFile(Folder / c.Name, c.Bytes);
     const engine::ContentError refusal = RefusalOf([&] { LoadWav(c.Name); });
-    EXPECT_EQ(refusal.file, c.Name);
-    EXPECT_NE(refusal.reason.find(c.Reason), std::string::npos) << c.Name << ": " << refusal.what();
+    EXPECT_EQ(refusal.File, c.Name);
+    EXPECT_NE(refusal.Reason.find(c.Reason), std::string::npos) << c.Name << ": " << refusal.what();
   }
 }
 

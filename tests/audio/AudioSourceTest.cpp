@@ -57,7 +57,7 @@ TEST_F(AudioSourceContent, HeadlessEngineOpensNoOutputAndSourcesKeepTheirValues)
   EXPECT_EQ(engine->Service<AudioSystem>().Device().Output(), AudioOutput::None);
   EXPECT_FALSE(engine->Service<AudioSystem>().UseLoopback()) << "the output is open already";
   ASSERT_TRUE(source.Clip());
-  EXPECT_NEAR(source.Clip()->clip.Length(), TONE_SECONDS, 1e-3f) << "the file is read and checked all the same";
+  EXPECT_NEAR(source.Clip()->Clip.Length(), TONE_SECONDS, 1e-3f) << "the file is read and checked all the same";
   EXPECT_TRUE(source.Loop());
   EXPECT_FLOAT_EQ(source.Volume(), 1.0f) << "clamped to 0..1";
   EXPECT_FLOAT_EQ(source.Pitch(), 2.0f);
@@ -138,7 +138,7 @@ TEST(AudioSystem, AnEngineWithAScreenOpensTheDefaultOutputOrAFallbackAndNeverFai
   EXPECT_EXIT(
       {
         EngineOptions options;
-        options.hasScreen = true;
+        options.HasScreen = true;
         Engine withScreen(options);
         AudioSystem& audio = withScreen.Service<AudioSystem>();
         const bool opened = audio.Device().Output() != AudioOutput::Loopback && !audio.UseLoopback();

@@ -158,22 +158,22 @@ TEST_F(AudioVoiceLoopback, BadValuesAreRefusedOrClamped) {
   EXPECT_FALSE(voice.SetVolume(-inf));
   EXPECT_FLOAT_EQ(voice.Volume(), 0.3f);
   EXPECT_TRUE(voice.SetVolume(7.0f));
-  EXPECT_FLOAT_EQ(voice.Volume(), AudioVoice::MAX_VOLUME);
+  EXPECT_FLOAT_EQ(voice.Volume(), AudioVoice::MaxVolume);
   EXPECT_TRUE(voice.SetVolume(-1.0f));
-  EXPECT_FLOAT_EQ(voice.Volume(), AudioVoice::MIN_VOLUME);
+  EXPECT_FLOAT_EQ(voice.Volume(), AudioVoice::MinVolume);
 
   EXPECT_FALSE(voice.SetPitch(nan));
   EXPECT_FLOAT_EQ(voice.Pitch(), 1.0f);
   EXPECT_TRUE(voice.SetPitch(0.0f));
-  EXPECT_FLOAT_EQ(voice.Pitch(), AudioVoice::MIN_PITCH);
+  EXPECT_FLOAT_EQ(voice.Pitch(), AudioVoice::MinPitch);
   EXPECT_TRUE(voice.SetPitch(100.0f));
-  EXPECT_FLOAT_EQ(voice.Pitch(), AudioVoice::MAX_PITCH);
+  EXPECT_FLOAT_EQ(voice.Pitch(), AudioVoice::MaxPitch);
 
   AudioMixerGroup group("Music", nan);
-  EXPECT_FLOAT_EQ(group.Gain(), AudioMixerGroup::MAX_GAIN);
+  EXPECT_FLOAT_EQ(group.Gain(), AudioMixerGroup::MaxGain);
   EXPECT_FALSE(group.SetGain(inf));
   EXPECT_TRUE(group.SetGain(2.0f));
-  EXPECT_FLOAT_EQ(group.Gain(), AudioMixerGroup::MAX_GAIN);
+  EXPECT_FLOAT_EQ(group.Gain(), AudioMixerGroup::MaxGain);
   EXPECT_FALSE(AudioMixerGroup{}.SetGain(0.5f)) << "the none group has no gain to set";
 }
 

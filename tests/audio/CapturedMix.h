@@ -11,12 +11,12 @@ namespace audiotest {
 
 // Sample frames in `seconds` of the captured mix.
 inline size_t FramesIn(double seconds) {
-  return static_cast<size_t>(std::lround(seconds * engine::AudioDevice::LOOPBACK_SAMPLE_RATE));
+  return static_cast<size_t>(std::lround(seconds * engine::AudioDevice::LoopbackSampleRate));
 }
 
 // The loudest sample between two times of the capture (seconds from its start; clipped to its end).
 inline float PeakBetween(const std::vector<float>& mix, double from, double to) {
-  const size_t channels = engine::AudioDevice::LOOPBACK_CHANNELS;
+  const size_t channels = engine::AudioDevice::LoopbackChannels;
   const size_t begin = std::min(mix.size(), FramesIn(from) * channels);
   const size_t end = std::min(mix.size(), FramesIn(to) * channels);
   float peak = 0.0f;
@@ -26,8 +26,8 @@ inline float PeakBetween(const std::vector<float>& mix, double from, double to) 
 
 // Seconds of mix captured so far.
 inline double CapturedSeconds(const std::vector<float>& mix) {
-  return static_cast<double>(mix.size() / engine::AudioDevice::LOOPBACK_CHANNELS) /
-         engine::AudioDevice::LOOPBACK_SAMPLE_RATE;
+  return static_cast<double>(mix.size() / engine::AudioDevice::LoopbackChannels) /
+         engine::AudioDevice::LoopbackSampleRate;
 }
 
 }  // namespace audiotest

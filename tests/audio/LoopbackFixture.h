@@ -18,7 +18,7 @@ namespace audiotest {
 
 class LoopbackFixture : public ::testing::Test {
  protected:
-  static constexpr int RATE = engine::AudioDevice::LOOPBACK_SAMPLE_RATE;
+  static constexpr int RATE = engine::AudioDevice::LoopbackSampleRate;
   // Below this a rendered sample counts as silence; our test tones peak far above it.
   static constexpr float SILENCE = 1e-4f;
 
@@ -69,7 +69,7 @@ class LoopbackFixture : public ::testing::Test {
   static float SoundEnd(const std::vector<float>& samples) {
     for (size_t i = samples.size(); i > 0; --i) {
       if (std::abs(samples[i - 1]) > SILENCE) {
-        return static_cast<float>((i - 1) / engine::AudioDevice::LOOPBACK_CHANNELS + 1) / RATE;
+        return static_cast<float>((i - 1) / engine::AudioDevice::LoopbackChannels + 1) / RATE;
       }
     }
     return 0.0f;

@@ -23,12 +23,12 @@ class Battle : public BattleFixture {
 }  // namespace
 
 TEST_F(Battle, PlayerUnitsDrawnByAFingerPushTheBombToThePlayersLineAndWinOnce) {
-  units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
+  Units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
   std::vector<glm::vec3> stroke;
   for (int i = 0; i < 30; ++i) stroke.push_back({-6 + 0.4f * static_cast<float>(i), 0, -24});
   Stroke(stroke);
   Play(0.6);
-  const size_t drawn = units->PlayerUnits().size();
+  const size_t drawn = Units->PlayerUnits().size();
   ASSERT_GE(drawn, 4u);
   const size_t pulses = MediumPulses();
   ASSERT_EQ(pulses, drawn);
@@ -36,13 +36,13 @@ TEST_F(Battle, PlayerUnitsDrawnByAFingerPushTheBombToThePlayersLineAndWinOnce) {
   ASSERT_TRUE(PlayUntilTheLevelEnds(SecondsToALine()));
   EXPECT_LE(bomb->transform().Position().z, LineZ("PlayerFinishLine"));
   EXPECT_NEAR(bomb->CurrentProgress(), 0, 0.01);
-  EXPECT_TRUE(game->LevelEnd());
+  EXPECT_TRUE(Game->LevelEnd());
   EXPECT_EQ(MediumPulses(), pulses + 1) << "the level ended once";
   Play(3);
   EXPECT_EQ(MediumPulses(), pulses + 1);
   EXPECT_EQ(Reports(AnalyticsEvent::LevelCompleted), 1u) << "won";
   EXPECT_EQ(Reports(AnalyticsEvent::LevelFailed), 0u);
-  EXPECT_TRUE(units->PlayerUnits().empty());
+  EXPECT_TRUE(Units->PlayerUnits().empty());
 }
 
 TEST_F(Battle, ComputerUnitsAlonePushTheBombToTheirLineAndThePlayerLosesOnce) {
@@ -50,11 +50,11 @@ TEST_F(Battle, ComputerUnitsAlonePushTheBombToTheirLineAndThePlayerLosesOnce) {
   ASSERT_TRUE(PlayUntilTheLevelEnds(SecondsToALine()));
   EXPECT_GE(bomb->transform().Position().z, LineZ("EnemyFinishLine"));
   EXPECT_NEAR(bomb->CurrentProgress(), 1, 0.01);
-  EXPECT_TRUE(game->LevelEnd());
+  EXPECT_TRUE(Game->LevelEnd());
   EXPECT_EQ(MediumPulses(), 1u);
   Play(3);
   EXPECT_EQ(MediumPulses(), 1u) << "the level ended once";
   EXPECT_EQ(Reports(AnalyticsEvent::LevelFailed), 1u) << "lost";
   EXPECT_EQ(Reports(AnalyticsEvent::LevelCompleted), 0u);
-  EXPECT_TRUE(units->AIUnits().empty());
+  EXPECT_TRUE(Units->AIUnits().empty());
 }

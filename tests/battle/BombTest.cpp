@@ -63,7 +63,7 @@ class BombFixture : public testing_support::EngineTest {
   }
 
   float Z() const { return bomb->transform().Position().z; }
-  Material* Body() const { return renderer->materials.size() == 1 ? renderer->materials[0].Get() : nullptr; }
+  Material* Body() const { return renderer->Materials.size() == 1 ? renderer->Materials[0].Get() : nullptr; }
   size_t MediumPulses() const {
     size_t n = 0;
     for (HapticPulse p : engine->Service<PlatformServices>().Recorder()->Pulses()) n += p == HapticPulse::Medium;
@@ -129,7 +129,7 @@ TEST_F(BombFixture, WhoStandsInRangeDecidesDirectionColoursAndBody) {
     if (row.body) {
       EXPECT_EQ(Body(), row.body) << row.player << " against " << row.ai;
     } else {
-      EXPECT_EQ(renderer->materials.size(), 2u) << "nobody in range leaves the body as it was";
+      EXPECT_EQ(renderer->Materials.size(), 2u) << "nobody in range leaves the body as it was";
     }
     EXPECT_NEAR(bomb->CurrentProgress(), (Z() + 10) / 20, 1e-6);
   }
@@ -189,8 +189,8 @@ TEST_F(BombFixture, EachLineEndsTheLevelOnceUntilReinit) {
   }
   size_t won = 0, lost = 0;
   for (const AnalyticsReport& r : Platform::Publisher().Reports()) {
-    won += r.event == AnalyticsEvent::LevelCompleted;
-    lost += r.event == AnalyticsEvent::LevelFailed;
+    won += r.Event == AnalyticsEvent::LevelCompleted;
+    lost += r.Event == AnalyticsEvent::LevelFailed;
   }
   EXPECT_EQ(won, 1u) << "the player's line wins";
   EXPECT_EQ(lost, 1u) << "the computer's line loses";

@@ -17,7 +17,7 @@ class BombZones : public BattleFixture {
   void Count(TEAM team, int n) {
     for (int i = 0; i < n; ++i) {
       TestUnit& u = MakeUnit(team, UnitType::FIGHTER, {30, 0, 50});
-      units->AddUnit(&u);
+      Units->AddUnit(&u);
       bomb->TriggerIn(&u);
     }
   }
@@ -25,8 +25,8 @@ class BombZones : public BattleFixture {
   Unit* WallInRange(TEAM team) {
     Unit* wall = team == TEAM::AI ? SpawnComputer(UnitType::WALL, {0, 0, 3}) : nullptr;
     if (team == TEAM::PLAYER) {
-      energy->CurrentEnergy = 100;
-      wall = spawner->CreateUnit({0, 0, -3}, TEAM::PLAYER, units->FindUnitTemplate(UnitType::WALL, TEAM::PLAYER));
+      Energy->CurrentEnergy = 100;
+      wall = spawner->CreateUnit({0, 0, -3}, TEAM::PLAYER, Units->FindUnitTemplate(UnitType::WALL, TEAM::PLAYER));
     }
     PlayFrames(1);
     EXPECT_TRUE(bomb->IsUnitNearBomb(wall));
@@ -48,7 +48,7 @@ TEST_F(BombZones, AWallEnteringTheKillerIsRemovedOnlyWhileItsSideLeadsAtTheBomb)
   };
   for (const Case& c : {Case{TEAM::PLAYER, 1, 0, true}, Case{TEAM::PLAYER, 0, 1, false},
                         Case{TEAM::PLAYER, 0, 2, false}, Case{TEAM::AI, 0, 0, true}, Case{TEAM::AI, 2, 1, false}}) {
-    units->RemoveAllUnits();
+    Units->RemoveAllUnits();
     bomb->Reinit();
     PlayFrames(1);
     Ref<Unit> wall = WallInRange(c.wallSide);
@@ -57,15 +57,15 @@ TEST_F(BombZones, AWallEnteringTheKillerIsRemovedOnlyWhileItsSideLeadsAtTheBomb)
     Count(TEAM::AI, c.computers);
     // A death would pay this bounty for a computer wall, and show the wall dead as it leaves.
     SetField(*wall, "EnergyOnKill", 15);
-    energy->CurrentEnergy = 10;
+    Energy->CurrentEnergy = 10;
     std::vector<bool> deadWhenRemoved;
     TestUnit& enemy = MakeUnit(c.wallSide == TEAM::PLAYER ? TEAM::AI : TEAM::PLAYER, UnitType::FIGHTER, {30, 0, 50});
-    units->AddUnit(&enemy);
-    enemy.OnUnitKilled_CheckTargetStatus.AddListener([&](Unit* gone) { deadWhenRemoved.push_back(gone->IsDead()); });
+    Units->AddUnit(&enemy);
+    enemy.OnUnitKilledCheckTargetStatus.AddListener([&](Unit* gone) { deadWhenRemoved.push_back(gone->IsDead()); });
     IntoKiller(*wall);
     EXPECT_EQ(!wall, c.removed) << c.players << " against " << c.computers;
-    EXPECT_EQ(units->ContainsUnit(wall.Get()), !c.removed);
-    EXPECT_EQ(energy->CurrentEnergy, 10) << "a removed wall does not die and pays nothing";
+    EXPECT_EQ(Units->ContainsUnit(wall.Get()), !c.removed);
+    EXPECT_EQ(Energy->CurrentEnergy, 10) << "a removed wall does not die and pays nothing";
     EXPECT_EQ(deadWhenRemoved, std::vector<bool>(c.removed ? 1 : 0, false)) << "removed, not killed";
   }
 }
@@ -82,24 +82,24 @@ TEST_F(BombZones, AWallAlreadyInsideStaysWhenItsSideTakesTheLead) {
 
 TEST_F(BombZones, FightersAndGunnersEnteringTheKillerAreNeverTouched) {
   Count(TEAM::PLAYER, 3);
-  energy->CurrentEnergy = 100;
+  Energy->CurrentEnergy = 100;
   for (UnitType type : {UnitType::FIGHTER, UnitType::GUNNER}) {
-    Ref<Unit> unit = spawner->CreateUnit({0, 0, 0}, TEAM::PLAYER, units->FindUnitTemplate(type, TEAM::PLAYER));
+    Ref<Unit> unit = spawner->CreateUnit({0, 0, 0}, TEAM::PLAYER, Units->FindUnitTemplate(type, TEAM::PLAYER));
     PlayFrames(2);
     EXPECT_TRUE(unit);
-    EXPECT_TRUE(units->ContainsUnit(unit.Get()));
+    EXPECT_TRUE(Units->ContainsUnit(unit.Get()));
     EXPECT_TRUE(bomb->IsUnitNearBomb(unit.Get()));
   }
 }
 
 TEST_F(BombZones, TheRangeFollowsBodiesInAndOutButOnlyOnTheUnitsOwnObject) {
   TestUnit& own = MakeUnit(TEAM::AI, UnitType::WALL, {0, 0, 12});
-  own.gameObject()->AddComponent<CapsuleCollider>().center = {0, 1, 0};
+  own.gameObject()->AddComponent<CapsuleCollider>().Center = {0, 1, 0};
   TestUnit& nested = MakeUnit(TEAM::AI, UnitType::WALL, {2, 0, 12});
   GameObject& body = GameObject::Create("Body", &nested.transform());
-  body.AddComponent<CapsuleCollider>().center = {0, 1, 0};
-  units->AddUnit(&own);
-  units->AddUnit(&nested);
+  body.AddComponent<CapsuleCollider>().Center = {0, 1, 0};
+  Units->AddUnit(&own);
+  Units->AddUnit(&nested);
   PlayFrames(1);
   ASSERT_TRUE(bomb->UnitsInRange().empty());
 
@@ -108,7 +108,7 @@ TEST_F(BombZones, TheRangeFollowsBodiesInAndOutButOnlyOnTheUnitsOwnObject) {
   PlayFrames(1);
   EXPECT_TRUE(bomb->IsUnitNearBomb(&own));
   EXPECT_FALSE(bomb->IsUnitNearBomb(&nested)) << "a collider on a child is not the unit's";
-  EXPECT_TRUE(units->ContainsUnit(&nested)) << "nor does the killer see it";
+  EXPECT_TRUE(Units->ContainsUnit(&nested)) << "nor does the killer see it";
 
   own.transform().SetPosition({0, 0, 12});
   PlayFrames(1);

@@ -30,7 +30,7 @@ class Creation : public testing_support::EngineTest {
     RegisterTestUnit();
     GameObject& ground = GameObject::Create("Ground", nullptr);
     ground.transform().SetLocalScale({4, 1, 4});
-    ground.AddComponent<MeshRenderer>().mesh = "Plane";
+    ground.AddComponent<MeshRenderer>().Mesh = "Plane";
     EXPECT_TRUE(ground.AddComponent<NavMeshSurface>().BuildNavMesh());
     registry = &GameObject::Create("Registry", nullptr).AddComponent<UnitsManager>();
     energy = &GameObject::Create("Energy", nullptr).AddComponent<EnergyManager>();
@@ -97,7 +97,7 @@ TEST_F(Creation, TheCopySitsUnderTheHolderWithTheTemplatesTurnAndIsInitialisedAt
   EXPECT_EQ(drawn->transform().Parent(), holder);
   const glm::quat turn = unitTemplate->transform().Rotation();
   EXPECT_NEAR(std::abs(glm::dot(drawn->transform().Rotation(), turn)), 1.0f, 1e-5f);
-  EXPECT_EQ(drawn->specificInits, 1);
+  EXPECT_EQ(drawn->SpecificInits, 1);
   // Level 4 is the second tier; without a level the player's level (1 with no progression) shows
   // the first.
   EXPECT_TRUE(drawn->gameObject()->FindChild("Tier0")->activeSelf());

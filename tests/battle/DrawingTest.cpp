@@ -24,13 +24,13 @@ constexpr float COST = 10;
 class Drawing : public BattleFixture {
  protected:
   Drawing() {
-    energy->PassiveIncomeActivated = false;
+    Energy->PassiveIncomeActivated = false;
     for (UnitType type : {UnitType::FIGHTER, UnitType::WALL})
-      SetField(*units->FindUnitTemplate(type, TEAM::PLAYER)->GetComponent<Unit>(), "EnergyCost",
+      SetField(*Units->FindUnitTemplate(type, TEAM::PLAYER)->GetComponent<Unit>(), "EnergyCost",
                static_cast<int>(COST));
   }
 
-  size_t Drawn() const { return units->PlayerUnits().size(); }
+  size_t Drawn() const { return Units->PlayerUnits().size(); }
 
   // A straight stroke from `from` to `to`, one point a frame for `frames` frames.
   void Drag(glm::vec3 from, glm::vec3 to, int frames) {
@@ -45,16 +45,16 @@ class Drawing : public BattleFixture {
 }  // namespace
 
 TEST_F(Drawing, TheTestBattleLoadsWithEveryPieceInPlace) {
-  ASSERT_TRUE(units && energy && game && bomb && drawing && camera);
+  ASSERT_TRUE(Units && Energy && Game && bomb && DrawInput && camera);
   for (UnitType type : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL})
-    for (TEAM team : {TEAM::PLAYER, TEAM::AI}) EXPECT_NE(units->FindUnitTemplate(type, team), nullptr);
+    for (TEAM team : {TEAM::PLAYER, TEAM::AI}) EXPECT_NE(Units->FindUnitTemplate(type, team), nullptr);
   EXPECT_FLOAT_EQ(bomb->CurrentProgress(), 0.5f);
-  EXPECT_FALSE(game->LevelEnd());
-  EXPECT_EQ(energy->CurrentEnergy, 100);
+  EXPECT_FALSE(Game->LevelEnd());
+  EXPECT_EQ(Energy->CurrentEnergy, 100);
 }
 
 TEST_F(Drawing, ADragDrawsAtMostOneUnitAFrameAndOnlyAfterTheDelay) {
-  units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
+  Units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
   auto& onboarding = GameObject::Create("Onboarding", nullptr).AddComponent<OnboardingManager>();
   Drag({-8, 0, -32}, {8, 0, -26}, 60);
   std::vector<double> times;
@@ -62,29 +62,29 @@ TEST_F(Drawing, ADragDrawsAtMostOneUnitAFrameAndOnlyAfterTheDelay) {
     const size_t before = Drawn();
     PlayFrames(1);
     ASSERT_LE(Drawn(), before + 1) << "at most one unit a frame";
-    if (Drawn() > before) times.push_back(engine->GetClock().time);
+    if (Drawn() > before) times.push_back(engine->GetClock().Time);
   }
   ASSERT_EQ(times.size(), 9u) << "one unit every seventh frame of a one-second drag";
   for (size_t i = 1; i < times.size(); ++i) {
     EXPECT_GT(times[i] - times[i - 1], 0.1);
     EXPECT_LT(times[i] - times[i - 1], 0.1 + 1.5 * testing_support::FRAME);
   }
-  EXPECT_EQ(energy->CurrentEnergy, 100 - 9 * COST);
+  EXPECT_EQ(Energy->CurrentEnergy, 100 - 9 * COST);
   EXPECT_EQ(MediumPulses(), 9u);
   EXPECT_TRUE(onboarding.UnitsDrawn);
-  for (const Ref<Unit>& u : units->PlayerUnits()) {
+  for (const Ref<Unit>& u : Units->PlayerUnits()) {
     EXPECT_EQ(u->Team, TEAM::PLAYER);
     EXPECT_NEAR(u->transform().Position().y, 0, 0.3f) << "drawn onto the ground";
   }
 }
 
 TEST_F(Drawing, AFingerRestingOnItsNewUnitDrawsNoMoreUntilItMovesOnOrStartsAgain) {
-  units->SelectUnit(UnitType::WALL, TEAM::PLAYER);  // walls stand where they are drawn
+  Units->SelectUnit(UnitType::WALL, TEAM::PLAYER);  // walls stand where they are drawn
   const glm::vec3 first{0, 0, -30}, second{4, 0, -30};
   Rest(first, 40);
   Play(0.8);
   ASSERT_EQ(Drawn(), 1u) << "the finger rests on the wall it has just drawn";
-  const Ref<Unit> wall = units->PlayerUnits().front();
+  const Ref<Unit> wall = Units->PlayerUnits().front();
   std::vector<glm::vec3> onward(30, first);
   onward.insert(onward.end(), 30, second);
   Stroke(onward);  // a new stroke: the older wall may be drawn on again
@@ -94,7 +94,7 @@ TEST_F(Drawing, AFingerRestingOnItsNewUnitDrawsNoMoreUntilItMovesOnOrStartsAgain
   EXPECT_EQ(Drawn(), 2u);
   Play(0.6);
   EXPECT_EQ(Drawn(), 3u) << "moving on to the ground draws once more";
-  EXPECT_NEAR(units->PlayerUnits().back()->transform().Position().x, second.x, 0.5f);
+  EXPECT_NEAR(Units->PlayerUnits().back()->transform().Position().x, second.x, 0.5f);
   EXPECT_TRUE(wall);
 }
 
@@ -103,23 +103,23 @@ TEST_F(Drawing, NothingIsDrawnWithoutAChosenTypeOrAfterTheLevelEndedOrOverAnObst
   Play(0.6);
   EXPECT_EQ(Drawn(), 0u) << "no type chosen";
 
-  units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
+  Units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
   GameObject& rock = GameObject::Create("Rock", nullptr);
   rock.transform().SetPosition({6, 1, -30});
-  rock.AddComponent<BoxCollider>().size = {3, 2, 3};
+  rock.AddComponent<BoxCollider>().Size = {3, 2, 3};
   Rest({6, 0, -30}, 30);
   Play(0.6);
   EXPECT_EQ(Drawn(), 0u) << "the rock is on neither \"Unit\" nor \"SpawnArea\"";
 
-  game->EndLevel(false);
+  Game->EndLevel(false);
   Rest({0, 0, -30}, 30);
   Play(0.6);
   EXPECT_EQ(Drawn(), 0u) << "the level has ended";
-  EXPECT_EQ(energy->CurrentEnergy, 100);
+  EXPECT_EQ(Energy->CurrentEnergy, 100);
 }
 
 TEST_F(Drawing, AMouseWithoutATouchNeverDraws) {
-  units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
+  Units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
   InputState& input = engine->GetInput();
   input.QueueMouseMove(ScreenPoint({0, 0, -30}));
   input.QueueMouseButton(0, true);
@@ -134,13 +134,13 @@ TEST_F(Drawing, AMouseWithoutATouchNeverDraws) {
 }
 
 TEST_F(Drawing, AFingerOverThePanelsDrawsNothingForAsLongAsItStaysThere) {
-  units->SelectUnit(UnitType::WALL, TEAM::PLAYER);
+  Units->SelectUnit(UnitType::WALL, TEAM::PLAYER);
   GameObject& canvas = GameObject::Create("Panels", nullptr, std::make_unique<RectTransform>());
   canvas.AddComponent<Canvas>();
   GameObject& panel = GameObject::Create("Panel", &canvas.transform(), std::make_unique<RectTransform>());
   auto& rect = static_cast<RectTransform&>(panel.transform());
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 0.5f};  // the lower half of the screen
+  rect.AnchorMin = {0, 0};
+  rect.AnchorMax = {1, 0.5f};  // the lower half of the screen
   rect.SetSizeDelta({0, 0});
   panel.AddComponent<Image>();
   const glm::vec3 low{0, 0, -34}, high{8, 0, -4};  // high stays clear of the bomb
@@ -156,15 +156,15 @@ TEST_F(Drawing, AFingerOverThePanelsDrawsNothingForAsLongAsItStaysThere) {
 }
 
 TEST_F(Drawing, WithoutEnoughEnergyNothingIsDrawnOrPulsedAndTheNextFrameTriesAgain) {
-  units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
-  energy->CurrentEnergy = static_cast<int>(COST) - 1;
+  Units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
+  Energy->CurrentEnergy = static_cast<int>(COST) - 1;
   Rest({0, 0, -30}, 60);
   Play(0.5);
   EXPECT_EQ(Drawn(), 0u);
   EXPECT_EQ(MediumPulses(), 0u);
-  EXPECT_EQ(energy->CurrentEnergy, COST - 1);
-  energy->CurrentEnergy = 100;
+  EXPECT_EQ(Energy->CurrentEnergy, COST - 1);
+  Energy->CurrentEnergy = 100;
   PlayFrames(1);
   EXPECT_EQ(Drawn(), 1u) << "the delay did not restart on the refused tries";
-  EXPECT_EQ(energy->CurrentEnergy, 100 - COST);
+  EXPECT_EQ(Energy->CurrentEnergy, 100 - COST);
 }

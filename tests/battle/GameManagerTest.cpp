@@ -38,7 +38,7 @@ TEST_F(LevelEndFixture, TeamColoursAreTheDesignedOnes) {
   EXPECT_EQ(game.ENEMY_COLOR(), (Color{0.8941f, 0.2862f, 0.2078f, 1}));
   EXPECT_EQ(game.NEUTRAL_COLOR(), (Color{1, 1, 1, 1}));
   EXPECT_FALSE(game.LevelEnd());
-  EXPECT_EQ(GameManager::instance, &game);
+  EXPECT_EQ(GameManager::Instance, &game);
 }
 
 TEST_F(LevelEndFixture, EndingALevelStopsSpawningRemovesEveryUnitAndPulses) {

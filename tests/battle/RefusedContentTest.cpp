@@ -30,14 +30,14 @@ TEST_F(RefusedContent, AUnitTemplateWithoutAUnitStopsTheGame) {
   GameObject& registry = GameObject::Create("Registry", nullptr);
   registry.SetActive(false);
   auto& units = registry.AddComponent<UnitsManager>();
-  units.ENEMY_UNIT_TEMPLATES.push_back(&engine->Service<AssetDatabase>().LoadTemplate("Units/Rock.json"));
+  units.EnemyUnitTemplates.push_back(&engine->Service<AssetDatabase>().LoadTemplate("Units/Rock.json"));
   try {
     registry.SetActive(true);
     ADD_FAILURE() << "accepted a template without a Unit";
   } catch (const ContentError& e) {
-    EXPECT_EQ(e.file, "Rock");
-    EXPECT_EQ(e.field, "ENEMY_UNIT_TEMPLATES[0]");
-    EXPECT_NE(e.reason.find("Unit"), std::string::npos);
+    EXPECT_EQ(e.File, "Rock");
+    EXPECT_EQ(e.Field, "ENEMY_UNIT_TEMPLATES[0]");
+    EXPECT_NE(e.Reason.find("Unit"), std::string::npos);
   }
 }
 
@@ -49,7 +49,7 @@ TEST_F(RefusedContent, ABunchSizeWithoutAPatternStopsTheGame) {
     GameObject::Create("Runner", nullptr).AddComponent<LevelManager>();
     ADD_FAILURE() << "accepted a missing pattern size";
   } catch (const ContentError& e) {
-    EXPECT_EQ(e.file, "Resources/Units/Patterns/6");
-    EXPECT_NE(e.reason.find("6"), std::string::npos);
+    EXPECT_EQ(e.File, "Resources/Units/Patterns/6");
+    EXPECT_NE(e.Reason.find("6"), std::string::npos);
   }
 }

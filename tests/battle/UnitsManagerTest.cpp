@@ -45,7 +45,7 @@ class Registry : public testing_support::EngineTest {
 
   // Records every unit whose removal `listener` hears of.
   void Listen(Unit& listener) {
-    listener.OnUnitKilled_CheckTargetStatus.AddListener([this, &listener](Unit* removed) {
+    listener.OnUnitKilledCheckTargetStatus.AddListener([this, &listener](Unit* removed) {
       heard.push_back({&listener, removed});
     });
   }
@@ -133,8 +133,8 @@ TEST_F(Registry, TemplatesAreFoundByTypeInTheListOfTheSide) {
   GameObject* secondWall = make(UnitType::WALL);
   GameObject* enemyGunner = make(UnitType::GUNNER);
   auto plain = std::make_unique<GameObject>("NoUnit");
-  registry->PLAYER_UNIT_TEMPLATES = {plain.get(), nullptr, playerFighter, playerWall, secondWall};
-  registry->ENEMY_UNIT_TEMPLATES = {enemyGunner};
+  registry->PlayerUnitTemplates = {plain.get(), nullptr, playerFighter, playerWall, secondWall};
+  registry->EnemyUnitTemplates = {enemyGunner};
 
   EXPECT_EQ(registry->FindUnitTemplate(UnitType::WALL, TEAM::PLAYER), playerWall);
   EXPECT_EQ(registry->FindUnitTemplate(UnitType::WALL, TEAM::AI), nullptr);
@@ -151,8 +151,8 @@ TEST_F(Registry, CardPicturesAreFoundByLowerCaseTypeNameAndShownTier) {
   std::vector<std::unique_ptr<Sprite>> sprites;
   for (const char* name : {"gunner_2", "fighter1", "Fighter2", "fighter_tier2_a", "fighter_tier2_b", "wall3"}) {
     sprites.push_back(std::make_unique<Sprite>());
-    sprites.back()->name = name;
-    registry->UNIT_SPRITES.push_back(sprites.back().get());
+    sprites.back()->Name = name;
+    registry->UnitSprites.push_back(sprites.back().get());
   }
   struct Case {
     UnitType type;
@@ -164,7 +164,7 @@ TEST_F(Registry, CardPicturesAreFoundByLowerCaseTypeNameAndShownTier) {
                         Case{UnitType::GUNNER, 4, "gunner_2"}, Case{UnitType::HEALER, 1, nullptr}}) {
     progression.UnitLevels[c.type] = c.level;
     Sprite* found = registry->FindUnitSprite(c.type);
-    EXPECT_EQ(found ? found->name : std::string("none"), c.expected ? c.expected : "none")
+    EXPECT_EQ(found ? found->Name : std::string("none"), c.expected ? c.expected : "none")
         << EnumName(c.type) << " at level " << c.level;
   }
 }

@@ -53,13 +53,13 @@ std::string RegexQuote(const std::string& text) {
 class LanguageTexts {
  public:
   explicit LanguageTexts(const std::string& code) {
-    for (const LangMap::Entry& e : I18N::FindLang(code)->lang()) exact.insert(e.text);
+    for (const LangMap::Entry& e : I18N::FindLang(code)->lang()) exact.insert(e.Text);
     for (const LangMap::Entry& e : *GameTexts::Find(code)) {
-      const std::size_t at = e.text.find("{0}");
+      const std::size_t at = e.Text.find("{0}");
       if (at == std::string::npos)
-        exact.insert(e.text);
+        exact.insert(e.Text);
       else
-        patterns.emplace_back(RegexQuote(e.text.substr(0, at)) + "[0-9]+" + RegexQuote(e.text.substr(at + 3)));
+        patterns.emplace_back(RegexQuote(e.Text.substr(0, at)) + "[0-9]+" + RegexQuote(e.Text.substr(at + 3)));
     }
   }
 
@@ -80,8 +80,8 @@ class EveryLanguage : public testing_support::EngineTest, public testing::WithPa
  protected:
   EveryLanguage() {
     BootOptions options;
-    options.dataFolder = data.Path();
-    options.lang = GetParam();
+    options.DataFolder = data.Path();
+    options.Lang = GetParam();
     BootGame(options);
   }
   ~EveryLanguage() override {
@@ -130,12 +130,12 @@ class EveryLanguage : public testing_support::EngineTest, public testing::WithPa
     while (begin <= shown.size()) {
       const std::size_t end = std::min(shown.find('\n', begin), shown.size());
       TextStyle style;
-      style.Bold = text.bold;
+      style.Bold = text.Bold;
       const RasterisedText line = fonts.Rasterise(shown.substr(begin, end - begin), FontLibrary::LanguageForText(shown),
-                                                  static_cast<int>(std::lround(text.fontSize)), style);
+                                                  static_cast<int>(std::lround(text.FontSize)), style);
       const float half = 0.5f * static_cast<float>(line.Width) * unit;
-      EXPECT_GE(centre - half, box[0].x - 1.0f) << where << " runs out of " << holder->name << " on the left";
-      EXPECT_LE(centre + half, box[2].x + 1.0f) << where << " runs out of " << holder->name << " on the right";
+      EXPECT_GE(centre - half, box[0].x - 1.0f) << where << " runs out of " << holder->Name << " on the left";
+      EXPECT_LE(centre + half, box[2].x + 1.0f) << where << " runs out of " << holder->Name << " on the right";
       begin = end + 1;
     }
   }
@@ -148,15 +148,15 @@ class EveryLanguage : public testing_support::EngineTest, public testing::WithPa
 
 TEST_P(EveryLanguage, EveryScreenSpeaksItAndEveryGlyphDraws) {
   Seconds(2.2);
-  ASSERT_TRUE(LoadingScreenManager::instance && LoadingScreenManager::instance->Hidden());
+  ASSERT_TRUE(LoadingScreenManager::Instance && LoadingScreenManager::Instance->Hidden());
   ASSERT_EQ(I18N::gameLang(), GetParam());
-  UIManager& ui = *UIManager::instance;
-  UIGameManager& panels = *UIGameManager::instance;
+  UIManager& ui = *UIManager::Instance;
+  UIGameManager& panels = *UIGameManager::Instance;
   Look("between levels");
 
   // A fighter at its top level, gold to spend: the upgrade cards show levels, prices and MAX.
-  for (int i = 0; i < 14; ++i) UnitsProgressionManager::instance->LevelUpUnit(UnitType::FIGHTER);
-  InventoryManager::instance->GainResource(2500, ResourceType::GOLD);
+  for (int i = 0; i < 14; ++i) UnitsProgressionManager::Instance->LevelUpUnit(UnitType::FIGHTER);
+  InventoryManager::Instance->GainResource(2500, ResourceType::GOLD);
   panels.ShowUpgradeUnitsPanel();
   panels.Init();
   Look("upgrade cards");
@@ -175,11 +175,11 @@ TEST_P(EveryLanguage, EveryScreenSpeaksItAndEveryGlyphDraws) {
   Look("anywhere, shown later", true);
 
   // The reminder and its channel, as the phone's settings list it.
-  ExpectSpoken("reminder", NotificationManager::instance->notificationText);
-  const NotificationChannel* channel = Platform::Notifications().FindChannel(NotificationManager::channel_id);
+  ExpectSpoken("reminder", NotificationManager::Instance->NotificationText);
+  const NotificationChannel* channel = Platform::Notifications().FindChannel(NotificationManager::ChannelId);
   ASSERT_NE(channel, nullptr);
-  ExpectSpoken("reminder channel", channel->name);
-  ExpectSpoken("reminder channel", channel->description);
+  ExpectSpoken("reminder channel", channel->Name);
+  ExpectSpoken("reminder channel", channel->Description);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguage,

@@ -90,8 +90,8 @@ struct AbsentReferences {
     for (size_t i = 0; i < N; ++i) Visit(at + "[" + std::to_string(i) + "]", list[i]);
   }
   void Visit(const std::string& at, ActionEvent& event) {
-    for (size_t i = 0; i < event.calls.size(); ++i)
-      if (!event.calls[i].target) out.push_back(at + "[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < event.Calls.size(); ++i)
+      if (!event.Calls[i].Target) out.push_back(at + "[" + std::to_string(i) + "]");
   }
   // clang-format 14 cannot lay out a requires clause:
   // clang-format off
@@ -143,7 +143,7 @@ class FrenchGameBoot : public GameBoot {
   FrenchGameBoot()
       : GameBoot([] {
           testing_support::BootOptions s;
-          s.lang = "fr";
+          s.Lang = "fr";
           return s;
         }()) {}
 };
@@ -153,7 +153,7 @@ class SlowStartGameBoot : public GameBoot {
   SlowStartGameBoot()
       : GameBoot([] {
           testing_support::BootOptions s;
-          s.kitReadyFirst = true;
+          s.KitReadyFirst = true;
           return s;
         }()) {}
 };
@@ -164,7 +164,7 @@ class LevelEightGameBoot : public GameBoot {
   LevelEightGameBoot()
       : GameBoot([] {
           testing_support::BootOptions s;
-          s.storedLevel = 8;
+          s.StoredLevel = 8;
           return s;
         }()) {}
 };
@@ -173,7 +173,7 @@ class LevelNineGameBoot : public GameBoot {
   LevelNineGameBoot()
       : GameBoot([] {
           testing_support::BootOptions s;
-          s.storedLevel = 9;
+          s.StoredLevel = 9;
           return s;
         }()) {}
 };
@@ -181,7 +181,7 @@ class LevelNineGameBoot : public GameBoot {
 size_t Reports(AnalyticsEvent event) {
   const auto reports = Platform::Publisher().Reports();
   return static_cast<size_t>(
-      std::count_if(reports.begin(), reports.end(), [event](const AnalyticsReport& r) { return r.event == event; }));
+      std::count_if(reports.begin(), reports.end(), [event](const AnalyticsReport& r) { return r.Event == event; }));
 }
 
 }  // namespace
@@ -190,18 +190,18 @@ TEST_F(GameBoot, BothScenesLoadWithEveryManagerAndEveryReferenceTheGameReads) {
   Frames(3);
   ASSERT_EQ(SceneManager::SceneCount(), 2);
   EXPECT_EQ(SceneManager::GetActiveScene().Name(), "BattleScene");
-  EXPECT_EQ(MainManager::instance->currentGameSceneType, GameSceneType::BATTLESCENE);
-  EXPECT_TRUE(GameManager::instance && GameManager::instance->LevelManager());
-  EXPECT_TRUE(UnitsManager::instance && UnitsManager::instance->GetBomb());
+  EXPECT_EQ(MainManager::Instance->CurrentGameSceneType, GameSceneType::BATTLESCENE);
+  EXPECT_TRUE(GameManager::Instance && GameManager::Instance->LevelManager());
+  EXPECT_TRUE(UnitsManager::Instance && UnitsManager::Instance->GetBomb());
   for (bool present :
-       {bool(UIManager::instance), bool(UIGameManager::instance), bool(EnergyManager::instance),
-        bool(LevelDecorationManager::instance), bool(InventoryManager::instance),
-        bool(UnitsProgressionManager::instance), bool(AudioManager::instance), bool(NotificationManager::instance),
-        bool(OnboardingManager::instance), bool(LoadingScreenManager::instance), bool(UILevelProgress::instance),
-        bool(ThemeManager::instance)})
+       {bool(UIManager::Instance), bool(UIGameManager::Instance), bool(EnergyManager::Instance),
+        bool(LevelDecorationManager::Instance), bool(InventoryManager::Instance),
+        bool(UnitsProgressionManager::Instance), bool(AudioManager::Instance), bool(NotificationManager::Instance),
+        bool(OnboardingManager::Instance), bool(LoadingScreenManager::Instance), bool(UILevelProgress::Instance),
+        bool(ThemeManager::Instance)})
     EXPECT_TRUE(present);
-  EXPECT_EQ(UIGameManager::instance->unitSelectors.size(), 3u);
-  EXPECT_EQ(UIGameManager::instance->unitUpgraders.size(), 3u);
+  EXPECT_EQ(UIGameManager::Instance->UnitSelectors.size(), 3u);
+  EXPECT_EQ(UIGameManager::Instance->UnitUpgraders.size(), 3u);
 
   const std::vector<std::string> absent =
       AbsentReferencesOf<MainManager, ThemeManager, OnboardingManager, AudioManager, UIManager, UILevelProgress,
@@ -212,33 +212,33 @@ TEST_F(GameBoot, BothScenesLoadWithEveryManagerAndEveryReferenceTheGameReads) {
   EXPECT_TRUE(absent.empty()) << ::testing::PrintToString(absent);
 
   std::vector<std::string> absentInThemes;
-  for (const Ref<LevelTheme>& theme : ThemeManager::instance->Themes) {
-    AbsentReferences visit{theme->path, absentInThemes};
+  for (const Ref<LevelTheme>& theme : ThemeManager::Instance->Themes) {
+    AbsentReferences visit{theme->Path, absentInThemes};
     theme->Fields(visit);
-    EXPECT_FALSE(theme->Obstacles.empty()) << theme->path;
+    EXPECT_FALSE(theme->Obstacles.empty()) << theme->Path;
   }
   EXPECT_TRUE(absentInThemes.empty()) << ::testing::PrintToString(absentInThemes);
 }
 
 TEST_F(GameBoot, ThemesPaintTheFloorsInTheirOwnColours) {
   Frames(3);
-  const auto& themes = ThemeManager::instance->Themes;
+  const auto& themes = ThemeManager::Instance->Themes;
   ASSERT_EQ(themes.size(), 3u);
-  auto rgb = [](const Ref<Material>& m) { return glm::vec3(m->color.r, m->color.g, m->color.b); };
+  auto rgb = [](const Ref<Material>& m) { return glm::vec3(m->color.R, m->color.G, m->color.B); };
   for (size_t i = 0; i < themes.size(); ++i)
     for (size_t j = 0; j < i; ++j) {
       EXPECT_GT(glm::distance(rgb(themes[i]->BattlegroundFloorMaterial), rgb(themes[j]->BattlegroundFloorMaterial)),
                 0.2f)
-          << themes[i]->path << " and " << themes[j]->path;
+          << themes[i]->Path << " and " << themes[j]->Path;
       EXPECT_GT(glm::distance(rgb(themes[i]->BaseFloorMaterial), rgb(themes[j]->BaseFloorMaterial)), 0.2f)
-          << themes[i]->path << " and " << themes[j]->path;
+          << themes[i]->Path << " and " << themes[j]->Path;
     }
 }
 
 namespace {
 // Whether every floor of the arena shows the theme's materials.
 bool FloorsShow(const LevelTheme& theme) {
-  const LevelDecorationManager& decoration = *LevelDecorationManager::instance;
+  const LevelDecorationManager& decoration = *LevelDecorationManager::Instance;
   bool shows = !decoration.BaseFloors.empty() &&
                decoration.Battleground->FirstMaterial() == theme.BattlegroundFloorMaterial.Get();
   for (const auto& floor : decoration.BaseFloors)
@@ -251,8 +251,8 @@ TEST_F(LevelNineGameBoot, TheStoredLevelsThemeIsOnTheFloorsBeforeTheFirstFrame) 
   // The scene's own floors are the first theme's: only the painting before the first frame (nothing
   // else paints until a level starts) shows the second.
   Frames(3);
-  ASSERT_TRUE(LevelDecorationManager::instance);
-  const auto& themes = ThemeManager::instance->Themes;
+  ASSERT_TRUE(LevelDecorationManager::Instance);
+  const auto& themes = ThemeManager::Instance->Themes;
   ASSERT_EQ(themes.size(), 3u);
   EXPECT_TRUE(FloorsShow(*themes[1]));
   EXPECT_FALSE(FloorsShow(*themes[0]));
@@ -260,9 +260,9 @@ TEST_F(LevelNineGameBoot, TheStoredLevelsThemeIsOnTheFloorsBeforeTheFirstFrame) 
 
 TEST_F(LevelEightGameBoot, EveryLevelEndPaintsTheFloorsOfTheStoredLevel) {
   UntilPlayable();
-  GameManager& game = *GameManager::instance;
-  const auto& themes = ThemeManager::instance->Themes;
-  LevelDecorationManager& decoration = *LevelDecorationManager::instance;
+  GameManager& game = *GameManager::Instance;
+  const auto& themes = ThemeManager::Instance->Themes;
+  LevelDecorationManager& decoration = *LevelDecorationManager::Instance;
   PressPlay();
   ASSERT_TRUE(FloorsShow(*themes[0]));
   // A loss keeps level 8: its floors come back even over others.
@@ -270,25 +270,25 @@ TEST_F(LevelEightGameBoot, EveryLevelEndPaintsTheFloorsOfTheStoredLevel) {
   for (const auto& floor : decoration.BaseFloors) floor->SetMaterials({themes[2]->BaseFloorMaterial.Get()});
   game.EndLevel(false);
   Seconds(6);
-  ASSERT_TRUE(UIManager::instance->panelFailLevel->activeSelf());
+  ASSERT_TRUE(UIManager::Instance->PanelFailLevel->activeSelf());
   EXPECT_TRUE(FloorsShow(*themes[0]));
-  Tap(*UIManager::instance->buttonClaimFail->gameObject());
+  Tap(*UIManager::Instance->ButtonClaimFail->gameObject());
   Seconds(1);
   // A win stores level 9: its theme is on the floors while the win screen is up.
   PressPlay();
   ASSERT_TRUE(FloorsShow(*themes[0]));
   game.EndLevel(true);
   Seconds(6);
-  ASSERT_TRUE(UIManager::instance->panelWinLevel->activeSelf());
+  ASSERT_TRUE(UIManager::Instance->PanelWinLevel->activeSelf());
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 9);
   EXPECT_TRUE(FloorsShow(*themes[1]));
 }
 
 TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
   Frames(3);
-  NavMeshSurface& surface = *LevelDecorationManager::instance->navigationSurfaces.at(0);
+  NavMeshSurface& surface = *LevelDecorationManager::Instance->NavigationSurfaces.at(0);
   ASSERT_TRUE(surface.BuildNavMesh());
-  const glm::vec3 bomb = UnitsManager::instance->GetBomb()->transform().Position();
+  const glm::vec3 bomb = UnitsManager::Instance->GetBomb()->transform().Position();
   std::vector<NavMeshAgent*> walkers;
   for (glm::vec3 start : {glm::vec3(-15, 0, -30), glm::vec3(0, 0, -30), glm::vec3(15, 0, -30), glm::vec3(-15, 0, 30),
                           glm::vec3(0, 0, 34), glm::vec3(15, 0, 30)}) {
@@ -296,15 +296,15 @@ TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
     walker.transform().SetPosition(start);
     walkers.push_back(&walker.AddComponent<NavMeshAgent>());
   }
-  for (const Ref<LevelTheme>& theme : ThemeManager::instance->Themes)
+  for (const Ref<LevelTheme>& theme : ThemeManager::Instance->Themes)
     for (const Ref<GameObject>& layout : theme->Obstacles) {
       GameObject& placed = Instantiate(*layout);
       ASSERT_TRUE(surface.BuildNavMesh());
       for (NavMeshAgent* walker : walkers) {
         NavMeshPath path;
-        ASSERT_TRUE(walker->CalculatePath(bomb, path)) << layout->name;
-        EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete)
-            << layout->name << " from " << walker->transform().Position().x << ", " << walker->transform().Position().z;
+        ASSERT_TRUE(walker->CalculatePath(bomb, path)) << layout->Name;
+        EXPECT_EQ(path.Status, NavMeshPathStatus::PathComplete)
+            << layout->Name << " from " << walker->transform().Position().x << ", " << walker->transform().Position().z;
       }
       Destroy(&placed);
       Frames(1);
@@ -313,32 +313,32 @@ TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
 
 TEST_F(GameBoot, ThePublishersSignalShowsThePlayButtonAndTheCoversGoAway) {
   Frames(3);
-  UIManager& ui = *UIManager::instance;
-  EXPECT_FALSE(ui.buttonNextLevel->activeSelf());
+  UIManager& ui = *UIManager::Instance;
+  EXPECT_FALSE(ui.ButtonNextLevel->activeSelf());
   EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 0u);
   Seconds(1);
-  EXPECT_TRUE(ui.buttonNextLevel->activeSelf());
+  EXPECT_TRUE(ui.ButtonNextLevel->activeSelf());
   EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 1u) << "the signal reports the main menu once";
-  EXPECT_TRUE(ui.levelTextUpdater->gameObject()->activeSelf());
-  EXPECT_EQ(ui.levelTextUpdater->currentLevelText->GetText(), "LEVEL 1");
-  EXPECT_FLOAT_EQ(ui.blackScreenFading->GetComponent<CanvasGroup>()->alpha, 0.0f);
-  EXPECT_FALSE(LoadingScreenManager::instance->Hidden()) << "the bar takes two seconds";
+  EXPECT_TRUE(ui.LevelTextUpdater->gameObject()->activeSelf());
+  EXPECT_EQ(ui.LevelTextUpdater->CurrentLevelText->GetText(), "LEVEL 1");
+  EXPECT_FLOAT_EQ(ui.BlackScreenFading->GetComponent<CanvasGroup>()->Alpha, 0.0f);
+  EXPECT_FALSE(LoadingScreenManager::Instance->Hidden()) << "the bar takes two seconds";
   Seconds(1.2);
-  EXPECT_TRUE(LoadingScreenManager::instance->Hidden());
+  EXPECT_TRUE(LoadingScreenManager::Instance->Hidden());
 }
 
 TEST_F(GameBoot, PressingPlayStartsTheTutorialLevelThenACardAndAStrokeOnThePlayersHalfDrawUnits) {
   UntilPlayable();
-  GameManager& game = *GameManager::instance;
-  UnitsManager& units = *UnitsManager::instance;
+  GameManager& game = *GameManager::Instance;
+  UnitsManager& units = *UnitsManager::Instance;
   PressPlay();
   EXPECT_FALSE(game.LevelEnd());
   EXPECT_TRUE(game.GameplayHolder->activeSelf());
-  EXPECT_FALSE(UIManager::instance->buttonNextLevel->activeSelf());
-  EXPECT_TRUE(UIGameManager::instance->panelSelectUnits->activeSelf());
+  EXPECT_FALSE(UIManager::Instance->ButtonNextLevel->activeSelf());
+  EXPECT_TRUE(UIGameManager::Instance->PanelSelectUnits->activeSelf());
   EXPECT_FLOAT_EQ(Time::TimeScale(), 0.2f) << "the first level's tutorial slows the game until a card is chosen";
-  EXPECT_TRUE(OnboardingManager::instance->uiOnboardingManager->PanelUnitSelectorsOnboarding->activeSelf());
-  ASSERT_TRUE(LevelDecorationManager::instance->obstaclesInstance) << "the theme's obstacles are placed";
+  EXPECT_TRUE(OnboardingManager::Instance->UiOnboardingManager->PanelUnitSelectorsOnboarding->activeSelf());
+  ASSERT_TRUE(LevelDecorationManager::Instance->ObstaclesInstance) << "the theme's obstacles are placed";
 
   Seconds(1.5);
   EXPECT_TRUE(units.AIUnits().empty()) << "the first bunch waits two seconds";
@@ -356,7 +356,7 @@ TEST_F(GameBoot, PressingPlayStartsTheTutorialLevelThenACardAndAStrokeOnThePlaye
   Stroke({{-6, 0, 30}, {0, 0, 30}, {6, 0, 30}});
   EXPECT_TRUE(units.PlayerUnits().empty());
 
-  const int energyBefore = EnergyManager::instance->CurrentEnergy;
+  const int energyBefore = EnergyManager::Instance->CurrentEnergy;
   Stroke({{-6, 0, -24}, {-3, 0, -24}, {0, 0, -24}, {3, 0, -24}, {6, 0, -24}});
   ASSERT_GE(units.PlayerUnits().size(), 3u);
   for (const Ref<Unit>& unit : units.PlayerUnits()) {
@@ -366,15 +366,15 @@ TEST_F(GameBoot, PressingPlayStartsTheTutorialLevelThenACardAndAStrokeOnThePlaye
   // Each unit paid its cost; the stroke lasted under a second, so at most one point came back.
   const int paid =
       static_cast<int>(units.PlayerUnits().size()) * units.SelectedTemplate->GetComponent<Unit>()->EnergyCost();
-  EXPECT_GE(EnergyManager::instance->CurrentEnergy, energyBefore - paid);
-  EXPECT_LE(EnergyManager::instance->CurrentEnergy, energyBefore - paid + 1);
-  EXPECT_TRUE(OnboardingManager::instance->UnitsDrawn);
+  EXPECT_GE(EnergyManager::Instance->CurrentEnergy, energyBefore - paid);
+  EXPECT_LE(EnergyManager::Instance->CurrentEnergy, energyBefore - paid + 1);
+  EXPECT_TRUE(OnboardingManager::Instance->UnitsDrawn);
 }
 
 TEST_F(GameBoot, AWinFliesTheBombPaysTheClaimAndALossAtTheNextLevelFliesTheOtherWay) {
   UntilPlayable();
-  GameManager& game = *GameManager::instance;
-  UIManager& ui = *UIManager::instance;
+  GameManager& game = *GameManager::Instance;
+  UIManager& ui = *UIManager::Instance;
   PressPlay();
   Tap(Hud("BattlePanels/PanelSelectUnits/FighterCard"));
   const float cameraZ = Camera::Main()->transform().Position().z;
@@ -388,15 +388,15 @@ TEST_F(GameBoot, AWinFliesTheBombPaysTheClaimAndALossAtTheNextLevelFliesTheOther
   EXPECT_FALSE(game.AllyAnimatedBomb->activeSelf()) << "the clip carries the flight past 78 in 1.5 s";
   EXPECT_TRUE(game.EnemyNuclearFX->activeSelf());
   Seconds(3.6);
-  ASSERT_TRUE(ui.panelWinLevel->activeSelf());
-  EXPECT_EQ(ui.textCoinEarnedWin->GetText(), std::to_string(LevelManager::Levels()[0].winGold()));
+  ASSERT_TRUE(ui.PanelWinLevel->activeSelf());
+  EXPECT_EQ(ui.TextCoinEarnedWin->GetText(), std::to_string(LevelManager::Levels()[0].winGold()));
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);
-  EXPECT_FALSE(LevelDecorationManager::instance->obstaclesInstance) << "a won level's obstacles go";
+  EXPECT_FALSE(LevelDecorationManager::Instance->ObstaclesInstance) << "a won level's obstacles go";
 
-  Tap(*ui.buttonClaimWin->gameObject());
+  Tap(*ui.ButtonClaimWin->gameObject());
   EXPECT_EQ(Gold(), LevelManager::Levels()[0].winGold());
-  EXPECT_FALSE(ui.panelWinLevel->activeSelf());
-  EXPECT_EQ(ui.textGolds->GetText(), std::to_string(Gold()));
+  EXPECT_FALSE(ui.PanelWinLevel->activeSelf());
+  EXPECT_EQ(ui.TextGolds->GetText(), std::to_string(Gold()));
   Seconds(1);  // the camera eases back to where it started
 
   PressPlay();
@@ -409,26 +409,26 @@ TEST_F(GameBoot, AWinFliesTheBombPaysTheClaimAndALossAtTheNextLevelFliesTheOther
   EXPECT_FALSE(game.EnemyAnimatedBomb->activeSelf());
   EXPECT_TRUE(game.AllyNuclearFX->activeSelf());
   Seconds(3.6);
-  ASSERT_TRUE(ui.panelFailLevel->activeSelf());
-  EXPECT_TRUE(ui.buttonRetry->activeInHierarchy());
-  EXPECT_TRUE(LevelDecorationManager::instance->obstaclesInstance) << "a lost level's stay until the replay";
-  Tap(*ui.buttonClaimFail->gameObject());
-  EXPECT_FALSE(ui.panelFailLevel->activeSelf());
-  EXPECT_TRUE(UIGameManager::instance->panelUpgradeUnits->activeSelf()) << "after a first loss with gold to spend";
+  ASSERT_TRUE(ui.PanelFailLevel->activeSelf());
+  EXPECT_TRUE(ui.ButtonRetry->activeInHierarchy());
+  EXPECT_TRUE(LevelDecorationManager::Instance->ObstaclesInstance) << "a lost level's stay until the replay";
+  Tap(*ui.ButtonClaimFail->gameObject());
+  EXPECT_FALSE(ui.PanelFailLevel->activeSelf());
+  EXPECT_TRUE(UIGameManager::Instance->PanelUpgradeUnits->activeSelf()) << "after a first loss with gold to spend";
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);
 }
 
 TEST_F(SlowStartGameBoot, AKitReadyBeforeTheBattleSceneArrivesShowsThePlayButtonAtOnce) {
   ASSERT_TRUE(Platform::Publisher().IsInitialized());
   Frames(3);
-  ASSERT_TRUE(GameManager::instance);
-  EXPECT_TRUE(UIManager::instance->buttonNextLevel->activeSelf()) << "no signal will come again";
+  ASSERT_TRUE(GameManager::Instance);
+  EXPECT_TRUE(UIManager::Instance->ButtonNextLevel->activeSelf()) << "no signal will come again";
   EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 1u);
   Seconds(3);
   EXPECT_EQ(Reports(AnalyticsEvent::MainMenuLoaded), 1u);
   PressPlay();
-  EXPECT_FALSE(GameManager::instance->LevelEnd());
-  EXPECT_FALSE(UIManager::instance->buttonNextLevel->activeSelf());
+  EXPECT_FALSE(GameManager::Instance->LevelEnd());
+  EXPECT_FALSE(UIManager::Instance->ButtonNextLevel->activeSelf());
 }
 
 TEST_F(FrenchGameBoot, TextsNamedAfterTheirKeysSpeakTheDevicesLanguage) {
@@ -463,9 +463,9 @@ TEST(GameBootRefusals, ABuildWithoutTheGamesScenesIsRefusedAtStartNamingTheFile)
       BootGame({});
       ADD_FAILURE() << "booted";
     } catch (const ContentError& e) {
-      EXPECT_EQ(e.file, "build.json");
-      EXPECT_EQ(e.field, "scenes");
-      EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+      EXPECT_EQ(e.File, "build.json");
+      EXPECT_EQ(e.Field, "scenes");
+      EXPECT_NE(e.Reason.find(c.reason), std::string::npos) << e.Reason;
     }
   }
 }

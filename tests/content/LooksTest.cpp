@@ -31,14 +31,13 @@ using namespace quorvel;
 
 namespace {
 
-glm::vec3 Rgb(const Material* m) { return m ? glm::vec3(m->color.r, m->color.g, m->color.b) : glm::vec3(-1); }
+glm::vec3 Rgb(const Material* m) { return m ? glm::vec3(m->color.R, m->color.G, m->color.B) : glm::vec3(-1); }
 
 class Looks : public testing_support::BootedGame {
  protected:
   static std::vector<GameObject*> UnitTemplates() {
     std::vector<GameObject*> out;
-    for (const auto* list :
-         {&UnitsManager::instance->PLAYER_UNIT_TEMPLATES, &UnitsManager::instance->ENEMY_UNIT_TEMPLATES})
+    for (const auto* list : {&UnitsManager::Instance->PlayerUnitTemplates, &UnitsManager::Instance->EnemyUnitTemplates})
       for (const Ref<GameObject>& t : *list) out.push_back(t.Get());
     return out;
   }
@@ -70,14 +69,14 @@ TEST_F(Looks, EveryWorldCanvasOfEveryUnitTemplateTurnsToTheCamera) {
       ++canvases;
       EXPECT_NE(c->gameObject()->GetComponent<CanvasCameraRotator>(), nullptr) << ObjectPath(*c->gameObject());
     }
-    EXPECT_GE(canvases, 1) << t->name << " shows no health bar";
+    EXPECT_GE(canvases, 1) << t->Name << " shows no health bar";
   }
 }
 
 TEST_F(Looks, ABarAndALabelStayFlatBarsWhicheverWayTheirUnitFaces) {
   UntilPlayable();
   for (GameObject* t : UnitTemplates()) {
-    SCOPED_TRACE(t->name);
+    SCOPED_TRACE(t->Name);
     std::vector<glm::vec2> sizes;
     for (float yaw : {0.0f, 90.0f, 135.0f}) {
       GameObject& unit = Instantiate(*t, {4, 0, -6}, glm::quat(glm::radians(glm::vec3(0, yaw, 0))));
@@ -85,9 +84,9 @@ TEST_F(Looks, ABarAndALabelStayFlatBarsWhicheverWayTheirUnitFaces) {
       Frames(2);  // the rotators start, then turn their canvases
       for (Canvas* c : unit.GetComponentsInChildren<Canvas>()) {
         const glm::vec2 size = ScreenSize(*c->gameObject());
-        EXPECT_GT(size.x, 2.0f * size.y) << c->gameObject()->name << " at " << yaw << " degrees is " << size.x << " by "
+        EXPECT_GT(size.x, 2.0f * size.y) << c->gameObject()->Name << " at " << yaw << " degrees is " << size.x << " by "
                                          << size.y << " pixels";
-        if (c->gameObject()->name == "HealthBar") sizes.push_back(size);
+        if (c->gameObject()->Name == "HealthBar") sizes.push_back(size);
       }
       Destroy(&unit);
       Frames(1);
@@ -99,7 +98,7 @@ TEST_F(Looks, ABarAndALabelStayFlatBarsWhicheverWayTheirUnitFaces) {
 
 TEST_F(Looks, AWallIsBricksOfItsSidesColourAndAComputerWallKeepsItsMortar) {
   UntilPlayable();
-  GameObject& wall = *UnitsManager::instance->FindUnitTemplate(UnitType::WALL, TEAM::PLAYER);
+  GameObject& wall = *UnitsManager::Instance->FindUnitTemplate(UnitType::WALL, TEAM::PLAYER);
   int blue = 0;
   for (const MeshRenderer* r : wall.GetComponentsInChildren<MeshRenderer>()) {
     const glm::vec3 c = Rgb(r->FirstMaterial());
@@ -109,7 +108,7 @@ TEST_F(Looks, AWallIsBricksOfItsSidesColourAndAComputerWallKeepsItsMortar) {
 
   // A computer wall, ready: every part of its tier object takes its one real material; its mortar,
   // which is no part of a tier object, stays, so the bricks still read over it.
-  Unit& enemy = *Instantiate(*UnitsManager::instance->FindUnitTemplate(UnitType::WALL, TEAM::AI), {0, 0, 10},
+  Unit& enemy = *Instantiate(*UnitsManager::Instance->FindUnitTemplate(UnitType::WALL, TEAM::AI), {0, 0, 10},
                              glm::quat(1, 0, 0, 0))
                      .GetComponent<Unit>();
   enemy.InitUnit(1);
@@ -129,26 +128,26 @@ TEST_F(Looks, EachThemesObstaclesLookTheirOwnAndUnlikeAWall) {
   for (UnitType type : {UnitType::WALL})
     for (TEAM team : {TEAM::PLAYER, TEAM::AI})
       for (const MeshRenderer* r :
-           UnitsManager::instance->FindUnitTemplate(type, team)->GetComponentsInChildren<MeshRenderer>(true))
-        if (const Material* m = r->FirstMaterial(); m && m->color.a >= 1.0f) wallColours.insert(Rgb(m));  // not a ghost
+           UnitsManager::Instance->FindUnitTemplate(type, team)->GetComponentsInChildren<MeshRenderer>(true))
+        if (const Material* m = r->FirstMaterial(); m && m->color.A >= 1.0f) wallColours.insert(Rgb(m));  // not a ghost
 
   std::vector<std::set<const Material*>> byTheme;
-  for (const Ref<LevelTheme>& theme : ThemeManager::instance->Themes) {
+  for (const Ref<LevelTheme>& theme : ThemeManager::Instance->Themes) {
     std::set<const Material*> materials;
     std::set<std::string> meshes;
     for (const Ref<GameObject>& layout : theme->Obstacles) {
       for (const MeshRenderer* r : layout->GetComponentsInChildren<MeshRenderer>(true)) {
         materials.insert(r->FirstMaterial());
-        meshes.insert(r->mesh);
+        meshes.insert(r->Mesh);
         for (const glm::vec3& w : wallColours)
           EXPECT_GT(glm::distance(Rgb(r->FirstMaterial()), w), 0.15f)
               << ObjectPath(*r->gameObject()) << " looks like a wall";
       }
     }
     meshes.erase("Cube");
-    EXPECT_FALSE(meshes.empty()) << theme->path << " draws its obstacles as boxes only";
+    EXPECT_FALSE(meshes.empty()) << theme->Path << " draws its obstacles as boxes only";
     for (const auto& other : byTheme)
-      for (const Material* m : materials) EXPECT_EQ(other.count(m), 0u) << theme->path << " shares an obstacle's look";
+      for (const Material* m : materials) EXPECT_EQ(other.count(m), 0u) << theme->Path << " shares an obstacle's look";
     byTheme.push_back(materials);
   }
   EXPECT_EQ(byTheme.size(), 3u);

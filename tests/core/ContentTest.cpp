@@ -121,8 +121,8 @@ TEST_F(Content, SceneResolvesPathsAssetsTemplatesAndBoundCalls) {
   EXPECT_EQ(h->anchor.Get(), &s.Find("B")->transform());
   EXPECT_EQ(h->peer.Get(), s.Find("B/C")->GetComponent<Holder>());
   EXPECT_EQ(h->stats->health, 99);
-  EXPECT_EQ(h->stats->name, "strong");
-  EXPECT_EQ(h->prefab->name, "Thing");
+  EXPECT_EQ(h->stats->Name, "strong");
+  EXPECT_EQ(h->prefab->Name, "Thing");
   ASSERT_EQ(h->entries.size(), 2u);
   EXPECT_EQ(h->entries[1].volume, 0.5f);
   EXPECT_EQ(h->entries[0].volume, 0.75f);
@@ -222,7 +222,7 @@ TEST_F(Content, ResourcesLoadAllReadsAFolderInNameOrder) {
   WriteFile(dir / "Resources/Levels/1.json", R"({"type": "TestStats", "health": 1})");
   auto all = Resources::LoadAll<Stats>("Levels");
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[0]->name, "1");
+  EXPECT_EQ(all[0]->Name, "1");
   EXPECT_EQ(all[1]->health, 2);
   EXPECT_TRUE(Resources::LoadAll<Stats>("Nothing").empty());
   EXPECT_THROW(Resources::LoadAll<Stats>("../../x"), ContentError);

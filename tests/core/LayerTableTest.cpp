@@ -93,9 +93,9 @@ TEST(LayerTable, MalformedFilesAreRefusedWithFieldAndReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const engine::ContentError e = RefusalOf([&] { LayerTable::Parse(c.text, "bad.json"); });
-    EXPECT_EQ(e.file, "bad.json");
-    EXPECT_EQ(e.field, c.field) << e.what();
-    EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.what();
+    EXPECT_EQ(e.File, "bad.json");
+    EXPECT_EQ(e.Field, c.field) << e.what();
+    EXPECT_NE(e.Reason.find(c.reason), std::string::npos) << e.what();
   }
 }
 
@@ -104,6 +104,6 @@ TEST(LayerTable, MissingFileIsRefusedWithItsPath) {
   engine::AssetDatabase assets;
   assets.SetRoot(empty.Path());
   const engine::ContentError e = RefusalOf([&] { assets.Layers(); });
-  EXPECT_EQ(e.file, "layers.json");
-  EXPECT_NE(e.reason.find("cannot be opened"), std::string::npos) << e.what();
+  EXPECT_EQ(e.File, "layers.json");
+  EXPECT_NE(e.Reason.find("cannot be opened"), std::string::npos) << e.what();
 }

@@ -119,7 +119,7 @@ TEST_F(Lifecycle, DeactivatingStopsSequencesAndReactivatingEnablesAgain) {
   EXPECT_EQ(w.RunningSequenceCount(), 1);
   g.SetActive(false);
   EXPECT_EQ(w.RunningSequenceCount(), 0);
-  EXPECT_FALSE(w.StartSequence(w.Run()).slot) << "an inactive object runs no sequence";
+  EXPECT_FALSE(w.StartSequence(w.Run()).Slot) << "an inactive object runs no sequence";
   g.SetActive(true);
   auto& r = g.AddComponent<Recorder>();
   g.SetActive(false);

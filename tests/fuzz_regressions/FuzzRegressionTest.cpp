@@ -27,7 +27,7 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }  // namespace
 
 namespace quorvel_fuzz {
-void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+void PrintTo(const Target& target, std::ostream* out) { *out << target.Name; }
 }  // namespace quorvel_fuzz
 
 namespace {
@@ -37,10 +37,10 @@ class FuzzInputs : public ::testing::TestWithParam<quorvel_fuzz::Target> {};
 TEST_P(FuzzInputs, AreReadOrRefusedWithoutFault) {
   const quorvel_fuzz::Target& target = GetParam();
   const fs::path data = QUORVEL_TEST_DATA_DIR;
-  std::vector<fs::path> files = FilesIn(data / "fuzz" / target.name);
+  std::vector<fs::path> files = FilesIn(data / "fuzz" / target.Name);
   const std::vector<fs::path> seeds =
-      FilesIn(fs::path(QUORVEL_ASSETS_DIR).parent_path() / "fuzz" / "corpus" / target.name);
-  ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << target.name;
+      FilesIn(fs::path(QUORVEL_ASSETS_DIR).parent_path() / "fuzz" / "corpus" / target.Name);
+  ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << target.Name;
   files.insert(files.end(), seeds.begin(), seeds.end());
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
@@ -55,6 +55,6 @@ TEST_P(FuzzInputs, AreReadOrRefusedWithoutFault) {
 
 INSTANTIATE_TEST_SUITE_P(Harness, FuzzInputs,
                          ::testing::ValuesIn(quorvel_fuzz::Targets().begin(), quorvel_fuzz::Targets().end()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

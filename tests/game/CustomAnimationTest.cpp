@@ -57,9 +57,9 @@ TEST_F(CustomAnimationTest, SlideAtSpeed12ClosesAFifthOfTheWayPerFrameAndStopsSh
     knob.transform().SetLocalPosition({0, 0, 0});
     const glm::vec3 destination{c.distance, 0, 0};
     screen->StartSequence(animation.MoveObjectLerpAnimation(knob.transform(), destination, 12));
-    EXPECT_TRUE(animation.isSequenceRunning);
+    EXPECT_TRUE(animation.IsSequenceRunning);
     EXPECT_EQ(FramesUntilDone(*screen), c.frames) << c.distance;
-    EXPECT_FALSE(animation.isSequenceRunning);
+    EXPECT_FALSE(animation.IsSequenceRunning);
     const float left = glm::distance(knob.transform().LocalPosition(), destination);
     EXPECT_LE(left, 0.1f);
     EXPECT_GT(left, 0.0f);  // not snapped onto the destination
@@ -72,7 +72,7 @@ TEST_F(CustomAnimationTest, SlideThatStartsWithinReachEndsAtOnceWithoutMoving) {
   knob.transform().SetLocalPosition({0.05f, 0, 0});
   screen->StartSequence(animation.MoveObjectLerpAnimation(knob.transform(), {0, 0, 0}, 12));
   EXPECT_EQ(screen->RunningSequenceCount(), 0);
-  EXPECT_FALSE(animation.isSequenceRunning);
+  EXPECT_FALSE(animation.IsSequenceRunning);
   EXPECT_FLOAT_EQ(knob.transform().LocalPosition().x, 0.05f);
 }
 
@@ -114,7 +114,7 @@ TEST_F(CustomAnimationTest, SlideStoppedPartWayReleasesTheInstanceForTheNextSlid
   switchRunner.StartSequence(animation.MoveObjectLerpAnimation(knob.transform(), {80, 0, 0}, 12));
   Frames(3);
   panel.SetActive(false);  // the panel closes mid-slide
-  EXPECT_FALSE(animation.isSequenceRunning);
+  EXPECT_FALSE(animation.IsSequenceRunning);
 
   panel.SetActive(true);
   switchRunner.StartSequence(animation.MoveObjectLerpAnimation(knob.transform(), {-40, 0, 0}, 12));
@@ -128,33 +128,33 @@ TEST_F(CustomAnimationTest, FadesStepByTheFixedIntervalPerFrameAndEndOneFrameLat
   CustomAnimation animation;
   GameObject& panel = Panel("Panel");
   auto& group = panel.AddComponent<CanvasGroup>();
-  group.alpha = 0;
-  group.interactable = false;
-  group.blocksRaycasts = false;
+  group.Alpha = 0;
+  group.Interactable = false;
+  group.BlocksRaycasts = false;
   screen->StartSequence(animation.FadeIn(panel, 25));
   EXPECT_EQ(FramesUntilDone(*screen), 3);
-  EXPECT_GE(group.alpha, 1.0f);
-  EXPECT_TRUE(group.interactable);
-  EXPECT_TRUE(group.blocksRaycasts);
+  EXPECT_GE(group.Alpha, 1.0f);
+  EXPECT_TRUE(group.Interactable);
+  EXPECT_TRUE(group.BlocksRaycasts);
 
   screen->StartSequence(animation.FadeOut(panel, 25));
-  EXPECT_FALSE(group.interactable);  // input refused at once
-  EXPECT_FALSE(group.blocksRaycasts);
+  EXPECT_FALSE(group.Interactable);  // input refused at once
+  EXPECT_FALSE(group.BlocksRaycasts);
   EXPECT_EQ(FramesUntilDone(*screen), 3);
-  EXPECT_LE(group.alpha, 0.0f);
+  EXPECT_LE(group.Alpha, 0.0f);
 }
 
 TEST_F(CustomAnimationTest, FadeOutOfAnInvisibleGroupRefusesInputWaitsOneFrameAndEnds) {
   CustomAnimation animation;
   GameObject& panel = Panel("Panel");
   auto& group = panel.AddComponent<CanvasGroup>();
-  group.alpha = 0;
+  group.Alpha = 0;
   screen->StartSequence(animation.FadeOut(panel, 10));
-  EXPECT_FALSE(group.interactable);
+  EXPECT_FALSE(group.Interactable);
   EXPECT_EQ(screen->RunningSequenceCount(), 1);
   Frames(1);
   EXPECT_EQ(screen->RunningSequenceCount(), 0);
-  EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+  EXPECT_FLOAT_EQ(group.Alpha, 0.0f);
 }
 
 TEST_F(CustomAnimationTest, ScaleToZeroTestsOnlyXThenDeactivates) {

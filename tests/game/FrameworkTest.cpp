@@ -50,18 +50,18 @@ TEST_F(Framework, FirstManagerKeepsTheSlotAndTheSecondDestroysItselfAfterItsCrea
   Manager& first = GameObject::Create("first").AddComponent<Manager>();
   Manager& second = GameObject::Create("second").AddComponent<Manager>();
   Ref<GameObject> secondObject(second.gameObject());
-  EXPECT_EQ(Manager::instance.Get(), &first);
+  EXPECT_EQ(Manager::Instance.Get(), &first);
   EXPECT_EQ(second.creationSteps, 1);
   EXPECT_TRUE(secondObject);
   Frames(1);
   EXPECT_FALSE(secondObject);
-  EXPECT_EQ(Manager::instance.Get(), &first);
+  EXPECT_EQ(Manager::Instance.Get(), &first);
   // Once the registered manager is gone the slot is empty, and a new manager registers.
   Destroy(first.gameObject());
   Frames(1);
-  EXPECT_FALSE(Manager::instance);
+  EXPECT_FALSE(Manager::Instance);
   Manager& third = GameObject::Create("third").AddComponent<Manager>();
-  EXPECT_EQ(Manager::instance.Get(), &third);
+  EXPECT_EQ(Manager::Instance.Get(), &third);
 }
 
 TEST_F(Framework, LazySingletonFindsNothingThenTheNewObject) {
@@ -90,8 +90,8 @@ TEST_F(Framework, ClearChildrenDestroysDirectChildrenOnly) {
 TEST_F(Framework, GlobalBoundsAlwaysHoldTheWorldOrigin) {
   GameObject& root = GameObject::Create("root");
   Bounds empty = SceneObjectExtensions::GetGlobalBounds(root);
-  EXPECT_EQ(empty.center, glm::vec3(0));
-  EXPECT_EQ(empty.extents, glm::vec3(0));
+  EXPECT_EQ(empty.Center, glm::vec3(0));
+  EXPECT_EQ(empty.Extents, glm::vec3(0));
   GameObject& far = GameObject::Create("far", &root.transform());
   far.transform().SetPosition({10, 0, 0});
   far.AddComponent<MeshRenderer>();  // a unit cube: 9.5..10.5 in x
@@ -128,5 +128,5 @@ TEST_F(Framework, QueueProvidersAnswerANewListOrTheirOwn) {
   auto& base = g.AddComponent<Tessel::QueueProvider>();
   EXPECT_NE(base.GetTemplates().get(), base.GetTemplates().get());
   auto& game = g.AddComponent<AdditionnalQueueProvider>();
-  EXPECT_EQ(game.GetTemplates().get(), &game.addTemplateList);
+  EXPECT_EQ(game.GetTemplates().get(), &game.AddTemplateList);
 }

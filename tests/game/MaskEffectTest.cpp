@@ -25,13 +25,13 @@ class MaskEffectFrame : public testing_support::EngineTest {
  protected:
   MaskEffectFrame() {
     resources.Shaders["effects/invert.frag"] = INVERT;
-    mask.shader = "effects/invert.frag";
+    mask.Shader = "effects/invert.frag";
     mask.color = {1, 1, 1, 1};
-    mask.emission = 0.25f;
+    mask.Emission = 0.25f;
     camera = &GameObject::Create("Camera");
     camera->AddComponent<Camera>();
     effect = &camera->AddComponent<MaskEffect>();
-    effect->mat = &mask;
+    effect->Mat = &mask;
   }
 
   const FullscreenMaterial* Pass() {
@@ -58,13 +58,13 @@ TEST_F(MaskEffectFrame, NoPassWithoutAnEnabledEffectOnTheMainCameraOrAShaderToCo
   effect->SetEnabled(false);
   EXPECT_FALSE(Pass()) << "disabled";
   effect->SetEnabled(true);
-  effect->mat = nullptr;
+  effect->Mat = nullptr;
   EXPECT_FALSE(Pass()) << "no material: a plain copy";
-  effect->mat = &mask;
-  mask.shader = "effects/missing.frag";
+  effect->Mat = &mask;
+  mask.Shader = "effects/missing.frag";
   EXPECT_FALSE(Pass()) << "a shader that does not load: a plain copy";
-  mask.shader = "effects/invert.frag";
-  camera->GetComponent<Camera>()->isMain = false;
+  mask.Shader = "effects/invert.frag";
+  camera->GetComponent<Camera>()->IsMain = false;
   EXPECT_FALSE(Pass()) << "only the main camera draws";
 }
 
@@ -75,14 +75,14 @@ TEST_F(MaskEffectDraw, MaskFiltersTheWorldButNotTheInterface) {
   testing_support::WriteFile(dir / "effects/invert.frag", INVERT);
   engine->Service<AssetDatabase>().SetRoot(dir.Path());
   Material mask;
-  mask.shader = "@effects/invert.frag";
+  mask.Shader = "@effects/invert.frag";
   GameObject& cam = GameObject::Create("Camera");
-  cam.AddComponent<Camera>().backgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
-  cam.AddComponent<MaskEffect>().mat = &mask;
+  cam.AddComponent<Camera>().BackgroundColor = {0.2f, 0.4f, 0.6f, 1.0f};
+  cam.AddComponent<MaskEffect>().Mat = &mask;
   GameObject& canvas = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
   canvas.AddComponent<Canvas>();
   GameObject& corner = GameObject::Create("Corner", &canvas.transform(), std::make_unique<RectTransform>());
-  static_cast<RectTransform&>(corner.transform()).sizeDelta = {200, 200};
+  static_cast<RectTransform&>(corner.transform()).SizeDelta = {200, 200};
   corner.transform().SetLocalPosition({-440, 860, 0});
   corner.AddComponent<Image>().color = {0.2f, 0.4f, 0.6f, 1.0f};
 

@@ -24,14 +24,14 @@ class PointerTest : public testing_support::EngineTest {
  protected:
   PointerTest() {
     Screen::SetSize(540, 960);
-    clip.clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
+    clip.Clip = AnimationClip::Parse(R"({"length": 1, "tracks": [{"part": ".",
         "scale": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [2, 2, 2]}]}]})",
                                      "click");
     GameObject& canvas = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
-    canvas.AddComponent<Canvas>().sortingOrder = 100;
+    canvas.AddComponent<Canvas>().SortingOrder = 100;
     pointer = &GameObject::Create("Pointer", &canvas.transform(), std::make_unique<RectTransform>());
     animation = &pointer->AddComponent<Animation>();
-    animation->clip = &clip;
+    animation->Clip = &clip;
     cursor = &pointer->AddComponent<MouseCursorCustom>();
   }
 
@@ -50,7 +50,7 @@ TEST_F(PointerTest, HidesTheSystemPointerTakesItsAnimationAndFollowsTheMouse) {
   Mouse({120, 300});
   Frames(1);
   EXPECT_FALSE(Cursor::Visible());
-  EXPECT_EQ(cursor->anim.Get(), animation);
+  EXPECT_EQ(cursor->Anim.Get(), animation);
   EXPECT_EQ(pointer->transform().Position(), glm::vec3(120, 300, 0));
   Mouse({400, 10});
   Frames(1);
@@ -102,7 +102,7 @@ TEST_F(PointerTest, PointerWithoutAnAnimationStillFollowsAndClicksDoNothing) {
   Mouse({10, 20});
   Button(true);
   Frames(1);
-  EXPECT_FALSE(plain.anim);
+  EXPECT_FALSE(plain.Anim);
   EXPECT_EQ(bare.transform().Position(), glm::vec3(10, 20, 0));
 }
 
@@ -117,7 +117,7 @@ TEST_F(PointerDraw, DesktopPointerTemplateDrawsItsTipAtTheMouseOverEverything) {
   GameObject& hud = GameObject::Create("HUD", nullptr, std::make_unique<RectTransform>());
   hud.AddComponent<Canvas>();
   GameObject& panel = GameObject::Create("Panel", &hud.transform(), std::make_unique<RectTransform>());
-  static_cast<RectTransform&>(panel.transform()).sizeDelta = {1080, 1920};
+  static_cast<RectTransform&>(panel.transform()).SizeDelta = {1080, 1920};
   panel.AddComponent<Image>().color = {0, 0, 0, 1};
   quorvel::RegisterGameTypes();
   const GameObject& pointer = engine->Service<AssetDatabase>().LoadTemplate("ui/MouseCursor.json");
@@ -133,7 +133,7 @@ TEST_F(PointerDraw, DesktopPointerTemplateDrawsItsTipAtTheMouseOverEverything) {
   EXPECT_EQ(picture.At(90, HEIGHT - 310), glm::u8vec4(0, 0, 0, 255));
   const Graphic* top = engine->Service<EventSystem>().RaycastTop({100, 300});
   ASSERT_TRUE(top);
-  EXPECT_EQ(top->gameObject()->name, "Panel") << "the pointer never catches the clicks it points at";
+  EXPECT_EQ(top->gameObject()->Name, "Panel") << "the pointer never catches the clicks it points at";
 }
 
 }  // namespace

@@ -54,23 +54,23 @@ TEST_F(SceneFlow, LaunchLoadsTheBattleSceneOnceBesideTheFirstAndMakesItActive) {
   Write(false);
   SceneManager::LoadScene(0);
   EXPECT_EQ(Application::TargetFrameRate(), 60);
-  EXPECT_EQ(static_cast<int>(MainManager::instance->currentGameSceneType), 0);
+  EXPECT_EQ(static_cast<int>(MainManager::Instance->CurrentGameSceneType), 0);
   Frames(3);
   EXPECT_EQ(SceneManager::SceneCount(), 2);
   EXPECT_TRUE(SceneManager::GetSceneByBuildIndex(0));
   EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2);
-  EXPECT_EQ(MainManager::instance->currentGameSceneType, GameSceneType::BATTLESCENE);
+  EXPECT_EQ(MainManager::Instance->CurrentGameSceneType, GameSceneType::BATTLESCENE);
 }
 
 TEST_F(SceneFlow, SecondSdkInitializerDestroysItselfAndTheFirstSurvivesSceneChanges) {
   Write(false);
   SceneManager::LoadScene(0);
-  Ref<SDKInitializer> first = SDKInitializer::instance;
+  Ref<SDKInitializer> first = SDKInitializer::Instance;
   ASSERT_TRUE(first);
   Frames(3);  // the battle scene arrived with a second one
-  EXPECT_EQ(SDKInitializer::instance, first);
+  EXPECT_EQ(SDKInitializer::Instance, first);
   EXPECT_EQ(SceneManager::GetSceneByBuildIndex(2)->Find("SDK"), nullptr);
-  MainManager::instance->LoadScene(GameSceneType::BATTLESCENE);
+  MainManager::Instance->LoadScene(GameSceneType::BATTLESCENE);
   Frames(5);
   EXPECT_TRUE(first);
   EXPECT_EQ(first->gameObject()->scene(), &SceneManager::KeptScene());
@@ -83,14 +83,14 @@ TEST_F(SceneFlow, ReloadingTheBattleSceneCoversUnloadsFullyThenFadesOut) {
   Scene* oldBattle = SceneManager::GetSceneByBuildIndex(2);
   ASSERT_TRUE(oldBattle);
   Ref<Scene> old(oldBattle);
-  auto* cover = UIManager::instance->blackScreenFading->GetComponent<CanvasGroup>();
-  auto* fade = UIManager::instance->blackScreenFading->GetComponent<Animation>();
+  auto* cover = UIManager::Instance->BlackScreenFading->GetComponent<CanvasGroup>();
+  auto* fade = UIManager::Instance->BlackScreenFading->GetComponent<Animation>();
   Frames(60);
-  EXPECT_FLOAT_EQ(cover->alpha, 0.0f);
+  EXPECT_FLOAT_EQ(cover->Alpha, 0.0f);
 
-  MainManager::instance->LoadScene(GameSceneType::BATTLESCENE);
-  EXPECT_FLOAT_EQ(cover->alpha, 1.0f);
-  EXPECT_EQ(&SceneManager::GetActiveScene(), MainManager::instance->gameObject()->scene());
+  MainManager::Instance->LoadScene(GameSceneType::BATTLESCENE);
+  EXPECT_FLOAT_EQ(cover->Alpha, 1.0f);
+  EXPECT_EQ(&SceneManager::GetActiveScene(), MainManager::Instance->gameObject()->scene());
   Frames(1);  // the unload lands
   EXPECT_FALSE(old);
   EXPECT_EQ(SceneManager::SceneCount(), 1);
@@ -100,7 +100,7 @@ TEST_F(SceneFlow, ReloadingTheBattleSceneCoversUnloadsFullyThenFadesOut) {
   EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2);
   EXPECT_TRUE(fade->IsPlaying());
   Frames(40);
-  EXPECT_FLOAT_EQ(cover->alpha, 0.0f);
+  EXPECT_FLOAT_EQ(cover->Alpha, 0.0f);
 }
 
 TEST_F(SceneFlow, WithTwoScenesLoadedAtLaunchNothingMoreIsLoaded) {
@@ -110,5 +110,5 @@ TEST_F(SceneFlow, WithTwoScenesLoadedAtLaunchNothingMoreIsLoaded) {
   Frames(2);
   EXPECT_EQ(SceneManager::SceneCount(), 2);
   EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2);
-  EXPECT_EQ(MainManager::instance->currentGameSceneType, GameSceneType::BATTLESCENE);
+  EXPECT_EQ(MainManager::Instance->CurrentGameSceneType, GameSceneType::BATTLESCENE);
 }

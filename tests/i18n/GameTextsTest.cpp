@@ -41,11 +41,11 @@ TEST_F(GameTextsTest, EveryLanguageOfTheLocalizationHasEveryGameTextAndNoTableHo
     ASSERT_NE(texts, nullptr);
     std::vector<std::string> keys;
     for (const LangMap::Entry& e : *texts) {
-      keys.push_back(e.key);
-      EXPECT_FALSE(e.text.empty()) << e.key;
-      EXPECT_FALSE(e.text.front() == ' ' || e.text.back() == ' ') << e.key;
-      EXPECT_FALSE(I18N::FindLang(code)->lang().Contains(e.key)) << e.key << " is in both tables";
-      EXPECT_EQ(e.text.find("{0}") != std::string::npos, Text("en", e.key).find("{0}") != std::string::npos) << e.key;
+      keys.push_back(e.Key);
+      EXPECT_FALSE(e.Text.empty()) << e.Key;
+      EXPECT_FALSE(e.Text.front() == ' ' || e.Text.back() == ' ') << e.Key;
+      EXPECT_FALSE(I18N::FindLang(code)->lang().Contains(e.Key)) << e.Key << " is in both tables";
+      EXPECT_EQ(e.Text.find("{0}") != std::string::npos, Text("en", e.Key).find("{0}") != std::string::npos) << e.Key;
     }
     EXPECT_EQ(keys, GameTexts::Keys());
   }
@@ -121,7 +121,7 @@ TEST_F(GameTextsTest, ATextComponentShowsTheTextItsKeyFieldNamesInactiveOnesIncl
   engine::GameObject& panel = engine::GameObject::Create("Panel", &root.transform());
   engine::Text& keyed = engine::GameObject::Create("Caption", &panel.transform()).AddComponent<engine::Text>();
   keyed.SetText("RETRY");
-  keyed.textKey = "TextRetry";
+  keyed.TextKey = "TextRetry";
   engine::Text& plain = engine::GameObject::Create("TextRetry", &root.transform()).AddComponent<engine::Text>();
   plain.SetText("7");
   panel.SetActive(false);

@@ -106,9 +106,9 @@ TEST(LangTables, EveryTableHoldsExactlyItsTwelveKeysInOrderWithText) {
     SCOPED_TRACE(code);
     std::vector<std::string> keys;
     for (const LangMap::Entry& e : I18N::FindLang(code)->lang()) {
-      keys.push_back(e.key);
-      EXPECT_FALSE(e.text.empty()) << e.key;
-      EXPECT_FALSE(e.text.front() == ' ' || e.text.back() == ' ') << e.key;
+      keys.push_back(e.Key);
+      EXPECT_FALSE(e.Text.empty()) << e.Key;
+      EXPECT_FALSE(e.Text.front() == ' ' || e.Text.back() == ' ') << e.Key;
     }
     EXPECT_EQ(keys, KEYS);
   }

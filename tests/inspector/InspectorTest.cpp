@@ -52,10 +52,10 @@ class InspectorTest : public test::WindowedEngineTest {
   }
   RunEnd Run(long frames) {
     RunSettings settings;
-    settings.fixedFrameSeconds = 1.0 / 60.0;
-    settings.maxFrames = frames;
-    settings.pauseWhenUnfocused = false;
-    settings.overlay = inspector.get();
+    settings.FixedFrameSeconds = 1.0 / 60.0;
+    settings.MaxFrames = frames;
+    settings.PauseWhenUnfocused = false;
+    settings.Overlay = inspector.get();
     return Player->Run(*engine, settings);
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -81,15 +81,15 @@ TEST_F(InspectorTest, F1AndAThreeFingerTapOpenAndCloseItAndClosedItNeverHoldsThe
   Inspector& i = Make();
   EXPECT_FALSE(i.Open());
   EXPECT_TRUE(i.StepsGame());
-  const uint64_t before = engine->GetClock().frameCount;
+  const uint64_t before = engine->GetClock().FrameCount;
   ASSERT_EQ(Run(3), RunEnd::FramesDone);
-  EXPECT_EQ(engine->GetClock().frameCount, before + 3);
-  EXPECT_EQ(statistics.Last().totalMs, 0.0);  // closed, nothing is timed
+  EXPECT_EQ(engine->GetClock().FrameCount, before + 3);
+  EXPECT_EQ(statistics.Last().TotalMs, 0.0);  // closed, nothing is timed
 
   PushF1();
   ASSERT_EQ(Run(2), RunEnd::FramesDone);
   EXPECT_TRUE(i.Open());
-  EXPECT_GT(statistics.Last().totalMs, 0.0);
+  EXPECT_GT(statistics.Last().TotalMs, 0.0);
   PushF1();
   ASSERT_EQ(Run(1), RunEnd::FramesDone);
   EXPECT_FALSE(i.Open());
@@ -106,9 +106,9 @@ TEST_F(InspectorTest, F1AndAThreeFingerTapOpenAndCloseItAndClosedItNeverHoldsThe
 
 TEST_F(InspectorTest, AScriptedSelectionSetsAFieldThroughTheTypesFieldListOnceTheObjectExists) {
   Inspector::Settings settings;
-  settings.open = true;
-  settings.select = "Walk";
-  settings.set = "InspectedWalker.speed=7.5";
+  settings.Open = true;
+  settings.Select = "Walk";
+  settings.Set = "InspectedWalker.speed=7.5";
   Inspector& i = Make(settings);
   ASSERT_EQ(Run(2), RunEnd::FramesDone);  // nothing to select yet
   GameObject& g = GameObject::Create("Walker 1");
@@ -132,12 +132,12 @@ TEST_F(InspectorTest, AScriptedSelectionSetsAFieldThroughTheTypesFieldListOnceTh
 
 TEST_F(InspectorTest, TheStatisticsLineCarriesTheStepsTheDrawingAndTheGamesFigures) {
   Inspector::Settings settings;
-  settings.statsLine = true;
+  settings.StatsLine = true;
   Make(settings);
   ASSERT_EQ(Run(3), RunEnd::FramesDone);
   const FrameStatistics::Frame f = statistics.Last();
-  EXPECT_GT(f.totalMs, 0.0);
-  EXPECT_GE(f.drawCalls, 0);
+  EXPECT_GT(f.TotalMs, 0.0);
+  EXPECT_GE(f.DrawCalls, 0);
   const std::string line = statistics.Line();
   for (const char* part : {"frame ", "update ", "render ", " draws", " tris", "walkers 1"})
     EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;

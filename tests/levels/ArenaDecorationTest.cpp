@@ -50,12 +50,12 @@ class Arena : public testing_support::EngineTest {
     GameObject& ground = GameObject::Create("Battleground", nullptr);
     ground.transform().SetLocalScale({4, 1, 12});  // 40 x 120, the arena's size
     battleground = &ground.AddComponent<MeshRenderer>();
-    battleground->mesh = "Plane";
+    battleground->Mesh = "Plane";
     surface = &ground.AddComponent<NavMeshSurface>();
     GameObject& floor = GameObject::Create("Floor", nullptr);
     baseFloor = &floor.AddComponent<MeshRenderer>();
     decoration = &GameObject::Create("Decoration", nullptr).AddComponent<LevelDecorationManager>();
-    decoration->navigationSurfaces = {surface};
+    decoration->NavigationSurfaces = {surface};
     decoration->BaseFloors = {baseFloor};
     decoration->Battleground = battleground;
     Frames(1);
@@ -63,7 +63,7 @@ class Arena : public testing_support::EngineTest {
   int LiveLayouts() {
     int n = 0;
     for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
-      if (root->name == "Layout") ++n;
+      if (root->Name == "Layout") ++n;
     return n;
   }
 
@@ -97,12 +97,12 @@ TEST_F(Arena, ALevelPaintsTheFloorsPlacesOneLayoutAndRebuildsTheMesh) {
   EXPECT_FALSE(surface->HasNavMeshData());
   decoration->GenerateDecoration(1);
   EXPECT_EQ(battleground->FirstMaterial(), groundMaterials[0].get());
-  EXPECT_EQ(baseFloor->materials.size(), 1u);
+  EXPECT_EQ(baseFloor->Materials.size(), 1u);
   EXPECT_EQ(baseFloor->FirstMaterial(), floorMaterials[0].get());
   EXPECT_TRUE(surface->HasNavMeshData());  // the first time it is built at once
   NavMeshHit hit;
-  EXPECT_FALSE(Navigation::SamplePosition({0, 0, 0}, hit, 0.5f, Navigation::ALL_AREAS));  // under the rock
-  EXPECT_TRUE(Navigation::SamplePosition({15, 0, 40}, hit, 0.5f, Navigation::ALL_AREAS));
+  EXPECT_FALSE(Navigation::SamplePosition({0, 0, 0}, hit, 0.5f, Navigation::AllAreas));  // under the rock
+  EXPECT_TRUE(Navigation::SamplePosition({15, 0, 40}, hit, 0.5f, Navigation::AllAreas));
 
   // A replay after a loss: the old layout goes at the end of the frame, a new one is placed, and the
   // existing mesh is updated in the background.
@@ -116,7 +116,7 @@ TEST_F(Arena, ALevelPaintsTheFloorsPlacesOneLayoutAndRebuildsTheMesh) {
   ASSERT_EQ(operations.size(), 1u);
   Frames(2);
   EXPECT_TRUE(operations[0]->IsDone());
-  EXPECT_TRUE(Navigation::SamplePosition({0, 0, 0}, hit, 0.5f, Navigation::ALL_AREAS));  // the rock is gone
+  EXPECT_TRUE(Navigation::SamplePosition({0, 0, 0}, hit, 0.5f, Navigation::AllAreas));  // the rock is gone
 }
 
 TEST_F(Arena, ThemeWithoutLayoutsStillPaintsAndStoredLevelChoosesTheFloor) {
@@ -132,9 +132,9 @@ TEST_F(Arena, ThemeWithoutLayoutsStillPaintsAndStoredLevelChoosesTheFloor) {
 TEST_F(Arena, LevelDisplayShowsTheLevelItsThemesAndTheStepInTheRun) {
   GameObject& display = GameObject::Create("LevelDisplay", nullptr);
   auto& updater = display.AddComponent<LevelDisplayUpdater>();
-  updater.currentLevelText = &GameObject::Create("Text", &display.transform()).AddComponent<Text>();
-  updater.currentTierImage = &GameObject::Create("Current", &display.transform()).AddComponent<Image>();
-  updater.nextTierImage = &GameObject::Create("Next", &display.transform()).AddComponent<Image>();
+  updater.CurrentLevelText = &GameObject::Create("Text", &display.transform()).AddComponent<Text>();
+  updater.CurrentTierImage = &GameObject::Create("Current", &display.transform()).AddComponent<Image>();
+  updater.NextTierImage = &GameObject::Create("Next", &display.transform()).AddComponent<Image>();
   updater.slider = &GameObject::Create("Slider", &display.transform()).AddComponent<Slider>();
   struct Case {
     int level;
@@ -145,12 +145,12 @@ TEST_F(Arena, LevelDisplayShowsTheLevelItsThemesAndTheStepInTheRun) {
                  Case{17, 0.725f, 1}}) {
     PlayerPrefs::SetInt("LEVEL", c.level);
     updater.UpdateLevelDisplay();
-    EXPECT_EQ(updater.currentLevelText->GetText(), "LEVEL " + std::to_string(c.level));
+    EXPECT_EQ(updater.CurrentLevelText->GetText(), "LEVEL " + std::to_string(c.level));
     EXPECT_FLOAT_EQ(updater.slider->Value(), c.value) << c.level;
-    EXPECT_EQ(updater.currentTierImage->sprite.Get(), pictures[c.theme].get()) << c.level;
-    EXPECT_EQ(updater.nextTierImage->sprite.Get(), pictures[(c.theme + 1) % 3].get()) << c.level;
+    EXPECT_EQ(updater.CurrentTierImage->sprite.Get(), pictures[c.theme].get()) << c.level;
+    EXPECT_EQ(updater.NextTierImage->sprite.Get(), pictures[(c.theme + 1) % 3].get()) << c.level;
   }
   PlayerPrefs::DeleteKey("LEVEL");
   updater.UpdateLevelDisplay();
-  EXPECT_EQ(updater.currentLevelText->GetText(), "LEVEL 1");
+  EXPECT_EQ(updater.CurrentLevelText->GetText(), "LEVEL 1");
 }

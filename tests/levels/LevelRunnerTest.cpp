@@ -26,8 +26,8 @@ class LevelRunner : public testing_support::BattleWithoutArena {
     for (const char* kind : {"Fighter", "Gunner", "Wall"}) enemy.push_back(&Template(std::string("Enemy") + kind));
     std::vector<Ref<GameObject>> player;
     for (const char* kind : {"Fighter", "Gunner", "Wall"}) player.push_back(&Template(std::string("Player") + kind));
-    units->ENEMY_UNIT_TEMPLATES = enemy;
-    units->PLAYER_UNIT_TEMPLATES = player;
+    Units->EnemyUnitTemplates = enemy;
+    Units->PlayerUnitTemplates = player;
     GameObject& spawn = GameObject::Create("AISpawn");
     spawn.transform().SetPosition({0, 0, 30});
     GameObject& runnerObject = GameObject::Create("Runner");
@@ -39,7 +39,7 @@ class LevelRunner : public testing_support::BattleWithoutArena {
     game = &GameObject::Create("Game").AddComponent<GameManager>();
     SetField(*game, "LevelManager", Ref<LevelManager>(runner));
   }
-  size_t AI() const { return units->AIUnits().size(); }
+  size_t AI() const { return Units->AIUnits().size(); }
 
   // Starts the stored `level` as the game manager does.
   void Start(int level) {
@@ -67,9 +67,9 @@ class LevelRunner : public testing_support::BattleWithoutArena {
     const double end = Time::NowPrecise() + seconds;
     while (Time::NowPrecise() + 1e-9 < end) {
       Frames(1);
-      for (const Ref<Unit>& unit : std::vector<Ref<Unit>>(units->AIUnits())) {
-        if (unit->gameObject()->name == SEEN) continue;
-        unit->gameObject()->name = SEEN;
+      for (const Ref<Unit>& unit : std::vector<Ref<Unit>>(Units->AIUnits())) {
+        if (unit->gameObject()->Name == SEEN) continue;
+        unit->gameObject()->Name = SEEN;
         made.push_back({unit->unitType(), Time::NowPrecise()});
         if (killAll) unit->Die();
       }
@@ -91,7 +91,7 @@ class LevelRunner : public testing_support::BattleWithoutArena {
   // A computer unit of the test's own, which the watch does not count.
   Unit& Extra() {
     Unit& unit = Enemy("Fighter", {0, 0, 30});
-    unit.gameObject()->name = SEEN;
+    unit.gameObject()->Name = SEEN;
     return unit;
   }
 
@@ -132,7 +132,7 @@ TEST_F(LevelRunner, LevelOneStartsTheTutorialThenSpawnsItsFirstBunchAfterTwoSeco
   // After the bunch and its pause, the next waits for the player to hold the bomb.
   Seconds(10);
   EXPECT_EQ(AI(), 2u);
-  for (const auto& unit : units->AIUnits()) EXPECT_EQ(unit->unitType(), UnitType::FIGHTER);
+  for (const auto& unit : Units->AIUnits()) EXPECT_EQ(unit->unitType(), UnitType::FIGHTER);
 }
 
 TEST_F(LevelRunner, LevelsOneToThreeSpawnTheirTableWithAPauseAfterEachBunchAndNothingMore) {
@@ -152,8 +152,8 @@ TEST_F(LevelRunner, LevelsOneToThreeSpawnTheirTableWithAPauseAfterEachBunchAndNo
       ASSERT_EQ(bunches[i].size(), static_cast<size_t>(count)) << "bunch " << i;
       for (const Made& m : bunches[i]) EXPECT_EQ(m.type, type) << "bunch " << i;
       if (i + 1 < bunches.size()) {
-        EXPECT_GE(PauseAfter(bunches, i), runner->MIN_DELAY_BETWEEN_BUNCH_OF_UNITS - frame) << "bunch " << i;
-        EXPECT_LE(PauseAfter(bunches, i), runner->MAX_DELAY_BETWEEN_BUNCH_OF_UNITS + 2 * frame) << "bunch " << i;
+        EXPECT_GE(PauseAfter(bunches, i), runner->MinDelayBetweenBunchOfUnits - frame) << "bunch " << i;
+        EXPECT_LE(PauseAfter(bunches, i), runner->MaxDelayBetweenBunchOfUnits + 2 * frame) << "bunch " << i;
       }
     }
     EXPECT_EQ(runner->RunningSequenceCount(), 0) << "the spawning ended with the table";
@@ -164,7 +164,7 @@ TEST_F(LevelRunner, LevelsOneToThreeSpawnTheirTableWithAPauseAfterEachBunchAndNo
 
 TEST_F(LevelRunner, TheNextBunchWaitsUntilThePlayerHasMoreUnitsAtTheBomb) {
   Start(2);
-  Watch(runner->DELAY_BEFORE_FIRST_SPAWN + 10 * SPAWN_DELAY + runner->MAX_DELAY_BETWEEN_BUNCH_OF_UNITS + 1);
+  Watch(runner->DelayBeforeFirstSpawn + 10 * SPAWN_DELAY + runner->MaxDelayBetweenBunchOfUnits + 1);
   const size_t first = static_cast<size_t>(LevelManager::Levels()[1].unitsToInstantiate()[0].second);
   ASSERT_EQ(made.size(), first);
   // Nobody at the bomb, then one of each side: the computer is not outnumbered.
@@ -198,22 +198,22 @@ TEST_F(LevelRunner, FromLevelFourFightersRefillTheComputerWheneverAtMostTwoLiveA
     for (const Made& m : bunches[i]) EXPECT_EQ(m.type, UnitType::FIGHTER);
     // A check comes a pause of 5 to 8 seconds after the last refill's spawn delays.
     if (i + 1 < bunches.size()) {
-      EXPECT_GE(PauseAfter(bunches, i), runner->MIN_DELAY_BETWEEN_BUNCH_OF_UNITS - frame);
-      EXPECT_LE(PauseAfter(bunches, i), runner->MAX_DELAY_BETWEEN_BUNCH_OF_UNITS + 2 * frame);
+      EXPECT_GE(PauseAfter(bunches, i), runner->MinDelayBetweenBunchOfUnits - frame);
+      EXPECT_LE(PauseAfter(bunches, i), runner->MaxDelayBetweenBunchOfUnits + 2 * frame);
     }
   }
 
   // Three live computer units at every check bring nothing...
-  for (const Ref<Unit>& unit : std::vector<Ref<Unit>>(units->AIUnits())) unit->Die();
+  for (const Ref<Unit>& unit : std::vector<Ref<Unit>>(Units->AIUnits())) unit->Die();
   Unit& one = Extra();
   Extra();
   Extra();
   made.clear();
-  Watch(3 * (runner->MAX_DELAY_BETWEEN_BUNCH_OF_UNITS + 3 * SPAWN_DELAY));
+  Watch(3 * (runner->MaxDelayBetweenBunchOfUnits + 3 * SPAWN_DELAY));
   EXPECT_TRUE(made.empty());
   // ...two bring a refill at the next check.
   one.Die();
-  Watch(runner->MAX_DELAY_BETWEEN_BUNCH_OF_UNITS + 3 * SPAWN_DELAY);
+  Watch(runner->MaxDelayBetweenBunchOfUnits + 3 * SPAWN_DELAY);
   EXPECT_GE(made.size(), 2u);
 
   game->EndLevel(false);
@@ -224,8 +224,8 @@ TEST_F(LevelRunner, ALevelStartReportsItsIndexToThePublisher) {
   Start(7);
   const auto reports = Platform::Publisher().Reports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].event, AnalyticsEvent::LevelStarted);
-  EXPECT_EQ(reports[0].level, 7);
+  EXPECT_EQ(reports[0].Event, AnalyticsEvent::LevelStarted);
+  EXPECT_EQ(reports[0].Level, 7);
 }
 
 TEST_F(LevelRunner, AWinStoresTheNextLevelAtOnceAndLevelElevenPlaysRowTen) {

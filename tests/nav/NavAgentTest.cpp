@@ -144,7 +144,7 @@ TEST_F(NavAgents, UnreachableDestinationEndsAtThePartialPathEnd) {
   for (int frame = 0; frame < 10 * 60 && islands.HasDestination(id); ++frame) islands.Update(FRAME);
   EXPECT_FALSE(islands.HasDestination(id));
   // The agent's body, not its centre, reaches the shore.
-  EXPECT_GT(islands.Position(id)->x, shore - 0.5f - NavMesh::ARRIVE_TOLERANCE - 0.05f);
+  EXPECT_GT(islands.Position(id)->x, shore - 0.5f - NavMesh::ArriveTolerance - 0.05f);
   EXPECT_LE(islands.Position(id)->x, shore + 0.01f);
 }
 
@@ -249,7 +249,7 @@ TEST_F(NavAgents, LongStepIsSimulatedInSubsteps) {
   EXPECT_GT(afterOneSecond, 6.5f);
   EXPECT_LT(afterOneSecond, 8.1f);
   ASSERT_TRUE(Mesh.Update(1000.0f));  // at most MAX_UPDATE seconds of it
-  EXPECT_LT(Mesh.Position(id)->z, afterOneSecond + 3.0f * NavMesh::MAX_UPDATE + 0.1f);
+  EXPECT_LT(Mesh.Position(id)->z, afterOneSecond + 3.0f * NavMesh::MaxUpdate + 0.1f);
 }
 
 TEST_F(NavAgents, AgentAddedOffTheMeshIsNotOnIt) {

@@ -68,19 +68,19 @@ TEST_F(NavMeshAgents, PathIntoAnObstacleIsPartialAndToOpenGroundComplete) {
 
   NavMeshPath path;
   ASSERT_TRUE(agent.CalculatePath(glm::vec3(0, 0, 20), path));
-  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
-  ASSERT_GE(path.corners.size(), 3u) << "around the block";
-  EXPECT_LT(Flat(path.corners.front(), glm::vec3(0, 0, -20)), 0.01f);
-  EXPECT_LT(Flat(path.corners.back(), glm::vec3(0, 0, 20)), 0.01f);
+  EXPECT_EQ(path.Status, NavMeshPathStatus::PathComplete);
+  ASSERT_GE(path.Corners.size(), 3u) << "around the block";
+  EXPECT_LT(Flat(path.Corners.front(), glm::vec3(0, 0, -20)), 0.01f);
+  EXPECT_LT(Flat(path.Corners.back(), glm::vec3(0, 0, 20)), 0.01f);
 
   ASSERT_TRUE(agent.CalculatePath(glm::vec3(0, 0, 0), path));
-  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
-  EXPECT_NEAR(std::abs(path.corners.back().z), 2.5f, 0.3f) << "ends at a carved edge";
+  EXPECT_EQ(path.Status, NavMeshPathStatus::PathPartial);
+  EXPECT_NEAR(std::abs(path.Corners.back().z), 2.5f, 0.3f) << "ends at a carved edge";
   EXPECT_FALSE(agent.hasPath()) << "a calculated path does not move the agent";
 
   EXPECT_FALSE(agent.CalculatePath(glm::vec3(0, 0, 300), path)) << "no mesh near the end";
-  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
-  EXPECT_TRUE(path.corners.empty());
+  EXPECT_EQ(path.Status, NavMeshPathStatus::PathInvalid);
+  EXPECT_TRUE(path.Corners.empty());
 }
 
 TEST_F(NavMeshAgents, AgentsWalkAroundALayoutPlacedAfterTheFirstBuild) {
@@ -138,7 +138,7 @@ TEST_F(NavMeshAgents, NonFinitePositionsAreRefused) {
     EXPECT_FALSE(walker.Warp(p));
     NavMeshPath path;
     EXPECT_FALSE(walker.CalculatePath(p, path));
-    EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+    EXPECT_EQ(path.Status, NavMeshPathStatus::PathInvalid);
     Frames(1);
     const glm::vec3 kept = lost.transform().Position();
     if (IsFinite(p))
@@ -188,7 +188,7 @@ TEST_F(NavMeshAgents, GameTakesOverPositionAndRotation) {
 
 TEST_F(NavMeshAgents, TurningIsLimitedByAngularSpeed) {
   ASSERT_TRUE(Field().BuildNavMesh());
-  NavMeshAgent& agent = Agent(glm::vec3(0, 0, 0), [](NavMeshAgent& a) { a.angularSpeed = 90.0f; });
+  NavMeshAgent& agent = Agent(glm::vec3(0, 0, 0), [](NavMeshAgent& a) { a.AngularSpeed = 90.0f; });
   ASSERT_TRUE(agent.SetDestination(glm::vec3(0, 0, -20)));  // behind it: half a turn
   Seconds(1);
   // Two seconds for the half turn at 90 degrees a second; after one, it faces sideways.

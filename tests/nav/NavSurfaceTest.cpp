@@ -24,7 +24,7 @@ namespace {
 
 bool IsWalkable(glm::vec3 p) {
   NavMeshHit hit;
-  return Navigation::SamplePosition(p, hit, 0.3f, Navigation::ALL_AREAS);
+  return Navigation::SamplePosition(p, hit, 0.3f, Navigation::AllAreas);
 }
 
 // A walkable patch of its own, as a collider marked walkable gives one.
@@ -47,18 +47,18 @@ class NavSurfaces : public navtest::NavWorld {};
 
 TEST_F(NavSurfaces, SamplingFindsTheGroundWithinTheSphereOnly) {
   NavMeshHit hit;
-  EXPECT_FALSE(Navigation::SamplePosition(glm::vec3(5, 0, 5), hit, 1.0f, Navigation::ALL_AREAS)) << "nothing built yet";
+  EXPECT_FALSE(Navigation::SamplePosition(glm::vec3(5, 0, 5), hit, 1.0f, Navigation::AllAreas)) << "nothing built yet";
   NavMeshSurface& surface = Field();
   EXPECT_FALSE(surface.HasNavMeshData());
   ASSERT_TRUE(surface.BuildNavMesh());
   EXPECT_TRUE(surface.HasNavMeshData());
 
-  ASSERT_TRUE(Navigation::SamplePosition(glm::vec3(5, 10, 5), hit, 11.0f, Navigation::ALL_AREAS));
-  EXPECT_TRUE(hit.hit);
-  EXPECT_NEAR(hit.position.x, 5.0f, 0.01f);
-  EXPECT_NEAR(hit.position.y, 0.0f, 0.25f);
-  EXPECT_NEAR(hit.position.z, 5.0f, 0.01f);
-  EXPECT_NEAR(hit.distance, 10.0f - hit.position.y, 1e-4f);
+  ASSERT_TRUE(Navigation::SamplePosition(glm::vec3(5, 10, 5), hit, 11.0f, Navigation::AllAreas));
+  EXPECT_TRUE(hit.Hit);
+  EXPECT_NEAR(hit.Position.x, 5.0f, 0.01f);
+  EXPECT_NEAR(hit.Position.y, 0.0f, 0.25f);
+  EXPECT_NEAR(hit.Position.z, 5.0f, 0.01f);
+  EXPECT_NEAR(hit.Distance, 10.0f - hit.Position.y, 1e-4f);
 
   struct Case {
     glm::vec3 point;
@@ -66,17 +66,17 @@ TEST_F(NavSurfaces, SamplingFindsTheGroundWithinTheSphereOnly) {
     int areaMask;
   };
   const Case misses[] = {
-      {{5, 10, 5}, 9.0f, Navigation::ALL_AREAS},  // farther than the distance
-      {{5, 10, 5}, 50.0f, 1 << 3},                // ground of another area
-      {{45, 0, 5}, 4.0f, Navigation::ALL_AREAS},  // 5 beyond the edge: the sphere, not a box, decides
-      {{5, std::nanf(""), 5}, 50.0f, Navigation::ALL_AREAS},
-      {{5, 10, 5}, -1.0f, Navigation::ALL_AREAS},
+      {{5, 10, 5}, 9.0f, Navigation::AllAreas},  // farther than the distance
+      {{5, 10, 5}, 50.0f, 1 << 3},               // ground of another area
+      {{45, 0, 5}, 4.0f, Navigation::AllAreas},  // 5 beyond the edge: the sphere, not a box, decides
+      {{5, std::nanf(""), 5}, 50.0f, Navigation::AllAreas},
+      {{5, 10, 5}, -1.0f, Navigation::AllAreas},
   };
   for (const Case& c : misses) {
     EXPECT_FALSE(Navigation::SamplePosition(c.point, hit, c.maxDistance, c.areaMask))
         << c.point.x << " " << c.maxDistance;
-    EXPECT_FALSE(hit.hit);
-    EXPECT_TRUE(std::isinf(hit.distance));
+    EXPECT_FALSE(hit.Hit);
+    EXPECT_TRUE(std::isinf(hit.Distance));
   }
   EXPECT_TRUE(Navigation::SamplePosition(glm::vec3(5, 10, 5), hit, 50.0f, 1 << engine::NAV_AREA_WALKABLE));
 }
@@ -97,14 +97,14 @@ TEST_F(NavSurfaces, GroundWithNothingWalkableBuildsAnEmptyMesh) {
     EXPECT_TRUE(surface.HasNavMeshData()) << which;
     EXPECT_FALSE(engine::Engine::Current().Service<engine::NavigationSystem>().Mesh().HasData()) << which;
     NavMeshHit hit;
-    EXPECT_FALSE(Navigation::SamplePosition(glm::vec3(0, 1, 0), hit, 50.0f, Navigation::ALL_AREAS)) << which;
+    EXPECT_FALSE(Navigation::SamplePosition(glm::vec3(0, 1, 0), hit, 50.0f, Navigation::AllAreas)) << which;
 
     engine::NavMeshAgent& agent = Agent(glm::vec3(0));
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.SetDestination(glm::vec3(5, 0, 5)));
     engine::NavMeshPath path;
     EXPECT_FALSE(agent.CalculatePath(glm::vec3(5, 0, 5), path));
-    EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathInvalid);
+    EXPECT_EQ(path.Status, engine::NavMeshPathStatus::PathInvalid);
     Frames(2);
     engine::Destroy(agent.gameObject());
     engine::Destroy(&arena);
@@ -132,7 +132,7 @@ TEST_F(NavSurfaces, OnlyActiveObjectsAndEnabledComponentsGiveGround) {
   AddPlane(arena, glm::vec3(20, 0, 0), 10, 10).SetActive(false);
   AddPlane(arena, glm::vec3(40, 0, 0), 10, 10).GetComponent<engine::MeshRenderer>()->SetEnabled(false);
   GameObject& odd = AddPlane(arena, glm::vec3(60, 0, 0), 10, 10);
-  odd.GetComponent<engine::MeshRenderer>()->mesh = "Teapot";  // reported and left out
+  odd.GetComponent<engine::MeshRenderer>()->Mesh = "Teapot";  // reported and left out
   GameObject& padObject = GameObject::Create("Pad", &arena.transform());
   padObject.AddComponent<WalkablePad>().Corner = glm::vec3(0, 0, 20);
   GameObject& offPadObject = GameObject::Create("OffPad", &arena.transform());
@@ -171,7 +171,7 @@ TEST_F(NavSurfaces, UpdateCarvesALayoutAndIsDoneAtTheNextFrameBoundary) {
   EXPECT_TRUE(IsWalkable(glm::vec3(4.5f, 0, 0)));
 
   // A carving switched off, or a layout destroyed, stays in the mesh until the next update.
-  placed.Child(0)->GetComponent<engine::NavMeshObstacle>()->carve = false;
+  placed.Child(0)->GetComponent<engine::NavMeshObstacle>()->Carve = false;
   const auto uncarved = surface.UpdateNavMesh();
   Frames(1);
   EXPECT_TRUE(uncarved->IsDone());
@@ -240,10 +240,10 @@ TEST_F(NavSurfaces, NavigationComponentsLoadFromContent) {
   auto* surface = scene.Find("Arena")->GetComponent<NavMeshSurface>();
   ASSERT_TRUE(surface);
   EXPECT_EQ(surface->agentRadius, 0.75f);
-  EXPECT_EQ(surface->defaultArea, 2);
+  EXPECT_EQ(surface->DefaultArea, 2);
   auto* rock = scene.Find("Rock")->GetComponent<engine::NavMeshObstacle>();
   ASSERT_TRUE(rock);
-  EXPECT_EQ(rock->size, glm::vec3(2, 2, 4));
+  EXPECT_EQ(rock->Size, glm::vec3(2, 2, 4));
   EXPECT_EQ(rock->WorldBox().Centre, glm::vec3(0, 1, 1));
   auto* agent = scene.Find("Unit")->GetComponent<engine::NavMeshAgent>();
   ASSERT_TRUE(agent);
@@ -262,7 +262,7 @@ TEST_F(NavSurfaces, NavigationComponentsLoadFromContent) {
 
 TEST_F(NavSurfaces, UpdateInARealTimeEngineArrivesAtALaterFrameBoundary) {
   engine.reset();
-  engine = std::make_unique<engine::Engine>(engine::EngineOptions{.deterministic = false});
+  engine = std::make_unique<engine::Engine>(engine::EngineOptions{.Deterministic = false});
   NavMeshSurface& surface = Field();
   ASSERT_TRUE(surface.BuildNavMesh());
   engine::Instantiate(*Layout({{glm::vec3(0, 1, 0), glm::vec3(6, 2, 6)}}));

@@ -33,7 +33,7 @@ class NavWorld : public testing_support::EngineTest {
     plane.transform().SetPosition(position);
     plane.transform().SetRotation(rotation);
     plane.transform().SetLocalScale(glm::vec3(width / 10.0f, 1.0f, length / 10.0f));
-    plane.AddComponent<engine::MeshRenderer>().mesh = "Plane";
+    plane.AddComponent<engine::MeshRenderer>().Mesh = "Plane";
     return plane;
   }
 
@@ -69,7 +69,7 @@ class NavWorld : public testing_support::EngineTest {
       auto block = std::make_unique<engine::GameObject>("Block");
       block->transform().SetPosition(box.Centre);
       block->transform().SetLocalScale(box.Size);
-      block->AddComponent<engine::MeshRenderer>().mesh = "Cube";
+      block->AddComponent<engine::MeshRenderer>().Mesh = "Cube";
       block->AddComponent<engine::NavMeshObstacle>();
       layout->AddChild(std::move(block));
     }

@@ -59,7 +59,7 @@ TEST(BlockPool, EachSizeClassKeepsNoMoreThanItsCap) {
   BlockPool pool(4 * block);
   std::vector<void*> blocks;
   for (int i = 0; i < 10; ++i) blocks.push_back(pool.Allocate(64));
-  blocks.push_back(pool.Allocate(2 * BlockPool::LARGEST_POOLED));
+  blocks.push_back(pool.Allocate(2 * BlockPool::LargestPooled));
   blocks.push_back(pool.Allocate(64, 256));
   for (void* p : blocks) pool.Free(p);
   EXPECT_EQ(pool.KeptBytes(), 4 * block) << "large and strictly aligned blocks go back to the heap";

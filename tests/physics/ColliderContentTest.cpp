@@ -40,13 +40,13 @@ TEST_F(ColliderContent, InstantiatedTemplateBringsItsOwnCollider) {
   Zone("Bomb", {0, 0, 0}, 1.5f);
   GameObject& a = Instantiate(unitTemplate, {0, 0, 1}, glm::quat(1, 0, 0, 0));
   GameObject& b = Instantiate(unitTemplate, {8, 0, 0}, glm::quat(1, 0, 0, 0));
-  a.AddComponent<testing_support::TriggerJournal>(&journal);
+  a.AddComponent<testing_support::TriggerJournal>(&TriggerCalls);
 
   RaycastHit hit;
   const LayerMask units = LayerMask::GetMask("Unit");
   ASSERT_TRUE(Physics::Raycast({8, 10, 0}, DOWN, hit, INFINITY, units));
   EXPECT_EQ(hit.gameObject.Get(), &b);
-  EXPECT_NEAR(hit.point.y, 1.8f, 1e-3f);
+  EXPECT_NEAR(hit.Point.y, 1.8f, 1e-3f);
   ASSERT_TRUE(Physics::Raycast({0, 10, 1}, DOWN, hit, INFINITY, units));
   EXPECT_EQ(hit.gameObject.Get(), &a);
   // The template itself is in no scene and in no query.
@@ -66,7 +66,7 @@ TEST_F(ColliderContent, SceneFileSetsGroundZonesAndUnits) {
      "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 1.5}],
      "children": [{"name": "Killer", "components": [{"type": "BoxCollider", "isTrigger": true, "enabled": false}]}]},
     {"name": "Runner", "instance": "@templates/unit.json", "position": [0, 0, -4]}]})");
-  s.Find("Bomb")->AddComponent<testing_support::TriggerJournal>(&journal);
+  s.Find("Bomb")->AddComponent<testing_support::TriggerJournal>(&TriggerCalls);
 
   RaycastHit hit;
   const LayerMask spawnArea = LayerMask::GetMask("SpawnArea");
@@ -75,7 +75,7 @@ TEST_F(ColliderContent, SceneFileSetsGroundZonesAndUnits) {
   // A gunner's line of fire is blocked by the wall.
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 10.0f, spawnArea));
   EXPECT_EQ(hit.gameObject.Get(), s.Find("Wall"));
-  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+  EXPECT_NEAR(hit.Distance, 4.5f, 1e-4f);
   // The drawing ray ignores the bomb's zone and meets the unit standing in it.
   ASSERT_TRUE(Physics::Raycast({0, 10, -4}, DOWN, hit));
   EXPECT_EQ(hit.gameObject.Get(), s.Find("Runner"));

@@ -17,12 +17,12 @@ TEST_F(ColliderGround, AWalkableMeshColliderIsGroundForTheSurfaceAboveIt) {
     GameObject& ground = GameObject::Create("Ground", &arena.transform());
     ground.transform().SetLocalScale({2, 1, 2});
     auto& collider = ground.AddComponent<MeshCollider>();
-    collider.mesh = "Plane";
-    collider.navWalkable = walkable;
+    collider.Mesh = "Plane";
+    collider.NavWalkable = walkable;
     Frames(1);
     ASSERT_TRUE(surface.BuildNavMesh());
     NavMeshHit hit;
-    EXPECT_EQ(Navigation::SamplePosition({3, 1, 3}, hit, 2.0f, Navigation::ALL_AREAS), walkable);
+    EXPECT_EQ(Navigation::SamplePosition({3, 1, 3}, hit, 2.0f, Navigation::AllAreas), walkable);
     Destroy(&arena);
     Frames(1);
   }

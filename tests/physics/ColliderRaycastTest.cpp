@@ -25,15 +25,15 @@ TEST_F(ColliderRaycast, SpawnAreaRayPassesAUnitStandingOnTheGround) {
 
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(above, DOWN, hit, INFINITY, LayerMask::GetMask("SpawnArea")));
-  EXPECT_EQ(hit.gameObject->name, "Ground");
-  EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
-  EXPECT_NEAR(hit.distance, 10.0f, 1e-4f);
+  EXPECT_EQ(hit.gameObject->Name, "Ground");
+  EXPECT_NEAR(hit.Point.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(hit.Distance, 10.0f, 1e-4f);
 
   // All layers: the unit's head is in the way.
   ASSERT_TRUE(Physics::Raycast(above, DOWN, hit));
   EXPECT_EQ(hit.gameObject.Get(), &unit);
-  EXPECT_NEAR(hit.point.y, UNIT_HEIGHT, 1e-3f);
-  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(hit.Point.y, UnitHeight, 1e-3f);
+  EXPECT_NEAR(hit.Normal.y, 1.0f, 1e-3f);
 
   // A gunner's line of fire across open ground is free.
   EXPECT_FALSE(Physics::Raycast({-4, 1, 1}, {1, 0, 0}, 8.0f, LayerMask::GetMask("SpawnArea")));
@@ -53,15 +53,15 @@ TEST_F(ColliderRaycast, HitAnswersTheClosestColliderWithItsTransformObjectAndPoi
   EXPECT_EQ(hit.gameObject.Get(), &near);
   EXPECT_EQ(hit.transform.Get(), &near.transform());
   EXPECT_EQ(hit.collider.Get(), near.GetComponent<Collider>());
-  EXPECT_NEAR(hit.point.z, 4.0f, 1e-4f);  // the scaled box reaches one unit towards the ray
-  EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
-  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+  EXPECT_NEAR(hit.Point.z, 4.0f, 1e-4f);  // the scaled box reaches one unit towards the ray
+  EXPECT_NEAR(hit.Distance, 4.0f, 1e-4f);
+  EXPECT_NEAR(hit.Normal.z, -1.0f, 1e-4f);
 
   const std::vector<RaycastHit> all = Physics::RaycastAll(Ray{{0, 0, 0}, {0, 0, 1}});
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].gameObject.Get(), &near);
   EXPECT_EQ(all[1].gameObject.Get(), &far);
-  EXPECT_NEAR(all[1].distance, 9.5f, 1e-4f);
+  EXPECT_NEAR(all[1].Distance, 9.5f, 1e-4f);
 
   // Short of the nearest: nothing.
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 3.5f));
@@ -104,7 +104,7 @@ TEST_F(ColliderRaycast, RaysSeeWhatMovedEarlierInTheSameFrame) {
   // A collider added by code, with its size set after AddComponent, is there for the next cast.
   GameObject& wide = GameObject::Create("Wide");
   wide.transform().SetPosition({0, 0, 20});
-  wide.AddComponent<BoxCollider>().size = {8, 1, 1};
+  wide.AddComponent<BoxCollider>().Size = {8, 1, 1};
   ASSERT_TRUE(Physics::Raycast({3.5f, 10, 20}, DOWN, hit));
   EXPECT_EQ(hit.gameObject.Get(), &wide);
 }
@@ -153,7 +153,7 @@ TEST_F(ColliderRaycast, CollidersOutOfPlayAreNotHit) {
   EXPECT_TRUE(Physics::Raycast(above, DOWN));
 
   // A trigger is a zone: only casts that ask for triggers see it.
-  collider.isTrigger = true;
+  collider.IsTrigger = true;
   Frames(1);
   EXPECT_FALSE(Physics::Raycast(above, DOWN));
   EXPECT_TRUE(Physics::Raycast(above, DOWN, INFINITY, ALL_LAYERS, QueryTriggerInteraction::Collide));
@@ -178,10 +178,10 @@ TEST_F(ColliderRaycast, NonFiniteRaysAreRefused) {
   };
   for (const Case& c : cases) {
     RaycastHit hit;
-    hit.distance = 99.0f;
+    hit.Distance = 99.0f;
     EXPECT_FALSE(Physics::Raycast(c.origin, c.direction, hit, c.maxDistance));
     EXPECT_FALSE(hit.collider);
-    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_EQ(hit.Distance, 0.0f);
     EXPECT_TRUE(Physics::RaycastAll(c.origin, c.direction, c.maxDistance).empty());
   }
   EXPECT_TRUE(Physics::Raycast({0, 10, 0}, DOWN));

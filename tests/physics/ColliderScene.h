@@ -17,26 +17,26 @@ namespace testing_support {
 // Writes "<own object>.<Enter|Exit>.<other collider's object>" for every trigger call it gets.
 class TriggerJournal : public engine::Behaviour {
  public:
-  explicit TriggerJournal(std::vector<std::string>* out = nullptr) : journal(out) {}
+  explicit TriggerJournal(std::vector<std::string>* out = nullptr) : Journal(out) {}
   void OnTriggerEnter(engine::Collider& other) override { Write("Enter", other); }
   void OnTriggerExit(engine::Collider& other) override { Write("Exit", other); }
 
  private:
   void Write(const char* what, engine::Collider& other) {
-    if (journal) journal->push_back(gameObject()->name + "." + what + "." + other.gameObject()->name);
+    if (Journal) Journal->push_back(gameObject()->Name + "." + what + "." + other.gameObject()->Name);
   }
-  std::vector<std::string>* journal;
+  std::vector<std::string>* Journal;
 };
 
 class ColliderScene : public EngineTest {
  protected:
-  static constexpr float UNIT_RADIUS = 0.4f;
-  static constexpr float UNIT_HEIGHT = 1.8f;
+  static constexpr float UnitRadius = 0.4f;
+  static constexpr float UnitHeight = 1.8f;
 
   engine::GameObject& Ground() {
     engine::GameObject& g = engine::GameObject::Create("Ground");
     g.SetLayer(engine::LayerMask::NameToLayer("SpawnArea"));
-    g.AddComponent<engine::MeshRenderer>().mesh = "Plane";
+    g.AddComponent<engine::MeshRenderer>().Mesh = "Plane";
     g.AddComponent<engine::MeshCollider>();
     return g;
   }
@@ -46,29 +46,29 @@ class ColliderScene : public EngineTest {
     g.SetLayer(engine::LayerMask::NameToLayer("Unit"));
     g.transform().SetPosition(position);
     auto& capsule = g.AddComponent<engine::CapsuleCollider>();
-    capsule.radius = UNIT_RADIUS;
-    capsule.height = UNIT_HEIGHT;
-    capsule.center = {0, UNIT_HEIGHT / 2, 0};
-    g.AddComponent<TriggerJournal>(&journal);
+    capsule.Radius = UnitRadius;
+    capsule.Height = UnitHeight;
+    capsule.Center = {0, UnitHeight / 2, 0};
+    g.AddComponent<TriggerJournal>(&TriggerCalls);
     return g;
   }
   engine::GameObject& Zone(const std::string& name, glm::vec3 position, float radius) {
     engine::GameObject& g = engine::GameObject::Create(name);
     g.transform().SetPosition(position);
     auto& sphere = g.AddComponent<engine::SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = radius;
-    g.AddComponent<TriggerJournal>(&journal);
+    sphere.IsTrigger = true;
+    sphere.Radius = radius;
+    g.AddComponent<TriggerJournal>(&TriggerCalls);
     return g;
   }
   // The journal since the last call.
   std::vector<std::string> TakeJournal() {
     std::vector<std::string> out;
-    out.swap(journal);
+    out.swap(TriggerCalls);
     return out;
   }
 
-  std::vector<std::string> journal;
+  std::vector<std::string> TriggerCalls;
 };
 
 }  // namespace testing_support

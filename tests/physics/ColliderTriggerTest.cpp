@@ -144,7 +144,7 @@ TEST_F(ColliderTrigger, ResizedZoneIsRebuiltAtTheNextStep) {
   Unit("Unit", {0, 0, 2.5f});
   Frames(1);
   EXPECT_TRUE(TakeJournal().empty());
-  bomb.GetComponent<SphereCollider>()->radius = 3.0f;
+  bomb.GetComponent<SphereCollider>()->Radius = 3.0f;
   Frames(1);
   EXPECT_EQ(TakeJournal(), (Journal{"Bomb.Enter.Unit", "Unit.Enter.Bomb"}));
 }

@@ -20,7 +20,7 @@ TEST_F(ScreenRay, AFingerOnTheScreenPicksTheGroundUnderIt) {
   cameraObject.transform().LookAt({0, 0, 0}, {0, 0, 1});
   GameObject& ground = GameObject::Create("Ground", nullptr);
   ground.transform().SetLocalScale({4, 1, 4});
-  ground.AddComponent<MeshCollider>().mesh = "Plane";
+  ground.AddComponent<MeshCollider>().Mesh = "Plane";
   Frames(1);
   ASSERT_EQ(Camera::Main(), &camera);
 
@@ -31,13 +31,13 @@ TEST_F(ScreenRay, AFingerOnTheScreenPicksTheGroundUnderIt) {
     const Ray ray = camera.ScreenPointToRay(c.screen);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(ray, hit)) << c.screen.x;
-    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(hit.Point.y, 0.0f, 1e-3f);
     EXPECT_EQ(hit.gameObject.Get(), &ground);
     // The ground point projects back onto the finger.
-    const glm::vec3 back = camera.WorldToScreenPoint(hit.point);
+    const glm::vec3 back = camera.WorldToScreenPoint(hit.Point);
     EXPECT_NEAR(back.x, c.screen.x, 0.05f);
     EXPECT_NEAR(back.y, c.screen.y, 0.05f);
   }
   const Ray centre = camera.ScreenPointToRay({270, 480});
-  EXPECT_NEAR(centre.direction.y, -1.0f, 1e-4f);
+  EXPECT_NEAR(centre.Direction.y, -1.0f, 1e-4f);
 }

@@ -32,8 +32,8 @@ class Collectibles : public testing_support::PickupScene {
  protected:
   Collectibles() {
     EXPECT_TRUE(engine->Service<AudioSystem>().UseLoopback());
-    std::filesystem::create_directories(dir / "sounds");
-    std::filesystem::copy(std::filesystem::path(QUORVEL_ASSETS_DIR) / "sounds/claim.wav", dir / "sounds/claim.wav");
+    std::filesystem::create_directories(Dir / "sounds");
+    std::filesystem::copy(std::filesystem::path(QUORVEL_ASSETS_DIR) / "sounds/claim.wav", Dir / "sounds/claim.wav");
     engine->Service<PreferenceService>().Use(PrefStore::Open(prefs.Path()));
   }
 
@@ -50,8 +50,8 @@ class Collectibles : public testing_support::PickupScene {
       "sounds": [{"name": "claim", "clip": "@sounds/claim.wav"}]}]})";
 
   Collector& Collecting(const std::string& player) { return Object(player).AddComponent<Collector>(); }
-  bool SoundPlaying() { return AudioManager::instance->sounds.front().source->IsPlaying(); }
-  int Amount(ResourceType t) { return InventoryManager::instance->GetResourceAmmount(t); }
+  bool SoundPlaying() { return AudioManager::Instance->Sounds.front().Source->IsPlaying(); }
+  int Amount(ResourceType t) { return InventoryManager::Instance->GetResourceAmmount(t); }
 
   testing_support::TempDir prefs;
 };
@@ -75,13 +75,13 @@ TEST_F(Collectibles, TouchingAnItemAddsItsValuePlaysItsSoundAndDestroysIt) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Load({INVENTORY, AUDIO, Player("P"), Coin(k.fields)});
-    const int before = PlayerPrefs::GetInt(InventoryManager::instance->GetResourcePPrefKey(k.type), 0);
+    const int before = PlayerPrefs::GetInt(InventoryManager::Instance->GetResourcePPrefKey(k.type), 0);
     Collector& collector = Collecting("P");
     const Ref<GameObject> coin = &Object("Coin");
     Frames(1);
     EXPECT_EQ(collector.touches, 1);
     EXPECT_EQ(Amount(k.type), before + k.gained);
-    EXPECT_EQ(PlayerPrefs::GetInt(InventoryManager::instance->GetResourcePPrefKey(k.type), 0), before + k.gained)
+    EXPECT_EQ(PlayerPrefs::GetInt(InventoryManager::Instance->GetResourcePPrefKey(k.type), 0), before + k.gained)
         << "stored at once";
     EXPECT_EQ(SoundPlaying(), k.sound);
     EXPECT_FALSE(coin);
@@ -102,13 +102,13 @@ TEST_F(Collectibles, WithoutAnInventoryOrACollectibleNothingIsTaken) {
   Collector& collector = Collecting("P");
   Frames(2);
   EXPECT_EQ(collector.touches, 1);
-  EXPECT_TRUE(named.at("Coin")) << "the item waits for an inventory to take it";
+  EXPECT_TRUE(Named.at("Coin")) << "the item waits for an inventory to take it";
   EXPECT_FALSE(SoundPlaying());
 
   Load({INVENTORY, Player("P"), Coin("")});  // a plain trigger
   Collector& again = Collecting("P");
   Frames(2);
   EXPECT_EQ(again.touches, 1);
-  EXPECT_TRUE(named.at("Coin"));
+  EXPECT_TRUE(Named.at("Coin"));
   EXPECT_EQ(Amount(ResourceType::GOLD), 0);
 }

@@ -25,7 +25,7 @@ class PickupScene : public EngineTest {
  protected:
   PickupScene() {
     quorvel::RegisterGameTypes();
-    engine->Service<engine::AssetDatabase>().SetRoot(dir.Path());
+    engine->Service<engine::AssetDatabase>().SetRoot(Dir.Path());
   }
 
   static std::string Vec(glm::vec3 v) {
@@ -49,14 +49,14 @@ class PickupScene : public EngineTest {
   engine::Scene& Load(const std::vector<std::string>& objects) {
     std::string list;
     for (const std::string& o : objects) list += (list.empty() ? "" : ",\n") + o;
-    engine::Scene& scene = LoadSceneText(dir.Path(), R"({"type": "Scene", "objects": [)" + list + "]}");
-    named.clear();
-    for (engine::GameObject* root : scene.GetRootGameObjects()) named[root->name] = root;
+    engine::Scene& scene = LoadSceneText(Dir.Path(), R"({"type": "Scene", "objects": [)" + list + "]}");
+    Named.clear();
+    for (engine::GameObject* root : scene.GetRootGameObjects()) Named[root->Name] = root;
     Pulses();
     return scene;
   }
   engine::GameObject& Object(const std::string& name) {
-    engine::GameObject* g = named.at(name).Get();
+    engine::GameObject* g = Named.at(name).Get();
     EXPECT_TRUE(g) << name << " is gone";
     return *g;
   }
@@ -80,12 +80,12 @@ class PickupScene : public EngineTest {
   // The names of a holder's stack, bottom first.
   std::vector<std::string> StackOf(const std::string& holder) {
     std::vector<std::string> out;
-    for (const auto& s : HolderOf(holder).currentStackables()) out.push_back(s ? s->gameObject()->name : "(gone)");
+    for (const auto& s : HolderOf(holder).currentStackables()) out.push_back(s ? s->gameObject()->Name : "(gone)");
     return out;
   }
 
-  TempDir dir;
-  std::map<std::string, engine::Ref<engine::GameObject>> named;
+  TempDir Dir;
+  std::map<std::string, engine::Ref<engine::GameObject>> Named;
 };
 
 }  // namespace testing_support

@@ -21,7 +21,7 @@ namespace {
 
 std::vector<std::string> Names(const StackableHolder& holder) {
   std::vector<std::string> out;
-  for (const auto& s : holder.currentStackables()) out.push_back(s ? s->gameObject()->name : "(gone)");
+  for (const auto& s : holder.currentStackables()) out.push_back(s ? s->gameObject()->Name : "(gone)");
   return out;
 }
 
@@ -48,7 +48,7 @@ std::pair<std::string, int> RunQuorvel(const std::string& arguments) {
 
 TEST_F(PickupsDemo, ThePlayerStacksTheRowOfIngotsAndTheDepotTakesThemOverTopFirst) {
   GameObject& player = *scene->Find("Player");
-  EXPECT_EQ(Player::instance.Get(), player.GetComponent<Player>());
+  EXPECT_EQ(Player::Instance.Get(), player.GetComponent<Player>());
 
   for (int frame = 0; frame < 600 && player.transform().Position().x < 7.5f; ++frame) Frames(1);
   EXPECT_EQ(Names(HolderOf("Player")), (std::vector<std::string>{"Ingot1", "Ingot2", "Ingot3", "Ingot4", "Ingot5"}));

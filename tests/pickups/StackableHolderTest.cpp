@@ -50,7 +50,7 @@ TEST_F(Stacks, CollectedItemsFlyToTheNextSlotsFollowTheHolderAndSnapOnArrival) {
             Item("C", {1, 0, 0}) + "]}"});
   Frames(1);
   GameObject& c = *Object("Shelf").Child(0);
-  named["C"] = &c;
+  Named["C"] = &c;
   const glm::vec3 cWorld = c.transform().Position();
   const glm::quat cRotation = c.transform().Rotation();
 

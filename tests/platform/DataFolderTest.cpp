@@ -52,7 +52,7 @@ TEST(DataFolder, TheNamedFolderBeatsXdgDataHomeWhichBeatsHome) {
   testing::internal::CaptureStderr();
   for (const ChoiceCase& c : cases) {
     const DataFolder::Choice choice = DataFolder::Choose(c.named, Variables(c.variables));
-    EXPECT_EQ(choice.path, c.expectedPath) << c.name;
+    EXPECT_EQ(choice.Path, c.expectedPath) << c.name;
     EXPECT_EQ(choice.source, c.expectedSource) << c.name;
   }
   const std::string messages = testing::internal::GetCapturedStderr();

@@ -51,14 +51,14 @@ TEST(DesktopNotifications, NotifySendGetsTheTextsAsArgumentsThatNoShellReads) {
   ASSERT_EQ(backend.Program(), bin / "notify-send");
 
   ScheduledNotification n;
-  n.id = 4;
-  n.notification.title = "--urgency=critical";
-  n.notification.text = "$(touch " + (bin / "pwned").string() + "); `id` & 'quotes' \"and\" ; rm -rf ~";
+  n.Id = 4;
+  n.Notification.Title = "--urgency=critical";
+  n.Notification.Text = "$(touch " + (bin / "pwned").string() + "); `id` & 'quotes' \"and\" ; rm -rf ~";
   backend.Show(n);
   const auto arguments = ReadArguments(out);
   ASSERT_TRUE(arguments);
   EXPECT_EQ(*arguments,
-            (std::vector<std::string>{"--app-name=Quorvel", "--", n.notification.title, n.notification.text}));
+            (std::vector<std::string>{"--app-name=Quorvel", "--", n.Notification.Title, n.Notification.Text}));
   EXPECT_FALSE(std::filesystem::exists(bin / "pwned"));
 }
 

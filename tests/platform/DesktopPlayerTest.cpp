@@ -45,8 +45,8 @@ class DesktopPlayerTest : public test::WindowedEngineTest {
 
   static RunSettings FixedFrames(long n) {
     RunSettings settings;
-    settings.fixedFrameSeconds = 1.0 / 60.0;
-    settings.maxFrames = n;
+    settings.FixedFrameSeconds = 1.0 / 60.0;
+    settings.MaxFrames = n;
     return settings;
   }
 };
@@ -102,7 +102,7 @@ TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusC
   ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
   ASSERT_EQ(Input::TouchCount(), 1);
   Time::SetTimeScale(0.5f);
-  const uint64_t frames = engine->GetClock().frameCount;
+  const uint64_t frames = engine->GetClock().FrameCount;
 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   // The window is closed a while later, from outside the paused loop.
@@ -113,14 +113,14 @@ TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusC
   const RunEnd end = Player->Run(*engine, FixedFrames(10));
   closer.join();
   EXPECT_EQ(end, RunEnd::WindowClosed);
-  EXPECT_EQ(engine->GetClock().frameCount, frames) << "no frame is stepped out of focus";
+  EXPECT_EQ(engine->GetClock().FrameCount, frames) << "no frame is stepped out of focus";
   EXPECT_TRUE(Player->Paused());
   EXPECT_FALSE(Application::IsFocused());
   EXPECT_EQ(Time::TimeScale(), 0.5f) << "the time scale is the game's";
 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   EXPECT_EQ(Player->Run(*engine, FixedFrames(2)), RunEnd::FramesDone);
-  EXPECT_EQ(engine->GetClock().frameCount, frames + 2);
+  EXPECT_EQ(engine->GetClock().FrameCount, frames + 2);
   EXPECT_TRUE(Application::IsFocused());
   EXPECT_FALSE(Input::GetMouseButton(0)) << "the press held when the focus went was let go";
 }
@@ -131,9 +131,9 @@ TEST_F(DesktopPlayerTest, APausedWindowIsDrawnAgainUnsteppedSoTheGameCanSayItIsP
   canvas.AddComponent<Canvas>();
   GameObject& veil = GameObject::Create("Veil", &canvas.transform(), std::make_unique<RectTransform>());
   auto& rect = static_cast<RectTransform&>(veil.transform());
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.sizeDelta = {0, 0};
+  rect.AnchorMin = {0, 0};
+  rect.AnchorMax = {1, 1};
+  rect.SizeDelta = {0, 0};
   Image& image = veil.AddComponent<Image>();
   image.color = {0, 0, 1, 1};
   const auto listener = Application::FocusChanged().AddListener([&](bool focused) {
@@ -146,7 +146,7 @@ TEST_F(DesktopPlayerTest, APausedWindowIsDrawnAgainUnsteppedSoTheGameCanSayItIsP
     return glm::ivec3(picture.Rgba[at], picture.Rgba[at + 1], picture.Rgba[at + 2]);
   };
   EXPECT_EQ(centre(), glm::ivec3(0, 0, 255));
-  const uint64_t frames = engine->GetClock().frameCount;
+  const uint64_t frames = engine->GetClock().FrameCount;
 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   std::thread closer([] {
@@ -155,7 +155,7 @@ TEST_F(DesktopPlayerTest, APausedWindowIsDrawnAgainUnsteppedSoTheGameCanSayItIsP
   });
   EXPECT_EQ(Player->Run(*engine, FixedFrames(10)), RunEnd::WindowClosed);
   closer.join();
-  EXPECT_EQ(engine->GetClock().frameCount, frames) << "still no frame stepped";
+  EXPECT_EQ(engine->GetClock().FrameCount, frames) << "still no frame stepped";
   EXPECT_EQ(centre(), glm::ivec3(255, 0, 0)) << "but the window shows what the game drew for the lost focus";
   Application::FocusChanged().RemoveListener(listener);
   Application::SetFocused(true);
@@ -167,14 +167,14 @@ TEST(DesktopPlayerWindow, AWindowComesOnTheScreenWithItsFirstFrameDrawn) {
   DesktopOpening opening = DesktopPlayer::Open(settings);
   ASSERT_TRUE(opening.Player) << opening.Error;
   EngineOptions options;
-  options.hasScreen = true;
+  options.HasScreen = true;
   {
     Engine engine(options);
     opening.Player->Attach(engine);
     EXPECT_FALSE(opening.Player->Window().Shown()) << "nothing to see while the game loads";
     RunSettings one;
-    one.fixedFrameSeconds = 1.0 / 60.0;
-    one.maxFrames = 1;
+    one.FixedFrameSeconds = 1.0 / 60.0;
+    one.MaxFrames = 1;
     ASSERT_EQ(opening.Player->Run(engine, one), RunEnd::FramesDone);
     EXPECT_TRUE(opening.Player->Window().Shown());
     EXPECT_FALSE(opening.Player->Renderer().ReadPixels().Rgba.empty());
@@ -184,24 +184,24 @@ TEST(DesktopPlayerWindow, AWindowComesOnTheScreenWithItsFirstFrameDrawn) {
 TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
   testing_support::TempDir dir;
   RunSettings settings;
-  settings.fixedFrameSeconds = 1.0 / 60.0;
-  settings.screenshotAt = 0.25;
-  settings.screenshotPath = (dir / "shot.png").string();
+  settings.FixedFrameSeconds = 1.0 / 60.0;
+  settings.ScreenshotAt = 0.25;
+  settings.ScreenshotPath = (dir / "shot.png").string();
   int fed = 0;
   double lastEnd = 0.0;
-  settings.beforeFrame = [&](World&, double end) {
+  settings.BeforeFrame = [&](World&, double end) {
     ++fed;
     lastEnd = end;
   };
   EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotSaved);
   EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
-  EXPECT_GE(engine->GetClock().time, 0.25 - 1e-9);
-  EXPECT_LT(engine->GetClock().time, 0.25 + 1.0 / 60.0);
-  EXPECT_EQ(fed, static_cast<int>(engine->GetClock().frameCount)) << "fed once before every frame";
-  EXPECT_DOUBLE_EQ(lastEnd, engine->GetClock().time);
+  EXPECT_GE(engine->GetClock().Time, 0.25 - 1e-9);
+  EXPECT_LT(engine->GetClock().Time, 0.25 + 1.0 / 60.0);
+  EXPECT_EQ(fed, static_cast<int>(engine->GetClock().FrameCount)) << "fed once before every frame";
+  EXPECT_DOUBLE_EQ(lastEnd, engine->GetClock().Time);
 
-  settings.screenshotAt = 0.0;
-  settings.screenshotPath = (dir / "no" / "such" / "folder.png").string();
+  settings.ScreenshotAt = 0.0;
+  settings.ScreenshotPath = (dir / "no" / "such" / "folder.png").string();
   testing::internal::CaptureStderr();
   EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotFailed);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("folder.png"), std::string::npos);
@@ -210,13 +210,13 @@ TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
 TEST_F(DesktopPlayerTest, RealTimeFramesArePacedToTheTargetRateAndFeedTheClock) {
   Application::SetTargetFrameRate(30);
   RunSettings settings;
-  settings.maxFrames = 6;
+  settings.MaxFrames = 6;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Player->Run(*engine, settings), RunEnd::FramesDone);
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Pacing can only make a run longer: five waits of a thirtieth of a second at least.
   EXPECT_GE(elapsed, 5.0 / 30.0 - 0.005);
-  EXPECT_GE(engine->GetClock().unscaledTime, 6.0 / 30.0 - 0.01);
+  EXPECT_GE(engine->GetClock().UnscaledTime, 6.0 / 30.0 - 0.01);
 }
 
 TEST_F(DesktopPlayerTest, SystemPointerShowsAsTheGameAsks) {
@@ -231,7 +231,7 @@ TEST_F(DesktopPlayerTest, SystemPointerShowsAsTheGameAsks) {
 TEST_F(DesktopPlayerTest, GameThatQuitsEndsTheRun) {
   Application::Quit();
   EXPECT_EQ(Player->Run(*engine, RunSettings{}), RunEnd::GameQuit);
-  EXPECT_EQ(engine->GetClock().frameCount, 1u);
+  EXPECT_EQ(engine->GetClock().FrameCount, 1u);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(InputScript, OnlyARegularFileIsLoaded) {
   std::string error;
   std::optional<InputScript> script = InputScript::Load(dir / "taps.txt", error);
   ASSERT_TRUE(script) << error;
-  EXPECT_EQ(script->events.size(), 2u);
+  EXPECT_EQ(script->Events.size(), 2u);
   for (const char* source : {"/dev/zero", "/dev/null", "/tmp"}) {
     EXPECT_FALSE(InputScript::Load(source, error)) << source;
     EXPECT_NE(error.find("input script refused"), std::string::npos) << error;

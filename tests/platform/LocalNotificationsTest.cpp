@@ -73,11 +73,11 @@ TEST_F(Notifications, ScheduleAnswersIdsOnRegisteredChannelsAndCancelRemovesThem
   EXPECT_TRUE(service->Cancel(b));
   EXPECT_FALSE(service->Cancel(b)) << "already cancelled";
   ASSERT_EQ(Pending().size(), 2u);
-  EXPECT_EQ(Pending()[0].id, a);
-  EXPECT_EQ(Pending()[1].id, c);
+  EXPECT_EQ(Pending()[0].Id, a);
+  EXPECT_EQ(Pending()[1].Id, c);
   service->CancelAll();
   EXPECT_TRUE(Pending().empty());
-  EXPECT_EQ(service->FindChannel(CHANNEL)->importance, NotificationChannel::DEFAULT_IMPORTANCE);
+  EXPECT_EQ(service->FindChannel(CHANNEL)->Importance, NotificationChannel::DefaultImportance);
 }
 
 TEST_F(Notifications, PendingNotificationsSurviveARestartAndIdsAreNeverHandedOutAgain) {
@@ -91,8 +91,8 @@ TEST_F(Notifications, PendingNotificationsSurviveARestartAndIdsAreNeverHandedOut
 
   Restart();
   EXPECT_EQ(Pending(), before);
-  EXPECT_EQ(Pending()[0].id, a);
-  EXPECT_EQ(Pending()[0].notification.text, hostile);
+  EXPECT_EQ(Pending()[0].Id, a);
+  EXPECT_EQ(Pending()[0].Notification.Text, hostile);
   EXPECT_EQ(store->GetInt("kept", 0), 5) << "the preferences beside them are untouched";
 
   service->CancelAll();
@@ -111,14 +111,14 @@ TEST_F(Notifications, ADueNotificationIsShownAtTheNextStartOnceAndDismissedByCan
   now = T0 + 25h;
   Restart();
   ASSERT_EQ(service->Shown().size(), 1u);
-  EXPECT_EQ(service->Shown()[0].scheduled.id, id);
-  EXPECT_EQ(service->Shown()[0].shownAt, now);
+  EXPECT_EQ(service->Shown()[0].Scheduled.Id, id);
+  EXPECT_EQ(service->Shown()[0].ShownAt, now);
   ASSERT_EQ(handedToBackend.size(), 1u);
-  EXPECT_EQ(handedToBackend[0].notification.text, "tomorrow");
+  EXPECT_EQ(handedToBackend[0].Notification.Text, "tomorrow");
   ASSERT_EQ(Pending().size(), 1u);
 
   EXPECT_TRUE(service->Cancel(id));
-  EXPECT_TRUE(service->Shown()[0].dismissed);
+  EXPECT_TRUE(service->Shown()[0].Dismissed);
   EXPECT_FALSE(service->Cancel(id));
 
   Restart();
@@ -126,7 +126,7 @@ TEST_F(Notifications, ADueNotificationIsShownAtTheNextStartOnceAndDismissedByCan
   now = T0 + 49h;
   service->ShowDue();  // falls due while the game runs
   ASSERT_EQ(service->Shown().size(), 1u);
-  EXPECT_EQ(service->Shown()[0].scheduled.notification.text, "later");
+  EXPECT_EQ(service->Shown()[0].Scheduled.Notification.Text, "later");
   EXPECT_EQ(handedToBackend.size(), 2u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(Notifications, AForeignTableOfTheSameNameLeavesThemInMemoryAndThePreferen
   store.reset();
   {
     sqlite3* db = nullptr;
-    sqlite3_open((folder.Path() / std::string(PrefStore::FILE_NAME)).c_str(), &db);
+    sqlite3_open((folder.Path() / std::string(PrefStore::FileName)).c_str(), &db);
     ASSERT_EQ(
         sqlite3_exec(db, "DROP TABLE notifications; CREATE TABLE notifications(name TEXT)", nullptr, nullptr, nullptr),
         SQLITE_OK);
@@ -168,7 +168,7 @@ TEST_F(Notifications, RowsTheGameCannotHaveWrittenArePassedOver) {
   store.reset();
   {
     sqlite3* db = nullptr;
-    sqlite3_open((folder.Path() / std::string(PrefStore::FILE_NAME)).c_str(), &db);
+    sqlite3_open((folder.Path() / std::string(PrefStore::FileName)).c_str(), &db);
     ASSERT_EQ(
         sqlite3_exec(db,
                      "INSERT INTO notifications VALUES(50, 'test_channel', 't', 'b', '', '', 9223372036854775807);"
@@ -180,7 +180,7 @@ TEST_F(Notifications, RowsTheGameCannotHaveWrittenArePassedOver) {
   }
   Restart();
   ASSERT_EQ(Pending().size(), 1u);
-  EXPECT_EQ(Pending()[0].id, kept);
+  EXPECT_EQ(Pending()[0].Id, kept);
   // The id of the row passed over stays taken.
   EXPECT_EQ(service->Schedule(Reminder("next", T0 + 2h), CHANNEL), 51);
   Restart();

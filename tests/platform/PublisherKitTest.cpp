@@ -138,11 +138,11 @@ TEST(PublisherKit, ReportsLandInTheFileAsJsonLinesAsTheyHappen) {
 
   const auto reports = kit.Reports();
   ASSERT_EQ(reports.size(), 6u);
-  EXPECT_EQ(reports[0].event, AnalyticsEvent::LevelStarted);
-  EXPECT_EQ(reports[0].level, 3);
-  EXPECT_DOUBLE_EQ(reports[0].time, 12.5);
-  EXPECT_EQ(reports[5].event, AnalyticsEvent::Design);
-  EXPECT_EQ(reports[5].name, awkwardName) << "memory keeps the name exactly as given";
+  EXPECT_EQ(reports[0].Event, AnalyticsEvent::LevelStarted);
+  EXPECT_EQ(reports[0].Level, 3);
+  EXPECT_DOUBLE_EQ(reports[0].Time, 12.5);
+  EXPECT_EQ(reports[5].Event, AnalyticsEvent::Design);
+  EXPECT_EQ(reports[5].Name, awkwardName) << "memory keeps the name exactly as given";
 }
 
 TEST(PublisherKit, AppendsToTheFileOfAnEarlierRun) {

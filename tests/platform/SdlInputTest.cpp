@@ -55,7 +55,7 @@ class SdlInputTest : public ::testing::Test {
   void Frame() { input.BeginFrame(); }
   const Touch* TouchOf(int id) const {
     for (const Touch& t : input.Touches())
-      if (t.fingerId == id) return &t;
+      if (t.FingerId == id) return &t;
     return nullptr;
   }
 
@@ -67,21 +67,21 @@ TEST_F(SdlInputTest, LeftMouseButtonIsTheFirstTouchAndButtonZeroInPixelsFromTheL
   EXPECT_TRUE(Feed(MouseButton(true, 100, 40)));
   Frame();
   ASSERT_EQ(input.Touches().size(), 1u);
-  EXPECT_EQ(input.Touches()[0].fingerId, 0);
-  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Began);
-  EXPECT_EQ(input.Touches()[0].position, glm::vec2(200, 880));
+  EXPECT_EQ(input.Touches()[0].FingerId, 0);
+  EXPECT_EQ(input.Touches()[0].Phase, TouchPhase::Began);
+  EXPECT_EQ(input.Touches()[0].Position, glm::vec2(200, 880));
   EXPECT_TRUE(input.ButtonDown(0));
   EXPECT_EQ(input.Pointer(), glm::vec2(200, 880));
 
   Feed(MouseMotion(110, 50));
   Frame();
-  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Moved);
-  EXPECT_EQ(input.Touches()[0].deltaPosition, glm::vec2(20, -20));
+  EXPECT_EQ(input.Touches()[0].Phase, TouchPhase::Moved);
+  EXPECT_EQ(input.Touches()[0].DeltaPosition, glm::vec2(20, -20));
   EXPECT_TRUE(input.ButtonHeld(0));
 
   Feed(MouseButton(false, 110, 50));
   Frame();
-  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(input.Touches()[0].Phase, TouchPhase::Ended);
   EXPECT_TRUE(input.ButtonUp(0));
   Frame();
   EXPECT_TRUE(input.Touches().empty());
@@ -105,16 +105,16 @@ TEST_F(SdlInputTest, FingersAreNumberedFromTheLowestFreeAndShareTheNumbersWithTh
   Frame();
   ASSERT_EQ(input.Touches().size(), 3u);
   ASSERT_TRUE(TouchOf(0) && TouchOf(1) && TouchOf(2));
-  EXPECT_EQ(TouchOf(0)->position, glm::vec2(270, 720));
-  EXPECT_EQ(TouchOf(2)->position, glm::vec2(0, 0));
+  EXPECT_EQ(TouchOf(0)->Position, glm::vec2(270, 720));
+  EXPECT_EQ(TouchOf(2)->Position, glm::vec2(0, 0));
 
   Feed(Finger(SDL_FINGERUP, 9001, 0.5f, 0.25f));
   Frame();
   Frame();
   Feed(Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f));
   Frame();
-  EXPECT_EQ(TouchOf(0)->phase, TouchPhase::Began) << "the freed number is taken again";
-  EXPECT_EQ(TouchOf(2)->phase, TouchPhase::Stationary);
+  EXPECT_EQ(TouchOf(0)->Phase, TouchPhase::Began) << "the freed number is taken again";
+  EXPECT_EQ(TouchOf(2)->Phase, TouchPhase::Stationary);
 }
 
 TEST_F(SdlInputTest, EventsSdlMakesUpFromTheOtherDeviceAreDropped) {
@@ -151,7 +151,7 @@ TEST_F(SdlInputTest, ReleasingAllLetsGoOfFingersButtonsAndKeys) {
   Frame();
   sdl.ReleaseAll(input);
   Frame();
-  for (const Touch& t : input.Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+  for (const Touch& t : input.Touches()) EXPECT_EQ(t.Phase, TouchPhase::Canceled);
   EXPECT_FALSE(input.ButtonHeld(0));
   EXPECT_FALSE(input.KeyHeld(Key::Space));
   // The mouse coming up later, and the finger lifting, belong to presses already let go.
@@ -182,12 +182,12 @@ TEST_F(SdlInputTest, InAWindowWiderThanTheGameInputIsThePicturesOwnAndBesideItIs
   feed(MouseButton(true, 370 + 270, 720 - 100));
   Frame();
   ASSERT_EQ(input.Touches().size(), 1u);
-  EXPECT_EQ(input.Touches()[0].position, glm::vec2(270, 100));
+  EXPECT_EQ(input.Touches()[0].Position, glm::vec2(270, 100));
   // Held and dragged off the picture: the finger stays on its edge.
   feed(MouseMotion(1200, 800));
   Frame();
   ASSERT_EQ(input.Touches().size(), 1u);
-  EXPECT_EQ(input.Touches()[0].position, glm::vec2(540, 0));
+  EXPECT_EQ(input.Touches()[0].Position, glm::vec2(540, 0));
 }
 
 TEST(PicturePlacement, PortraitWindowsAreThePictureAndWiderOnesShowItAtThreeByFourInTheMiddle) {

@@ -61,7 +61,7 @@ class RawDb {
 
 class PrefStoreFile : public ::testing::Test {
  protected:
-  std::filesystem::path DbFile() const { return folder / std::string(PrefStore::FILE_NAME); }
+  std::filesystem::path DbFile() const { return folder / std::string(PrefStore::FileName); }
 
   // The files that a bad database was moved to, in name order.
   std::vector<std::filesystem::path> AsideFiles(const std::string& suffix = "") const {

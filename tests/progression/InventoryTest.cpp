@@ -21,8 +21,8 @@ class Inventory : public testing_support::EngineTest {
     Reopen();
     GameObject& hud = GameObject::Create("HUD", nullptr);
     ui = &hud.AddComponent<UIManager>();
-    ui->textGolds = &GameObject::Create("Golds", &hud.transform()).AddComponent<Text>();
-    ui->textGolds->SetText("?");
+    ui->TextGolds = &GameObject::Create("Golds", &hud.transform()).AddComponent<Text>();
+    ui->TextGolds->SetText("?");
   }
   void Reopen() { engine->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
   InventoryManager& Make() { return GameObject::Create("Inventory", nullptr).AddComponent<InventoryManager>(); }
@@ -38,7 +38,7 @@ TEST_F(Inventory, FirstStartHoldsNothingAndTheCounterShowsZero) {
   Frames(1);
   for (ResourceType t : {ResourceType::GOLD, ResourceType::GEMS, ResourceType::ENERGY})
     EXPECT_EQ(inventory.GetResourceAmmount(t), 0);
-  EXPECT_EQ(ui->textGolds->GetText(), "0");
+  EXPECT_EQ(ui->TextGolds->GetText(), "0");
   EXPECT_EQ(inventory.GetResourcePPrefKey(ResourceType::GEMS), "Inventory_GEMS");
 }
 
@@ -57,7 +57,7 @@ TEST_F(Inventory, GainsSaturateConsumptionStopsAtZeroAndEveryChangeIsStoredAtOnc
   EXPECT_EQ(inventory.GetResourceAmmount(ResourceType::GEMS), INT_MAX);
 
   inventory.GainResource(12345, ResourceType::GOLD);
-  EXPECT_EQ(ui->textGolds->GetText(), "12.3K");
+  EXPECT_EQ(ui->TextGolds->GetText(), "12.3K");
   Reopen();  // a restart reads what the last change wrote
   inventory.InitializeInventory();
   EXPECT_EQ(inventory.GetResourceAmmount(ResourceType::GOLD), 12345);
@@ -83,7 +83,7 @@ TEST_F(Inventory, TheGKeyAddsFiveThousandGold) {
   engine->GetInput().QueueKey(Key::G, true);
   Frames(1);
   EXPECT_EQ(inventory.GetResourceAmmount(ResourceType::GOLD), 5000);
-  EXPECT_EQ(ui->textGolds->GetText(), "5000");
+  EXPECT_EQ(ui->TextGolds->GetText(), "5000");
 }
 
 TEST(GoldText, ShortFormsCutTheTenth) {

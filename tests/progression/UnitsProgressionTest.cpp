@@ -38,9 +38,9 @@ TEST_F(UnitsProgression, FirstStartIsLevelOneTierZeroStepOneWithTheRecordNamedOn
     EXPECT_EQ(m.GetUnitTier(t), 0);
     EXPECT_EQ(m.GetUnitCurrentTierStep(t), 1);
     ASSERT_NE(m.GetUnitStats(t), nullptr);
-    EXPECT_EQ(m.GetUnitStats(t)->name, "1");
+    EXPECT_EQ(m.GetUnitStats(t)->Name, "1");
   }
-  EXPECT_EQ(m.GetUnitStats(UnitType::FIGHTER)->path, "Resources/Units/Fighter/Levels/1.json");
+  EXPECT_EQ(m.GetUnitStats(UnitType::FIGHTER)->Path, "Resources/Units/Fighter/Levels/1.json");
   EXPECT_EQ(m.GetUnitStats(UnitType::HEALER, 1), nullptr);
   EXPECT_EQ(m.GetUnitStats(UnitType::FIGHTER, 16), nullptr);
   EXPECT_EQ(m.MaxLevels().at(UnitType::WALL), 15);
@@ -54,7 +54,7 @@ TEST_F(UnitsProgression, TiersAndStepsFollowTheLevelOverFour) {
     m.UnitLevels[UnitType::GUNNER] = level;
     EXPECT_EQ(m.GetUnitTier(UnitType::GUNNER), tiers[level]) << level;
     EXPECT_EQ(m.GetUnitCurrentTierStep(UnitType::GUNNER), level % 4) << level;
-    EXPECT_EQ(m.GetUnitStats(UnitType::GUNNER)->name, std::to_string(level));
+    EXPECT_EQ(m.GetUnitStats(UnitType::GUNNER)->Name, std::to_string(level));
   }
 }
 
@@ -117,9 +117,9 @@ TEST_F(UnitsProgression, IncompleteOrNegativeRecordsAreRefusedNamingTheField) {
       database.Load<UnitLevel>(path);
       ADD_FAILURE() << "accepted " << path;
     } catch (const ContentError& e) {
-      EXPECT_EQ(e.file, path);
-      EXPECT_EQ(e.field, c.field);
-      EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+      EXPECT_EQ(e.File, path);
+      EXPECT_EQ(e.Field, c.field);
+      EXPECT_NE(e.Reason.find(c.reason), std::string::npos) << e.Reason;
     }
   }
 }
@@ -143,7 +143,7 @@ TEST_F(UnitsProgression, AMissingRecordIsNamedAtStart) {
     Manager();
     ADD_FAILURE() << "started without the gunner's seventh level";
   } catch (const ContentError& e) {
-    EXPECT_EQ(e.file, "Resources/Units/Gunner/Levels/7.json");
-    EXPECT_NE(e.reason.find("GUNNER from 1 to 15"), std::string::npos) << e.reason;
+    EXPECT_EQ(e.File, "Resources/Units/Gunner/Levels/7.json");
+    EXPECT_NE(e.Reason.find("GUNNER from 1 to 15"), std::string::npos) << e.Reason;
   }
 }

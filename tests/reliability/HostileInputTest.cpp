@@ -32,7 +32,7 @@ class HostileInput : public ::testing::Test {
   HostileInput() : game(std::make_unique<Engine>(EngineOptions{})) {
     Screen::SetSize(540, 960);
     BootOptions options;
-    options.dataFolder = data.Path();
+    options.DataFolder = data.Path();
     BootGame(options);
   }
   // The bot presses play; the level is running once the progress panel is up.
@@ -44,8 +44,8 @@ class HostileInput : public ::testing::Test {
   InputState& Input() { return game->GetInput(); }
   // Steps frames with the bot's fingers until `done` holds; false after `seconds` of game time.
   bool PlayUntil(const std::function<bool()>& done, double seconds) {
-    const double end = game->GetClock().time + seconds;
-    while (game->GetClock().time < end) {
+    const double end = game->GetClock().Time + seconds;
+    while (game->GetClock().Time < end) {
       bot->Tick(Input());
       game->Step(FRAME);
       if (auto result = watcher.Update()) last = result;
@@ -65,9 +65,9 @@ class HostileInput : public ::testing::Test {
   // The bot finishes the level it is in; its gold is stored when it claims.
   void TheGameGoesOn() {
     ASSERT_TRUE(PlayUntil([this] { return last.has_value(); }, 600)) << "the level never ended";
-    EXPECT_EQ(PlayerPrefs::GetInt("Inventory_GOLD", -1), last->goldAfterClaim);
-    EXPECT_GT(last->goldAfterClaim, 0);
-    EXPECT_FALSE(GameManager::instance->LevelEnd() && !UIManager::instance->buttonNextLevel->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("Inventory_GOLD", -1), last->GoldAfterClaim);
+    EXPECT_GT(last->GoldAfterClaim, 0);
+    EXPECT_FALSE(GameManager::Instance->LevelEnd() && !UIManager::Instance->ButtonNextLevel->activeSelf());
   }
 
   testing_support::TempDir data;
@@ -133,7 +133,7 @@ TEST_F(HostileInput, FourHundredThousandFingersInOneFrameAreCappedAndRefusedOnce
   Hold(0.5, [&](int) {
     for (int finger = 0; finger < 400000; finger += 1000) Input().QueueTouch(finger, TouchPhase::Moved, {270, 320});
   });
-  EXPECT_EQ(Input().Touches().size(), InputState::MAX_TOUCHES);
+  EXPECT_EQ(Input().Touches().size(), InputState::MaxTouches);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("finger 20 refused: 20 fingers are down already"), std::string::npos) << log;
   EXPECT_EQ(log.find("down already", log.find("down already") + 1), std::string::npos) << "said once";

@@ -153,7 +153,7 @@ std::optional<int> SaveOnDisk(const DiskState& disk) {
   const int n = gold == disk.values.end() ? 0 : static_cast<int>(gold->second);
   std::map<std::string, long long> expected;
   for (const quorvel::StressValue& v : quorvel::SaveStressState(n))
-    if (v.value) expected[v.key] = *v.value;
+    if (v.Value) expected[v.Key] = *v.Value;
   return expected == disk.values ? std::optional<int>(n) : std::nullopt;
 }
 
@@ -171,7 +171,7 @@ TEST(SaveKill, EveryKillLeavesASoundDatabaseWithTheLastCommittedSave) {
   quorvel_test::TempFolder scratch;
   const fs::path folder = scratch / "data";
   const fs::path errorLog = scratch / "stderr.txt";
-  const fs::path file = folder / std::string(engine::PrefStore::FILE_NAME);
+  const fs::path file = folder / std::string(engine::PrefStore::FileName);
 
   int committed = 0;  // the newest save known to be on disk
   long killedBeforeFirstReport = 0, unreportedSavesFound = 0, totalReports = 0, checkpointed = 0;

@@ -36,7 +36,7 @@ class StoredValues : public ::testing::Test {
     game = std::make_unique<Engine>(EngineOptions{});
     testing::internal::CaptureStderr();
     BootOptions options;
-    options.dataFolder = data.Path();
+    options.DataFolder = data.Path();
     BootGame(options);
     for (int i = 0; i < 3; ++i) game->Step(testing_support::FRAME);
     log = testing::internal::GetCapturedStderr();
@@ -57,11 +57,11 @@ TEST_F(StoredValues, EachIsReadIntoItsRangeWithANoteInTheLog) {
         {"FIGHTER", 0},
         {"GUNNER", 99},
         {"WALL", -3}});
-  LevelManager& runner = *GameManager::instance->LevelManager();
-  EXPECT_EQ(runner.CurrentLevelIndex(), LevelManager::MAX_LEVEL_INDEX);
-  EXPECT_EQ(InventoryManager::instance->GetResourceAmmount(ResourceType::GOLD), 0);
-  EXPECT_EQ(InventoryManager::instance->GetResourceAmmount(ResourceType::GEMS), INT_MAX) << "in range: kept";
-  const UnitsProgressionManager& progression = *UnitsProgressionManager::instance;
+  LevelManager& runner = *GameManager::Instance->LevelManager();
+  EXPECT_EQ(runner.CurrentLevelIndex(), LevelManager::MaxLevelIndex);
+  EXPECT_EQ(InventoryManager::Instance->GetResourceAmmount(ResourceType::GOLD), 0);
+  EXPECT_EQ(InventoryManager::Instance->GetResourceAmmount(ResourceType::GEMS), INT_MAX) << "in range: kept";
+  const UnitsProgressionManager& progression = *UnitsProgressionManager::Instance;
   EXPECT_EQ(progression.GetUnitLevel(UnitType::FIGHTER), 1);
   EXPECT_EQ(progression.GetUnitLevel(UnitType::GUNNER), 15);
   EXPECT_EQ(progression.GetUnitLevel(UnitType::WALL), 1);
@@ -74,8 +74,8 @@ TEST_F(StoredValues, EachIsReadIntoItsRangeWithANoteInTheLog) {
 
   // A win at the top replays the top level: nothing counts past what an int holds.
   runner.CompleteLevel();
-  EXPECT_EQ(runner.CurrentLevelIndex(), LevelManager::MAX_LEVEL_INDEX);
-  EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), LevelManager::MAX_LEVEL_INDEX);
+  EXPECT_EQ(runner.CurrentLevelIndex(), LevelManager::MaxLevelIndex);
+  EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), LevelManager::MaxLevelIndex);
   EXPECT_EQ(runner.GetCurrentLevel().index(), LevelManager::Levels().back().index());
 }
 
@@ -83,9 +83,9 @@ TEST_F(StoredValues, ALevelOfZeroOrBelowPlaysTheFirstLevel) {
   for (int stored : {0, -7, INT_MIN}) {
     SCOPED_TRACE(stored);
     Boot({{"LEVEL", stored}});
-    EXPECT_EQ(GameManager::instance->LevelManager()->CurrentLevelIndex(), 1);
-    UIManager::instance->UpdateLevelText();
-    EXPECT_EQ(UIManager::instance->levelTextUpdater->currentLevelText->GetText(), "LEVEL 1");
+    EXPECT_EQ(GameManager::Instance->LevelManager()->CurrentLevelIndex(), 1);
+    UIManager::Instance->UpdateLevelText();
+    EXPECT_EQ(UIManager::Instance->LevelTextUpdater->CurrentLevelText->GetText(), "LEVEL 1");
     game.reset();
   }
 }

@@ -32,7 +32,7 @@ class CanvasFrame : public testing_support::EngineTest {
   Canvas& MakeCanvas(const std::string& name, int sortingOrder = 0) {
     GameObject& g = GameObject::Create(name, nullptr, std::make_unique<RectTransform>());
     Canvas& c = g.AddComponent<Canvas>();
-    c.sortingOrder = sortingOrder;
+    c.SortingOrder = sortingOrder;
     return c;
   }
 
@@ -42,7 +42,7 @@ class CanvasFrame : public testing_support::EngineTest {
     GameObject& g = GameObject::Create(name, parent ? &parent->transform() : &canvas->transform(),
                                        std::make_unique<RectTransform>());
     auto& rect = static_cast<RectTransform&>(g.transform());
-    rect.sizeDelta = size;
+    rect.SizeDelta = size;
     rect.SetLocalPosition({offset, 0});
     return g;
   }
@@ -70,8 +70,8 @@ void ExpectQuad(const UiItem& item, glm::vec2 position, glm::vec2 size) {
 
 TEST_F(CanvasFrame, ImageIsPlacedByTheCanvasScaleWithItsSpriteRegionAndColour) {
   Sprite region;
-  region.texture = "sprites/atlas.png";
-  region.rect = {100, 0, 100, 50};
+  region.Texture = "sprites/atlas.png";
+  region.Rect = {100, 0, 100, 50};
   Image& image = AddImage("Card", {200, 100}, {100, 200});
   image.sprite = &region;
   image.color = {1, 0.5f, 0.25f, 1};
@@ -84,7 +84,7 @@ TEST_F(CanvasFrame, ImageIsPlacedByTheCanvasScaleWithItsSpriteRegionAndColour) {
   EXPECT_EQ(ui[0].Quad.UvRect, glm::vec4(0.5f, 0.0f, 1.0f, 0.5f));
   EXPECT_EQ(ui[0].Quad.Colour, glm::vec4(1, 0.5f, 0.25f, 1));
 
-  region.rect = {};
+  region.Rect = {};
   EXPECT_EQ(Ui()[0].Quad.UvRect, glm::vec4(0, 0, 1, 1)) << "a sprite without a region is the whole image";
   image.sprite = nullptr;
   EXPECT_FALSE(Ui()[0].Quad.Texture);
@@ -92,10 +92,10 @@ TEST_F(CanvasFrame, ImageIsPlacedByTheCanvasScaleWithItsSpriteRegionAndColour) {
 
 TEST_F(CanvasFrame, PreservedAspectFitsThePictureInsideTheBoxCentred) {
   Sprite wide;
-  wide.texture = "sprites/atlas.png";  // 2:1
+  wide.Texture = "sprites/atlas.png";  // 2:1
   Image& image = AddImage("Icon", {200, 200});
   image.sprite = &wide;
-  image.preserveAspect = true;
+  image.PreserveAspect = true;
   ExpectQuad(Ui()[0], {220, 455}, {100, 50});
 }
 
@@ -118,8 +118,8 @@ TEST_P(CanvasFill, FilledImageShowsItsShareFromItsOrigin) {
   Image& image = AddImage("Bar", {200, 100});
   image.type = Image::Type::Filled;
   image.fillMethod = c.Method;
-  image.fillOrigin = c.Origin;
-  image.fillClockwise = c.Clockwise;
+  image.FillOrigin = c.Origin;
+  image.FillClockwise = c.Clockwise;
   image.SetFillAmount(0.25f);
   const std::vector<UiItem> ui = Ui();
   ASSERT_EQ(ui.size(), 1u);
@@ -204,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(Fills, CanvasFill,
 TEST_F(CanvasFrame, CanvasGroupsFadeTheirBranchAndInvisibleBranchesAreSkipped) {
   GameObject& panel = Element("Panel", {400, 400});
   CanvasGroup& group = panel.AddComponent<CanvasGroup>();
-  group.alpha = 0.5f;
+  group.Alpha = 0.5f;
   GameObject& inner = Element("Inner", {300, 300}, {}, &panel);
-  inner.AddComponent<CanvasGroup>().alpha = 0.5f;
+  inner.AddComponent<CanvasGroup>().Alpha = 0.5f;
   AddImage("Icon", {100, 100}, {}, &inner).color = {1, 1, 1, 0.8f};
   AddImage("Hidden", {100, 100}, {}, &panel).gameObject()->SetActive(false);
   AddImage("Off", {100, 100}, {}, &panel).SetEnabled(false);
@@ -214,7 +214,7 @@ TEST_F(CanvasFrame, CanvasGroupsFadeTheirBranchAndInvisibleBranchesAreSkipped) {
   std::vector<UiItem> ui = Ui();
   ASSERT_EQ(ui.size(), 1u);
   EXPECT_FLOAT_EQ(ui[0].Quad.Colour.a, 0.2f);
-  group.alpha = 0.0f;
+  group.Alpha = 0.0f;
   EXPECT_TRUE(Ui().empty());
 }
 
@@ -226,18 +226,18 @@ TEST_F(CanvasFrame, AButtonTintsItsWholeBranchWithTheColourOfItsState) {
     const std::vector<UiItem> ui = Ui();
     return std::pair{ui.at(0).Quad.Colour, ui.at(1).Quad.Colour};
   };
-  auto rgba = [](Color c) { return glm::vec4(c.r, c.g, c.b, c.a); };
+  auto rgba = [](Color c) { return glm::vec4(c.R, c.G, c.B, c.A); };
   EXPECT_EQ(colours(), std::pair(glm::vec4(1), glm::vec4(0, 1, 0, 1)));
 
   engine->GetInput().QueueTouch(0, TouchPhase::Began, {270, 480});
   auto [card, picture] = colours();
   ASSERT_TRUE(button.IsPressed());
-  EXPECT_EQ(card, rgba(button.colors.pressedColor));
-  EXPECT_EQ(picture, glm::vec4(0, 1, 0, 1) * rgba(button.colors.pressedColor)) << "the picture on it darkens too";
+  EXPECT_EQ(card, rgba(button.Colors.PressedColor));
+  EXPECT_EQ(picture, glm::vec4(0, 1, 0, 1) * rgba(button.Colors.PressedColor)) << "the picture on it darkens too";
   engine->GetInput().QueueTouch(0, TouchPhase::Ended, {270, 480});
   EXPECT_EQ(colours().first, glm::vec4(1)) << "released";
 
-  button.colors.disabledColor = {0.4f, 0.4f, 0.4f, 1};
+  button.Colors.DisabledColor = {0.4f, 0.4f, 0.4f, 1};
   button.SetInteractable(false);
   std::tie(card, picture) = colours();
   EXPECT_EQ(card, glm::vec4(0.4f, 0.4f, 0.4f, 1));
@@ -271,11 +271,11 @@ TEST_F(CanvasFrame, SliderFillFollowsItsValue) {
   Slider& slider = bar.AddComponent<Slider>();
   GameObject& fill = Element("Fill", {0, 0}, {}, &bar);
   auto& fillRect = static_cast<RectTransform&>(fill.transform());
-  fillRect.anchorMin = {0, 0};
-  fillRect.anchorMax = {1, 1};
-  fillRect.pivot = {0, 0.5f};
+  fillRect.AnchorMin = {0, 0};
+  fillRect.AnchorMax = {1, 1};
+  fillRect.Pivot = {0, 0.5f};
   fill.AddComponent<Image>();
-  slider.fillRect = &fillRect;
+  slider.FillRect = &fillRect;
   slider.SetValue(0.25f);
   ExpectQuad(Ui()[0], {170, 470}, {50, 20});
   slider.SetValue(1.0f);
@@ -285,11 +285,11 @@ TEST_F(CanvasFrame, SliderFillFollowsItsValue) {
 TEST_F(CanvasFrame, TextsAreSizedByTheCanvasAnchoredByTheirAlignmentOneItemPerLine) {
   Text& title = Element("Title", {400, 100}, {0, 300}).AddComponent<Text>();
   title.SetText("Level 3");
-  title.fontSize = 60;
+  title.FontSize = 60;
   title.color = {1, 1, 0, 1};
   Text& left = Element("Left", {400, 100}).AddComponent<Text>();
   left.SetText("one\ntwo");
-  left.fontSize = 40;
+  left.FontSize = 40;
   left.alignment = Text::Alignment::Left;
   Element("Empty", {400, 100}).AddComponent<Text>();
   Text& korean = Element("Korean", {400, 100}).AddComponent<Text>();
@@ -345,9 +345,9 @@ class WorldCanvasFrame : public CanvasFrame {
     c.renderMode = Canvas::RenderMode::WorldSpace;
     c.transform().SetPosition(at);
     c.transform().SetLocalScale(glm::vec3(0.01f));
-    static_cast<RectTransform&>(c.transform()).sizeDelta = {200, 100};
+    static_cast<RectTransform&>(c.transform()).SizeDelta = {200, 100};
     GameObject& fill = GameObject::Create("Fill", &c.transform(), std::make_unique<RectTransform>());
-    static_cast<RectTransform&>(fill.transform()).sizeDelta = {200, 100};
+    static_cast<RectTransform&>(fill.transform()).SizeDelta = {200, 100};
     Image& image = fill.AddComponent<Image>();
     image.color = colour;
     return image;
@@ -376,7 +376,7 @@ TEST_F(WorldCanvasFrame, WorldCanvasesAreProjectedFarToNearUnderTheScreenCanvase
   const glm::vec3 edge = camera->WorldToScreenPoint({1, 0, 0});
   EXPECT_NEAR(ui[1].Quad.Size.x, 2.0f * (edge.x - centre.x), 0.01f);
 
-  camera->isMain = false;
+  camera->IsMain = false;
   EXPECT_EQ(Ui().size(), 1u) << "without a camera no world canvas is seen";
 }
 

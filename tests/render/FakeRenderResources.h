@@ -19,7 +19,7 @@ class FakeRenderResources : public RenderResources {
 
   MeshHandle ShapeMesh(std::string_view name) override {
     if (!MeshRenderer::BuiltInMesh(name)) return {};
-    auto [it, added] = shapes.try_emplace(std::string(name), static_cast<std::uint32_t>(100 + shapes.size()));
+    auto [it, added] = Shapes.try_emplace(std::string(name), static_cast<std::uint32_t>(100 + Shapes.size()));
     return MeshHandle{it->second, 1};
   }
   TextureHandle Texture(std::string_view path) override {
@@ -38,7 +38,7 @@ class FakeRenderResources : public RenderResources {
   }
 
  private:
-  std::map<std::string, std::uint32_t> shapes;
+  std::map<std::string, std::uint32_t> Shapes;
 };
 
 }  // namespace engine::test

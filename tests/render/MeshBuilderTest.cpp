@@ -130,7 +130,7 @@ TEST(MeshBuilder, MeshRendererNamesGiveShapesThatFillTheRendererBounds) {
       hi = glm::max(hi, p);
     }
     MeshRenderer renderer;
-    renderer.mesh = name;
+    renderer.Mesh = name;
     const Bounds bounds = renderer.LocalBounds();
     for (int axis = 0; axis < 3; ++axis) {
       EXPECT_NEAR(hi[axis], bounds.Max()[axis], 1e-4f) << "axis " << axis;

@@ -114,9 +114,9 @@ TEST(Model, MalformedModelIsRefusedWithPathAndField) {
   for (const BadModel& bad : cases) {
     SCOPED_TRACE(bad.Json);
     const ContentError e = RefusalOf([&] { Model::Parse(bad.Json, "models/bad.json"); });
-    EXPECT_EQ(e.file, "models/bad.json");
-    EXPECT_EQ(e.field, bad.Field) << e.what();
-    EXPECT_FALSE(e.reason.empty());
+    EXPECT_EQ(e.File, "models/bad.json");
+    EXPECT_EQ(e.Field, bad.Field) << e.what();
+    EXPECT_FALSE(e.Reason.empty());
   }
 }
 
@@ -128,16 +128,16 @@ TEST(Model, AModelOfMorePartsThanTheCapIsRefusedUnread) {
               R"(", "primitive": "box", "material": "team"})";
     return json + "]}";
   };
-  EXPECT_EQ(Model::Parse(model(Model::MAX_PARTS), "models/large.json").Parts().size(), Model::MAX_PARTS);
+  EXPECT_EQ(Model::Parse(model(Model::MaxParts), "models/large.json").Parts().size(), Model::MaxParts);
   const ContentError e = RefusalOf([&] { Model::Parse(model(100000), "models/huge.json"); });
   EXPECT_EQ(std::string(e.what()),
-            "models/huge.json: parts: holds 100000 parts; a model has at most " + std::to_string(Model::MAX_PARTS));
+            "models/huge.json: parts: holds 100000 parts; a model has at most " + std::to_string(Model::MaxParts));
 }
 
 TEST(Model, MissingFileIsRefusedWithItsPath) {
   const ContentError e = RefusalOf([] { Model::Load(AssetDatabase(), "models/no-such-model.json"); });
-  EXPECT_EQ(e.file, "models/no-such-model.json");
-  EXPECT_NE(e.reason.find("cannot be opened"), std::string::npos) << e.what();
+  EXPECT_EQ(e.File, "models/no-such-model.json");
+  EXPECT_NE(e.Reason.find("cannot be opened"), std::string::npos) << e.what();
 }
 
 class ModelRenderTest : public test::RenderFixture {};

@@ -24,14 +24,14 @@ class ParticleTest : public testing_support::EngineTest {
     g.transform().SetPosition(at);
     g.SetActive(false);
     ParticleSystem& p = g.AddComponent<ParticleSystem>();
-    p.playOnAwake = false;
-    p.burstCount = 10;
-    p.emissionRate = 0.0f;
-    p.duration = 1.0f;
-    p.startLifetime = 0.5f;
-    p.startSpeed = 2.0f;
-    p.startSize = 0.3f;
-    p.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    p.PlayOnAwake = false;
+    p.BurstCount = 10;
+    p.EmissionRate = 0.0f;
+    p.Duration = 1.0f;
+    p.StartLifetime = 0.5f;
+    p.StartSpeed = 2.0f;
+    p.StartSize = 0.3f;
+    p.StartColor = {1.0f, 0.5f, 0.0f, 1.0f};
     g.SetActive(true);
     return p;
   }
@@ -47,24 +47,24 @@ TEST_F(ParticleTest, PlayEmitsItsBurstFromTheObjectAndParticlesFlyAtTheirSpeed) 
   Frames(1);
   ASSERT_EQ(p.particleCount(), 10);
   for (const Particle& q : p.Particles()) {
-    EXPECT_EQ(q.position, glm::vec3(1, 2, 3));
-    EXPECT_EQ(q.age, 0.0f);
-    EXPECT_EQ(q.size, 0.3f);
+    EXPECT_EQ(q.Position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(q.Age, 0.0f);
+    EXPECT_EQ(q.Size, 0.3f);
     EXPECT_EQ(q.color, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
-    EXPECT_NEAR(glm::length(q.velocity), 2.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(q.Velocity), 2.0f, 1e-4f);
     // Within the default cone of 25 degrees about the object's forward.
-    EXPECT_GE(glm::normalize(q.velocity).z, std::cos(glm::radians(25.0f)) - 1e-4f);
+    EXPECT_GE(glm::normalize(q.Velocity).z, std::cos(glm::radians(25.0f)) - 1e-4f);
   }
   Frames(12);
   for (const Particle& q : p.Particles()) {
-    EXPECT_NEAR(q.age, 12 * FRAME, 1e-4);
-    EXPECT_NEAR(glm::distance(q.position, glm::vec3(1, 2, 3)), 2.0f * q.age, 1e-3f);
+    EXPECT_NEAR(q.Age, 12 * FRAME, 1e-4);
+    EXPECT_NEAR(glm::distance(q.Position, glm::vec3(1, 2, 3)), 2.0f * q.Age, 1e-3f);
   }
 }
 
 TEST_F(ParticleTest, EffectThatDoesNotLoopEndsAfterItsDurationAndLifetime) {
   ParticleSystem& p = Effect();
-  p.emissionRate = 60.0f;  // one a frame through the cycle
+  p.EmissionRate = 60.0f;  // one a frame through the cycle
   p.Play();
   Frames(1);
   EXPECT_EQ(p.particleCount(), 11) << "the burst and the first frame's particle";
@@ -82,9 +82,9 @@ TEST_F(ParticleTest, EffectThatDoesNotLoopEndsAfterItsDurationAndLifetime) {
 
 TEST_F(ParticleTest, LoopingEffectBurstsAtEveryCycle) {
   ParticleSystem& p = Effect();
-  p.looping = true;
-  p.duration = 0.25f;
-  p.startLifetime = 0.1f;
+  p.Looping = true;
+  p.Duration = 0.25f;
+  p.StartLifetime = 0.1f;
   p.Play();
   std::vector<int> bursts;  // frames in which the count jumps
   int last = 0;
@@ -117,7 +117,7 @@ TEST_F(ParticleTest, PlayWhilePlayingStartsOver) {
 
 TEST_F(ParticleTest, StopEndsEmissionAndParticlesLiveOut) {
   ParticleSystem& p = Effect();
-  p.emissionRate = 60.0f;
+  p.EmissionRate = 60.0f;
   p.Play();
   Frames(10);
   p.Stop();
@@ -133,7 +133,7 @@ TEST_F(ParticleTest, PlayOnAwakePlaysWheneverItsObjectBecomesActive) {
   GameObject& g = GameObject::Create("boom");
   g.SetActive(false);
   ParticleSystem& p = g.AddComponent<ParticleSystem>();
-  p.burstCount = 5;
+  p.BurstCount = 5;
   Frames(2);
   EXPECT_FALSE(p.isPlaying());
   g.SetActive(true);
@@ -149,16 +149,16 @@ TEST_F(ParticleTest, PlayOnAwakePlaysWheneverItsObjectBecomesActive) {
 
 // Positions of every particle of an effect after a second, in a fresh engine with `seed`.
 std::vector<glm::vec3> PositionsAfterASecond(uint64_t seed) {
-  Engine run(EngineOptions{.seed = seed});
+  Engine run(EngineOptions{.Seed = seed});
   ParticleSystem& p = GameObject::Create("fx").AddComponent<ParticleSystem>();
-  p.emissionRate = 40.0f;
-  p.shapeAngle = 180.0f;
-  p.shapeRadius = 0.5f;
-  p.looping = true;
+  p.EmissionRate = 40.0f;
+  p.ShapeAngle = 180.0f;
+  p.ShapeRadius = 0.5f;
+  p.Looping = true;
   p.Play();
   run.StepSeconds(1.0);
   std::vector<glm::vec3> positions;
-  for (const Particle& q : p.Particles()) positions.push_back(q.position);
+  for (const Particle& q : p.Particles()) positions.push_back(q.Position);
   return positions;
 }
 
@@ -174,14 +174,14 @@ TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
 TEST_F(ParticleTest, EffectsLeaveTheGamesRandomNumbersAlone) {
   engine.reset();
   const float plain = [] {
-    Engine run(EngineOptions{.seed = 3});
+    Engine run(EngineOptions{.Seed = 3});
     run.StepSeconds(0.5);
     return run.GetRandom().Range(0.0f, 1.0f);
   }();
-  Engine run(EngineOptions{.seed = 3});
+  Engine run(EngineOptions{.Seed = 3});
   ParticleSystem& p = GameObject::Create("fx").AddComponent<ParticleSystem>();
-  p.looping = true;
-  p.emissionRate = 100.0f;
+  p.Looping = true;
+  p.EmissionRate = 100.0f;
   run.StepSeconds(0.5);
   ASSERT_GT(p.particleCount(), 0);
   EXPECT_EQ(run.GetRandom().Range(0.0f, 1.0f), plain);
@@ -192,15 +192,15 @@ TEST_F(ParticleTest, PoolIsBoundedAndKeptAcrossFrames) {
     int MaxParticles;
     int Expected;
   };
-  const Row rows[] = {{50, 50}, {0, 0}, {-5, 0}, {1 << 30, ParticleSystem::MAX_POOL}};
+  const Row rows[] = {{50, 50}, {0, 0}, {-5, 0}, {1 << 30, ParticleSystem::MaxPool}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.MaxParticles);
     ParticleSystem& p = Effect();
-    p.maxParticles = row.MaxParticles;
-    p.looping = true;
-    p.startLifetime = 10.0f;
-    p.emissionRate = 1e6f;
-    p.burstCount = 1 << 30;
+    p.MaxParticles = row.MaxParticles;
+    p.Looping = true;
+    p.StartLifetime = 10.0f;
+    p.EmissionRate = 1e6f;
+    p.BurstCount = 1 << 30;
     p.Play();
     Frames(1);
     const Particle* storage = p.Particles().data();
@@ -215,14 +215,14 @@ TEST_F(ParticleTest, PoolIsBoundedAndKeptAcrossFrames) {
 
 TEST_F(ParticleTest, CycleOfNoLengthStillAdvances) {
   ParticleSystem& p = Effect();
-  p.looping = true;
-  p.duration = 0.0f;
-  p.burstCount = 1;
-  p.startLifetime = 0.0f;
+  p.Looping = true;
+  p.Duration = 0.0f;
+  p.BurstCount = 1;
+  p.StartLifetime = 0.0f;
   p.Play();
   Frames(3);
   EXPECT_TRUE(p.isPlaying());
-  EXPECT_LE(p.particleCount(), 2 + static_cast<int>(FRAME / ParticleSystem::MIN_DURATION));
+  EXPECT_LE(p.particleCount(), 2 + static_cast<int>(FRAME / ParticleSystem::MinDuration));
 }
 
 TEST_F(ParticleTest, EffectTemplatesLoadAndPlay) {
@@ -234,7 +234,7 @@ TEST_F(ParticleTest, EffectTemplatesLoadAndPlay) {
     p->Play();
     Frames(1);
     EXPECT_GT(p->particleCount(), 0);
-    Seconds(p->duration + p->startLifetime + 0.1);
+    Seconds(p->Duration + p->StartLifetime + 0.1);
     EXPECT_FALSE(p->isPlaying()) << "an effect plays once";
   }
 }

@@ -24,7 +24,7 @@ class RenderSystemDraw : public test::WindowedEngineTest {
     cam.transform().SetPosition({0, 4, -8});
     cam.transform().LookAt({0, 0, 0});
     camera = &cam.AddComponent<Camera>();
-    camera->backgroundColor = {0, 0, 0, 1};
+    camera->BackgroundColor = {0, 0, 0, 1};
     canvas = &GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
     canvas->AddComponent<Canvas>();
   }
@@ -32,7 +32,7 @@ class RenderSystemDraw : public test::WindowedEngineTest {
   // An element of the 1080x1920 canvas (a quarter of a pixel per unit here), `at` units from the centre.
   GameObject& Element(glm::vec2 size, glm::vec2 at) {
     GameObject& g = GameObject::Create("Element", &canvas->transform(), std::make_unique<RectTransform>());
-    static_cast<RectTransform&>(g.transform()).sizeDelta = size;
+    static_cast<RectTransform&>(g.transform()).SizeDelta = size;
     g.transform().SetLocalPosition({at, 0});
     return g;
   }
@@ -44,14 +44,14 @@ class RenderSystemDraw : public test::WindowedEngineTest {
 TEST_F(RenderSystemDraw, SceneAndInterfaceReachTheScreen) {
   Material red;
   red.color = {1, 0, 0, 1};
-  red.unlit = true;
+  red.Unlit = true;
   GameObject& cube = GameObject::Create("Cube");
   cube.transform().SetLocalScale(glm::vec3(2.0f));
-  cube.AddComponent<MeshRenderer>().materials = {Ref<Material>(&red)};
+  cube.AddComponent<MeshRenderer>().Materials = {Ref<Material>(&red)};
   Element({200, 200}, {-400, 800}).AddComponent<Image>().color = {0, 0, 1, 1};
   Text& label = Element({800, 200}, {0, -600}).AddComponent<Text>();
   label.SetText("QUORVEL");
-  label.fontSize = 120;
+  label.FontSize = 120;
 
   Frames(1);
   const PixelImage picture = Gpu->ReadPixels();
@@ -73,9 +73,9 @@ TEST_F(RenderSystemDraw, GroundSeenFromAboveByAnEngineCameraIsDrawnLitAndShadowe
   grass.color = {0.2f, 0.8f, 0.2f, 1.0f};
   GameObject& ground = GameObject::Create("Ground");
   MeshRenderer& plane = ground.AddComponent<MeshRenderer>();
-  plane.mesh = "Plane";
-  plane.materials = {Ref<Material>(&grass)};
-  plane.castShadows = false;
+  plane.Mesh = "Plane";
+  plane.Materials = {Ref<Material>(&grass)};
+  plane.CastShadows = false;
   GameObject& box = GameObject::Create("Box");
   box.transform().SetPosition({0, 1, 0});
   box.transform().SetLocalScale(glm::vec3(2.0f));
@@ -104,7 +104,7 @@ TEST_F(RenderSystemDraw, UnchangedOrFadingTextsAreDrawnOnce) {
   Frames(10);
   EXPECT_EQ(Gpu->Texts().Stats().Rasterisations, 1);
   for (int i = 0; i < 10; ++i) {
-    group.alpha = 1.0f - 0.1f * static_cast<float>(i);
+    group.Alpha = 1.0f - 0.1f * static_cast<float>(i);
     Frames(1);
   }
   EXPECT_EQ(Gpu->Texts().Stats().Rasterisations, 1) << "fading reuses the drawn text";

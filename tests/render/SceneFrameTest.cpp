@@ -31,7 +31,7 @@ class SceneFrame : public testing_support::EngineTest {
     g.transform().SetPosition({0, 10, -10});
     g.transform().LookAt({0, 0, 0});
     Camera& camera = g.AddComponent<Camera>();
-    camera.backgroundColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    camera.BackgroundColor = {0.2f, 0.3f, 0.4f, 1.0f};
     return camera;
   }
 
@@ -39,8 +39,8 @@ class SceneFrame : public testing_support::EngineTest {
     GameObject& g = GameObject::Create(shape);
     g.transform().SetPosition(at);
     MeshRenderer& r = g.AddComponent<MeshRenderer>();
-    r.mesh = shape;
-    if (material) r.materials = {Ref<Material>(material)};
+    r.Mesh = shape;
+    if (material) r.Materials = {Ref<Material>(material)};
     return r;
   }
 
@@ -53,14 +53,14 @@ TEST_F(SceneFrame, MainCameraSeesEveryEnabledMeshRendererWithItsMaterial) {
   Camera& camera = AddCamera();
   Material grass;
   grass.color = {0.2f, 0.6f, 0.2f, 1.0f};
-  grass.texture = "textures/grass.png";
-  grass.emission = 0.5f;
+  grass.Texture = "textures/grass.png";
+  grass.Emission = 0.5f;
   Material glass;
   glass.color = {1, 1, 1, 0.9f};
-  glass.transparent = true;
-  glass.unlit = true;
+  glass.Transparent = true;
+  glass.Unlit = true;
   MeshRenderer& ground = AddMesh("Plane", {0, 0, 0}, &grass);
-  ground.castShadows = false;
+  ground.CastShadows = false;
   AddMesh("Sphere", {1, 2, 3}, &glass);
   AddMesh("Cube", {0, 1, 0});
   AddMesh("Cube", {5, 0, 0}).SetEnabled(false);
@@ -89,14 +89,14 @@ TEST_F(SceneFrame, MainCameraSeesEveryEnabledMeshRendererWithItsMaterial) {
   EXPECT_TRUE(sphere.Material.Unlit);
   EXPECT_FALSE(sphere.Material.Texture);
 
-  EXPECT_EQ(frame.Meshes[2].Material.BaseColour, SceneFrameBuilder::NO_MATERIAL_COLOUR);
+  EXPECT_EQ(frame.Meshes[2].Material.BaseColour, SceneFrameBuilder::NoMaterialColour);
   EXPECT_TRUE(frame.Meshes[2].Material.CastsShadow);
 }
 
 TEST_F(SceneFrame, WithoutAMainCameraTheFrameClearsToBlackAndHoldsNoWorld) {
   AddMesh("Cube", {0, 0, 0});
   Camera& camera = AddCamera();
-  camera.isMain = false;
+  camera.IsMain = false;
   const RenderFrame& frame = Build();
   EXPECT_TRUE(frame.Meshes.empty());
   EXPECT_EQ(frame.Camera.ClearColour, glm::vec4(0, 0, 0, 1));
@@ -110,8 +110,8 @@ TEST_F(SceneFrame, FirstEnabledLightShinesAlongItsForwardElseTheDefaultSun) {
   sun.transform().SetEulerAngles({90, 0, 0});
   Light& light = sun.AddComponent<Light>();
   light.color = {1.0f, 0.9f, 0.8f, 1.0f};
-  light.intensity = 1.5f;
-  light.shadows = false;
+  light.Intensity = 1.5f;
+  light.Shadows = false;
   const RenderFrame& lit = Build();
   EXPECT_NEAR(lit.Light.Direction.y, -1.0f, 1e-5f);
   EXPECT_EQ(lit.Light.Colour, glm::vec3(1.0f, 0.9f, 0.8f));
@@ -126,10 +126,10 @@ TEST_F(SceneFrame, LiveParticlesBecomeRoundBillboards) {
   AddCamera();
   GameObject& g = GameObject::Create("fx");
   ParticleSystem& fx = g.AddComponent<ParticleSystem>();
-  fx.burstCount = 5;
-  fx.emissionRate = 0.0f;
-  fx.startSize = 0.4f;
-  fx.startColor = {1, 0.5f, 0, 1};
+  fx.BurstCount = 5;
+  fx.EmissionRate = 0.0f;
+  fx.StartSize = 0.4f;
+  fx.StartColor = {1, 0.5f, 0, 1};
   fx.Play();
   Frames(1);
   ASSERT_EQ(fx.particleCount(), 5);
@@ -138,7 +138,7 @@ TEST_F(SceneFrame, LiveParticlesBecomeRoundBillboards) {
   EXPECT_EQ(frame.Billboards[0].Size, glm::vec2(0.4f));
   EXPECT_EQ(frame.Billboards[0].Colour, glm::vec4(1, 0.5f, 0, 1));
   EXPECT_EQ(frame.Billboards[0].Texture, test::FakeRenderResources::PARTICLE);
-  EXPECT_EQ(frame.Billboards[0].Position, fx.Particles()[0].position);
+  EXPECT_EQ(frame.Billboards[0].Position, fx.Particles()[0].Position);
 }
 
 // A humanoid of the sample model on a unit controller, walking when its velocity is set.
@@ -148,11 +148,11 @@ class ModelFrame : public SceneFrame {
     AddCamera();
     GameObject& g = GameObject::Create("Unit");
     animator = &g.AddComponent<Animator>();
-    animator->controller = &engine->Service<AssetDatabase>().Load<AnimatorController>("animators/unit.controller");
+    animator->Controller = &engine->Service<AssetDatabase>().Load<AnimatorController>("animators/unit.controller");
     model = &g.AddComponent<ModelRenderer>();
-    model->model = "@models/humanoid.json";
-    model->teamColor = {0, 0, 1, 1};
-    model->clips = {{"Walk", "@models/walk.json"}};
+    model->Model = "@models/humanoid.json";
+    model->TeamColor = {0, 0, 1, 1};
+    model->Clips = {{"Walk", "@models/walk.json"}};
     Frames(1);
   }
 
@@ -172,7 +172,7 @@ TEST_F(ModelFrame, ModelDrawsEveryPartTintedByItsTeam) {
   // The hips are a team part with no colour of their own: pure team colour.
   EXPECT_EQ(frame.Meshes[0].Material.BaseColour, glm::vec4(0, 0, 1, 1));
   EXPECT_EQ(frame.Meshes[0].Mesh, BuiltInMesh(PrimitiveKind::Box));
-  model->castShadows = false;
+  model->CastShadows = false;
   for (const MeshInstance& m : Build().Meshes) EXPECT_FALSE(m.Material.CastsShadow);
 }
 
@@ -202,7 +202,7 @@ TEST_F(ModelFrame, AnimatorStatePlaysItsClipFromTheStartAndOtherStatesRest) {
 }
 
 TEST_F(ModelFrame, AttackEnteredAgainStartsItsClipOver) {
-  model->clips["Attack"] = "@models/walk.json";
+  model->Clips["Attack"] = "@models/walk.json";
   animator->SetTrigger("Attack");
   Frames(1);
   ASSERT_EQ(animator->CurrentStateName(), "Attack");
@@ -222,13 +222,13 @@ TEST_F(ModelFrame, UnreadableModelOrClipIsReportedOnceWithItsPathAndNeverDrawnWr
   engine->Service<AssetDatabase>().SetRoot(dir.Path());
 
   testing::internal::CaptureStderr();
-  model->model = "models/broken.json";
+  model->Model = "models/broken.json";
   EXPECT_TRUE(Build().Meshes.empty());
-  model->model = "models/missing.json";
+  model->Model = "models/missing.json";
   EXPECT_TRUE(Build().Meshes.empty());
   Build();
-  model->model = "models/man.json";
-  model->clips["Walk"] = "models/nowhere.json";
+  model->Model = "models/man.json";
+  model->Clips["Walk"] = "models/nowhere.json";
   animator->SetFloat("Velocity", 3.0f);
   Frames(1);
   EXPECT_EQ(Build().Meshes.size(), 1u) << "a clip that does not load leaves the model at rest";

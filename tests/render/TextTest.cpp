@@ -351,7 +351,7 @@ TEST_F(TextRenderTest, UnusedTextsAreReleasedAfterAWhile) {
   Gpu->Draw(frame);
   EXPECT_EQ(Gpu->Texts().Stats().Entries, 1);
   frame.Ui.clear();
-  for (int i = 0; i <= TextCache::EVICT_AFTER_FRAMES; ++i) Gpu->Draw(frame);
+  for (int i = 0; i <= TextCache::EvictAfterFrames; ++i) Gpu->Draw(frame);
   EXPECT_EQ(Gpu->Texts().Stats().Entries, 0);
   EXPECT_EQ(Gpu->Texts().Stats().Evictions, 1);
 }

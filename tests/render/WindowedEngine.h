@@ -14,7 +14,7 @@ class WindowedEngineTest : public RenderFixture {
     RenderFixture::SetUp();
     if (HasFatalFailure()) return;
     EngineOptions options;
-    options.hasScreen = true;
+    options.HasScreen = true;
     engine = std::make_unique<Engine>(options);
     Player->Attach(*engine);
   }

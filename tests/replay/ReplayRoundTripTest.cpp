@@ -20,8 +20,8 @@ struct Tally {
   double value = 0;
   void After(Engine& e) {
     for (const engine::Touch& t : e.GetInput().Touches())
-      value += (t.position.x * 3.0 + t.position.y + static_cast<int>(t.phase)) * e.GetClock().deltaTime;
-    value += e.GetClock().time;
+      value += (t.Position.x * 3.0 + t.Position.y + static_cast<int>(t.Phase)) * e.GetClock().DeltaTime;
+    value += e.GetClock().Time;
   }
   uint64_t Digest() const {
     uint64_t bits = 0;
@@ -67,7 +67,7 @@ Played Play(const ReplayFile& file) {
     p.tally.After(e);
     player.AfterFrame([&] { return p.tally.Digest(); });
   }
-  p.frames = e.GetClock().frameCount;
+  p.frames = e.GetClock().FrameCount;
   p.difference = player.FirstDifference();
   return p;
 }
@@ -76,13 +76,13 @@ TEST(ReplayRoundTrip, FramesOfEveryLengthAndTheirTouchesPlayBackThroughTheFileTo
   Tally recorded;
   const ReplayFile file = Record(recorded);
   EXPECT_EQ(file.FrameCount(), static_cast<uint64_t>(FRAMES));
-  EXPECT_LT(file.frames.size(), 160u);  // equal lengths share one run
+  EXPECT_LT(file.Frames.size(), 160u);  // equal lengths share one run
   std::string error;
   auto read = ReplayFile::Parse(file.Write(), std::string(engine::BuildIdentity::Value()), error);
   ASSERT_TRUE(read) << error;
   EXPECT_EQ(read->Write(), file.Write());
-  EXPECT_EQ(read->prefs, file.prefs);
-  EXPECT_EQ(ReplayFile::Find(read->start, "scene"), "Test");
+  EXPECT_EQ(read->Prefs, file.Prefs);
+  EXPECT_EQ(ReplayFile::Find(read->Start, "scene"), "Test");
 
   const Played played = Play(*read);
   EXPECT_EQ(played.frames, static_cast<uint64_t>(FRAMES));
@@ -93,13 +93,13 @@ TEST(ReplayRoundTrip, FramesOfEveryLengthAndTheirTouchesPlayBackThroughTheFileTo
 TEST(ReplayRoundTrip, AChangedTouchIsFoundAtTheFirstMarkAfterIt) {
   Tally recorded;
   ReplayFile file = Record(recorded);
-  auto moved = std::find_if(file.events.begin(), file.events.end(),
-                            [](const ReplayFile::FrameEvent& e) { return e.frame > 200; });
-  ASSERT_NE(moved, file.events.end());
-  moved->event.position.x += 1.0f;
+  auto moved = std::find_if(file.Events.begin(), file.Events.end(),
+                            [](const ReplayFile::FrameEvent& e) { return e.Frame > 200; });
+  ASSERT_NE(moved, file.Events.end());
+  moved->event.Position.x += 1.0f;
   uint64_t expected = 0;
-  for (const ReplayFile::StateMark& m : file.marks)
-    if (!expected && m.frame >= moved->frame) expected = m.frame;
+  for (const ReplayFile::StateMark& m : file.Marks)
+    if (!expected && m.Frame >= moved->Frame) expected = m.Frame;
   const Played played = Play(file);
   ASSERT_TRUE(played.difference);
   EXPECT_EQ(*played.difference, expected);

@@ -44,22 +44,22 @@ class Audio : public testing_support::EngineTest {
     GameObject& g = GameObject::Create("AudioManager");
     g.SetActive(false);
     AudioManager& m = g.AddComponent<AudioManager>();
-    m.sounds = std::move(records);
+    m.Sounds = std::move(records);
     g.SetActive(true);
     return m;
   }
 
   static Sound Record(std::string name, Ref<AudioClipAsset> clip, bool loop = false) {
     Sound s;
-    s.name = std::move(name);
-    s.clip = clip;
-    s.loop = loop;
+    s.Name = std::move(name);
+    s.Clip = clip;
+    s.Loop = loop;
     return s;
   }
 
   static int PlayingCount(const AudioManager& m) {
-    return static_cast<int>(std::count_if(m.sounds.begin(), m.sounds.end(),
-                                          [](const Sound& s) { return s.source && s.source->IsPlaying(); }));
+    return static_cast<int>(std::count_if(m.Sounds.begin(), m.Sounds.end(),
+                                          [](const Sound& s) { return s.Source && s.Source->IsPlaying(); }));
   }
 };
 
@@ -67,17 +67,17 @@ class Audio : public testing_support::EngineTest {
 
 TEST_F(Audio, TemplateGivesEveryGameSoundItsOwnSourceWithItsClipLoopAndTheManagersGroup) {
   AudioManager& m = FromTemplate();
-  ASSERT_EQ(m.sounds.size(), std::size(GAME_SOUNDS));
-  EXPECT_EQ(m.gameObject()->GetComponents<AudioSource>().size(), m.sounds.size());
-  for (size_t i = 0; i < m.sounds.size(); ++i) {
-    const Sound& s = m.sounds[i];
-    EXPECT_EQ(s.name, GAME_SOUNDS[i]);
-    ASSERT_TRUE(s.source) << s.name;
-    EXPECT_EQ(s.source->gameObject(), m.gameObject());
-    EXPECT_EQ(s.source->Clip(), s.clip) << s.name;
-    EXPECT_EQ(s.source->Loop(), s.loop) << s.name;  // nothing the game plays loops: Play cannot be undone
-    EXPECT_EQ(s.source->OutputMixerGroup(), m.mixerGroup) << s.name;
-    for (size_t j = 0; j < i; ++j) EXPECT_NE(m.sounds[j].source, s.source) << "sources are never shared";
+  ASSERT_EQ(m.Sounds.size(), std::size(GAME_SOUNDS));
+  EXPECT_EQ(m.gameObject()->GetComponents<AudioSource>().size(), m.Sounds.size());
+  for (size_t i = 0; i < m.Sounds.size(); ++i) {
+    const Sound& s = m.Sounds[i];
+    EXPECT_EQ(s.Name, GAME_SOUNDS[i]);
+    ASSERT_TRUE(s.Source) << s.Name;
+    EXPECT_EQ(s.Source->gameObject(), m.gameObject());
+    EXPECT_EQ(s.Source->Clip(), s.Clip) << s.Name;
+    EXPECT_EQ(s.Source->Loop(), s.Loop) << s.Name;  // nothing the game plays loops: Play cannot be undone
+    EXPECT_EQ(s.Source->OutputMixerGroup(), m.MixerGroup) << s.Name;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(m.Sounds[j].Source, s.Source) << "sources are never shared";
   }
 }
 
@@ -92,11 +92,11 @@ TEST_F(Audio, SwitchIsReadFromTheStoreBeforeTheFirstFrameAndPlayIsSilentUntilThe
     else
       PlayerPrefs::DeleteKey("Sound");
     AudioManager& m = WithSounds({Record("claim", Clip("claim"))});
-    EXPECT_FALSE(m.isSoundActivated);
+    EXPECT_FALSE(m.IsSoundActivated);
     m.Play("claim");
-    EXPECT_FALSE(m.sounds[0].source->IsPlaying()) << "silent before the first frame";
+    EXPECT_FALSE(m.Sounds[0].Source->IsPlaying()) << "silent before the first frame";
     Frames(1);
-    EXPECT_EQ(m.isSoundActivated, c.on) << "stored " << c.stored.value_or(-1);
+    EXPECT_EQ(m.IsSoundActivated, c.on) << "stored " << c.stored.value_or(-1);
     Destroy(m.gameObject());
     Frames(1);
   }
@@ -108,7 +108,7 @@ TEST_F(Audio, SpreadOfVolumeAndPitchStaysWithinItsBoundsOverManyPlays) {
   float volumeLow = 1, volumeHigh = 0, pitchLow = 3, pitchHigh = 0;
   for (int i = 0; i < 2000; ++i) {
     m.Play("tap");
-    const AudioSource& s = *m.sounds[0].source;
+    const AudioSource& s = *m.Sounds[0].Source;
     volumeLow = std::min(volumeLow, s.Volume());
     volumeHigh = std::max(volumeHigh, s.Volume());
     pitchLow = std::min(pitchLow, s.Pitch());
@@ -135,7 +135,7 @@ TEST_F(Audio, OfTwoRecordsWithOneNameTheFirstPlaysAndARepeatRestartsItsOneSource
   for (int i = 0; i < 3; ++i) {
     m.Play("hit");
     Frames(1);
-    EXPECT_TRUE(m.sounds[0].source->IsPlaying());
+    EXPECT_TRUE(m.Sounds[0].Source->IsPlaying());
     EXPECT_EQ(PlayingCount(m), 1);
   }
 }
@@ -148,24 +148,24 @@ TEST_F(Audio, SwitchOffSilencesPlayButNotASoundAlreadyPlaying) {
   EXPECT_EQ(PlayerPrefs::GetInt("Sound", -1), 0);
   m.Play("claim");
   Seconds(2.5);  // longer than the hum's clip: it loops on
-  EXPECT_TRUE(m.sounds[0].source->IsPlaying());
-  EXPECT_FALSE(m.sounds[1].source->IsPlaying());
+  EXPECT_TRUE(m.Sounds[0].Source->IsPlaying());
+  EXPECT_FALSE(m.Sounds[1].Source->IsPlaying());
 
   m.ActivateSound();
   EXPECT_EQ(PlayerPrefs::GetInt("Sound", -1), 1);
   m.Play("claim");
-  EXPECT_TRUE(m.sounds[1].source->IsPlaying());
+  EXPECT_TRUE(m.Sounds[1].Source->IsPlaying());
 }
 
 TEST_F(Audio, ADuplicateManagerLeavesTheFirstWithOneSourcePerRecord) {
   AudioManager& first = WithSounds({Record("hum", Clip("bomb_moving"), true)});
   Frames(1);
   first.Play("hum");
-  const Ref<AudioSource> hum = first.sounds[0].source;
+  const Ref<AudioSource> hum = first.Sounds[0].Source;
   AudioManager& second = WithSounds({Record("hum", Clip("bomb_moving"), true)});
-  EXPECT_EQ(AudioManager::instance.Get(), &first);
+  EXPECT_EQ(AudioManager::Instance.Get(), &first);
   EXPECT_EQ(first.gameObject()->GetComponents<AudioSource>().size(), 1u);
-  EXPECT_EQ(first.sounds[0].source, hum) << "the playing loop stays within reach";
+  EXPECT_EQ(first.Sounds[0].Source, hum) << "the playing loop stays within reach";
   Ref<GameObject> duplicate(second.gameObject());
   Frames(1);
   EXPECT_FALSE(duplicate);

@@ -43,7 +43,7 @@ class Notification : public testing_support::EngineTest {
     RegisterGameTypes();
     I18N::SetLang("en");
     Application::SetDataFolder(data.Path());
-    engine->Service<PlatformServices>().notificationClock = [this] { return now; };
+    engine->Service<PlatformServices>().NotificationClock = [this] { return now; };
   }
   // Ends this run of the game and starts the next on the same data folder.
   void Restart() {
@@ -81,13 +81,13 @@ TEST_F(Notification, InitChoosesALocalizedReminderRegistersTheChannelAndLoadsASt
       else
         PlayerPrefs::DeleteKey(CONSENT);
       NotificationManager& m = Manager();
-      EXPECT_FALSE(m.initialized) << "nothing but the registration runs when it is created";
+      EXPECT_FALSE(m.Initialized) << "nothing but the registration runs when it is created";
       Frames(1);
-      EXPECT_TRUE(m.initialized);
-      EXPECT_EQ(m.notificationsConsent, c.consent) << "stored " << c.stored.value_or(-1);
-      EXPECT_EQ(m.notificationTitle, "Quorvel");
-      EXPECT_TRUE(english.count(m.notificationText)) << m.notificationText;
-      seen.insert(m.notificationText);
+      EXPECT_TRUE(m.Initialized);
+      EXPECT_EQ(m.NotificationsConsent, c.consent) << "stored " << c.stored.value_or(-1);
+      EXPECT_EQ(m.NotificationTitle, "Quorvel");
+      EXPECT_TRUE(english.count(m.NotificationText)) << m.NotificationText;
+      seen.insert(m.NotificationText);
       Destroy(m.gameObject());
       Frames(1);
     }
@@ -95,16 +95,16 @@ TEST_F(Notification, InitChoosesALocalizedReminderRegistersTheChannelAndLoadsASt
   EXPECT_EQ(seen.size(), 4u) << "each of the four texts is drawn";
   const NotificationChannel* channel = Service().FindChannel("quorvel_notification_channel");
   ASSERT_NE(channel, nullptr);
-  EXPECT_EQ(channel->name, "Quorvel notification");
-  EXPECT_EQ(channel->description, "Quorvel notifications");
-  EXPECT_EQ(channel->importance, 3);
+  EXPECT_EQ(channel->Name, "Quorvel notification");
+  EXPECT_EQ(channel->Description, "Quorvel notifications");
+  EXPECT_EQ(channel->Importance, 3);
 }
 
 TEST_F(Notification, StoredConsentOneIsLoadedWithoutStartingTheQuestion) {
   PlayerPrefs::SetInt(CONSENT, 1);
   NotificationManager& m = Manager();
   m.RequestNotificationsConsent(5);
-  EXPECT_TRUE(m.notificationsConsent);
+  EXPECT_TRUE(m.NotificationsConsent);
   EXPECT_EQ(m.RunningSequenceCount(), 0);
 }
 
@@ -114,11 +114,11 @@ TEST_F(Notification, ADeclinedPlayerReachesTheQuestionOnceTheClockPassesTheDelay
   Hud();
   Seconds(2.0);
   m.RequestNotificationsConsent(5);
-  EXPECT_FALSE(m.notificationsConsent);
+  EXPECT_FALSE(m.NotificationsConsent);
   Seconds(2.95);
-  EXPECT_FALSE(m.hasAlreadyAsked) << "at 4.95 s";
+  EXPECT_FALSE(m.HasAlreadyAsked) << "at 4.95 s";
   Seconds(0.1);
-  EXPECT_TRUE(m.hasAlreadyAsked) << "at 5.05 s: about 3 s after the call";
+  EXPECT_TRUE(m.HasAlreadyAsked) << "at 5.05 s: about 3 s after the call";
   Frames(2);
   EXPECT_EQ(m.RunningSequenceCount(), 0);
 }
@@ -131,9 +131,9 @@ TEST_F(Notification, APlayerNeverAskedReachesTheQuestionTheDelayAfterTheHudAppea
   EXPECT_EQ(m.RunningSequenceCount(), 1);
   Hud();
   Seconds(4.95);
-  EXPECT_FALSE(m.hasAlreadyAsked);
+  EXPECT_FALSE(m.HasAlreadyAsked);
   Seconds(0.1);
-  EXPECT_TRUE(m.hasAlreadyAsked);
+  EXPECT_TRUE(m.HasAlreadyAsked);
   EXPECT_FALSE(PlayerPrefs::HasKey(CONSENT)) << "reaching the question stores nothing";
 }
 
@@ -142,15 +142,15 @@ TEST_F(Notification, TwoSendsAnHourApartLeaveOneReminderDueADayAfterTheSecond) {
   NotificationManager& m = Manager();
   Frames(1);
   m.SendNotification();
-  const int first = m.notificationId;
+  const int first = m.NotificationId;
   now += 1h;
   m.SendNotification();
   ASSERT_EQ(Service().Pending().size(), 1u);
   const ScheduledNotification& reminder = Service().Pending()[0];
-  EXPECT_EQ(reminder.id, m.notificationId);
-  EXPECT_NE(reminder.id, first);
-  EXPECT_EQ(reminder.channel, "quorvel_notification_channel");
-  EXPECT_EQ(reminder.notification, (LocalNotification{"Quorvel", m.notificationText, "small_0", "large_0", T0 + 25h}));
+  EXPECT_EQ(reminder.Id, m.NotificationId);
+  EXPECT_NE(reminder.Id, first);
+  EXPECT_EQ(reminder.Channel, "quorvel_notification_channel");
+  EXPECT_EQ(reminder.Notification, (LocalNotification{"Quorvel", m.NotificationText, "small_0", "large_0", T0 + 25h}));
 }
 
 TEST_F(Notification, RegisteringConsentStoresItAtOnceButTheNextLoadTurnsItOn) {
@@ -161,11 +161,11 @@ TEST_F(Notification, RegisteringConsentStoresItAtOnceButTheNextLoadTurnsItOn) {
   EXPECT_FALSE(engine->Service<PreferenceService>().Store().HasPendingWrites()) << "saved at once";
   m.SendNotification();
   ASSERT_EQ(Service().Pending().size(), 1u) << "no consent loaded: nothing scheduled, nothing cancelled";
-  EXPECT_EQ(Service().Pending()[0].id, other);
+  EXPECT_EQ(Service().Pending()[0].Id, other);
   m.RequestNotificationsConsent(0);
   m.SendNotification();
   ASSERT_EQ(Service().Pending().size(), 1u);
-  EXPECT_EQ(Service().Pending()[0].id, m.notificationId);
+  EXPECT_EQ(Service().Pending()[0].Id, m.NotificationId);
 }
 
 TEST_F(Notification, GoingToTheBackgroundOrQuittingLeavesAReminderThatSurvivesTheRestart) {
@@ -174,21 +174,21 @@ TEST_F(Notification, GoingToTheBackgroundOrQuittingLeavesAReminderThatSurvivesTh
   Frames(1);
   Application::SetFocused(false);
   ASSERT_EQ(Service().Pending().size(), 1u);
-  EXPECT_EQ(Service().Pending()[0].notification.fireTime, T0 + 24h);
+  EXPECT_EQ(Service().Pending()[0].Notification.FireTime, T0 + 24h);
   Application::SetFocused(true);
   now += 2h;
-  const std::string text = m.notificationText;
+  const std::string text = m.NotificationText;
 
   Restart();  // the game quits two hours later, which pushes the reminder on
   ASSERT_EQ(Service().Pending().size(), 1u);
-  EXPECT_EQ(Service().Pending()[0].notification.fireTime, T0 + 26h);
-  EXPECT_EQ(Service().Pending()[0].notification.text, text);
+  EXPECT_EQ(Service().Pending()[0].Notification.FireTime, T0 + 26h);
+  EXPECT_EQ(Service().Pending()[0].Notification.Text, text);
 
   now = T0 + 27h;
   Restart();  // the next start comes after its time: it is shown
   Frames(1);
   ASSERT_EQ(Service().Shown().size(), 1u);
-  EXPECT_EQ(Service().Shown()[0].scheduled.notification.text, text);
+  EXPECT_EQ(Service().Shown()[0].Scheduled.Notification.Text, text);
   EXPECT_TRUE(Service().Pending().empty());
 }
 
@@ -224,25 +224,25 @@ TEST_F(Notification, TheConsentSwitchStoresTheAnswerAndReloadsIt) {
   SceneManager::SetBuildList({"scenes/s.json"});
   SceneManager::LoadScene(0);
   Frames(40);
-  NotificationManager& m = *NotificationManager::instance;
+  NotificationManager& m = *NotificationManager::Instance;
   auto& consentSwitch = *SceneManager::GetActiveScene().GetRootGameObjects()[2]->GetComponent<OnOffButtonManager>();
   EXPECT_EQ(PlayerPrefs::GetInt(CONSENT, -1), 0) << "off by default";
-  EXPECT_FALSE(m.notificationsConsent);
+  EXPECT_FALSE(m.NotificationsConsent);
 
   consentSwitch.OnButtonClick();
   EXPECT_EQ(PlayerPrefs::GetInt(CONSENT, -1), 1);
-  EXPECT_TRUE(m.notificationsConsent);
+  EXPECT_TRUE(m.NotificationsConsent);
   Application::SetFocused(false);
   Application::SetFocused(true);
   EXPECT_EQ(Service().Pending().size(), 1u);
 
   Frames(40);
   consentSwitch.OnButtonClick();
-  EXPECT_FALSE(m.notificationsConsent);
+  EXPECT_FALSE(m.NotificationsConsent);
   Frames(2);
-  EXPECT_TRUE(m.hasAlreadyAsked) << "a declined answer reaches the question";
+  EXPECT_TRUE(m.HasAlreadyAsked) << "a declined answer reaches the question";
   now += 1h;
   Application::SetFocused(false);
   ASSERT_EQ(Service().Pending().size(), 1u) << "the reminder sent with consent is left as it was";
-  EXPECT_EQ(Service().Pending()[0].notification.fireTime, T0 + 24h);
+  EXPECT_EQ(Service().Pending()[0].Notification.FireTime, T0 + 24h);
 }

@@ -29,10 +29,10 @@ class Switch : public testing_support::EngineTest {
     GameObject::Create("On", &s.transform());
     GameObject::Create("Off", &s.transform());
     OnOffButtonManager& b = s.AddComponent<OnOffButtonManager>();
-    b.playerPrefKey = KEY;
-    b.defaultValue = defaultValue;
-    b.eventActionOn.AddListener([this] { ++ons; });
-    b.eventActionOff.AddListener([this] { ++offs; });
+    b.PlayerPrefKey = KEY;
+    b.DefaultValue = defaultValue;
+    b.EventActionOn.AddListener([this] { ++ons; });
+    b.EventActionOff.AddListener([this] { ++offs; });
     s.SetActive(true);
     return b;
   }
@@ -66,7 +66,7 @@ TEST_F(Switch, StartUpAppliesTheStoredStateAndFiresItsEventOnce) {
     EXPECT_EQ(Stored(), c.on ? 1 : 0) << what;
     EXPECT_EQ(b.TextOn->activeSelf(), c.on) << what;
     EXPECT_EQ(b.TextOff->activeSelf(), !c.on) << what;
-    EXPECT_EQ(image->color, c.on ? b.greenColor : b.redColor) << what;
+    EXPECT_EQ(image->color, c.on ? b.GreenColor : b.RedColor) << what;
     EXPECT_NEAR(KnobX(b), c.on ? 40.0f : -40.0f, 0.1f) << what;
     Destroy(panel);
     Frames(1);
@@ -77,8 +77,8 @@ TEST_F(Switch, KnobDesignedAtMinusOrPlusFortyGivesOnAtFortyAndOffAtMinusForty) {
   for (const float designed : {-40.0f, 40.0f}) {
     OnOffButtonManager& b = Make({designed, 7, 2}, 1);
     Frames(1);
-    EXPECT_EQ(b.onPosition, glm::vec3(40, 7, 2)) << designed;
-    EXPECT_EQ(b.offPosition, glm::vec3(-40, 7, 2)) << designed;
+    EXPECT_EQ(b.OnPosition, glm::vec3(40, 7, 2)) << designed;
+    EXPECT_EQ(b.OffPosition, glm::vec3(-40, 7, 2)) << designed;
     EXPECT_EQ(image->color, (Color{0.4196079f, 0.8784314f, 0.345098f, 1.0f}));
     Destroy(panel);
     Frames(1);
@@ -128,9 +128,9 @@ TEST_F(Switch, TogglingOffAndOnFiresEachEventOnceAndLeavesOneStored) {
 TEST_F(Switch, PanelClosedMidSlideLeavesTheSwitchUsableWhenItOpensAgain) {
   OnOffButtonManager& b = Make({-40, 0, 0}, 1);
   Frames(5);
-  ASSERT_TRUE(b.animator.isSequenceRunning);
+  ASSERT_TRUE(b.Animator.IsSequenceRunning);
   panel->SetActive(false);
-  EXPECT_FALSE(b.animator.isSequenceRunning) << "the stopped slide lets go of the busy flag";
+  EXPECT_FALSE(b.Animator.IsSequenceRunning) << "the stopped slide lets go of the busy flag";
   EXPECT_GT(std::abs(KnobX(b)), 1.0f) << "stopped part-way";
   Frames(3);
   panel->SetActive(true);
@@ -139,5 +139,5 @@ TEST_F(Switch, PanelClosedMidSlideLeavesTheSwitchUsableWhenItOpensAgain) {
   EXPECT_EQ(Stored(), 0);
   Frames(40);
   EXPECT_NEAR(KnobX(b), -40.0f, 0.1f) << "the next slide runs";
-  EXPECT_FALSE(b.animator.isSequenceRunning);
+  EXPECT_FALSE(b.Animator.IsSequenceRunning);
 }

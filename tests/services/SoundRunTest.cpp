@@ -82,8 +82,8 @@ class SoundRun : public testing_support::EngineTest {
     std::string error;
     auto input = InputScript::Parse(script, "test", error);
     ASSERT_TRUE(input) << error;
-    while (engine->GetClock().time < seconds - 1e-9) {
-      input->Feed(engine->GetInput(), engine->GetClock().time + testing_support::FRAME);
+    while (engine->GetClock().Time < seconds - 1e-9) {
+      input->Feed(engine->GetInput(), engine->GetClock().Time + testing_support::FRAME);
       Frames(1);
     }
   }
@@ -128,8 +128,8 @@ TEST_F(SoundRun, WithSoundOnTheTappedSoundsPlayInOrderUntilTheSwitchTurnsThemOff
 TEST_F(SoundRun, WithSoundOffNothingPlays) {
   PlayerPrefs::SetInt("Sound", 0);
   Run(TAPS, 3.4);  // the taps on the two play buttons only
-  ASSERT_TRUE(AudioManager::instance);
-  EXPECT_FALSE(AudioManager::instance->isSoundActivated);
+  ASSERT_TRUE(AudioManager::Instance);
+  EXPECT_FALSE(AudioManager::Instance->IsSoundActivated);
   EXPECT_TRUE(Haptics::IsEnabled());
   EXPECT_EQ(Peak(0.0, 3.4), 0.0f);
   EXPECT_EQ(PlayerPrefs::GetInt("Sound", -1), 0);

@@ -46,8 +46,8 @@ namespace testing_support {
 // as the game does.
 class BattleBase : public EngineTest {
  protected:
-  quorvel::UnitsManager* units = nullptr;
-  quorvel::EnergyManager* energy = nullptr;
+  quorvel::UnitsManager* Units = nullptr;
+  quorvel::EnergyManager* Energy = nullptr;
   quorvel::Bomb* bomb = nullptr;
   Spawner* spawner = nullptr;
 };
@@ -59,10 +59,10 @@ class BattleWithoutArena : public BattleBase {
  protected:
   BattleWithoutArena() {
     quorvel::RegisterGameTypes();
-    engine->Service<engine::PreferenceService>().Use(engine::PrefStore::Open(prefsFolder.Path()));
+    engine->Service<engine::PreferenceService>().Use(engine::PrefStore::Open(PrefsFolder.Path()));
     using engine::GameObject;
-    progression = &GameObject::Create("Progression").AddComponent<quorvel::UnitsProgressionManager>();
-    energy = &GameObject::Create("Energy").AddComponent<quorvel::EnergyManager>();
+    Progression = &GameObject::Create("Progression").AddComponent<quorvel::UnitsProgressionManager>();
+    Energy = &GameObject::Create("Energy").AddComponent<quorvel::EnergyManager>();
     GameObject& playerLine = GameObject::Create("PlayerFinishLine");
     playerLine.transform().SetPosition({0, 0, -40});
     GameObject& enemyLine = GameObject::Create("EnemyFinishLine");
@@ -77,11 +77,11 @@ class BattleWithoutArena : public BattleBase {
     bombObject.SetActive(true);
     GameObject& unitsObject = GameObject::Create("Units");
     unitsObject.SetActive(false);
-    units = &unitsObject.AddComponent<quorvel::UnitsManager>();
-    SetField(*units, "Bomb", engine::Ref<quorvel::Bomb>(bomb));
+    Units = &unitsObject.AddComponent<quorvel::UnitsManager>();
+    SetField(*Units, "Bomb", engine::Ref<quorvel::Bomb>(bomb));
     unitsObject.SetActive(true);
     spawner = &GameObject::Create("Spawner").AddComponent<Spawner>();
-    energy->CurrentEnergy = energy->MaxEnergy();
+    Energy->CurrentEnergy = Energy->MaxEnergy();
   }
 
   // Walkable ground: a plane of `width` (x) by `length` (z) centred on `centre`, built into the
@@ -90,7 +90,7 @@ class BattleWithoutArena : public BattleBase {
     engine::GameObject& arena = engine::GameObject::Create("Ground");
     arena.transform().SetPosition(centre);
     arena.transform().SetLocalScale({width / 10, 1, length / 10});
-    arena.AddComponent<engine::MeshRenderer>().mesh = "Plane";
+    arena.AddComponent<engine::MeshRenderer>().Mesh = "Plane";
     ASSERT_TRUE(arena.AddComponent<engine::NavMeshSurface>().BuildNavMesh());
   }
 
@@ -102,7 +102,7 @@ class BattleWithoutArena : public BattleBase {
   template <class T = quorvel::Unit>
   T& Spawn(const std::string& templateName, quorvel::TEAM team, glm::vec3 position,
            std::optional<int> level = std::nullopt) {
-    energy->CurrentEnergy = energy->MaxEnergy();
+    Energy->CurrentEnergy = Energy->MaxEnergy();
     quorvel::Unit* unit = spawner->CreateUnit(position, team, &Template(templateName), level);
     EXPECT_NE(unit, nullptr) << templateName;
     T* typed = dynamic_cast<T*>(unit);
@@ -127,8 +127,8 @@ class BattleWithoutArena : public BattleBase {
   // Enough time for a computer unit to become ready.
   void UntilReady() { Seconds(1.3); }
 
-  TempDir prefsFolder;
-  quorvel::UnitsProgressionManager* progression = nullptr;
+  TempDir PrefsFolder;
+  quorvel::UnitsProgressionManager* Progression = nullptr;
 };
 
 // The test battle (assets/scenes/TestBattle.json) loaded headless: a 40 by 120 ground on
@@ -143,20 +143,20 @@ class BattleFixture : public BattleBase {
     quorvel::RegisterGameTypes();
     engine::SceneManager::SetBuildList({"scenes/TestBattle.json"});
     engine::SceneManager::LoadScene(0);
-    units = quorvel::UnitsManager::instance.Get();
-    energy = quorvel::EnergyManager::instance.Get();
-    game = quorvel::GameManager::instance.Get();
-    bomb = units ? units->GetBomb() : nullptr;
+    Units = quorvel::UnitsManager::Instance.Get();
+    Energy = quorvel::EnergyManager::Instance.Get();
+    Game = quorvel::GameManager::Instance.Get();
+    bomb = Units ? Units->GetBomb() : nullptr;
     camera = engine::Camera::Main();
     engine::GameObject* managers = engine::SceneManager::GetActiveScene().Find("Managers");
-    drawing = managers ? managers->GetComponentInChildren<quorvel::PlayerUnitInstantiator>() : nullptr;
+    DrawInput = managers ? managers->GetComponentInChildren<quorvel::PlayerUnitInstantiator>() : nullptr;
     engine::GameObject* ground = engine::SceneManager::GetActiveScene().Find("Ground");
     EXPECT_TRUE(ground && ground->GetComponent<engine::NavMeshSurface>()->BuildNavMesh());
     spawner = &engine::GameObject::Create("Spawner", nullptr).AddComponent<Spawner>();
     engine::GameObject* holder = engine::SceneManager::GetActiveScene().Find("Units");
     SetField(*spawner, "UnitsHolder", engine::Ref<engine::Transform>(&holder->transform()));
     Play(0);
-    energy->Init();
+    Energy->Init();
   }
 
   // Game seconds for a side holding the bomb alone to slide it from its start to either line, with
@@ -179,7 +179,7 @@ class BattleFixture : public BattleBase {
   // point every `step` seconds, lifted on the last.
   void Stroke(const std::vector<glm::vec3>& points, double step = FRAME) {
     std::string text;
-    const double start = engine->GetClock().time + FRAME;
+    const double start = engine->GetClock().Time + FRAME;
     for (size_t i = 0; i < points.size(); ++i) {
       const glm::vec2 p = ScreenPoint(points[i]);
       const char* kind = i == 0 ? "down" : "move";
@@ -187,17 +187,17 @@ class BattleFixture : public BattleBase {
       if (i + 1 == points.size()) text += Line(start + step * static_cast<double>(i + 1), "up", p);
     }
     std::string error;
-    script = engine::InputScript::Parse(text, "stroke", error);
-    ASSERT_TRUE(script) << error;
+    Script = engine::InputScript::Parse(text, "stroke", error);
+    ASSERT_TRUE(Script) << error;
   }
 
   // Steps `seconds` of game time (at least one frame), feeding the finger's script frame by frame.
   void Play(double seconds) {
-    const double end = engine->GetClock().time + seconds;
+    const double end = engine->GetClock().Time + seconds;
     do {
-      if (script) script->Feed(engine->GetInput(), engine->GetClock().time + FRAME);
+      if (Script) Script->Feed(engine->GetInput(), engine->GetClock().Time + FRAME);
       engine->Step(FRAME);
-    } while (engine->GetClock().time + 1e-9 < end);
+    } while (engine->GetClock().Time + 1e-9 < end);
   }
   void PlayFrames(int n) {
     for (int i = 0; i < n; ++i) Play(0);
@@ -205,13 +205,13 @@ class BattleFixture : public BattleBase {
 
   // A computer unit of `type` at `at`, as the level runner creates it.
   quorvel::Unit* SpawnComputer(quorvel::UnitType type, glm::vec3 at, int level = 1) {
-    return spawner->CreateUnit(at, quorvel::TEAM::AI, units->FindUnitTemplate(type, quorvel::TEAM::AI), level);
+    return spawner->CreateUnit(at, quorvel::TEAM::AI, Units->FindUnitTemplate(type, quorvel::TEAM::AI), level);
   }
 
   // Reports of one kind that the publisher's kit received: the level's result shows here.
   size_t Reports(engine::AnalyticsEvent event) const {
     size_t n = 0;
-    for (const engine::AnalyticsReport& r : engine::Platform::Publisher().Reports()) n += r.event == event;
+    for (const engine::AnalyticsReport& r : engine::Platform::Publisher().Reports()) n += r.Event == event;
     return n;
   }
 
@@ -222,10 +222,10 @@ class BattleFixture : public BattleBase {
     return n;
   }
 
-  quorvel::GameManager* game = nullptr;
-  quorvel::PlayerUnitInstantiator* drawing = nullptr;
+  quorvel::GameManager* Game = nullptr;
+  quorvel::PlayerUnitInstantiator* DrawInput = nullptr;
   engine::Camera* camera = nullptr;
-  std::optional<engine::InputScript> script;
+  std::optional<engine::InputScript> Script;
 
  private:
   static std::string Line(double time, const char* kind, glm::vec2 p) {

@@ -26,18 +26,18 @@
 namespace testing_support {
 
 struct BootOptions {
-  std::optional<std::string> lang;  // none: the device's
-  bool loopbackSound = false;       // sound played into AudioSystem::Captured
+  std::optional<std::string> Lang;  // none: the device's
+  bool LoopbackSound = false;       // sound played into AudioSystem::Captured
   // The publisher's kit has started before the scenes arrive (a slow device: the scene loads take
   // longer than the kit's start-up).
-  bool kitReadyFirst = false;
-  std::optional<int> storedLevel = std::nullopt;  // the "LEVEL" a previous run stored before the first boot
+  bool KitReadyFirst = false;
+  std::optional<int> StoredLevel = std::nullopt;  // the "LEVEL" a previous run stored before the first boot
 };
 
 class BootedGame : public EngineTest {
  protected:
-  explicit BootedGame(BootOptions o = {}) : options(std::move(o)) {
-    if (options.storedLevel) engine::PrefStore::Open(data.Path())->SetInt("LEVEL", *options.storedLevel);
+  explicit BootedGame(BootOptions o = {}) : Options(std::move(o)) {
+    if (Options.StoredLevel) engine::PrefStore::Open(Data.Path())->SetInt("LEVEL", *Options.StoredLevel);
     Boot();
   }
   // The engine closes the preference database before its folder goes.
@@ -87,31 +87,30 @@ class BootedGame : public EngineTest {
   void UntilPlayable() {
     Seconds(2.2);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().BuildIndex(), 2);
-    ASSERT_TRUE(quorvel::UIManager::instance && quorvel::UIManager::instance->buttonNextLevel->activeSelf());
-    ASSERT_TRUE(quorvel::LoadingScreenManager::instance && quorvel::LoadingScreenManager::instance->Hidden());
+    ASSERT_TRUE(quorvel::UIManager::Instance && quorvel::UIManager::Instance->ButtonNextLevel->activeSelf());
+    ASSERT_TRUE(quorvel::LoadingScreenManager::Instance && quorvel::LoadingScreenManager::Instance->Hidden());
   }
 
   // Presses the play button; the level starts in the frame of the release.
-  void PressPlay() { Tap(*quorvel::UIManager::instance->buttonNextLevel); }
+  void PressPlay() { Tap(*quorvel::UIManager::Instance->ButtonNextLevel); }
 
-  static int Gold() { return quorvel::InventoryManager::instance->GetResourceAmmount(quorvel::ResourceType::GOLD); }
+  static int Gold() { return quorvel::InventoryManager::Instance->GetResourceAmmount(quorvel::ResourceType::GOLD); }
 
-  TempDir data;
+  TempDir Data;
 
  private:
   void Boot() {
-    if (options.loopbackSound) {
+    if (Options.LoopbackSound) {
       EXPECT_TRUE(engine->Service<engine::AudioSystem>().UseLoopback());
     }
-    if (options.kitReadyFirst)
-      engine::Platform::Publisher().Advance(engine::PublisherKit::DEFAULT_STARTUP_DELAY_SECONDS);
+    if (Options.KitReadyFirst) engine::Platform::Publisher().Advance(engine::PublisherKit::DefaultStartupDelaySeconds);
     quorvel::BootOptions boot;
-    boot.dataFolder = data.Path();
-    boot.lang = options.lang;
+    boot.DataFolder = Data.Path();
+    boot.Lang = Options.Lang;
     quorvel::BootGame(boot);
   }
 
-  BootOptions options;
+  BootOptions Options;
 };
 
 }  // namespace testing_support

@@ -9,10 +9,10 @@ namespace testing_support {
 // file names it; only a field whose type is `Value` is found.
 template <class Value>
 struct FieldFinder {
-  std::string_view name;
-  Value* found = nullptr;
+  std::string_view Name;
+  Value* Found = nullptr;
   void operator()(const char* field, Value& slot) {
-    if (!found && name == field) found = &slot;
+    if (!Found && Name == field) Found = &slot;
   }
   template <class Other>
   void operator()(const char*, Other&) {}
@@ -21,8 +21,8 @@ template <class Value, class C>
 Value* FindField(C& component, std::string_view name) {
   FieldFinder<Value> finder{name};
   component.Fields(finder);
-  if (!finder.found) ADD_FAILURE() << "no field " << name << " of that type";
-  return finder.found;
+  if (!finder.Found) ADD_FAILURE() << "no field " << name << " of that type";
+  return finder.Found;
 }
 
 // Sets one designer field of a component as a content file would.

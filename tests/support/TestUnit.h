@@ -16,12 +16,12 @@ class TestUnit : public quorvel::Unit {
   void Fields(V& v) {
     Unit::Fields(v);
   }
-  int specificInits = 0;
+  int SpecificInits = 0;
   // Chooses a target as the kinds do.
   void Aim(Unit* target) { SetCurrentTarget(target); }
 
  protected:
-  void SpecificInit() override { ++specificInits; }
+  void SpecificInit() override { ++SpecificInits; }
   void FightBehaviour() override {}
   void Attack() override {}
 };

@@ -29,7 +29,7 @@ TEST_F(Presentation, CameraEasesBackHomeOrTrailsItsTargetAlongZ) {
 
   GameObject& bomb = GameObject::Create("Bomb", nullptr);
   bomb.transform().SetPosition({3, 0, 100});
-  camera.target = &bomb.transform();
+  camera.Target = &bomb.transform();
   Seconds(3);
   const glm::vec3 p = cameraObject.transform().Position();
   EXPECT_NEAR(p.z, 70.0f, 0.01f);
@@ -65,16 +65,16 @@ TEST_F(Presentation, LoadingBarFillsInTwoSecondsThenHidesAndShowStartsAgain) {
   auto& loading = screen.AddComponent<LoadingScreenManager>();
   GameObject& child = GameObject::Create("Bar", &screen.transform());
   loading.slider = &child.AddComponent<Slider>();
-  loading.percentageText = &GameObject::Create("Percent", &screen.transform()).AddComponent<Text>();
+  loading.PercentageText = &GameObject::Create("Percent", &screen.transform()).AddComponent<Text>();
   child.SetActive(false);
   Frames(1);
   EXPECT_TRUE(child.activeSelf());  // shown before the first frame
   Seconds(1.0 - testing_support::FRAME);
-  EXPECT_EQ(loading.percentageText->GetText(), "50 %");
+  EXPECT_EQ(loading.PercentageText->GetText(), "50 %");
   Seconds(1.1);
   EXPECT_TRUE(loading.Hidden());
   EXPECT_FALSE(child.activeSelf());
-  EXPECT_EQ(loading.percentageText->GetText(), "100 %");
+  EXPECT_EQ(loading.PercentageText->GetText(), "100 %");
   loading.Show();
   EXPECT_EQ(loading.slider->Value(), 0.0f);
   EXPECT_TRUE(child.activeSelf());

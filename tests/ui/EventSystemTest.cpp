@@ -27,10 +27,10 @@ class Ui : public testing_support::EngineTest {
     GameObject& canvasObject = GameObject::Create("Canvas", nullptr, std::make_unique<RectTransform>());
     canvas = &canvasObject.AddComponent<Canvas>();
     GameObject& b = GameObject::Create("Button", &canvasObject.transform(), std::make_unique<RectTransform>());
-    static_cast<RectTransform&>(b.transform()).sizeDelta = {200, 100};
+    static_cast<RectTransform&>(b.transform()).SizeDelta = {200, 100};
     b.AddComponent<Image>();
     button = &b.AddComponent<Button>();
-    button->onClick.AddListener([this] { ++clicks; });
+    button->OnClick.AddListener([this] { ++clicks; });
     EventSystem& events = engine->Service<EventSystem>();
     events.ButtonClicked.AddListener([this](Button& b) {
       EXPECT_EQ(&b, button);
@@ -99,8 +99,8 @@ TEST_F(Ui, GroupsAndInteractableGateClicksAndARefusingButtonsTapIsToldAsRefused)
     clicks = 0;
     heard.clear();
     button->SetInteractable(c.interactable);
-    group.interactable = c.groupInteractable;
-    group.blocksRaycasts = c.blocks;
+    group.Interactable = c.groupInteractable;
+    group.BlocksRaycasts = c.blocks;
     Touch(0, TouchPhase::Began, {270, 480});
     Frames(1);
     EXPECT_EQ(EventSystem::IsPointerOverGameObject(0), c.over);

@@ -49,7 +49,7 @@ struct Box {
 };
 
 Box BoxOf(const GameObject& g) {
-  Box box{glm::vec2(INFINITY), glm::vec2(-INFINITY), g.name};
+  Box box{glm::vec2(INFINITY), glm::vec2(-INFINITY), g.Name};
   const auto* rect = dynamic_cast<const RectTransform*>(&g.transform());
   if (!rect) return box;
   glm::vec3 corners[4];
@@ -76,7 +76,7 @@ std::vector<Box> SeenGraphics(const GameObject& root) {
   std::vector<Box> out;
   if (!root.activeInHierarchy()) return out;
   for (Graphic* g : root.GetComponentsInChildren<Graphic>()) {
-    if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->color.a > 0.0f)) continue;
+    if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->color.A > 0.0f)) continue;
     if (auto* text = dynamic_cast<Text*>(g); text && text->GetText().empty()) continue;
     out.push_back(BoxOf(*g->gameObject()));
   }
@@ -93,17 +93,17 @@ class FirstMinutes : public testing_support::BootedGame {
   explicit FirstMinutes(testing_support::BootOptions o = {}) : BootedGame(std::move(o)) {}
   ~FirstMinutes() override { Haptics::SetEnabled(true); }
 
-  static UIOnboardingManager& Overlays() { return *OnboardingManager::instance->uiOnboardingManager; }
-  static UIGameManager& Panels() { return *UIGameManager::instance; }
-  static UnitsProgressionManager& Progression() { return *UnitsProgressionManager::instance; }
+  static UIOnboardingManager& Overlays() { return *OnboardingManager::Instance->UiOnboardingManager; }
+  static UIGameManager& Panels() { return *UIGameManager::Instance; }
+  static UnitsProgressionManager& Progression() { return *UnitsProgressionManager::Instance; }
   static UIUnitUpgrader& UpgradeCard(UnitType type) {
-    for (const auto& card : Panels().unitUpgraders)
+    for (const auto& card : Panels().UnitUpgraders)
       if (card->unitType == type) return *card;
     throw std::runtime_error("no upgrade card");
   }
   static int Price(UnitType type) { return Progression().GetUnitStats(type)->UpgradePrice; }
   static void SetGold(int amount) {
-    InventoryManager& inventory = *InventoryManager::instance;
+    InventoryManager& inventory = *InventoryManager::Instance;
     const int now = inventory.GetResourceAmmount(ResourceType::GOLD);
     if (amount > now)
       inventory.GainResource(amount - now, ResourceType::GOLD);
@@ -116,10 +116,10 @@ class FirstMinutes : public testing_support::BootedGame {
   static const GameObject* PointedCard(const GameObject* hint) {
     UIOnboardingManager& o = Overlays();
     if (hint == o.PanelUnitSelectorsOnboarding.Get())
-      for (const auto& card : Panels().unitSelectors)
+      for (const auto& card : Panels().UnitSelectors)
         if (card->unitType == UnitType::FIGHTER) return card->gameObject();
     if (hint == o.PanelUnitUpgradeOnboarding.Get())
-      for (const auto& card : Panels().unitUpgraders)
+      for (const auto& card : Panels().UnitUpgraders)
         if (card->UpgradeButton->IsInteractable()) return card->gameObject();
     return nullptr;
   }
@@ -147,9 +147,9 @@ class FirstMinutes : public testing_support::BootedGame {
           for (const Box& b : seen[j].second) EXPECT_FALSE(Overlap(a, b)) << Describe(a) << " on " << Describe(b);
 
     std::vector<Box> controls;
-    UIManager& ui = *UIManager::instance;
-    if (ui.buttonNextLevel->activeInHierarchy()) controls.push_back(BoxOf(*ui.buttonNextLevel));
-    if (const GameObject& display = *ui.levelTextUpdater->gameObject(); display.activeInHierarchy())
+    UIManager& ui = *UIManager::Instance;
+    if (ui.ButtonNextLevel->activeInHierarchy()) controls.push_back(BoxOf(*ui.ButtonNextLevel));
+    if (const GameObject& display = *ui.LevelTextUpdater->gameObject(); display.activeInHierarchy())
       controls.push_back(BoxOf(display));
     const Box screen{{0, 0}, {float(Screen::Width()), float(Screen::Height())}, "the screen"};
     for (auto& [hint, boxes] : seen) {
@@ -162,8 +162,8 @@ class FirstMinutes : public testing_support::BootedGame {
         for (const auto& card : list)
           if (card->gameObject() != pointed) cards.push_back(BoxOf(*card->gameObject()));
       };
-      addCards(*Panels().panelSelectUnits, Panels().unitSelectors);
-      addCards(*Panels().panelUpgradeUnits, Panels().unitUpgraders);
+      addCards(*Panels().PanelSelectUnits, Panels().UnitSelectors);
+      addCards(*Panels().PanelUpgradeUnits, Panels().UnitUpgraders);
       for (const Box& b : all) {
         EXPECT_TRUE(Inside(b, screen)) << Describe(b) << " leaves the screen";
         for (const Box& c : controls) EXPECT_FALSE(Overlap(b, c)) << Describe(b) << " covers " << Describe(c);
@@ -172,14 +172,14 @@ class FirstMinutes : public testing_support::BootedGame {
       if (pointed) {
         const Box card = BoxOf(*pointed);
         EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return Inside(b, card); }))
-            << "nothing of " << hint->name << " lies on the card it points at, " << Describe(card);
+            << "nothing of " << hint->Name << " lies on the card it points at, " << Describe(card);
       }
     }
     return seen.front().first;
   }
 
   void OpenSettings() {
-    Tap(*UIManager::instance->buttonSetting);
+    Tap(*UIManager::Instance->ButtonSetting);
     Seconds(1);  // the switches' knobs come to rest
   }
   static GameObject& Setting(const std::string& name) { return Hud("PanelSettings/" + name); }
@@ -197,29 +197,29 @@ TEST_F(FirstMinutes, TheFirstLossClaimUpgradeHintAndFirstPurchaseNeverShowTwoHin
   EXPECT_EQ(ExpectHintsClear("a card is chosen"), o.PanelDrawUnitsOnboarding.Get());
 
   // The player never draws: the computer brings the bomb home. The drawing hint's flow still waits.
-  GameManager& game = *GameManager::instance;
-  UIManager& ui = *UIManager::instance;
-  for (int i = 0; i < 600 && !ui.panelFailLevel->activeSelf(); ++i) {
+  GameManager& game = *GameManager::Instance;
+  UIManager& ui = *UIManager::Instance;
+  for (int i = 0; i < 600 && !ui.PanelFailLevel->activeSelf(); ++i) {
     Seconds(0.5);
     const GameObject* hint = ExpectHintsClear("while the level is lost, " + std::to_string(i * 0.5) + " s");
     if (game.LevelEnd()) {
       EXPECT_EQ(hint, nullptr) << "the drawing hint's moment has passed";
     }
   }
-  ASSERT_TRUE(ui.panelFailLevel->activeSelf()) << "the level was never lost";
+  ASSERT_TRUE(ui.PanelFailLevel->activeSelf()) << "the level was never lost";
   EXPECT_TRUE(o.PanelDrawUnitsOnboarding->activeSelf()) << "its flow still waits for a drawing";
   EXPECT_EQ(ExpectHintsClear("the fail screen"), nullptr);
 
-  Tap(*ui.buttonClaimFail->gameObject());
+  Tap(*ui.ButtonClaimFail->gameObject());
   ASSERT_GT(Gold(), 0) << "the walk needs a first loss that pays";
-  EXPECT_TRUE(Panels().panelUpgradeUnits->activeSelf());
-  EXPECT_TRUE(ui.buttonNextLevel->activeSelf());
-  EXPECT_TRUE(ui.levelTextUpdater->gameObject()->activeSelf());
+  EXPECT_TRUE(Panels().PanelUpgradeUnits->activeSelf());
+  EXPECT_TRUE(ui.ButtonNextLevel->activeSelf());
+  EXPECT_TRUE(ui.LevelTextUpdater->gameObject()->activeSelf());
   EXPECT_EQ(ExpectHintsClear("claimed after the first loss"), o.PanelUnitUpgradeOnboarding.Get());
 
   // Enough gold for the cheapest card: the hand lies on a card that can be bought.
   int cheapest = INT_MAX;
-  for (const auto& card : Panels().unitUpgraders) cheapest = std::min(cheapest, Price(card->unitType));
+  for (const auto& card : Panels().UnitUpgraders) cheapest = std::min(cheapest, Price(card->unitType));
   SetGold(std::max(Gold(), cheapest));
   Frames(1);
   ASSERT_EQ(ExpectHintsClear("gold for one upgrade"), o.PanelUnitUpgradeOnboarding.Get());
@@ -233,7 +233,7 @@ TEST_F(FirstMinutes, TheFirstLossClaimUpgradeHintAndFirstPurchaseNeverShowTwoHin
   Tap(*card.UnitImage->gameObject());  // where the hand's fingertip rests: the unit's picture
   EXPECT_EQ(Progression().GetUnitLevel(card.unitType), level + 1);
   EXPECT_EQ(Gold(), gold - price);
-  EXPECT_TRUE(OnboardingManager::instance->UpgradeOnboardingCompleted());
+  EXPECT_TRUE(OnboardingManager::Instance->UpgradeOnboardingCompleted());
   EXPECT_EQ(ExpectHintsClear("after the first purchase"), nullptr);
 
   // Level 1 again: the new first-level flow asks for a card while the old one still waits for a
@@ -302,26 +302,26 @@ TEST_F(FirstMinutes, RetryCreditsTheFailRewardOnceAndPlaysTheSameLevelAgain) {
   UntilPlayable();
   PressPlay();
   Tap(Hud("BattlePanels/PanelSelectUnits/FighterCard"));
-  GameManager& game = *GameManager::instance;
-  UIManager& ui = *UIManager::instance;
+  GameManager& game = *GameManager::Instance;
+  UIManager& ui = *UIManager::Instance;
   const int levelIndex = game.LevelManager()->CurrentLevelIndex();
   game.EndLevel(false);
-  for (int i = 0; i < 60 && !ui.panelFailLevel->activeSelf(); ++i) Seconds(0.25);
-  ASSERT_TRUE(ui.panelFailLevel->activeSelf());
-  const int reward = std::stoi(ui.textCoinEarnedFail->GetText());
-  const glm::vec2 retry = OnScreen(*ui.buttonRetry);
+  for (int i = 0; i < 60 && !ui.PanelFailLevel->activeSelf(); ++i) Seconds(0.25);
+  ASSERT_TRUE(ui.PanelFailLevel->activeSelf());
+  const int reward = std::stoi(ui.TextCoinEarnedFail->GetText());
+  const glm::vec2 retry = OnScreen(*ui.ButtonRetry);
 
   Tap(retry);
   EXPECT_EQ(Gold(), reward);
   EXPECT_EQ(PlayerPrefs::GetInt("Inventory_GOLD", -1), reward) << "stored as a claim stores it";
-  EXPECT_FALSE(ui.panelFailLevel->activeSelf());
+  EXPECT_FALSE(ui.PanelFailLevel->activeSelf());
   EXPECT_TRUE(game.LevelRunning());
   EXPECT_EQ(game.LevelManager()->CurrentLevelIndex(), levelIndex);
-  EXPECT_TRUE(Panels().panelSelectUnits->activeSelf());
-  EXPECT_FALSE(ui.buttonNextLevel->activeSelf());
+  EXPECT_TRUE(Panels().PanelSelectUnits->activeSelf());
+  EXPECT_FALSE(ui.ButtonNextLevel->activeSelf());
 
   Tap(retry);  // the screen is gone: the same place is the battlefield now
-  Tap(OnScreen(*ui.buttonClaimFail->gameObject()));
+  Tap(OnScreen(*ui.ButtonClaimFail->gameObject()));
   EXPECT_EQ(Gold(), reward) << "credited once";
 }
 
@@ -349,11 +349,11 @@ TEST_P(SettingsFromLaunch, StoredSoundAndVibrationHoldInTheFirstLevelAfterAResta
   pulses.Clear();
 
   UntilPlayable();
-  EXPECT_FALSE(UIManager::instance->panelSettings->activeSelf()) << "the panel was never opened";
+  EXPECT_FALSE(UIManager::Instance->PanelSettings->activeSelf()) << "the panel was never opened";
   PressPlay();
   Tap(Hud("BattlePanels/PanelSelectUnits/FighterCard"));
   Stroke({{-6, 0, -24}, {0, 0, -24}, {6, 0, -24}});
-  ASSERT_FALSE(UnitsManager::instance->PlayerUnits().empty());
+  ASSERT_FALSE(UnitsManager::Instance->PlayerUnits().empty());
   Seconds(1);
   const std::vector<float>& mix = engine->Service<AudioSystem>().Captured();
   if (on) {
@@ -393,16 +393,16 @@ TEST_F(FirstMinutes, RemindersOffLeavesNoReminderPending) {
 
 TEST_F(FirstMinutes, ALostFocusVeilsTheScreenWithPausedUntilTheFocusComesBack) {
   UntilPlayable();
-  GameObject& veil = *UIManager::instance->panelPaused;
+  GameObject& veil = *UIManager::Instance->PanelPaused;
   EXPECT_FALSE(veil.activeInHierarchy());
   Application::SetFocused(false);
   EXPECT_TRUE(veil.activeInHierarchy());
   GameObject* text = MainScene().Find("PausedVeil/PanelPaused/PausedText");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetComponent<Text>()->GetText(), "PAUSED");
-  const int veilOrder = veil.GetComponentInParent<Canvas>()->sortingOrder;
+  const int veilOrder = veil.GetComponentInParent<Canvas>()->SortingOrder;
   for (const char* other : {"HUD", "LoadingScreen", "BlackScreen"})
-    EXPECT_GT(veilOrder, MainScene().Find(other)->GetComponent<Canvas>()->sortingOrder) << other;
+    EXPECT_GT(veilOrder, MainScene().Find(other)->GetComponent<Canvas>()->SortingOrder) << other;
   Application::SetFocused(true);
   EXPECT_FALSE(veil.activeInHierarchy());
 }
@@ -411,8 +411,8 @@ class Clicks : public FirstMinutes {
  protected:
   Clicks() : FirstMinutes({std::nullopt, true}) {}
   static bool Playing(const char* sound) {
-    for (const Sound& s : AudioManager::instance->sounds)
-      if (s.name == sound) return s.source && s.source->IsPlaying();
+    for (const Sound& s : AudioManager::Instance->Sounds)
+      if (s.Name == sound) return s.Source && s.Source->IsPlaying();
     return false;
   }
 };
@@ -440,9 +440,9 @@ TEST_F(Clicks, EveryButtonAndSwitchClicksAndOneThatCannotBeUsedRefusesSoftly) {
     EXPECT_FALSE(Playing(GameSounds::BUTTON_REFUSED));
   }
 
-  GameManager::instance->EndLevel(true);
-  for (int i = 0; i < 60 && !UIManager::instance->panelWinLevel->activeSelf(); ++i) Seconds(0.25);
-  Tap(*UIManager::instance->buttonClaimWin->gameObject());
+  GameManager::Instance->EndLevel(true);
+  for (int i = 0; i < 60 && !UIManager::Instance->PanelWinLevel->activeSelf(); ++i) Seconds(0.25);
+  Tap(*UIManager::Instance->ButtonClaimWin->gameObject());
   Panels().ShowUpgradeUnitsPanel();
   SetGold(0);
   Seconds(1);

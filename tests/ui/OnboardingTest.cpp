@@ -38,7 +38,7 @@ class Onboarding : public testing_support::EngineTest {
   void Reopen() { engine->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
   OnboardingManager& Make() {
     auto& m = GameObject::Create("Onboarding", nullptr).AddComponent<OnboardingManager>();
-    m.uiOnboardingManager = ui;
+    m.UiOnboardingManager = ui;
     return m;
   }
   static bool On(const Ref<GameObject>& g) { return g->activeSelf(); }

@@ -89,7 +89,7 @@ class ScreenShapes : public testing_support::BootedGame, public testing::WithPar
   void ExpectAllWhole(const std::string& moment) {
     SCOPED_TRACE(moment);
     for (Graphic* g : MainScene().Find("HUD")->GetComponentsInChildren<Graphic>()) {
-      if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->color.a > 0.0f)) continue;
+      if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->color.A > 0.0f)) continue;
       if (auto* text = dynamic_cast<Text*>(g); text && text->GetText().empty()) continue;
       const Box b = BoxOf(*g->gameObject());
       EXPECT_TRUE(Inside(b, ScreenBox())) << Describe(b) << " is not whole on " << Describe(ScreenBox());
@@ -108,7 +108,7 @@ class ScreenShapes : public testing_support::BootedGame, public testing::WithPar
     EXPECT_GE(shown.size(), 2u) << "nothing to compare";
     for (size_t i = 0; i < shown.size(); ++i) {
       if (within) {
-        EXPECT_TRUE(Inside(shown[i], BoxOf(*within))) << Describe(shown[i]) << " outside " << within->name;
+        EXPECT_TRUE(Inside(shown[i], BoxOf(*within))) << Describe(shown[i]) << " outside " << within->Name;
       }
       for (size_t j = i + 1; j < shown.size(); ++j)
         EXPECT_FALSE(Overlap(shown[i], shown[j])) << Describe(shown[i]) << " on " << Describe(shown[j]);
@@ -117,23 +117,23 @@ class ScreenShapes : public testing_support::BootedGame, public testing::WithPar
 
   static std::vector<const GameObject*> Cards(bool upgrades) {
     std::vector<const GameObject*> out;
-    UIGameManager& panels = *UIGameManager::instance;
+    UIGameManager& panels = *UIGameManager::Instance;
     if (upgrades)
-      for (const auto& card : panels.unitUpgraders) out.push_back(card->gameObject());
+      for (const auto& card : panels.UnitUpgraders) out.push_back(card->gameObject());
     else
-      for (const auto& card : panels.unitSelectors) out.push_back(card->gameObject());
+      for (const auto& card : panels.UnitSelectors) out.push_back(card->gameObject());
     return out;
   }
 
   static std::vector<const GameObject*> TopOfTheScreen() {
-    UIManager& ui = *UIManager::instance;
-    return {ui.panelGolds.Get(), ui.panelGems.Get(), ui.buttonSetting.Get()};
+    UIManager& ui = *UIManager::Instance;
+    return {ui.PanelGolds.Get(), ui.PanelGems.Get(), ui.ButtonSetting.Get()};
   }
 
   static void ExpectResultCardApart(const std::string& moment, const GameObject& screen) {
     const GameObject* found = nullptr;
     for (size_t i = 0; i < screen.ChildCount(); ++i)
-      if (screen.Child(i)->name == "Card") found = screen.Child(i);
+      if (screen.Child(i)->Name == "Card") found = screen.Child(i);
     ASSERT_NE(found, nullptr);
     const GameObject& card = *found;
     std::vector<const GameObject*> parts;
@@ -156,36 +156,36 @@ class ScreenShapes : public testing_support::BootedGame, public testing::WithPar
 
 TEST_P(ScreenShapes, EveryScreenShowsItsControlsWholeAndApart) {
   UntilPlayable();
-  UIManager& ui = *UIManager::instance;
-  UIGameManager& panels = *UIGameManager::instance;
-  const LevelDisplayUpdater& display = *ui.levelTextUpdater;
+  UIManager& ui = *UIManager::Instance;
+  UIGameManager& panels = *UIGameManager::Instance;
+  const LevelDisplayUpdater& display = *ui.LevelTextUpdater;
 
   // Between levels, after a loss: the level display, the play button, the upgrade cards and the hint
   // that points at them.
-  OnboardingManager::instance->RegisterLose();
-  InventoryManager::instance->GainResource(100, ResourceType::GOLD);
+  OnboardingManager::Instance->RegisterLose();
+  InventoryManager::Instance->GainResource(100, ResourceType::GOLD);
   panels.ShowUpgradeUnitsPanel();
-  OnboardingManager::instance->ShowUpgradeOnboarding();
+  OnboardingManager::Instance->ShowUpgradeOnboarding();
   Seconds(0.5);
   std::vector<const GameObject*> between = TopOfTheScreen();
   for (const GameObject* part :
-       {display.currentLevelText->gameObject(), display.currentTierImage->gameObject(),
-        display.nextTierImage->gameObject(), display.slider->gameObject(), ui.buttonNextLevel.Get()})
+       {display.CurrentLevelText->gameObject(), display.CurrentTierImage->gameObject(),
+        display.NextTierImage->gameObject(), display.slider->gameObject(), ui.ButtonNextLevel.Get()})
     between.push_back(part);
   for (const GameObject* card : Cards(true)) between.push_back(card);
   ExpectApart("between levels", between);
   ExpectApart("the upgrade hint between levels",
-              {OnboardingManager::instance->uiOnboardingManager->PanelUnitUpgradeOnboarding.Get(), display.gameObject(),
-               ui.buttonNextLevel.Get(), panels.panelUpgradeUnits.Get()});
+              {OnboardingManager::Instance->UiOnboardingManager->PanelUnitUpgradeOnboarding.Get(), display.gameObject(),
+               ui.ButtonNextLevel.Get(), panels.PanelUpgradeUnits.Get()});
   ExpectAllWhole("between levels");
 
   ui.OnButtonSettingsClick();
   Seconds(1);  // the settings button has slid up
-  const GameObject& settings = *ui.panelSettings;
+  const GameObject& settings = *ui.PanelSettings;
   std::vector<const GameObject*> rows;
   for (size_t i = 0; i < settings.ChildCount(); ++i) rows.push_back(settings.Child(i));
   ExpectApart("the settings panel", rows, &settings);
-  ExpectApart("the settings panel and the top of the screen", {&settings, ui.buttonSetting.Get(), ui.panelGems.Get()});
+  ExpectApart("the settings panel and the top of the screen", {&settings, ui.ButtonSetting.Get(), ui.PanelGems.Get()});
   ExpectAllWhole("settings");
   ui.OnButtonCloseSettings();
   Seconds(1);
@@ -193,8 +193,8 @@ TEST_P(ScreenShapes, EveryScreenShowsItsControlsWholeAndApart) {
   PressPlay();
   Seconds(0.5);
   std::vector<const GameObject*> play = TopOfTheScreen();
-  play.push_back(ui.panelLevelProgress.Get());
-  play.push_back(panels.energySliderObject.Get());
+  play.push_back(ui.PanelLevelProgress.Get());
+  play.push_back(panels.EnergySliderObject.Get());
   for (const GameObject* card : Cards(false)) play.push_back(card);
   ExpectApart("a level runs", play);
   ExpectAllWhole("a level runs");
@@ -213,11 +213,11 @@ TEST_P(ScreenShapes, EveryScreenShowsItsControlsWholeAndApart) {
 
   ui.WinLevelDisplay();
   Frames(1);
-  ExpectResultCardApart("won", *ui.panelWinLevel);
+  ExpectResultCardApart("won", *ui.PanelWinLevel);
   ExpectAllWhole("won");
   ui.FailLevelDisplay();
   Frames(1);
-  ExpectResultCardApart("lost", *ui.panelFailLevel);
+  ExpectResultCardApart("lost", *ui.PanelFailLevel);
   ExpectAllWhole("lost");
 }
 
@@ -234,13 +234,13 @@ class PhoneSizes : public testing_support::BootedGame {
   // Pixels from the feet to the top of the head of the player's fighter at its first tier, standing
   // at `at`, and pixels across the bomb's body there.
   static float FighterHeight(glm::vec3 at) {
-    GameObject& fighter = Instantiate(*UnitsManager::instance->FindUnitTemplate(UnitType::FIGHTER, TEAM::PLAYER), at,
+    GameObject& fighter = Instantiate(*UnitsManager::Instance->FindUnitTemplate(UnitType::FIGHTER, TEAM::PLAYER), at,
                                       glm::quat(1, 0, 0, 0));
     float low = INFINITY, high = -INFINITY;
     for (const MeshRenderer* r : fighter.GetComponentsInChildren<MeshRenderer>()) {
       const Bounds b = r->WorldBounds();
-      low = std::min(low, b.center.y - b.extents.y);
-      high = std::max(high, b.center.y + b.extents.y);
+      low = std::min(low, b.Center.y - b.Extents.y);
+      high = std::max(high, b.Center.y + b.Extents.y);
     }
     Destroy(&fighter);
     return OnScreen(glm::vec3(at.x, high, at.z)).y - OnScreen(glm::vec3(at.x, std::max(low, 0.0f), at.z)).y;
@@ -248,8 +248,8 @@ class PhoneSizes : public testing_support::BootedGame {
   static float BombWidth(glm::vec3 at) {
     const GameObject* body = SceneManager::GetActiveScene().Find("BombField/Bomb/Body");
     const Bounds b = body->GetComponent<MeshRenderer>()->WorldBounds();
-    const glm::vec3 centre(at.x, b.center.y, at.z);
-    return OnScreen(centre + glm::vec3(b.extents.x, 0, 0)).x - OnScreen(centre - glm::vec3(b.extents.x, 0, 0)).x;
+    const glm::vec3 centre(at.x, b.Center.y, at.z);
+    return OnScreen(centre + glm::vec3(b.Extents.x, 0, 0)).x - OnScreen(centre - glm::vec3(b.Extents.x, 0, 0)).x;
   }
 };
 

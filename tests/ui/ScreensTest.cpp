@@ -29,32 +29,32 @@ class Screens : public testing_support::BattleWithoutArena {
   Screens() {
     std::vector<Ref<GameObject>> player;
     for (const char* kind : {"Fighter", "Gunner", "Wall"}) player.push_back(&Template(std::string("Player") + kind));
-    units->PLAYER_UNIT_TEMPLATES = player;
+    Units->PlayerUnitTemplates = player;
     inventory = &GameObject::Create("Inventory").AddComponent<InventoryManager>();
     onboarding = &GameObject::Create("Onboarding").AddComponent<OnboardingManager>();
 
     GameObject& hud = GameObject::Create("HUD");
     ui = &hud.AddComponent<UIManager>();
     auto child = [&](const char* name) { return Ref<GameObject>(&GameObject::Create(name, &hud.transform())); };
-    ui->panelWinLevel = child("Win");
-    ui->panelFailLevel = child("Fail");
-    ui->buttonNextLevel = child("Next");
-    ui->buttonRetry = child("Retry");
-    ui->panelLevelProgress = child("Progress");
-    ui->buttonClaimWin = &child("ClaimWin")->AddComponent<Button>();
-    ui->buttonClaimFail = &child("ClaimFail")->AddComponent<Button>();
-    ui->textCoinEarnedWin = &child("CoinWin")->AddComponent<Text>();
-    ui->textGolds = &child("Golds")->AddComponent<Text>();
+    ui->PanelWinLevel = child("Win");
+    ui->PanelFailLevel = child("Fail");
+    ui->ButtonNextLevel = child("Next");
+    ui->ButtonRetry = child("Retry");
+    ui->PanelLevelProgress = child("Progress");
+    ui->ButtonClaimWin = &child("ClaimWin")->AddComponent<Button>();
+    ui->ButtonClaimFail = &child("ClaimFail")->AddComponent<Button>();
+    ui->TextCoinEarnedWin = &child("CoinWin")->AddComponent<Text>();
+    ui->TextGolds = &child("Golds")->AddComponent<Text>();
 
     GameObject& panels = GameObject::Create("Panels");
     this->panels = &panels.AddComponent<UIGameManager>();
-    this->panels->panelUpgradeUnits = &GameObject::Create("Upgrades", &panels.transform());
-    this->panels->panelUpgradeUnits->SetActive(false);
+    this->panels->PanelUpgradeUnits = &GameObject::Create("Upgrades", &panels.transform());
+    this->panels->PanelUpgradeUnits->SetActive(false);
     GameObject& selectorObject = GameObject::Create("GunnerCard", &panels.transform());
     selector = &selectorObject.AddComponent<UIUnitSelector>();
     selector->unitType = UnitType::GUNNER;
     selectorObject.AddComponent<Button>();
-    selector->energyText = &GameObject::Create("Cost", &selectorObject.transform()).AddComponent<Text>();
+    selector->EnergyText = &GameObject::Create("Cost", &selectorObject.transform()).AddComponent<Text>();
     GameObject& upgraderObject = GameObject::Create("GunnerUpgrade", &panels.transform());
     upgrader = &upgraderObject.AddComponent<UIUnitUpgrader>();
     upgrader->unitType = UnitType::GUNNER;
@@ -63,8 +63,8 @@ class Screens : public testing_support::BattleWithoutArena {
     upgrader->LevelText = &GameObject::Create("Level", &upgraderObject.transform()).AddComponent<Text>();
     for (int i = 0; i < 4; ++i)
       upgrader->TierSteps.push_back(&GameObject::Create("Step", &upgraderObject.transform()).AddComponent<Image>());
-    this->panels->unitSelectors = {selector};
-    this->panels->unitUpgraders = {upgrader};
+    this->panels->UnitSelectors = {selector};
+    this->panels->UnitUpgraders = {upgrader};
 
     runner = &GameObject::Create("Runner").AddComponent<LevelManager>();
     game = &GameObject::Create("Game").AddComponent<GameManager>();
@@ -74,7 +74,7 @@ class Screens : public testing_support::BattleWithoutArena {
   int Gold() const { return inventory->GetResourceAmmount(ResourceType::GOLD); }
   int CompletedSteps() const {
     int n = 0;
-    for (const auto& step : upgrader->TierSteps) n += step->color == upgrader->COMPLETED_STEP_COLOR ? 1 : 0;
+    for (const auto& step : upgrader->TierSteps) n += step->color == upgrader->CompletedStepColor ? 1 : 0;
     return n;
   }
 
@@ -92,40 +92,40 @@ class Screens : public testing_support::BattleWithoutArena {
 
 TEST_F(Screens, AWinShowsTheWonLevelsGoldThenAdvancesAndTheClaimCreditsItOnce) {
   ui->StartPlayLevel();
-  EXPECT_TRUE(ui->panelLevelProgress->activeSelf());
+  EXPECT_TRUE(ui->PanelLevelProgress->activeSelf());
   game->EndLevel(true);
   Seconds(4);
-  EXPECT_TRUE(ui->panelWinLevel->activeSelf());
-  EXPECT_FALSE(ui->panelLevelProgress->activeSelf()) << "the result screen takes the progress bar away";
-  EXPECT_EQ(ui->textCoinEarnedWin->GetText(), "50");
+  EXPECT_TRUE(ui->PanelWinLevel->activeSelf());
+  EXPECT_FALSE(ui->PanelLevelProgress->activeSelf()) << "the result screen takes the progress bar away";
+  EXPECT_EQ(ui->TextCoinEarnedWin->GetText(), "50");
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 0), 2);  // advanced after the screen read its reward
   ui->WinLevelDisplay();                          // opened twice: one listener all the same
-  ui->buttonClaimWin->onClick.Invoke();
+  ui->ButtonClaimWin->OnClick.Invoke();
   EXPECT_EQ(Gold(), 100);  // the second opening read level 2's reward, and only it is credited
-  EXPECT_FALSE(ui->panelWinLevel->activeSelf());
-  EXPECT_TRUE(ui->buttonNextLevel->activeSelf());
+  EXPECT_FALSE(ui->PanelWinLevel->activeSelf());
+  EXPECT_TRUE(ui->ButtonNextLevel->activeSelf());
 }
 
 TEST_F(Screens, ALossKeepsTheLevelAndAClaimWithoutGoldOpensNoUpgradeTutorial) {
   game->EndLevel(false);
   Seconds(4);
-  EXPECT_TRUE(ui->panelFailLevel->activeSelf());
-  EXPECT_TRUE(ui->buttonRetry->activeSelf());
+  EXPECT_TRUE(ui->PanelFailLevel->activeSelf());
+  EXPECT_TRUE(ui->ButtonRetry->activeSelf());
   EXPECT_TRUE(onboarding->HasLostOnce());
   EXPECT_EQ(PlayerPrefs::GetInt("LEVEL", 1), 1);
-  ui->buttonClaimFail->onClick.RemoveAllListeners();
+  ui->ButtonClaimFail->OnClick.RemoveAllListeners();
   ui->OnButtonClaimClick(false, 0);
-  EXPECT_FALSE(panels->panelUpgradeUnits->activeSelf());
+  EXPECT_FALSE(panels->PanelUpgradeUnits->activeSelf());
   ui->OnButtonClaimClick(false, 10);
-  EXPECT_TRUE(panels->panelUpgradeUnits->activeSelf());
+  EXPECT_TRUE(panels->PanelUpgradeUnits->activeSelf());
 }
 
 TEST_F(Screens, TheGunnerCardChoosesTheGunnerAndEndsTheTutorialsFirstStep) {
   panels->Init();
-  EXPECT_EQ(selector->energyText->GetText(), std::to_string(progression->GetUnitStats(UnitType::GUNNER)->EnergyCost));
-  selector->button->onClick.Invoke();
-  ASSERT_NE(units->SelectedTemplate.Get(), nullptr);
-  EXPECT_EQ(units->SelectedTemplate->GetComponent<Unit>()->unitType(), UnitType::GUNNER);
+  EXPECT_EQ(selector->EnergyText->GetText(), std::to_string(Progression->GetUnitStats(UnitType::GUNNER)->EnergyCost));
+  selector->button->OnClick.Invoke();
+  ASSERT_NE(Units->SelectedTemplate.Get(), nullptr);
+  EXPECT_EQ(Units->SelectedTemplate->GetComponent<Unit>()->unitType(), UnitType::GUNNER);
   EXPECT_TRUE(onboarding->FighterSelected);
   EXPECT_TRUE(onboarding->GunnerSelected);
 }
@@ -136,52 +136,52 @@ TEST_F(Screens, CardsShowTheCurrentCostAndTierAndOnlyTheChosenOneIsFramed) {
   UIUnitSelector& fighterCard = fighterObject.AddComponent<UIUnitSelector>();
   fighterCard.unitType = UnitType::FIGHTER;
   fighterObject.AddComponent<Button>();
-  fighterCard.energyText = &GameObject::Create("Cost", &fighterObject.transform()).AddComponent<Text>();
+  fighterCard.EnergyText = &GameObject::Create("Cost", &fighterObject.transform()).AddComponent<Text>();
   for (UIUnitSelector* card : {&fighterCard, selector}) {
     card->SelectedFrame = &GameObject::Create("Frame", &card->transform());
-    card->look.GlowImage = &GameObject::Create("Glow", &card->transform()).AddComponent<Image>();
+    card->Look.GlowImage = &GameObject::Create("Glow", &card->transform()).AddComponent<Image>();
   }
-  panels->unitSelectors = {&fighterCard, selector};
+  panels->UnitSelectors = {&fighterCard, selector};
   Frames(1);
-  progression->UnitLevels[UnitType::FIGHTER] = 5;  // tier 1, and a cost of its own
+  Progression->UnitLevels[UnitType::FIGHTER] = 5;  // tier 1, and a cost of its own
   panels->Init();
-  EXPECT_EQ(fighterCard.energyText->GetText(),
-            std::to_string(progression->GetUnitStats(UnitType::FIGHTER, 5)->EnergyCost));
-  EXPECT_EQ(fighterCard.look.GlowImage->color, UnitsProgressionManager::TIERS_GLOW_COLORS[1]);
-  EXPECT_EQ(selector->look.GlowImage->color, UnitsProgressionManager::TIERS_GLOW_COLORS[0]);
+  EXPECT_EQ(fighterCard.EnergyText->GetText(),
+            std::to_string(Progression->GetUnitStats(UnitType::FIGHTER, 5)->EnergyCost));
+  EXPECT_EQ(fighterCard.Look.GlowImage->color, UnitsProgressionManager::TiersGlowColors[1]);
+  EXPECT_EQ(selector->Look.GlowImage->color, UnitsProgressionManager::TiersGlowColors[0]);
   EXPECT_FALSE(fighterCard.SelectedFrame->activeSelf());
   EXPECT_FALSE(selector->SelectedFrame->activeSelf());
   // Tapping a card frames it, and only it; tapping the other moves the frame.
-  selector->button->onClick.Invoke();
+  selector->button->OnClick.Invoke();
   EXPECT_TRUE(selector->SelectedFrame->activeSelf());
   EXPECT_FALSE(fighterCard.SelectedFrame->activeSelf());
-  fighterCard.button->onClick.Invoke();
+  fighterCard.button->OnClick.Invoke();
   EXPECT_TRUE(fighterCard.SelectedFrame->activeSelf());
   EXPECT_FALSE(selector->SelectedFrame->activeSelf());
 }
 
 TEST_F(Screens, UpgradeCardsBuyWithExactGoldAndShowMaxAtTheTop) {
-  const int price = progression->GetUnitStats(UnitType::GUNNER)->UpgradePrice;
+  const int price = Progression->GetUnitStats(UnitType::GUNNER)->UpgradePrice;
   inventory->GainResource(price - 1, ResourceType::GOLD);
   EXPECT_FALSE(upgrader->UpgradeButton->IsInteractable());
   inventory->GainResource(1, ResourceType::GOLD);  // refreshes every card
   EXPECT_TRUE(upgrader->UpgradeButton->IsInteractable());
   EXPECT_EQ(upgrader->UpgradePriceText->GetText(), UIManager::FormatGoldString(price, 1000, "K"));
-  upgrader->UpgradeButton->onClick.Invoke();
+  upgrader->UpgradeButton->OnClick.Invoke();
   EXPECT_EQ(Gold(), 0);
-  EXPECT_EQ(progression->GetUnitLevel(UnitType::GUNNER), 2);
+  EXPECT_EQ(Progression->GetUnitLevel(UnitType::GUNNER), 2);
   EXPECT_EQ(upgrader->LevelText->GetText(), "LEVEL 2");
   EXPECT_TRUE(onboarding->UpgradeOnboardingCompleted());
   ASSERT_FALSE(Platform::Publisher().Reports().empty());
-  EXPECT_EQ(Platform::Publisher().Reports().back().event, AnalyticsEvent::Design);
-  EXPECT_EQ(Platform::Publisher().Reports().back().name, "upgrade_GUNNER_2") << "named after the level bought";
+  EXPECT_EQ(Platform::Publisher().Reports().back().Event, AnalyticsEvent::Design);
+  EXPECT_EQ(Platform::Publisher().Reports().back().Name, "upgrade_GUNNER_2") << "named after the level bought";
 
   // Every price in its short form: thousands as K.
   bool shortened = false;
   for (int level = 1; level < 15; ++level) {
-    progression->UnitLevels[UnitType::GUNNER] = level;
+    Progression->UnitLevels[UnitType::GUNNER] = level;
     upgrader->Init();
-    const int levelPrice = progression->GetUnitStats(UnitType::GUNNER)->UpgradePrice;
+    const int levelPrice = Progression->GetUnitStats(UnitType::GUNNER)->UpgradePrice;
     EXPECT_EQ(upgrader->UpgradePriceText->GetText(), UIManager::FormatGoldString(levelPrice, 1000, "K")) << level;
     shortened = shortened || upgrader->UpgradePriceText->GetText() != std::to_string(levelPrice);
   }
@@ -191,11 +191,11 @@ TEST_F(Screens, UpgradeCardsBuyWithExactGoldAndShowMaxAtTheTop) {
     int level, steps;
   };
   for (Case c : {Case{3, 3}, Case{4, 0}, Case{7, 3}}) {
-    progression->UnitLevels[UnitType::GUNNER] = c.level;
+    Progression->UnitLevels[UnitType::GUNNER] = c.level;
     upgrader->Init();
     EXPECT_EQ(CompletedSteps(), c.steps) << c.level;
   }
-  progression->UnitLevels[UnitType::GUNNER] = 15;
+  Progression->UnitLevels[UnitType::GUNNER] = 15;
   inventory->GainResource(1000000, ResourceType::GOLD);
   EXPECT_EQ(upgrader->UpgradePriceText->GetText(), "MAX");
   EXPECT_FALSE(upgrader->UpgradeButton->IsInteractable());

@@ -66,13 +66,13 @@ class TextContrast : public testing_support::EngineTest {
     if (!opening.Player) return;
     player = std::move(opening.Player);
     EngineOptions options;
-    options.hasScreen = true;
+    options.HasScreen = true;
     engine.reset();  // the fixture's headless engine goes before the one that draws
     engine = std::make_unique<Engine>(options);
     player->Attach(*engine);
     BootOptions boot;
-    boot.dataFolder = data.Path();
-    boot.lang = "en";
+    boot.DataFolder = data.Path();
+    boot.Lang = "en";
     BootGame(boot);
   }
   ~TextContrast() override {
@@ -108,7 +108,7 @@ class TextContrast : public testing_support::EngineTest {
       if (!t->IsActiveAndEnabled() || t->GetText().empty()) continue;
       const Color colour = t->color;
       if (t->HasOutline())
-        t->color = {t->outlineColor.r, t->outlineColor.g, t->outlineColor.b, colour.a};
+        t->color = {t->OutlineColor.R, t->OutlineColor.G, t->OutlineColor.B, colour.A};
       else
         t->SetEnabled(false);
       const PixelImage bare = Draw();
@@ -193,7 +193,7 @@ TEST_F(TextContrast, EveryTextOfTheHudTheCardsAndTheScreensStandsOutFromWhatLies
   Frames(30);
   ExpectReadable("loading", {"QUORVEL"});
   Seconds(2.2);
-  UIManager& ui = *UIManager::instance;
+  UIManager& ui = *UIManager::Instance;
   ExpectReadable("between levels", {"LEVEL 1", "Next", "0"});
 
   ui.OnButtonSettingsClick();
@@ -205,7 +205,7 @@ TEST_F(TextContrast, EveryTextOfTheHudTheCardsAndTheScreensStandsOutFromWhatLies
   ui.OnButtonNextLevelClick();
   Seconds(1.5);
   const std::string fighterCost =
-      std::to_string(UnitsProgressionManager::instance->GetUnitStats(UnitType::FIGHTER)->EnergyCost);
+      std::to_string(UnitsProgressionManager::Instance->GetUnitStats(UnitType::FIGHTER)->EnergyCost);
   ExpectReadable("the first level", {"HOW TO PLAY", "Tap a card to choose your unit", "100/100", fighterCost.c_str()});
 
   ui.WinLevelDisplay();
@@ -216,10 +216,10 @@ TEST_F(TextContrast, EveryTextOfTheHudTheCardsAndTheScreensStandsOutFromWhatLies
   ui.OnButtonClaimClick(false, 0);
 
   // Upgrade cards, one of them at its top level and one the player cannot pay for.
-  for (int i = 0; i < 14; ++i) UnitsProgressionManager::instance->LevelUpUnit(UnitType::FIGHTER);
-  InventoryManager::instance->GainResource(300, ResourceType::GOLD);
-  UIGameManager::instance->ShowUpgradeUnitsPanel();
-  UIGameManager::instance->Init();
+  for (int i = 0; i < 14; ++i) UnitsProgressionManager::Instance->LevelUpUnit(UnitType::FIGHTER);
+  InventoryManager::Instance->GainResource(300, ResourceType::GOLD);
+  UIGameManager::Instance->ShowUpgradeUnitsPanel();
+  UIGameManager::Instance->Init();
   Frames(2);
   ExpectReadable("upgrade cards", {"LEVEL 15", "MAX", "LEVEL 1"});
 }

@@ -17,12 +17,12 @@ class Energy : public testing_support::EngineTest {
   Energy() {
     GameObject& panels = GameObject::Create("Panels", nullptr);
     ui = &panels.AddComponent<UIGameManager>();
-    ui->energySlider = &GameObject::Create("Fill", &panels.transform()).AddComponent<Image>();
-    ui->energyText = &GameObject::Create("Text", &panels.transform()).AddComponent<Text>();
+    ui->EnergySlider = &GameObject::Create("Fill", &panels.transform()).AddComponent<Image>();
+    ui->EnergyText = &GameObject::Create("Text", &panels.transform()).AddComponent<Text>();
     energy = &GameObject::Create("Energy", nullptr).AddComponent<EnergyManager>();
     Seconds(1.5);  // past the first income time of the run, as at a real level start
   }
-  std::string Shown() const { return ui->energyText->GetText(); }
+  std::string Shown() const { return ui->EnergyText->GetText(); }
 
   UIGameManager* ui;
   EnergyManager* energy;
@@ -41,7 +41,7 @@ TEST_F(Energy, InitFillsThePoolAndIncomeArrivesOncePerSecond) {
   EXPECT_EQ(energy->CurrentEnergy, 70);
   Seconds(1.02);
   EXPECT_EQ(energy->CurrentEnergy, 71);
-  EXPECT_FLOAT_EQ(ui->energySlider->FillAmount(), 0.71f);
+  EXPECT_FLOAT_EQ(ui->EnergySlider->FillAmount(), 0.71f);
 }
 
 TEST_F(Energy, ALongFramePaysOnceAndIncomeOffFreezesThePool) {
@@ -49,7 +49,7 @@ TEST_F(Energy, ALongFramePaysOnceAndIncomeOffFreezesThePool) {
   energy->CurrentEnergy = 10;
   Frames(2);
   const int before = energy->CurrentEnergy;
-  engine->GetClock().maximumDeltaTime = 5.0f;  // let one frame really last 3 game seconds
+  engine->GetClock().MaximumDeltaTime = 5.0f;  // let one frame really last 3 game seconds
   engine->Step(3.0);
   EXPECT_EQ(energy->CurrentEnergy, before + 1);
   energy->PassiveIncomeActivated = false;
@@ -61,6 +61,6 @@ TEST_F(Energy, ALongFramePaysOnceAndIncomeOffFreezesThePool) {
 
 TEST_F(Energy, GaugeShowsTheFractionAndTheNumbers) {
   ui->UpdateEnergySlider(3, 10);
-  EXPECT_FLOAT_EQ(ui->energySlider->FillAmount(), 0.3f);
+  EXPECT_FLOAT_EQ(ui->EnergySlider->FillAmount(), 0.3f);
   EXPECT_EQ(Shown(), "3/10");
 }

@@ -30,8 +30,8 @@ TEST_F(FighterTest, AtTheBombItTakesOnlyEnemiesAtTheBombOrComingForIt) {
   EXPECT_EQ(guard.CurrentTarget(), &outsider);
 
   // Coming for the guard counts only while the guard is within the enemy's own range.
-  guard.OnUnitInstantiated_ChangeFocus.Invoke();  // the guard chooses again
-  outsider.detectionRange = 5;                    // the enemy keeps its target, but the guard is now beyond its range
+  guard.OnUnitInstantiatedChangeFocus.Invoke();  // the guard chooses again
+  outsider.detectionRange = 5;                   // the enemy keeps its target, but the guard is now beyond its range
   Frames(2);
   EXPECT_EQ(outsider.CurrentTarget(), &guard);
   EXPECT_EQ(guard.CurrentTarget(), nullptr);
@@ -72,19 +72,19 @@ TEST_F(FighterTest, AStrikeLandsAfterItsDelayAtTheAttackRate) {
   EXPECT_EQ(wall.Health(), full);
   EXPECT_FALSE(slash.isPlaying());
   Seconds(0.05);
-  EXPECT_EQ(wall.Health(), full - fighter.damage);
+  EXPECT_EQ(wall.Health(), full - fighter.Damage);
   EXPECT_TRUE(slash.isPlaying()) << "the slash shows as the strike lands";
   // One strike a second: the second lands a second after the first.
   Seconds(0.9);
-  EXPECT_EQ(wall.Health(), full - fighter.damage);
+  EXPECT_EQ(wall.Health(), full - fighter.Damage);
   Seconds(0.15);
-  EXPECT_EQ(wall.Health(), full - 2 * fighter.damage);
+  EXPECT_EQ(wall.Health(), full - 2 * fighter.Damage);
 }
 
 TEST_F(FighterTest, APendingStrikeDiesWithItsTargetAndFollowsATargetChosenAgain) {
   for (bool targetDies : {true, false}) {
     SCOPED_TRACE(targetDies ? "target dies" : "target dropped by a new enemy");
-    units->RemoveAllUnits();
+    Units->RemoveAllUnits();
     Frames(1);
     Unit& target = Enemy("Wall", {0, 0, -18.5f});
     Unit& next = Enemy("Wall", {0, 0, -21.5f});  // as close, later in the list
@@ -103,7 +103,7 @@ TEST_F(FighterTest, APendingStrikeDiesWithItsTargetAndFollowsATargetChosenAgain)
     if (targetDies)
       EXPECT_EQ(fighter.CurrentTarget(), &next);
     else
-      EXPECT_EQ(target.Health(), targetHealth - fighter.damage);
+      EXPECT_EQ(target.Health(), targetHealth - fighter.Damage);
   }
 }
 
@@ -122,5 +122,5 @@ TEST_F(FighterTest, APendingStrikeLandsOnTheTargetChosenAfterItBegan) {
   const int firstHealth = first.Health(), secondHealth = second.Health();
   Seconds(0.4);
   EXPECT_EQ(first.Health(), firstHealth) << "the strike does not land on the target it began with";
-  EXPECT_EQ(second.Health(), secondHealth - fighter.damage);
+  EXPECT_EQ(second.Health(), secondHealth - fighter.Damage);
 }

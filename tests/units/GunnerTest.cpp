@@ -46,7 +46,7 @@ TEST_F(GunnerTest, AShotAtATargetWithinThreeQuartersOfAUnitLandsAtTheEndOfItsFra
   ASSERT_EQ(gunner.CurrentTarget(), &wall);
   EXPECT_EQ(wall.Health(), full);
   Frames(1);  // it fires: the projectile is made, destroyed and its damage dealt in this frame
-  EXPECT_EQ(wall.Health(), full - gunner.damage);
+  EXPECT_EQ(wall.Health(), full - gunner.Damage);
   EXPECT_TRUE(gunner.Projectiles().empty());
 }
 
@@ -64,7 +64,7 @@ TEST_F(GunnerTest, AShotAtATargetAUnitAwayFliesAFrameAndLandsAtTheEndOfTheNext) 
   EXPECT_EQ(wall.Health(), full);
   Frames(1);
   EXPECT_TRUE(gunner.Projectiles().empty());
-  EXPECT_EQ(wall.Health(), full - gunner.damage);
+  EXPECT_EQ(wall.Health(), full - gunner.Damage);
 }
 
 TEST_F(GunnerTest, AProjectileCoversHalfAUnitAFrameAndHitsOnArrival) {
@@ -90,7 +90,7 @@ TEST_F(GunnerTest, AProjectileCoversHalfAUnitAFrameAndHitsOnArrival) {
   Seconds(0.3);
   EXPECT_TRUE(OutOfTheWorld(projectile));
   EXPECT_TRUE(gunner.Projectiles().empty());
-  EXPECT_EQ(wall.Health(), full - gunner.damage);
+  EXPECT_EQ(wall.Health(), full - gunner.Damage);
 }
 
 TEST_F(GunnerTest, ProjectilesInFlightGoWithTheirTargetAndDealNothing) {
@@ -168,11 +168,11 @@ TEST_F(GunnerTest, TheSpawnAreaBlocksTheLineOfFireAndTheGunnerClosesIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    units->RemoveAllUnits();
+    Units->RemoveAllUnits();
     engine::GameObject& block = GameObject::Create("Block");
     block.transform().SetPosition(c.centre);
     block.SetLayer(engine::LayerMask::NameToLayer(c.layer));
-    block.AddComponent<engine::BoxCollider>().size = c.size;
+    block.AddComponent<engine::BoxCollider>().Size = c.size;
     Unit& wall = ReadyWall({0, 0, -10});
     Gunner& gunner = Shooter();
     Frames(2);
@@ -202,5 +202,5 @@ TEST_F(GunnerTest, AProjectileLandsOnTheTargetOfTheMomentItArrives) {
   Seconds(1);
   EXPECT_TRUE(gunner.Projectiles().empty());
   EXPECT_EQ(first.Health(), firstHealth) << "the damage does not go to the target it was fired at";
-  EXPECT_EQ(second.Health(), secondHealth - gunner.damage);
+  EXPECT_EQ(second.Health(), secondHealth - gunner.Damage);
 }

@@ -29,7 +29,7 @@ class HealerTest : public Battle {
     healer.detectionRange = 20;
     root.SetActive(true);
     healer.SetupEvents();
-    units->AddUnit(&healer);
+    Units->AddUnit(&healer);
     return healer;
   }
 };

@@ -50,7 +50,7 @@ TEST_F(UnitLife, DamageEqualToHealthKillsAndMoreLeavesZero) {
     unit.TakeDamage(&attacker, c.damage);
     EXPECT_EQ(unit.Health(), c.left);
     EXPECT_EQ(unit.IsDead(), c.dead);
-    EXPECT_EQ(units->ContainsUnit(&unit), !c.dead);
+    EXPECT_EQ(Units->ContainsUnit(&unit), !c.dead);
     EXPECT_EQ(kills, c.dead ? 1 : 0);
     if (c.dead) {
       unit.TakeDamage(&attacker, 5);  // a dead unit takes no further damage, nor dies again
@@ -64,20 +64,20 @@ TEST_F(UnitLife, AComputerDeathPaysItsBountyUpToTheMaximumAndShowsIt) {
   Unit& enemy = Enemy("Fighter", {0, 0, 10});
   Unit& player = Player("Fighter", {0, 0, -10});
   SetField(enemy, "EnergyOnKill", 15);
-  energy->CurrentEnergy = 95;
+  Energy->CurrentEnergy = 95;
   engine::GameObject& label = *enemy.gameObject()->FindChild("PlusEnergy");
   EXPECT_FALSE(label.activeSelf());
   enemy.Die();
-  EXPECT_EQ(energy->CurrentEnergy, 100);
+  EXPECT_EQ(Energy->CurrentEnergy, 100);
   EXPECT_TRUE(label.activeSelf());
   EXPECT_EQ(label.FindChild("Text")->GetComponent<engine::Text>()->GetText(), "+15");
   // Dying once pays once.
-  energy->CurrentEnergy = 50;
+  Energy->CurrentEnergy = 50;
   enemy.Die();
-  EXPECT_EQ(energy->CurrentEnergy, 50);
+  EXPECT_EQ(Energy->CurrentEnergy, 50);
   // A player unit's death pays nothing.
   player.Die();
-  EXPECT_EQ(energy->CurrentEnergy, 50);
+  EXPECT_EQ(Energy->CurrentEnergy, 50);
 }
 
 TEST_F(UnitLife, AWallGoesAtOnceAndOtherUnitsLieOneAndAHalfSeconds) {
@@ -85,10 +85,10 @@ TEST_F(UnitLife, AWallGoesAtOnceAndOtherUnitsLieOneAndAHalfSeconds) {
   Unit& fighter = Player("Fighter", {3, 0, -10});
   engine::Ref<engine::GameObject> wallObject(wall.gameObject()), fighterObject(fighter.gameObject());
   wall.TakeDamage(nullptr, wall.Health());
-  EXPECT_FALSE(units->ContainsUnit(&wall));
+  EXPECT_FALSE(Units->ContainsUnit(&wall));
   EXPECT_TRUE(wallObject->IsDestroyPending());
   fighter.TakeDamage(nullptr, fighter.Health());
-  EXPECT_FALSE(units->ContainsUnit(&fighter));
+  EXPECT_FALSE(Units->ContainsUnit(&fighter));
   EXPECT_FALSE(fighterObject->IsDestroyPending());
   const engine::Animator& animator = AnimatorOf(fighter);
   EXPECT_TRUE(animator.GetTrigger("Death") || animator.CurrentStateName().starts_with("Death"));
@@ -129,7 +129,7 @@ TEST_F(UnitLife, TheTierObjectFollowsTheLevel) {
   for (auto [level, tier] : levelToTier) {
     SCOPED_TRACE(level);
     EXPECT_EQ(VisibleTier(Enemy("Gunner", {0, 0, 10}, level)), tier);
-    progression->UnitLevels[UnitType::FIGHTER] = level;
+    Progression->UnitLevels[UnitType::FIGHTER] = level;
     EXPECT_EQ(VisibleTier(Player("Fighter", {0, 0, -10})), tier);
   }
 }
@@ -137,11 +137,11 @@ TEST_F(UnitLife, TheTierObjectFollowsTheLevel) {
 TEST_F(UnitLife, TheLevelsStatisticsLandOnTheUnitAndItsAgent) {
   for (int level : {1, 9, 15}) {
     SCOPED_TRACE(level);
-    progression->UnitLevels[UnitType::GUNNER] = level;
-    const UnitLevel& stats = *progression->GetUnitStats(UnitType::GUNNER, level);
+    Progression->UnitLevels[UnitType::GUNNER] = level;
+    const UnitLevel& stats = *Progression->GetUnitStats(UnitType::GUNNER, level);
     Unit& unit = Player("Gunner", {0, 0, -10});
     EXPECT_EQ(unit.Health(), stats.Health);
-    EXPECT_EQ(unit.damage, stats.AttackDamage);
+    EXPECT_EQ(unit.Damage, stats.AttackDamage);
     EXPECT_FLOAT_EQ(unit.attackRange, static_cast<float>(stats.AttackRange));
     EXPECT_FLOAT_EQ(unit.attackDelay, stats.AttackDelay);
     EXPECT_FLOAT_EQ(unit.detectionRange, static_cast<float>(stats.DetectionRange));
@@ -150,13 +150,13 @@ TEST_F(UnitLife, TheLevelsStatisticsLandOnTheUnitAndItsAgent) {
     // The walking speed is the level's, not the template's.
     EXPECT_FLOAT_EQ(unit.GetComponent<engine::NavMeshAgent>()->speed, stats.MovementSpeed);
     // A computer unit takes the level it is given.
-    const UnitLevel& enemyStats = *progression->GetUnitStats(UnitType::FIGHTER, level);
+    const UnitLevel& enemyStats = *Progression->GetUnitStats(UnitType::FIGHTER, level);
     Unit& enemy = Enemy("Fighter", {0, 0, 10}, level);
     EXPECT_EQ(enemy.Health(), enemyStats.Health);
     EXPECT_FLOAT_EQ(enemy.GetComponent<engine::NavMeshAgent>()->speed, enemyStats.MovementSpeed);
   }
-  EXPECT_NE(progression->GetUnitStats(UnitType::GUNNER, 1)->MovementSpeed,
-            progression->GetUnitStats(UnitType::GUNNER, 15)->MovementSpeed);
+  EXPECT_NE(Progression->GetUnitStats(UnitType::GUNNER, 1)->MovementSpeed,
+            Progression->GetUnitStats(UnitType::GUNNER, 15)->MovementSpeed);
 }
 
 TEST_F(UnitLife, TheHealthBarShowsTheShareOfHealthAndHidesAtZero) {
@@ -191,7 +191,7 @@ TEST_F(UnitLife, AComputerUnitTakesItsRealLookAndShowsItsBarWhenReady) {
   auto looks = [&](const engine::Material& m) {
     for (engine::MeshRenderer* r :
          enemy.gameObject()->FindChild("Tier0")->GetComponentsInChildren<engine::MeshRenderer>())
-      if (r->materials.size() != 1 || r->FirstMaterial() != &m) return false;
+      if (r->Materials.size() != 1 || r->FirstMaterial() != &m) return false;
     return true;
   };
   Seconds(1.2);
@@ -205,12 +205,12 @@ TEST_F(UnitLife, AComputerUnitTakesItsRealLookAndShowsItsBarWhenReady) {
 
 TEST_F(UnitLife, ATemplateTakesTheCostOfThePlayersCurrentLevel) {
   Unit& shown = *Template("PlayerWall").GetComponent<Unit>();
-  progression->UnitLevels[UnitType::WALL] = 12;
+  Progression->UnitLevels[UnitType::WALL] = 12;
   shown.SetupLevelStats();
-  EXPECT_EQ(shown.EnergyCost(), progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost);
-  progression->UnitLevels[UnitType::WALL] = 1;
+  EXPECT_EQ(shown.EnergyCost(), Progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost);
+  Progression->UnitLevels[UnitType::WALL] = 1;
   shown.SetupLevelStats();
-  EXPECT_EQ(shown.EnergyCost(), progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
-  EXPECT_NE(progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost,
-            progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
+  EXPECT_EQ(shown.EnergyCost(), Progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
+  EXPECT_NE(Progression->GetUnitStats(UnitType::WALL, 12)->EnergyCost,
+            Progression->GetUnitStats(UnitType::WALL, 1)->EnergyCost);
 }

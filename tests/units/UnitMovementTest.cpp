@@ -51,7 +51,7 @@ TEST_F(Movement, AUnitWithoutATargetSetsOffForTheBombOnlyFromFartherThanFourAndA
   };
   for (Case c : {Case{5.0f, true}, Case{4.0f, false}, Case{2.9f, false}}) {
     SCOPED_TRACE(c.distance);
-    units->RemoveAllUnits();
+    Units->RemoveAllUnits();
     Frames(1);
     Unit& fighter = Player("Fighter", {0, 0, -c.distance});
     AnimatorOf(fighter).SetBool("Attack", true);
@@ -85,7 +85,7 @@ TEST_F(Movement, AChaserThatLosesItsTargetStopsWhereItIs) {
   engine::NavMeshAgent& agent = *fighter.GetComponent<engine::NavMeshAgent>();
   ASSERT_EQ(fighter.CurrentTarget(), &wall);
   ASSERT_GT(agent.remainingDistance(), 2.0f);
-  units->RemoveUnit(&wall);
+  Units->RemoveUnit(&wall);
   EXPECT_LT(agent.remainingDistance(), 0.1f) << "its walk ends where it stands";
 }
 

@@ -37,7 +37,7 @@ TEST_F(Targeting, TheClosestReadyEnemyWithinRangeIsChosenAndTiesGoToTheEarlierOn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    units->RemoveAllUnits();
+    Units->RemoveAllUnits();
     Frames(1);
     Unit& a = Enemy("Wall", {c.first, 0, -20});
     Unit& b = Enemy("Wall", {0, 0, -20 + c.second});
@@ -89,7 +89,7 @@ TEST_F(Targeting, ATargetBeyondDetectionRangeIsKeptButNotFollowed) {
   Ground();
   for (const char* kind : {"Fighter", "Gunner"}) {
     SCOPED_TRACE(kind);
-    units->RemoveAllUnits();
+    Units->RemoveAllUnits();
     Frames(1);
     Unit& chaser = Player(kind, {0, 0, -30});
     chaser.attackRange = 2;  // it closes in on anything farther
@@ -115,7 +115,7 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
   enum class Event { TargetRemoved, TargetKilledByTheUnit, NewEnemyCreated };
   for (Event event : {Event::TargetRemoved, Event::TargetKilledByTheUnit, Event::NewEnemyCreated}) {
     SCOPED_TRACE(static_cast<int>(event));
-    units->RemoveAllUnits();
+    Units->RemoveAllUnits();
     Frames(1);
     Unit& target = Enemy("Wall", {0, 0, -14});
     Unit& other = Enemy("Wall", {0, 0, -12});
@@ -131,7 +131,7 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     AnimatorOf(chooser).SetTrigger("Attack");  // as a strike would have left it
     switch (event) {
       case Event::TargetRemoved:
-        units->RemoveUnit(&target);
+        Units->RemoveUnit(&target);
         break;
       case Event::TargetKilledByTheUnit:
         target.TakeDamage(&chooser, target.Health());

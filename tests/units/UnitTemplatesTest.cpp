@@ -56,7 +56,7 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
                                        ? static_cast<engine::Collider*>(root.GetComponent<engine::BoxCollider>())
                                        : root.GetComponent<engine::CapsuleCollider>();
     ASSERT_NE(body, nullptr);
-    EXPECT_FALSE(body->isTrigger);
+    EXPECT_FALSE(body->IsTrigger);
     EXPECT_TRUE(GetField<Ref<engine::Material>>(*unit, "RealMaterial"));
 
     const auto tiers = GetField<std::vector<Ref<GameObject>>>(*unit, "TierObjects");
@@ -66,7 +66,7 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
       EXPECT_EQ(tier->Parent(), &root);
       const engine::Animator* animator = tier->GetComponent<engine::Animator>();
       ASSERT_NE(animator, nullptr);
-      EXPECT_TRUE(animator->controller);
+      EXPECT_TRUE(animator->Controller);
       EXPECT_FALSE(tier->GetComponentsInChildren<engine::MeshRenderer>(true).empty());
     }
 
@@ -95,7 +95,7 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
       for (size_t i = 0; i < 4; ++i) {
         ASSERT_TRUE(fighter->SlashFxs[i]);
         EXPECT_TRUE(Under(fighter->SlashFxs[i]->gameObject(), tiers[i].Get()));
-        EXPECT_FALSE(fighter->SlashFxs[i]->playOnAwake);
+        EXPECT_FALSE(fighter->SlashFxs[i]->PlayOnAwake);
       }
     }
     if (auto* gunner = dynamic_cast<Gunner*>(unit)) {

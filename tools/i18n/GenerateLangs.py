@@ -176,8 +176,8 @@ inline constexpr std::size_t GAME_TEXT_LANGUAGES = {len(langs)};
 
 // One key of the game's own texts and its text in each language, in the order of GameTextCodes().
 struct GameTextRow {{
-  const char* key;
-  std::array<const char*, GAME_TEXT_LANGUAGES> texts;
+  const char* Key;
+  std::array<const char*, GAME_TEXT_LANGUAGES> Texts;
 }};
 
 // The language codes of the texts, in the order the localization registers its tables.

@@ -21,26 +21,26 @@ class SceneManagerState {
   // Unloads every scene (engine shutdown).
   void UnloadAll();
 
-  World& engine;
-  SceneSource source;
-  std::vector<std::string> buildList;
-  std::vector<std::unique_ptr<Scene>> loaded;  // load order
-  std::unique_ptr<Scene> kept;                 // objects kept across scene loads
-  Scene* active = nullptr;
+  World& Engine;
+  SceneSource Source;
+  std::vector<std::string> BuildList;
+  std::vector<std::unique_ptr<Scene>> Loaded;  // load order
+  std::unique_ptr<Scene> Kept;                 // objects kept across scene loads
+  Scene* Active = nullptr;
 
   struct PendingLoad {
-    int buildIndex;
-    std::string path;
-    SceneManager::LoadMode mode;
-    std::future<std::shared_ptr<const void>> parsed;
-    std::shared_ptr<AsyncOperation> operation;
+    int BuildIndex;
+    std::string Path;
+    SceneManager::LoadMode Mode;
+    std::future<std::shared_ptr<const void>> Parsed;
+    std::shared_ptr<AsyncOperation> Operation;
   };
   struct PendingUnload {
     Ref<Scene> scene;
-    std::shared_ptr<AsyncOperation> operation;
+    std::shared_ptr<AsyncOperation> Operation;
   };
-  std::vector<PendingLoad> loads;
-  std::vector<PendingUnload> unloads;
+  std::vector<PendingLoad> Loads;
+  std::vector<PendingUnload> Unloads;
 
   // Reads and builds a scene at once, on the main thread.
   Scene& LoadNow(int buildIndex, const std::string& path, SceneManager::LoadMode mode);

@@ -26,7 +26,7 @@ namespace engine {
 class NavTileCache {
  public:
   static constexpr std::size_t CAPACITY = 16;
-  static constexpr std::size_t GROUND_CAPACITY = 2;
+  static constexpr std::size_t GroundCapacity = 2;
 
   // A copy of the tile built from exactly this geometry (settings, triangles, areas and
   // obstacles; the source name does not count), or null when none is kept.

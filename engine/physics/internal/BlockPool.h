@@ -20,11 +20,11 @@ class BlockPool {
   // Every block is aligned to at least this many bytes, the most Bullet asks of its objects.
   static constexpr std::size_t ALIGNMENT = 16;
   // Blocks of more bytes than this (or with a stricter alignment) come from the heap each time.
-  static constexpr std::size_t LARGEST_POOLED = 64 * 1024;
+  static constexpr std::size_t LargestPooled = 64 * 1024;
   // The freed bytes each size class keeps by default: thousands of a collider's objects.
-  static constexpr std::size_t DEFAULT_KEPT_BYTES = 512 * 1024;
+  static constexpr std::size_t DefaultKeptBytes = 512 * 1024;
 
-  explicit BlockPool(std::size_t keptBytesPerClass = DEFAULT_KEPT_BYTES);
+  explicit BlockPool(std::size_t keptBytesPerClass = DefaultKeptBytes);
   ~BlockPool();  // gives back what it keeps; blocks still handed out must not outlive it
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
@@ -42,19 +42,19 @@ class BlockPool {
 
  private:
   // Sizes up to 512 bytes in steps of 16 (32 classes), then powers of two up to LARGEST_POOLED.
-  static constexpr std::size_t CLASS_COUNT = 32 + 7;
+  static constexpr std::size_t ClassCount = 32 + 7;
   struct Header;
   struct FreeList {
-    Header* first = nullptr;
-    std::size_t keptBytes = 0;
+    Header* First = nullptr;
+    std::size_t KeptBytes = 0;
   };
 
   static std::size_t ClassOf(std::size_t size);
   static std::size_t BytesOfClass(std::size_t sizeClass);
 
-  const std::size_t keptBytesPerClass;
-  mutable std::mutex lock;
-  std::array<FreeList, CLASS_COUNT> lists{};
+  const std::size_t KeptBytesPerClass;
+  mutable std::mutex Lock;
+  std::array<FreeList, ClassCount> Lists{};
 };
 
 // Routes every allocation of the collision library through one process-wide pool. Called before

@@ -37,7 +37,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     std::istringstream words(line);
     Event e;
     std::string verb;
-    if (!(words >> e.time)) {
+    if (!(words >> e.Time)) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
       error = name + ":" + std::to_string(lineNumber) + ": expected a time in seconds";
       return std::nullopt;
@@ -46,14 +46,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       error = name + ":" + std::to_string(lineNumber) + ": " + why;
       return std::nullopt;
     };
-    if (!std::isfinite(e.time) || e.time < 0) return fail("the time must be a finite number of seconds, 0 or more");
+    if (!std::isfinite(e.Time) || e.Time < 0) return fail("the time must be a finite number of seconds, 0 or more");
     if (!(words >> verb)) return fail("expected down, move, up, key or focus");
     if (verb == "focus") {
       std::string state;
       words >> state;
       if (state != "on" && state != "off") return fail("expected focus on or focus off");
       e.kind = Event::Focus;
-      e.focused = state == "on";
+      e.Focused = state == "on";
     } else if (verb == "key") {
       std::string keyName;
       words >> keyName;
@@ -70,21 +70,21 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         e.kind = Event::Up;
       else
         return fail("unknown event \"" + verb + "\"");
-      if (!(words >> e.finger >> e.position.x >> e.position.y)) return fail("expected a finger and x y in pixels");
-      if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) return fail("the position must be finite");
+      if (!(words >> e.Finger >> e.Position.x >> e.Position.y)) return fail("expected a finger and x y in pixels");
+      if (!std::isfinite(e.Position.x) || !std::isfinite(e.Position.y)) return fail("the position must be finite");
     }
     std::string extra;
     if (words >> extra) return fail("unexpected \"" + extra + "\"");
-    script.events.push_back(e);
+    script.Events.push_back(e);
   }
-  std::stable_sort(script.events.begin(), script.events.end(),
-                   [](const Event& a, const Event& b) { return a.time < b.time; });
+  std::stable_sort(script.Events.begin(), script.Events.end(),
+                   [](const Event& a, const Event& b) { return a.Time < b.Time; });
   return script;
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
   std::string why;
-  const std::optional<std::string> text = ReadBoundedFile(file, MAX_BYTES, why);
+  const std::optional<std::string> text = ReadBoundedFile(file, MaxBytes, why);
   if (!text) {
     error = file.string() + ": input script refused: " + why;
     return std::nullopt;
@@ -94,26 +94,26 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
 
 void InputScript::Feed(InputState& input, double time) {
   // Every key pressed in the last fed frame is released now, however many came in that frame.
-  for (Key key : pressedKeys) input.QueueKey(key, false);
-  pressedKeys.clear();
-  while (next < events.size() && events[next].time <= time + 1e-9) {
-    const Event& e = events[next++];
+  for (Key key : PressedKeys) input.QueueKey(key, false);
+  PressedKeys.clear();
+  while (Next < Events.size() && Events[Next].Time <= time + 1e-9) {
+    const Event& e = Events[Next++];
     switch (e.kind) {
       case Event::Down:
-        input.QueueTouch(e.finger, TouchPhase::Began, e.position);
+        input.QueueTouch(e.Finger, TouchPhase::Began, e.Position);
         break;
       case Event::Move:
-        input.QueueTouch(e.finger, TouchPhase::Moved, e.position);
+        input.QueueTouch(e.Finger, TouchPhase::Moved, e.Position);
         break;
       case Event::Up:
-        input.QueueTouch(e.finger, TouchPhase::Ended, e.position);
+        input.QueueTouch(e.Finger, TouchPhase::Ended, e.Position);
         break;
       case Event::KeyPress:
         input.QueueKey(e.key, true);
-        pressedKeys.push_back(e.key);
+        PressedKeys.push_back(e.key);
         break;
       case Event::Focus:
-        Application::SetFocused(e.focused);
+        Application::SetFocused(e.Focused);
         break;
     }
   }

@@ -25,16 +25,16 @@ namespace engine {
 class InputScript {
  public:
   struct Event {
-    double time = 0.0;
+    double Time = 0.0;
     enum Kind { Down, Move, Up, KeyPress, Focus } kind = Down;
-    int finger = 0;
-    glm::vec2 position{0.0f};
+    int Finger = 0;
+    glm::vec2 Position{0.0f};
     Key key = Key::None;
-    bool focused = true;  // Focus: the new focus
+    bool Focused = true;  // Focus: the new focus
   };
 
   // A script of a million events is about 30 MB; anything larger is refused unread.
-  static constexpr std::size_t MAX_BYTES = 32u << 20;
+  static constexpr std::size_t MaxBytes = 32u << 20;
 
   // Refuses a malformed script with the line and the reason in `error`.
   static std::optional<InputScript> Parse(const std::string& text, const std::string& name, std::string& error);
@@ -44,14 +44,14 @@ class InputScript {
 
   // Queues the events due by `time` (call before stepping the frame that reaches it).
   void Feed(InputState& input, double time);
-  bool Finished() const { return next >= events.size(); }
+  bool Finished() const { return Next >= Events.size(); }
 
-  std::vector<Event> events;
+  std::vector<Event> Events;
 
  private:
-  size_t next = 0;
+  size_t Next = 0;
   // Keys pressed in the last fed frame, released at the next Feed: a press lasts one frame.
-  std::vector<Key> pressedKeys;
+  std::vector<Key> PressedKeys;
 };
 
 }  // namespace engine

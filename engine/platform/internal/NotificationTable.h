@@ -21,8 +21,8 @@ class NotificationTable {
   explicit NotificationTable(std::function<PrefStore*()> store);
 
   struct Contents {
-    std::vector<ScheduledNotification> pending;  // by id
-    int highestId = 0;                           // the largest id ever stored, pending or not
+    std::vector<ScheduledNotification> Pending;  // by id
+    int HighestId = 0;                           // the largest id ever stored, pending or not
   };
   Contents Load();
   void Insert(const ScheduledNotification& notification);
@@ -33,8 +33,8 @@ class NotificationTable {
   // Runs `work` on the database with the table in place; `work` answers an error text, or "" when done.
   void Run(const char* what, const std::function<std::string(sqlite3& db)>& work);
 
-  std::function<PrefStore*()> store;
-  bool failureReported = false;
+  std::function<PrefStore*()> Store;
+  bool FailureReported = false;
 };
 
 }  // namespace engine

@@ -63,22 +63,22 @@ DesktopNotificationBackend::DesktopNotificationBackend(const EnvironmentLookup& 
 }
 
 std::vector<std::string> DesktopNotificationBackend::Arguments(const ScheduledNotification& n) {
-  return {std::string("--app-name=") + APP_NAME, "--", n.notification.title, n.notification.text};
+  return {std::string("--app-name=") + AppName, "--", n.Notification.Title, n.Notification.Text};
 }
 
 void DesktopNotificationBackend::Show(const ScheduledNotification& notification) {
   if (!program) {
-    if (!missingReported) {
+    if (!MissingReported) {
       ReportLine() << "notifications: " << PROGRAM
                    << " is not on PATH; notifications are recorded but not shown on the desktop";
-      missingReported = true;
+      MissingReported = true;
     }
     return;
   }
   std::vector<std::string> arguments{PROGRAM};
   for (std::string& a : Arguments(notification)) arguments.push_back(std::move(a));
   if (!LaunchDetached(*program, arguments))
-    ReportLine() << "notifications: " << program->string() << " could not be started; notification " << notification.id
+    ReportLine() << "notifications: " << program->string() << " could not be started; notification " << notification.Id
                  << " is recorded only";
 }
 

@@ -15,7 +15,7 @@ namespace engine {
 class DesktopNotificationBackend : public NotificationBackend {
  public:
   static constexpr const char* PROGRAM = "notify-send";
-  static constexpr const char* APP_NAME = "Quorvel";
+  static constexpr const char* AppName = "Quorvel";
 
   // `environment` gives PATH, searched now.
   explicit DesktopNotificationBackend(const EnvironmentLookup& environment = Environment::Process());
@@ -31,7 +31,7 @@ class DesktopNotificationBackend : public NotificationBackend {
 
  private:
   std::optional<std::filesystem::path> program;
-  bool missingReported = false;
+  bool MissingReported = false;
 };
 
 // The first executable regular file named `name` in the folders of `path` (separated by ':'). Empty

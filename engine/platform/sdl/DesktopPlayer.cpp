@@ -42,7 +42,7 @@ DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<Frame
       renderer(std::move(r)),
       widestAspect(settings.WidestAspect),
       sideFill(settings.SideFill),
-      showWithFirstFrame(!settings.Hidden) {
+      ShowWithFirstFrame(!settings.Hidden) {
   picture = PicturePlacement::Fit(window->DrawableSize(), widestAspect);
   renderer->Present(window->DrawableSize(), picture.Offset, sideFill);
 }
@@ -50,7 +50,7 @@ DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<Frame
 DesktopPlayer::~DesktopPlayer() {
   // The renderer's GL objects go while the window's context is still there.
   renderer.reset();
-  if (!cursorShown) SDL_ShowCursor(SDL_ENABLE);
+  if (!CursorShown) SDL_ShowCursor(SDL_ENABLE);
 }
 
 void DesktopPlayer::Attach(World& engine) {
@@ -70,7 +70,7 @@ bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOve
   SDL_Event event;
   while (window->PollRawEvent(event)) {
     if (overlay && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT && overlay->TakeEvent(event)) continue;
-    if (input.Feed(event, engine.GetInput(), window->WindowSize(), window->DrawableSize(), picture)) continue;
+    if (Input.Feed(event, engine.GetInput(), window->WindowSize(), window->DrawableSize(), picture)) continue;
     bool focusLost = false, focusGained = false;
     if (event.type == SDL_QUIT) {
       open = false;
@@ -98,7 +98,7 @@ bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOve
     }
     if (focusLost) {
       // Nothing stays held while the player is away.
-      input.ReleaseAll(engine.GetInput());
+      Input.ReleaseAll(engine.GetInput());
       Application::SetFocused(false);
       paused = pauseWhenUnfocused;
       // No frame runs while paused: the game's answer to the lost focus is drawn once here.
@@ -117,68 +117,68 @@ void DesktopPlayer::Redraw(World& engine) {
 }
 
 void DesktopPlayer::ApplyCursor(World& engine) {
-  const bool wanted = engine.GetInput().cursorVisible;
-  if (wanted == cursorShown) return;
+  const bool wanted = engine.GetInput().CursorVisible;
+  if (wanted == CursorShown) return;
   SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
-  cursorShown = wanted;
+  CursorShown = wanted;
 }
 
 RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
-  const bool fixed = settings.fixedFrameSeconds > 0.0;
+  const bool fixed = settings.FixedFrameSeconds > 0.0;
   long frames = 0;
   SteadyClock::time_point lastStart{};
   bool restart = true;  // the next frame is the first, or the first after a pause
   SteadyClock::time_point deadline = SteadyClock::now();
 
   while (true) {
-    if (!PumpEvents(engine, settings.pauseWhenUnfocused, settings.overlay)) return RunEnd::WindowClosed;
+    if (!PumpEvents(engine, settings.PauseWhenUnfocused, settings.Overlay)) return RunEnd::WindowClosed;
     if (paused) {
       SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
       restart = true;
       continue;
     }
-    const int target = engine.App().targetFrameRate;
+    const int target = engine.App().TargetFrameRate;
     const double period = target > 0 ? 1.0 / target : NOMINAL_FRAME;
     const SteadyClock::time_point start = SteadyClock::now();
-    double seconds = settings.fixedFrameSeconds;
+    double seconds = settings.FixedFrameSeconds;
     if (!fixed) seconds = restart ? period : std::chrono::duration<double>(start - lastStart).count();
     if (restart) deadline = start;
     lastStart = start;
     restart = false;
 
-    if (settings.overlay && !settings.overlay->StepsGame()) {
+    if (settings.Overlay && !settings.Overlay->StepsGame()) {
       // Held by the overlay: the game is drawn as it stands, no frame counted.
       engine.Redraw();
-      settings.overlay->Draw(engine, *this);
+      settings.Overlay->Draw(engine, *this);
       window->SwapBuffers();
       restart = true;
       std::this_thread::sleep_for(std::chrono::duration<double>(NOMINAL_FRAME));
       continue;
     }
-    if (settings.frameSeconds) {
-      const std::optional<double> given = settings.frameSeconds(seconds);
+    if (settings.FrameSeconds) {
+      const std::optional<double> given = settings.FrameSeconds(seconds);
       if (!given) return RunEnd::FramesDone;
       seconds = *given;
     }
-    if (settings.beforeFrame) settings.beforeFrame(engine, engine.GetClock().time + seconds);
+    if (settings.BeforeFrame) settings.BeforeFrame(engine, engine.GetClock().Time + seconds);
     engine.Step(seconds);
-    if (settings.afterFrame) settings.afterFrame(engine);
+    if (settings.AfterFrame) settings.AfterFrame(engine);
     ApplyCursor(engine);
-    if (settings.overlay) settings.overlay->Draw(engine, *this);
+    if (settings.Overlay) settings.Overlay->Draw(engine, *this);
     window->SwapBuffers();
     ++frames;
-    if (showWithFirstFrame) {
+    if (ShowWithFirstFrame) {
       // The first picture the player sees is this frame: shown, then drawn again into the now
       // visible window rather than left to whatever the desktop paints first.
-      showWithFirstFrame = false;
+      ShowWithFirstFrame = false;
       window->Show();
       Redraw(engine);
     }
 
-    if (settings.screenshotAt && engine.GetClock().time >= *settings.screenshotAt - 1e-9)
-      return renderer->Screenshot(settings.screenshotPath) ? RunEnd::ScreenshotSaved : RunEnd::ScreenshotFailed;
-    if (engine.App().quitRequested) return RunEnd::GameQuit;
-    if (settings.maxFrames && frames >= *settings.maxFrames) return RunEnd::FramesDone;
+    if (settings.ScreenshotAt && engine.GetClock().Time >= *settings.ScreenshotAt - 1e-9)
+      return renderer->Screenshot(settings.ScreenshotPath) ? RunEnd::ScreenshotSaved : RunEnd::ScreenshotFailed;
+    if (engine.App().QuitRequested) return RunEnd::GameQuit;
+    if (settings.MaxFrames && frames >= *settings.MaxFrames) return RunEnd::FramesDone;
 
     if (!fixed && target > 0) {
       deadline += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(period));

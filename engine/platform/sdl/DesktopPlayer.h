@@ -34,25 +34,25 @@ struct RunSettings {
   // are paced to Application::TargetFrameRate (as fast as possible at 0 or less). Otherwise every frame
   // lasts this many seconds and frames follow each other as fast as they are drawn: a run that comes
   // out the same on every machine (screenshots).
-  double fixedFrameSeconds = 0.0;
+  double FixedFrameSeconds = 0.0;
   // Stops after this many frames; none: runs until the window closes or the game quits.
-  std::optional<long> maxFrames;
+  std::optional<long> MaxFrames;
   // Saves the first frame whose game time reaches `screenshotAt` seconds as a PNG at `screenshotPath`,
   // then stops.
-  std::optional<double> screenshotAt;
-  std::string screenshotPath;
+  std::optional<double> ScreenshotAt;
+  std::string ScreenshotPath;
   // While the window is out of focus no frame is stepped (the time scale is left alone); the game
   // goes on where it was when the focus comes back.
-  bool pauseWhenUnfocused = true;
+  bool PauseWhenUnfocused = true;
   // Called before every frame with the game time the frame will reach: input scripts, the autoplay bot.
-  std::function<void(World&, double frameEndTime)> beforeFrame;
+  std::function<void(World&, double frameEndTime)> BeforeFrame;
   // Called before every frame with the real seconds it is about to last; answers the seconds it does
   // last (a recording notes them, a replay gives its own), or none to stop (RunEnd::FramesDone).
-  std::function<std::optional<double>(double seconds)> frameSeconds;
+  std::function<std::optional<double>(double seconds)> FrameSeconds;
   // Called after every frame has been stepped (a recording's digest, a replay's checks).
-  std::function<void(World&)> afterFrame;
+  std::function<void(World&)> AfterFrame;
   // Drawn over the game and fed the window's events first; not owned; none by default.
-  WindowOverlay* overlay = nullptr;
+  WindowOverlay* Overlay = nullptr;
 };
 
 enum class RunEnd { WindowClosed, GameQuit, FramesDone, ScreenshotSaved, ScreenshotFailed };
@@ -105,13 +105,13 @@ class DesktopPlayer {
 
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<FrameRenderer> renderer;
-  SdlInput input;
+  SdlInput Input;
   PicturePlacement picture;
   float widestAspect = 0.0f;
   glm::vec4 sideFill{0.0f};
   bool paused = false;
-  bool cursorShown = true;
-  bool showWithFirstFrame = false;
+  bool CursorShown = true;
+  bool ShowWithFirstFrame = false;
 };
 
 }  // namespace engine

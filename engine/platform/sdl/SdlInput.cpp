@@ -54,7 +54,7 @@ int ButtonOf(Uint8 sdlButton) {
 int SdlInput::FreeId() const {
   for (int id = 0;; ++id) {
     const bool taken =
-        id == mouseTouch || std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == id; });
+        id == MouseTouch || std::any_of(Fingers.begin(), Fingers.end(), [&](const Finger& f) { return f.Id == id; });
     if (!taken) return id;
   }
 }
@@ -83,15 +83,15 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
       const SDL_TouchFingerEvent& f = event.tfinger;
       if (f.touchId == SDL_MOUSE_TOUCHID) return false;
       const glm::vec2 p = glm::vec2(f.x * pixels.x, (1.0f - f.y) * pixels.y) - offset;
-      auto it = std::find_if(fingers.begin(), fingers.end(),
-                             [&](const Finger& g) { return g.device == f.touchId && g.sdlId == f.fingerId; });
+      auto it = std::find_if(Fingers.begin(), Fingers.end(),
+                             [&](const Finger& g) { return g.Device == f.touchId && g.SdlId == f.fingerId; });
       if (event.type == SDL_FINGERDOWN) {
         if (!picture.Contains(p)) return true;
-        if (it == fingers.end()) it = fingers.insert(fingers.end(), Finger{f.touchId, f.fingerId, FreeId()});
-        input.QueueTouch(it->id, TouchPhase::Began, p);
-      } else if (it != fingers.end()) {
-        input.QueueTouch(it->id, event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, onPicture(p));
-        if (event.type == SDL_FINGERUP) fingers.erase(it);
+        if (it == Fingers.end()) it = Fingers.insert(Fingers.end(), Finger{f.touchId, f.fingerId, FreeId()});
+        input.QueueTouch(it->Id, TouchPhase::Began, p);
+      } else if (it != Fingers.end()) {
+        input.QueueTouch(it->Id, event.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, onPicture(p));
+        if (event.type == SDL_FINGERUP) Fingers.erase(it);
       }
       return true;
     }
@@ -106,12 +106,12 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
       if (!down) p = onPicture(p);
       input.QueueMouseMove(p);
       input.QueueMouseButton(button, down);
-      if (button == 0 && down && mouseTouch < 0) {
-        mouseTouch = FreeId();
-        input.QueueTouch(mouseTouch, TouchPhase::Began, p);
-      } else if (button == 0 && !down && mouseTouch >= 0) {
-        input.QueueTouch(mouseTouch, TouchPhase::Ended, p);
-        mouseTouch = -1;
+      if (button == 0 && down && MouseTouch < 0) {
+        MouseTouch = FreeId();
+        input.QueueTouch(MouseTouch, TouchPhase::Began, p);
+      } else if (button == 0 && !down && MouseTouch >= 0) {
+        input.QueueTouch(MouseTouch, TouchPhase::Ended, p);
+        MouseTouch = -1;
       }
       return true;
     }
@@ -119,7 +119,7 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
       const glm::vec2 p = fromWindow(event.motion.x, event.motion.y);
       input.QueueMouseMove(p);
-      if (mouseTouch >= 0) input.QueueTouch(mouseTouch, TouchPhase::Moved, onPicture(p));
+      if (MouseTouch >= 0) input.QueueTouch(MouseTouch, TouchPhase::Moved, onPicture(p));
       return true;
     }
     case SDL_KEYDOWN:
@@ -135,8 +135,8 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input, glm::ivec2 window
 }
 
 void SdlInput::ReleaseAll(InputState& input) {
-  fingers.clear();
-  mouseTouch = -1;
+  Fingers.clear();
+  MouseTouch = -1;
   input.QueueReleaseAll();
 }
 

@@ -36,13 +36,13 @@ class SdlInput {
 
  private:
   struct Finger {
-    std::int64_t device = 0;
-    std::int64_t sdlId = 0;
-    int id = 0;
+    std::int64_t Device = 0;
+    std::int64_t SdlId = 0;
+    int Id = 0;
   };
   int FreeId() const;
-  std::vector<Finger> fingers;
-  int mouseTouch = -1;  // the touch number of the held left button, or -1
+  std::vector<Finger> Fingers;
+  int MouseTouch = -1;  // the touch number of the held left button, or -1
 };
 
 }  // namespace engine

@@ -10,12 +10,12 @@
 namespace engine {
 
 struct SdlWindow::State {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  SDL_Window* Window = nullptr;
+  SDL_GLContext Context = nullptr;
 };
 
-SDL_Window* SdlWindow::Native() const { return S->window; }
-void* SdlWindow::NativeContext() const { return S->context; }
+SDL_Window* SdlWindow::Native() const { return S->Window; }
+void* SdlWindow::NativeContext() const { return S->Context; }
 
 namespace {
 
@@ -68,22 +68,22 @@ WindowOpening SdlWindow::Open(const WindowSettings& settings) {
   flags |= settings.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
   auto state = std::make_unique<State>();
-  state->window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  state->Window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings.Width, settings.Height, flags);
-  if (!state->window) {
+  if (!state->Window) {
     return Refuse(std::string("SDL could not create the window: ") + SDL_GetError());
   }
-  state->context = SDL_GL_CreateContext(state->window);
-  if (!state->context) {
+  state->Context = SDL_GL_CreateContext(state->Window);
+  if (!state->Context) {
     std::string reason = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-    SDL_DestroyWindow(state->window);
+    SDL_DestroyWindow(state->Window);
     return Refuse(std::move(reason));
   }
-  SDL_GL_MakeCurrent(state->window, state->context);
+  SDL_GL_MakeCurrent(state->Window, state->Context);
   if (epoxy_gl_version() < 30) {
     std::string reason = "the context is older than OpenGL ES 3.0 (version " + std::to_string(epoxy_gl_version()) + ")";
-    SDL_GL_DeleteContext(state->context);
-    SDL_DestroyWindow(state->window);
+    SDL_GL_DeleteContext(state->Context);
+    SDL_DestroyWindow(state->Window);
     return Refuse(std::move(reason));
   }
   auto window = std::unique_ptr<SdlWindow>(new SdlWindow(std::move(state)));
@@ -94,27 +94,27 @@ WindowOpening SdlWindow::Open(const WindowSettings& settings) {
 SdlWindow::SdlWindow(std::unique_ptr<State> state) : S(std::move(state)) {}
 
 SdlWindow::~SdlWindow() {
-  SDL_GL_DeleteContext(S->context);
-  SDL_DestroyWindow(S->window);
+  SDL_GL_DeleteContext(S->Context);
+  SDL_DestroyWindow(S->Window);
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {
   glm::ivec2 size{0};
-  SDL_GL_GetDrawableSize(S->window, &size.x, &size.y);
+  SDL_GL_GetDrawableSize(S->Window, &size.x, &size.y);
   return size;
 }
 
 glm::ivec2 SdlWindow::WindowSize() const {
   glm::ivec2 size{0};
-  SDL_GetWindowSize(S->window, &size.x, &size.y);
+  SDL_GetWindowSize(S->Window, &size.x, &size.y);
   return size;
 }
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(S->window); }
+void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(S->Window); }
 
-void SdlWindow::Show() { SDL_ShowWindow(S->window); }
+void SdlWindow::Show() { SDL_ShowWindow(S->Window); }
 
-bool SdlWindow::Shown() const { return (SDL_GetWindowFlags(S->window) & SDL_WINDOW_SHOWN) != 0; }
+bool SdlWindow::Shown() const { return (SDL_GetWindowFlags(S->Window) & SDL_WINDOW_SHOWN) != 0; }
 
 bool SdlWindow::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 

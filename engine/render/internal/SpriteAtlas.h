@@ -20,7 +20,7 @@ class SpriteAtlas {
  public:
   static constexpr int PAGE = 2048;
   static constexpr int PADDING = 8;
-  static constexpr int MAX_IMAGE = 512;
+  static constexpr int MaxImage = 512;
 
   SpriteAtlas();
   ~SpriteAtlas();
@@ -50,13 +50,13 @@ class SpriteAtlas {
     bool Fits = false;
   };
 
-  AtlasPacker packer{glm::ivec2(PAGE), PADDING};
+  AtlasPacker Packer{glm::ivec2(PAGE), PADDING};
   std::unordered_map<std::uint64_t, Placed> placed;
   glm::vec4 white{0.0f};
   std::uint32_t texture = 0;
-  std::uint32_t atlasFbo = 0;
-  std::uint32_t sourceFbo = 0;
-  bool mipsStale = false;
+  std::uint32_t AtlasFbo = 0;
+  std::uint32_t SourceFbo = 0;
+  bool MipsStale = false;
 };
 
 }  // namespace engine

@@ -25,14 +25,14 @@ namespace quorvel {
 // The game's provider: the list set in the editor, itself (not a copy).
 class AdditionnalQueueProvider : public Tessel::QueueProvider {
  public:
-  TemplateList addTemplateList;
+  TemplateList AddTemplateList;
   template <class V>
   void Fields(V& v) {
-    v("addTemplateList", addTemplateList);
+    v("addTemplateList", AddTemplateList);
   }
   // The list itself, not a copy: changes through the answer change the provider's list.
   std::shared_ptr<TemplateList> GetTemplates() override {
-    return std::shared_ptr<TemplateList>(std::shared_ptr<void>(), &addTemplateList);
+    return std::shared_ptr<TemplateList>(std::shared_ptr<void>(), &AddTemplateList);
   }
 };
 

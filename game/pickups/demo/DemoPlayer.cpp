@@ -8,16 +8,16 @@
 namespace quorvel {
 
 void DemoPlayer::Update() {
-  float step = speed * engine::Time::DeltaTime();
-  while (nextPoint < path.size() && step > 0) {
+  float step = Speed * engine::Time::DeltaTime();
+  while (NextPoint < Path.size() && step > 0) {
     const glm::vec3 p = transform().Position();
-    const glm::vec3 to = path[nextPoint] - p;
+    const glm::vec3 to = Path[NextPoint] - p;
     const float left = glm::length(to);
     if (left > step) {
       transform().SetPosition(p + to * (step / left));
       return;
     }
-    transform().SetPosition(path[nextPoint++]);
+    transform().SetPosition(Path[NextPoint++]);
     step -= left;
   }
 }

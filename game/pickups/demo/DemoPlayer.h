@@ -12,20 +12,20 @@ namespace quorvel {
 // its path of world points at a steady speed and stops at the last one.
 class DemoPlayer : public Player {
  public:
-  float speed = 4;              // world units per second of game time
-  std::vector<glm::vec3> path;  // world points, in walking order
+  float Speed = 4;              // world units per second of game time
+  std::vector<glm::vec3> Path;  // world points, in walking order
 
   template <class V>
   void Fields(V& v) {
-    v("speed", speed);
-    v("path", path);
+    v("speed", Speed);
+    v("path", Path);
   }
 
   void Awake() override { Setup(); }
   void Update() override;
 
  private:
-  size_t nextPoint = 0;
+  size_t NextPoint = 0;
 };
 
 }  // namespace quorvel

@@ -25,7 +25,7 @@ class StackableDepot : public engine::Behaviour {
   void Update() override;
 
  private:
-  std::vector<engine::Ref<StackableHolder>> touching;  // the other holders inside the trigger
+  std::vector<engine::Ref<StackableHolder>> Touching;  // the other holders inside the trigger
 };
 
 }  // namespace quorvel
