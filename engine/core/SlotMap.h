@@ -59,7 +59,7 @@ class SlotMap {
       for (auto i = static_cast<std::uint32_t>(Slots.size()); i < index; ++i) Freed.push_back(i);
       Slots.resize(index + 1);
     } else {
-      assert(!slots[index].live && "InsertAt on a live slot");
+      assert(!Slots[index].Live && "InsertAt on a live slot");
       const auto at = std::find(Freed.begin(), Freed.end(), index);
       if (at != Freed.end()) Freed.erase(at);
     }
@@ -96,11 +96,11 @@ class SlotMap {
 
   // The value at an index below SlotCount(), live or not.
   T& operator[](std::uint32_t index) {
-    assert(index < slots.size());
+    assert(index < Slots.size());
     return Slots[index].Value;
   }
   const T& operator[](std::uint32_t index) const {
-    assert(index < slots.size());
+    assert(index < Slots.size());
     return Slots[index].Value;
   }
 
