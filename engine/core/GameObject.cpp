@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 uint64_t layerChangeCount = 0;
-}
+uint64_t structureChangeCount = 0;
+}  // namespace
 
 GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transform) : Name(std::move(objectName)) {
   if (!transform) transform = std::make_unique<Transform>();
@@ -37,6 +38,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   component->Owner = this;
   components.push_back(std::move(component));
+  StructureChanged();
   if (auto* b = ref.AsBehaviour(); b && OwningScene && World::HasCurrent()) World::Current().BehaviourAdded(*b);
   return ref;
 }
@@ -46,6 +48,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   ref.TransformPtr->parent = TransformPtr;
   ref.TransformPtr->MarkWorldStale();
   Children.push_back(std::move(child));
+  StructureChanged();
   ref.SetSceneRecursive(OwningScene);
   // The child's behaviours have not run yet, so following the parent's active state calls nothing.
   ref.RefreshHierarchyActive(HierarchyActive);
@@ -60,6 +63,11 @@ void GameObject::SetLayer(int value) {
 }
 
 uint64_t GameObject::LayerChangeCount() { return layerChangeCount; }
+
+void GameObject::StructureChanged() {
+  const uint64_t stamp = ++structureChangeCount;
+  for (GameObject* g = this; g; g = g->Parent()) g->Stamp = stamp;
+}
 
 GameObject* GameObject::Parent() const {
   Transform* p = TransformPtr->Parent();

@@ -33,6 +33,9 @@ class GameObject final : public Object {
   void SetLayer(int value);
   // Counts layer changes of every scene object, from any engine (see Transform::ChangeCount).
   static uint64_t LayerChangeCount();
+  // Changes whenever a component or a child joins or leaves this object or any object below it:
+  // what was gathered from the subtree at one stamp still holds while the stamp is the same.
+  uint64_t StructureStamp() const { return Stamp; }
 
   bool activeSelf() const { return SelfActive; }
   bool activeInHierarchy() const { return HierarchyActive; }
@@ -122,12 +125,15 @@ class GameObject final : public Object {
 
   void SetSceneRecursive(Scene* s);
   void RefreshHierarchyActive(bool parentActive);
+  // Gives this object and every ancestor a new StructureStamp.
+  void StructureChanged();
 
   Transform* TransformPtr = nullptr;
   std::vector<std::unique_ptr<Component>> components;
   std::vector<std::unique_ptr<GameObject>> Children;
   Scene* OwningScene = nullptr;
   int layer = 0;
+  uint64_t Stamp = 0;
   bool SelfActive = true;
   bool HierarchyActive = true;
 };

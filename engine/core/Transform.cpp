@@ -145,6 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       if (it->get() == self) {
         owned = std::move(*it);
         siblings.erase(it);
+        parent->gameObject()->StructureChanged();
         break;
       }
   } else if (fromScene) {
@@ -156,6 +157,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent) {
     GameObject* p2 = newParent->gameObject();
     p2->Children.push_back(std::move(owned));
+    p2->StructureChanged();
     self->SetSceneRecursive(p2->scene());
   } else if (fromScene) {
     fromScene->AddRoot(std::move(owned));

@@ -213,6 +213,7 @@ void World::FreeObject(GameObject& object, RemovalLists& lists) {
       if (it->get() == &object) {
         std::unique_ptr<GameObject> owned = std::move(*it);
         siblings.erase(it);
+        parent->StructureChanged();
         owned.reset();
         return;
       }

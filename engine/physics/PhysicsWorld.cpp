@@ -160,6 +160,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> Object;
     bool AabbDirty = false;
     bool PoseRefusalReported = false;
+    // On the world's Clock: when the collider last moved or joined the world, and, for a trigger,
+    // when its contents were last worked out.
+    std::uint64_t ChangedAt = 0;
+    std::uint64_t CheckedAt = 0;
     // Triggers: the colliders touching it at the last UpdateTriggers(), sorted.
     std::vector<ColliderId> Inside;
     // Triggers: for each mesh it touched, the triangle it touched last. A trigger resting on the
@@ -184,6 +188,7 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
   std::vector<std::uint32_t> RayCandidates;
   std::vector<ColliderId> Touching;
+  std::uint64_t Clock = 0;
   // The lists of removed triggers, emptied, with the room they had grown: a new unit's triggers take
   // them, so that what comes into them in the middle of a battle does not grow lists from nothing.
   std::vector<std::vector<ColliderId>> SpareInside;
@@ -222,6 +227,7 @@ struct PhysicsWorld::Impl {
     slot.Enabled = desc.Enabled;
     slot.User = desc.User;
     slot.Pose = desc.Pose;
+    slot.CheckedAt = 0;
     slot.Mesh = std::move(mesh);
     slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
     slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
@@ -284,6 +290,7 @@ struct PhysicsWorld::Impl {
     Slot& slot = Slots[index];
     World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
     slot.AabbDirty = false;
+    slot.ChangedAt = ++Clock;
     ++InWorldCount;
     InLayer[static_cast<std::size_t>(slot.Layer)].push_back(index);
   }
@@ -596,7 +603,9 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  // Fills Touching with the ids of the colliders touching the trigger, sorted.
+  // Fills Touching with the ids of the colliders touching the trigger, sorted. Whether two shapes
+  // touch changes only when one of them moves: a pair where neither moved since the trigger's last
+  // check keeps its answer (most of a battle stands still, fighting in place, at the bomb's zones).
   void FindTouching(std::uint32_t triggerIndex) {
     Slot& trigger = Slots[triggerIndex];
     btVector3 boundsMin, boundsMax;
@@ -608,14 +617,20 @@ struct PhysicsWorld::Impl {
     std::sort(Candidates.begin(), Candidates.end());
     const OverlapShape probe = ConvexShapeOf(trigger);
     Touching.clear();
+    const bool triggerMoved = trigger.ChangedAt > trigger.CheckedAt;
     for (std::uint32_t index : Candidates) {
       if (index == triggerIndex) continue;
       const Slot& other = Slots[index];
-      const bool touches = other.Shape == ColliderShape::TriangleMesh
-                               ? MeshTouches(trigger, index, probe, boundsMin, boundsMax)
-                               : Overlaps(probe, ConvexShapeOf(other));
-      if (touches) Touching.push_back(IdOf(index));
+      const ColliderId id = IdOf(index);
+      bool touches;
+      if (!triggerMoved && other.ChangedAt <= trigger.CheckedAt)
+        touches = std::binary_search(trigger.Inside.begin(), trigger.Inside.end(), id);
+      else
+        touches = other.Shape == ColliderShape::TriangleMesh ? MeshTouches(trigger, index, probe, boundsMin, boundsMax)
+                                                             : Overlaps(probe, ConvexShapeOf(other));
+      if (touches) Touching.push_back(id);
     }
+    trigger.CheckedAt = ++Clock;
   }
 };
 
@@ -790,6 +805,7 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
     slot->AppliedShapeScale = shapeScale;
   }
   slot->Object->setWorldTransform(impl.TransformOf(*slot));
+  slot->ChangedAt = ++impl.Clock;
   if (slot->Enabled && !slot->AabbDirty) {
     slot->AabbDirty = true;
     impl.DirtySlots.push_back(id.Index);

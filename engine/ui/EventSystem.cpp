@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -16,32 +15,33 @@ void EventSystem::AddCanvas(Canvas& c) {
   if (std::find(canvases.begin(), canvases.end(), &c) == canvases.end()) canvases.push_back(&c);
 }
 
-void EventSystem::RemoveCanvas(Canvas& c) { std::erase(canvases, &c); }
+void EventSystem::RemoveCanvas(Canvas& c) {
+  std::erase(canvases, &c);
+  std::erase_if(Gathered, [&](const CanvasGraphics& g) { return g.Owner == &c; });
+}
 
 namespace {
 
-using GraphicTypes = std::vector<std::pair<const std::type_info*, bool>>;
-
-// The component as a graphic, or null. A HUD holds hundreds of components of a dozen types, and
-// the hit test meets every one of them for every touch: whether a type is a graphic is asked of
-// the runtime once per type rather than once per component.
-Graphic* AsGraphic(Component& c, GraphicTypes& known) {
-  const std::type_info& type = typeid(c);
-  for (const auto& [seen, isGraphic] : known)
-    if (*seen == type) return isGraphic ? static_cast<Graphic*>(&c) : nullptr;
-  Graphic* graphic = dynamic_cast<Graphic*>(&c);
-  known.emplace_back(&type, graphic != nullptr);
-  return graphic;
-}
-
-void CollectHits(const GameObject& g, glm::vec2 p, Graphic*& top, GraphicTypes& known) {
-  if (!g.activeInHierarchy()) return;
+void CollectGraphics(const GameObject& g, std::vector<Graphic*>& out) {
   for (const auto& c : g.Components())
-    if (Graphic* graphic = AsGraphic(*c, known); graphic && graphic->Hits(p)) top = graphic;
-  for (size_t i = 0; i < g.ChildCount(); ++i) CollectHits(*g.Child(i), p, top, known);
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get())) out.push_back(graphic);
+  for (size_t i = 0; i < g.ChildCount(); ++i) CollectGraphics(*g.Child(i), out);
 }
 
 }  // namespace
+
+const std::vector<Graphic*>& EventSystem::GraphicsOf(const Canvas& c) const {
+  auto it = std::find_if(Gathered.begin(), Gathered.end(), [&](const CanvasGraphics& g) { return g.Owner == &c; });
+  if (it == Gathered.end()) it = Gathered.insert(Gathered.end(), CanvasGraphics{&c, 0, false, {}});
+  const GameObject& root = *c.gameObject();
+  if (!it->Gathered || it->Stamp != root.StructureStamp()) {
+    it->Graphics.clear();
+    CollectGraphics(root, it->Graphics);
+    it->Stamp = root.StructureStamp();
+    it->Gathered = true;
+  }
+  return it->Graphics;
+}
 
 Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
   // Later canvases by sorting order draw on top; within a canvas, later objects draw on top. A few
@@ -55,10 +55,11 @@ Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
     while (at != order.begin() && (*(at - 1))->SortingOrder > c->SortingOrder) --at;
     order.insert(at, c);
   }
+  // Within a canvas the last graphic hit in tree order is the one on top.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    Graphic* top = nullptr;
-    CollectHits(*(*it)->gameObject(), p, top, graphicTypes);
-    if (top) return top;
+    const std::vector<Graphic*>& graphics = GraphicsOf(**it);
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+      if ((*g)->Hits(p)) return *g;
   }
   return nullptr;
 }

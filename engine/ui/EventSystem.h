@@ -1,6 +1,5 @@
 #pragma once
-#include <typeinfo>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,11 +43,20 @@ class EventSystem : public EngineSystem {
     int FingerId;
     Ref<Button> button;
   };
+  // The graphics of a canvas's tree, depth first, parents before children, inactive ones too: the
+  // tree of a HUD changes far less often than a finger is tested against it.
+  struct CanvasGraphics {
+    const Canvas* Owner = nullptr;
+    uint64_t Stamp = 0;
+    bool Gathered = false;
+    std::vector<Graphic*> Graphics;
+  };
+  const std::vector<Graphic*>& GraphicsOf(const Canvas& c) const;
+
   std::vector<Canvas*> canvases;
   std::vector<Press> Presses;
   mutable std::vector<Canvas*> RaycastOrder;  // RaycastTop's working list
-  // Whether components of a type are graphics, by type, as RaycastTop has met them.
-  mutable std::vector<std::pair<const std::type_info*, bool>> graphicTypes;
+  mutable std::vector<CanvasGraphics> Gathered;
 };
 
 }  // namespace engine

@@ -33,15 +33,15 @@ void CanvasCameraRotator::LookAtScreen() {
   const glm::quat carried = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
   // A few hundred of these run every frame, and mostly neither the camera nor the unit under the
   // canvas has turned since the last one: the turn would come out the same again.
-  if (Turned && SameBits(view, TurnedFor.View) && SameBits(carried, TurnedFor.Carried) &&
-      SameBits(RectTransform->LocalRotation(), TurnedFor.Local))
+  const bool sameView = Turned && SameBits(view, TurnedFor.View);
+  if (sameView && SameBits(carried, TurnedFor.Carried) && SameBits(RectTransform->LocalRotation(), TurnedFor.Local))
     return;
-  const float pitch = engine::Transform::ToEuler(view).x;
+  const float pitch = sameView ? TurnedFor.Pitch : engine::Transform::ToEuler(view).x;
   // The parent's quaternion component itself serves as the angle: at most a degree of turn.
   const float yaw = parent ? -carried.y : 0.0f;
   RectTransform->SetRotation(engine::Transform::FromEuler({pitch, yaw, 0}));
   Turned = true;
-  TurnedFor = {view, carried, RectTransform->LocalRotation()};
+  TurnedFor = {view, carried, RectTransform->LocalRotation(), pitch};
 }
 
 }  // namespace quorvel

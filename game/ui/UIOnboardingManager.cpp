@@ -1,5 +1,7 @@
 #include "game/ui/UIOnboardingManager.h"
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameManager.h"
@@ -14,13 +16,20 @@ namespace {
 
 bool Active(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
 
-// Seen or not, without touching the object's own activity, which belongs to the flows.
-void SetSeen(engine::GameObject* g, bool seen) {
-  if (!g) return;
-  if (auto* group = g->GetComponent<engine::CanvasGroup>()) group->Alpha = seen ? 1.0f : 0.0f;
-}
-
 }  // namespace
+
+void UIOnboardingManager::SetSeen(engine::GameObject* g, bool seen) {
+  if (!g) return;
+  auto it =
+      std::find_if(PanelGroups.begin(), PanelGroups.end(), [&](const PanelGroup& p) { return p.Panel.Get() == g; });
+  if (it == PanelGroups.end() || it->Stamp != g->StructureStamp()) {
+    if (it == PanelGroups.end())
+      it = PanelGroups.insert(PanelGroups.end(), PanelGroup{engine::Ref<engine::GameObject>(g), 0, {}});
+    it->Stamp = g->StructureStamp();
+    it->Group = engine::Ref<engine::CanvasGroup>(g->GetComponent<engine::CanvasGroup>());
+  }
+  if (engine::CanvasGroup* group = it->Group.Get()) group->Alpha = seen ? 1.0f : 0.0f;
+}
 
 void UIOnboardingManager::SetChildrenActive(const engine::Ref<engine::Transform>& parent, bool active) {
   if (parent) engine::SetChildrenActive(*parent, active);

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/GameTypes.h"
 #include "game/ui/UIUnitUpgrader.h"
 
@@ -78,6 +80,17 @@ class UIOnboardingManager : public engine::Behaviour {
   // The common overlay, then the panel.
   void Show(const engine::Ref<engine::GameObject>& panel);
   static void SetChildrenActive(const engine::Ref<engine::Transform>& parent, bool active);
+  // Seen or not, without touching the object's own activity, which belongs to the flows.
+  void SetSeen(engine::GameObject* g, bool seen);
+
+  // Each panel's canvas group as last looked up, good while the panel's tree has not changed:
+  // five are set every frame.
+  struct PanelGroup {
+    engine::Ref<engine::GameObject> Panel;
+    std::uint64_t Stamp = 0;
+    engine::Ref<engine::CanvasGroup> Group;
+  };
+  std::vector<PanelGroup> PanelGroups;
 };
 
 }  // namespace quorvel

@@ -58,6 +58,17 @@ TEST_F(Presentation, WorldCanvasTakesTheCameraPitchAndWaitsForACamera) {
   cameraObject.transform().SetEulerAngles({35, 0, 0});
   Frames(2);  // one frame to find the camera, one to turn
   EXPECT_NEAR(bar.transform().EulerAngles().x, 35.0f, 0.01f);
+
+  // Whichever of the two turns, the canvas keeps the camera's pitch as it is now.
+  struct Turn {
+    float cameraPitch, unitYaw;
+  };
+  for (const Turn t : {Turn{35, 40}, Turn{50, 40}, Turn{50, 90}, Turn{20, 90}}) {
+    cameraObject.transform().SetEulerAngles({t.cameraPitch, 0, 0});
+    unit.transform().SetEulerAngles({0, t.unitYaw, 0});
+    Frames(1);
+    EXPECT_NEAR(bar.transform().EulerAngles().x, t.cameraPitch, 0.01f) << "unit turned to " << t.unitYaw;
+  }
 }
 
 TEST_F(Presentation, LoadingBarFillsInTwoSecondsThenHidesAndShowStartsAgain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,4 +132,44 @@ TEST_F(Ui, SliderClampsItsValueAndFillFollowsIt) {
   auto& image = s.AddComponent<Image>();
   image.SetFillAmount(3.0f);
   EXPECT_EQ(image.FillAmount(), 1.0f);
+}
+
+TEST_F(Ui, TheTopGraphicFollowsTheCanvasTreeAsItChangesBetweenTouches) {
+  EventSystem& events = engine->Service<EventSystem>();
+  const glm::vec2 centre{270, 480};
+  Graphic* buttonImage = button->GetComponent<Image>();
+  GameObject& cover =
+      GameObject::Create("Cover", &canvas->gameObject()->transform(), std::make_unique<RectTransform>());
+  static_cast<RectTransform&>(cover.transform()).SizeDelta = {400, 400};
+  GameObject& away = GameObject::Create("Away", nullptr, std::make_unique<RectTransform>());
+  Graphic* coverImage = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<Graphic*()> top;
+  };
+  const Step steps[] = {
+      {"an empty object above the button", [] {}, [&] { return buttonImage; }},
+      {"an image joins that object", [&] { coverImage = &cover.AddComponent<Image>(); }, [&] { return coverImage; }},
+      {"the cover is deactivated", [&] { cover.SetActive(false); }, [&] { return buttonImage; }},
+      {"and activated again", [&] { cover.SetActive(true); }, [&] { return coverImage; }},
+      {"the cover moves out of the canvas", [&] { cover.transform().SetParent(&away.transform(), false); },
+       [&] { return buttonImage; }},
+      {"and back under the button", [&] { cover.transform().SetParent(&button->transform(), false); },
+       [&] { return coverImage; }},
+      {"the cover is destroyed", [&] { Destroy(&cover); }, [&] { return buttonImage; }},
+      {"a new canvas child on top",
+       [&] {
+         GameObject& late =
+             GameObject::Create("Late", &canvas->gameObject()->transform(), std::make_unique<RectTransform>());
+         static_cast<RectTransform&>(late.transform()).SizeDelta = {100, 100};
+         coverImage = &late.AddComponent<Image>();
+       },
+       [&] { return coverImage; }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    Frames(1);
+    EXPECT_EQ(events.RaycastTop(centre), s.top()) << s.what;
+  }
 }
