@@ -294,6 +294,9 @@ struct FrameRenderer::State {
   int ShadowSize = 0;
 
   Target Scene, Final;
+  // DrawScene's picture waits for FinishFrame: drawn at DrawnSize, shown at DrawnPicture.
+  bool SceneDrawn = false;
+  glm::ivec2 DrawnSize{0}, DrawnPicture{0};
   Target* Shown = nullptr;  // the picture of the last frame, drawn at Shown->Size
   glm::ivec2 Picture{0};    // the size it is shown at
   Target Stretched;         // the picture stretched to Picture, for reading back
@@ -1028,11 +1031,19 @@ glm::ivec2 FrameRenderer::TextureSize(TextureHandle texture) const {
 }
 
 void FrameRenderer::Draw(const RenderFrame& frame) {
+  DrawScene(frame);
+  FinishFrame(frame);
+}
+
+void FrameRenderer::DrawScene(const RenderFrame& frame) {
   State& s = *S;
   s.Stats = {};
   const glm::ivec2 picture = glm::clamp(frame.Camera.ViewportSize, glm::ivec2(1), glm::ivec2(MAX_TARGET_EDGE));
   // What is drawn: the picture, or a smaller one stretched over it.
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(picture) * s.Scale)), glm::ivec2(1));
+  s.SceneDrawn = true;
+  s.DrawnSize = size;
+  s.DrawnPicture = picture;
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
 
   ShadowFrustum frustum;
@@ -1115,9 +1126,15 @@ void FrameRenderer::Draw(const RenderFrame& frame) {
   s.DrawMeshes(frame, frustum);
   s.DrawBillboards(frame);
   glDepthMask(GL_TRUE);
-  // The scene's last pixels are filled while the UI's quads are gathered.
+  // The scene's last pixels are filled while the UI is gathered.
   if (s.FlushRuns) glFlush();
+}
 
+void FrameRenderer::FinishFrame(const RenderFrame& frame) {
+  State& s = *S;
+  if (!s.SceneDrawn) return;
+  s.SceneDrawn = false;
+  const glm::ivec2 size = s.DrawnSize, picture = s.DrawnPicture;
   Target* shown = &s.Scene;
   if (frame.ImagePass && s.DrawImagePass(frame, size)) shown = &s.Final;
   s.DrawUi(frame, *shown, picture);

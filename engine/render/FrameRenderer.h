@@ -115,6 +115,12 @@ class FrameRenderer {
   glm::ivec2 TextureSize(TextureHandle texture) const;
 
   void Draw(const RenderFrame& frame);
+  // Draw in two halves, for a caller that has work to do between them: DrawScene draws the frame's
+  // meshes and billboards and hands them to the driver, which may fill their pixels on threads of its
+  // own meanwhile; FinishFrame then draws the same frame's image pass and UI (its Ui may be filled in
+  // between) and puts the picture in the window. FinishFrame without a DrawScene before it does nothing.
+  void DrawScene(const RenderFrame& frame);
+  void FinishFrame(const RenderFrame& frame);
   // Where Draw puts the picture in the window: at `offset` pixels from the lower-left corner of a
   // window of `window` pixels, the rest of the window painted `fill`. By default the picture is the
   // window.

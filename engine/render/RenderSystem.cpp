@@ -45,26 +45,38 @@ void RenderSystem::Advance(World& engine) {
 
 void RenderSystem::Render(World&) {
   if (!Gpu) return;
-  BuildFrame(*gpuResources);
-  Gpu->Draw(Frame);
+  BuildScene(*gpuResources);
+  Gpu->DrawScene(Frame);
+  // The canvases are walked while the driver fills the scene's pixels.
+  BuildUi(*gpuResources);
+  Gpu->FinishFrame(Frame);
 }
 
 const RenderFrame& RenderSystem::BuildFrame(RenderResources& resources) {
+  BuildScene(resources);
+  BuildUi(resources);
+  return Frame;
+}
+
+void RenderSystem::BuildScene(RenderResources& resources) {
   World& engine = World::Current();
   const glm::ivec2 screen{Screen::Width(), Screen::Height()};
   SceneFrameBuilder::Drawables drawables{MeshRenderers(), ModelRenderers(), Lights(), {}};
   if (auto* effects = engine.FindService<ParticleEffects>()) drawables.Particles = effects->Effects();
-  const Camera* camera = SceneBuilder.Build(drawables, screen, resources, models, Frame);
+  SceneCamera = SceneBuilder.Build(drawables, screen, resources, models, Frame);
 
   Frame.ImagePass = nullptr;
-  if (camera) ChooseImagePass(*camera, resources);
-
+  if (SceneCamera) ChooseImagePass(*SceneCamera, resources);
   Frame.Ui.clear();
-  if (auto* events = engine.FindService<EventSystem>()) {
+}
+
+void RenderSystem::BuildUi(RenderResources& resources) {
+  Frame.Ui.clear();
+  if (auto* events = World::Current().FindService<EventSystem>()) {
+    const glm::ivec2 screen{Screen::Width(), Screen::Height()};
     const glm::mat4 viewProjection = Frame.Camera.Projection * Frame.Camera.View;
-    CanvasBuilder.Build(events->Canvases(), camera ? &viewProjection : nullptr, screen, resources, Frame.Ui);
+    CanvasBuilder.Build(events->Canvases(), SceneCamera ? &viewProjection : nullptr, screen, resources, Frame.Ui);
   }
-  return Frame;
 }
 
 void RenderSystem::ChooseImagePass(const Camera& camera, RenderResources& resources) {

@@ -91,6 +91,9 @@ class RenderSystem : public EngineSystem {
     return list.Items;
   }
 
+  // BuildFrame's two halves: the scene (camera, meshes, lights, image pass), then the UI over it.
+  void BuildScene(RenderResources& resources);
+  void BuildUi(RenderResources& resources);
   void ChooseImagePass(const Camera& camera, RenderResources& resources);
 
   FrameRenderer* Gpu = nullptr;
@@ -99,6 +102,7 @@ class RenderSystem : public EngineSystem {
   SceneFrameBuilder SceneBuilder;
   CanvasFrameBuilder CanvasBuilder;
   RenderFrame Frame;
+  const Camera* SceneCamera = nullptr;  // what BuildScene drew the frame from; null for none
   FullscreenMaterial imagePass;
   // Mutable: reading a list closes its holes.
   mutable Listed<MeshRenderer> meshRenderers;

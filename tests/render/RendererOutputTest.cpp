@@ -17,6 +17,16 @@ class RendererOutputTest : public test::RenderFixture {
     frame.Camera.ClearColour = {0, 0, 0, 1};
     return frame;
   }
+
+  // A green unlit box on black; `centre` is the pixel of its middle.
+  RenderFrame GreenBoxFrame(glm::ivec2& centre) const {
+    RenderFrame frame = BlackFrame();
+    MeshInstance box = Instance(PrimitiveKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)), {0, 1, 0, 1});
+    box.Material.Unlit = true;
+    frame.Meshes.push_back(box);
+    centre = PixelOf(frame, {0, 1.5f, 0});
+    return frame;
+  }
 };
 
 UiQuad Quad(glm::vec2 position, glm::vec2 size, glm::vec4 colour = glm::vec4(1.0f)) {
@@ -101,11 +111,8 @@ TEST_F(RendererOutputTest, RadialFillStartsWhereItIsToldAndRunsEitherWay) {
 }
 
 TEST_F(RendererOutputTest, UiItemsDrawInTheirOrderOverTheScene) {
-  RenderFrame frame = BlackFrame();
-  MeshInstance box = Instance(PrimitiveKind::Box, glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)), {0, 1, 0, 1});
-  box.Material.Unlit = true;
-  frame.Meshes.push_back(box);
-  const glm::ivec2 centre = PixelOf(frame, {0, 1.5f, 0});
+  glm::ivec2 centre;
+  RenderFrame frame = GreenBoxFrame(centre);
   frame.Ui.push_back(Quad(glm::vec2(centre) - 20.0f, {40, 40}, {1, 0, 0, 1}));
   frame.Ui.push_back(Quad(glm::vec2(centre) - 5.0f, {10, 10}, {0, 0, 1, 1}));
   Gpu->Draw(frame);
@@ -114,6 +121,30 @@ TEST_F(RendererOutputTest, UiItemsDrawInTheirOrderOverTheScene) {
   EXPECT_EQ(image.At(centre.x - 15, centre.y), glm::u8vec4(255, 0, 0, 255));
   EXPECT_EQ(image.At(centre.x - 30, centre.y), glm::u8vec4(0, 255, 0, 255));
   EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 1) << "consecutive untextured quads share a call";
+}
+
+TEST_F(RendererOutputTest, AFrameDrawnInTwoHalvesWithItsUiGivenBetweenThemIsTheWholeFrame) {
+  glm::ivec2 centre;
+  RenderFrame frame = GreenBoxFrame(centre);
+  frame.Ui.push_back(Quad(glm::vec2(centre) - 5.0f, {10, 10}, {1, 0, 0, 1}));
+  Gpu->Draw(frame);
+  const PixelImage whole = Gpu->ReadPixels();
+  const int wholeCalls = Gpu->Stats().DrawCalls();
+  ASSERT_EQ(whole.At(centre.x, centre.y), glm::u8vec4(255, 0, 0, 255));
+
+  RenderFrame halves = frame;
+  halves.Ui.clear();
+  Gpu->DrawScene(halves);
+  halves.Ui = frame.Ui;
+  Gpu->FinishFrame(halves);
+  EXPECT_EQ(Gpu->ReadPixels().Rgba, whole.Rgba);
+  EXPECT_EQ(Gpu->Stats().DrawCalls(), wholeCalls);
+
+  // No scene is waiting: a second FinishFrame draws nothing.
+  RenderFrame other = BlackFrame();
+  other.Ui.push_back(Quad({0, 0}, glm::vec2(other.Camera.ViewportSize), {1, 1, 1, 1}));
+  Gpu->FinishFrame(other);
+  EXPECT_EQ(Gpu->ReadPixels().Rgba, whole.Rgba);
 }
 
 TEST_F(RendererOutputTest, TexturedQuadUsesItsUvRect) {
