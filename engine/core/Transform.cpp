@@ -37,6 +37,10 @@ void Transform::MarkWorldStale() {
   if (WorldStale) return;
   WorldStale = true;
   changeStamp = changeCount;
+  // Children left stale since the last walk are not visited again: a unit moved every frame
+  // would otherwise touch each of its children, read by nothing in between, every frame.
+  if (ChildrenStale) return;
+  ChildrenStale = true;
   if (GameObject* g = gameObject())
     for (const auto& child : g->Children) child->transform().MarkWorldStale();
 }
@@ -80,6 +84,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     WorldRotation = parent ? parent->WorldRotation * localRotation : localRotation;
     WorldStale = false;
     InverseStale = true;
+    if (parent) parent->ChildrenStale = false;
   }
   return World;
 }

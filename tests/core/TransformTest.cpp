@@ -58,6 +58,14 @@ TEST_F(TransformPlacement, WorldMatrixFollowsEveryAncestorsChange) {
     EXPECT_NEAR(glm::distance(leaf.transform().Position(), glm::vec3(expected[3])), 0.0f, 1e-4f);
     ExpectNear(leaf.transform().WorldToLocalMatrix() * expected, glm::mat4(1.0f));
   }
+  // Moves with only the middle one read in between, then none: the leaf still follows.
+  for (const Placement& rootPlace : roots) {
+    Place(root.transform(), rootPlace);
+    ExpectNear(child.transform().LocalToWorldMatrix(), Matrix(rootPlace) * Matrix(childPlace));
+  }
+  Place(root.transform(), roots[1]);
+  Place(root.transform(), roots[2]);
+  ExpectNear(leaf.transform().LocalToWorldMatrix(), Matrix(roots[2]) * Matrix(childPlace) * Matrix(leafPlace));
 }
 
 }  // namespace
