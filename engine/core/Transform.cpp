@@ -18,6 +18,15 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+// a * b for two placements (last row 0, 0, 0, 1): b's zeros in its last row leave out a's
+// translation column from the first three columns.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 m;
+  for (int c = 0; c < 3; ++c) m[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
+  m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return m;
+}
 }  // namespace
 
 uint64_t Transform::ChangeCount() { return changeCount; }
@@ -28,6 +37,10 @@ void Transform::MarkWorldStale() {
   if (WorldStale) return;
   WorldStale = true;
   changeStamp = changeCount;
+  // Children left stale since the last walk are not visited again: a unit moved every frame
+  // would otherwise touch each of its children, read by nothing in between, every frame.
+  if (ChildrenStale) return;
+  ChildrenStale = true;
   if (GameObject* g = gameObject())
     for (const auto& child : g->Children) child->transform().MarkWorldStale();
 }
@@ -61,12 +74,17 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEu
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
   if (WorldStale) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), ParentSpaceOffset() + localPosition) *
-                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    World = parent ? parent->LocalToWorldMatrix() * local : local;
+    // Translation times rotation times scale, written out: the rotation's columns scaled, the
+    // position beside them. The products with the identity's zeros and ones are left out.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    const glm::vec3 t = ParentSpaceOffset() + localPosition;
+    const glm::mat4 local(glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
+                          glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(t, 1.0f));
+    World = parent ? AffineProduct(parent->LocalToWorldMatrix(), local) : local;
     WorldRotation = parent ? parent->WorldRotation * localRotation : localRotation;
     WorldStale = false;
     InverseStale = true;
+    if (parent) parent->ChildrenStale = false;
   }
   return World;
 }

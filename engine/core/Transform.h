@@ -14,7 +14,8 @@ namespace engine {
 // Rotations in content files and Euler accessors are degrees, applied as z, then x, then y.
 //
 // The world matrix is cached: changing a transform marks it and its descendants stale. A stale
-// transform always has stale descendants, so marking stops at the first stale node.
+// transform always has stale descendants, so marking stops at the first stale node, and does not
+// go down to children that have all stayed stale since the last marking.
 class Transform : public Component {
  public:
   Transform() = default;
@@ -94,6 +95,8 @@ class Transform : public Component {
   mutable glm::mat4 InverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
   mutable bool WorldStale = true;
   mutable bool InverseStale = true;
+  // Every child is stale (none has computed its world matrix since this one last marked them).
+  mutable bool ChildrenStale = true;
   uint64_t changeStamp = 0;
 };
 

@@ -81,12 +81,15 @@ void NavigationSystem::MoveTransforms(float dt) {
   for (NavMeshAgent* agent : Agents) {
     if (!agent->PositionControl || !World.IsOnNavMesh(agent->Id)) continue;
     Transform& t = agent->transform();
+    const glm::vec3 v = agent->RotationControl ? *World.Velocity(agent->Id) : glm::vec3(0.0f);
+    const bool turns = agent->RotationControl && !(v.x * v.x + v.z * v.z < FACING_MIN_SPEED * FACING_MIN_SPEED);
+    // The rotation is read before the move: the same value, without the world matrix worked out
+    // again for the new position.
+    const glm::quat rotation = turns ? t.Rotation() : glm::quat();
     t.SetPosition(*World.Position(agent->Id));
-    if (!agent->RotationControl) continue;
-    const glm::vec3 v = *World.Velocity(agent->Id);
-    if (v.x * v.x + v.z * v.z < FACING_MIN_SPEED * FACING_MIN_SPEED) continue;
+    if (!turns) continue;
     const glm::quat facing = glm::angleAxis(std::atan2(v.x, v.z), up);
-    t.SetRotation(TurnTowards(t.Rotation(), facing, glm::radians(agent->AngularSpeed) * dt));
+    t.SetRotation(TurnTowards(rotation, facing, glm::radians(agent->AngularSpeed) * dt));
   }
 }
 

@@ -20,4 +20,9 @@ void UIGameManager::Init() {
     if (card) card->Init();
 }
 
+void UIGameManager::ShowSelection() {
+  for (const auto& card : UnitSelectors)
+    if (card) card->ShowSelection();
+}
+
 }  // namespace quorvel

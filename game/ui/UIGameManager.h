@@ -42,6 +42,8 @@ class UIGameManager : public Singleton<UIGameManager> {
   void HideEnergySlider() { engine::SetActive(EnergySliderObject, false); }
   // Refreshes every selection card, then every upgrade card.
   void Init();
+  // Marks the chosen card on every selection card; nothing else of the cards changes with a pick.
+  void ShowSelection();
   // The gauge shows current / max, and the text "current/max".
   void UpdateEnergySlider(int current, int max);
 };

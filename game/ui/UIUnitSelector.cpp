@@ -36,16 +36,20 @@ void UIUnitSelector::Init() {
     button->OnClick.AddListener([this] { OnClick(); });
   }
   if (UnitsProgressionManager::Instance) Look.ManageColors(UnitsProgressionManager::Instance->GetUnitTier(unitType));
-  if (SelectedFrame) {
-    engine::GameObject* selected = units->SelectedTemplate.Get();
-    Unit* selectedUnit = selected ? selected->GetComponent<Unit>() : nullptr;
-    SelectedFrame->SetActive(selectedUnit && selectedUnit->unitType() == unitType);
-  }
+  ShowSelection();
+}
+
+void UIUnitSelector::ShowSelection() {
+  UnitsManager* units = UnitsManager::Instance.Get();
+  if (!SelectedFrame || !units) return;
+  engine::GameObject* selected = units->SelectedTemplate.Get();
+  Unit* selectedUnit = selected ? selected->GetComponent<Unit>() : nullptr;
+  SelectedFrame->SetActive(selectedUnit && selectedUnit->unitType() == unitType);
 }
 
 void UIUnitSelector::OnClick() {
   if (UnitsManager::Instance) UnitsManager::Instance->SelectUnit(unitType, TEAM::PLAYER);
-  if (UIGameManager::Instance) UIGameManager::Instance->Init();
+  if (UIGameManager::Instance) UIGameManager::Instance->ShowSelection();
   engine::Platform::Haptic().Medium();
   if (OnboardingManager* onboarding = OnboardingManager::Instance.Get()) {
     if (unitType == UnitType::FIGHTER) onboarding->FighterSelected = true;

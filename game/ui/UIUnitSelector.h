@@ -53,6 +53,8 @@ class UIUnitSelector : public engine::Behaviour {
 
   void Start() override;
   void Init();
+  // Shows the selected frame when this card's type is the one chosen for drawing, hides it otherwise.
+  void ShowSelection();
 
  private:
   void OnClick();

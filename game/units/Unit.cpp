@@ -1,6 +1,7 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -30,6 +31,11 @@ constexpr float BOMB_WALK_DISTANCE = 4.5f;
 // ...and stops nearer than this; in between it keeps what it was doing.
 constexpr float BOMB_HOLD_DISTANCE = 3.0f;
 constexpr float WALKING_VELOCITY = 3.0f;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 engine::GameObject* BarOf(const engine::Image& fill) {
   engine::Transform* parent = fill.transform().Parent();
@@ -261,11 +267,25 @@ void Unit::Chase(const Unit& target) {
   SetVelocity(WALKING_VELOCITY);
 }
 
+void Unit::FaceTowards(glm::vec3 here, glm::vec3 point) {
+  engine::Transform& t = transform();
+  const engine::Transform* parent = t.Parent();
+  const glm::quat carried = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
+  // Two units fighting in place face each other from the same spots frame after frame: the turn
+  // would come out as the rotation the last one left, to the bit.
+  if (Faced && SameBits(here, FacedFor.Here) && SameBits(point, FacedFor.Point) &&
+      SameBits(carried, FacedFor.Carried) && SameBits(t.LocalRotation(), FacedFor.Local))
+    return;
+  t.LookAt(point);
+  Faced = true;
+  FacedFor = {here, point, carried, t.LocalRotation()};
+}
+
 void Unit::StrikeAt(const Unit& target) {
   const glm::vec3 here = transform().Position();
   SetDestination(here);
   const glm::vec3 there = target.transform().Position();
-  transform().LookAt({there.x, here.y, there.z});
+  FaceTowards(here, {there.x, here.y, there.z});
   const float now = engine::Time::Now();
   if (now > LastAttackTime + attackDelay) {
     if (animator) animator->SetTrigger("Attack");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Event.h"
@@ -106,6 +107,8 @@ class Unit : public engine::Behaviour {
   // A target within reach: stop, face it at this unit's own height, and attack when the attack
   // delay has passed since the last attack.
   void StrikeAt(const Unit& target);
+  // Turns the unit standing at `here` (its position) so that it faces `point`.
+  void FaceTowards(glm::vec3 here, glm::vec3 point);
 
   int energyCost = 0;
   int energyOnKill = 0;
@@ -136,6 +139,16 @@ class Unit : public engine::Behaviour {
   bool initialized = false;
   bool isDead = false;
   float DeathTime = 0;
+  // The placements of the last turn to face a target: from, to, the parent's rotation and the
+  // local rotation the turn left.
+  struct Facing {
+    glm::vec3 Here{0.0f};
+    glm::vec3 Point{0.0f};
+    glm::quat Carried{1, 0, 0, 0};
+    glm::quat Local{1, 0, 0, 0};
+  };
+  Facing FacedFor;
+  bool Faced = false;
   const Bomb* RangeOf = nullptr;  // the bomb whose UnitsInRange() holds this unit (Bomb keeps it)
 };
 

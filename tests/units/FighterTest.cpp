@@ -79,6 +79,10 @@ TEST_F(FighterTest, AStrikeLandsAfterItsDelayAtTheAttackRate) {
   EXPECT_EQ(wall.Health(), full - fighter.Damage);
   Seconds(0.15);
   EXPECT_EQ(wall.Health(), full - 2 * fighter.Damage);
+  // Turned away between two frames, with neither of them moved, it faces the wall again.
+  fighter.transform().LookAt({-5, 0, -20});
+  Frames(1);
+  EXPECT_NEAR(glm::dot(fighter.transform().Forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-4f);
 }
 
 TEST_F(FighterTest, APendingStrikeDiesWithItsTargetAndFollowsATargetChosenAgain) {
