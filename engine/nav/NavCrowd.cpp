@@ -10,10 +10,13 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <sstream>
+#include <type_traits>
 
 namespace engine {
 
@@ -43,6 +46,10 @@ constexpr float MAX_AGENT_ACCELERATION = 10000.0f;
 constexpr float MAX_AGENT_HEIGHT = 1000.0f;
 // Turning points followed when measuring the way left to a destination.
 constexpr int REMAINING_CORNERS = 64;
+// Room for this many agents at first; a full crowd doubles its room, up to the settings' most.
+// Detour walks every slot of its pool several times a frame, agents or not, so a pool sized to
+// the battle rather than to the most allowed keeps those walks short.
+constexpr int FIRST_ROOM = 64;
 
 glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
 
@@ -71,26 +78,87 @@ std::string CheckParams(const NavAgentParams& p, float maxRadius) {
 
 NavCrowd::NavCrowd(dtNavMesh& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter,
                    const NavCrowdSettings& settings)
-    : Query(query), Filter(filter), MaxAgentRadius(settings.MaxAgentRadius) {
-  Crowd = dtAllocCrowd();
-  if (!Crowd || !Crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh)) {
+    : Mesh(mesh), Query(query), Filter(filter), MaxAgents(settings.MaxAgents), MaxAgentRadius(settings.MaxAgentRadius) {
+  Crowd = MakeCrowd(std::min(MaxAgents, FIRST_ROOM));
+  if (!Crowd) {
     ReportLine() << "nav: the crowd of " << settings.MaxAgents << " agents could not be made; agents are refused";
-    dtFreeCrowd(Crowd);
-    Crowd = nullptr;
     return;
+  }
+  Slots.Reserve(static_cast<std::uint32_t>(Crowd->getAgentCount()));
+}
+
+dtCrowd* NavCrowd::MakeCrowd(int room) const {
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!crowd || !crowd->init(room, MaxAgentRadius, &Mesh)) {
+    dtFreeCrowd(crowd);
+    return nullptr;
   }
   // Low quality of the velocity sampler (five directions, one ring, no refinement): six
   // velocities tried per walking agent and frame instead of twenty-two, and units still step
   // round each other and the obstacles. Keep the directions odd: Detour's pattern for an even
   // number leaves one sample unset, and the crowd's moves then vary from run to run.
-  dtObstacleAvoidanceParams avoidance = *Crowd->getObstacleAvoidanceParams(0);
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 1;
   avoidance.adaptiveDepth = 1;
   avoidance.horizTime = AVOIDANCE_HORIZON;
-  Crowd->setObstacleAvoidanceParams(0, &avoidance);
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  return crowd;
+}
+
+bool NavCrowd::Grow() {
+  const int room = Crowd->getAgentCount();
+  if (room >= MaxAgents) return false;
+  dtCrowd* bigger = MakeCrowd(static_cast<int>(std::min<long>(2L * room, MaxAgents)));
+  if (!bigger) return false;
+  // A full crowd has every slot taken, so each agent lands on its own index in the new one.
+  for (int i = 0; i < room; ++i) {
+    const dtCrowdAgent& from = *Crowd->getAgent(i);
+    if (bigger->addAgent(from.npos, &from.params) != i) {
+      dtFreeCrowd(bigger);
+      return false;
+    }
+    CopyAgent(from, *bigger->getEditableAgent(i));
+  }
+  dtFreeCrowd(Crowd);
+  Crowd = bigger;
   Slots.Reserve(static_cast<std::uint32_t>(Crowd->getAgentCount()));
+  return true;
+}
+
+void NavCrowd::CopyAgent(const dtCrowdAgent& from, dtCrowdAgent& to) {
+  to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+  if (from.corridor.getPathCount() > 0)
+    to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+  to.active = from.active;
+  to.state = from.state;
+  to.partial = from.partial;
+  // Detour keeps the wall segments' holder uncopyable, though it holds only numbers: copied byte
+  // for byte, the agent steers by the same walls instead of looking them up again from elsewhere.
+  static_assert(std::is_standard_layout_v<dtLocalBoundary>);
+  std::memcpy(static_cast<void*>(&to.boundary), static_cast<const void*>(&from.boundary), sizeof from.boundary);
+  to.topologyOptTime = from.topologyOptTime;
+  std::copy(std::begin(from.neis), std::end(from.neis), std::begin(to.neis));
+  to.nneis = from.nneis;
+  to.desiredSpeed = from.desiredSpeed;
+  std::copy(std::begin(from.npos), std::end(from.npos), std::begin(to.npos));
+  std::copy(std::begin(from.disp), std::end(from.disp), std::begin(to.disp));
+  std::copy(std::begin(from.dvel), std::end(from.dvel), std::begin(to.dvel));
+  std::copy(std::begin(from.nvel), std::end(from.nvel), std::begin(to.nvel));
+  std::copy(std::begin(from.vel), std::end(from.vel), std::begin(to.vel));
+  to.params = from.params;
+  std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), std::begin(to.cornerVerts));
+  std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), std::begin(to.cornerFlags));
+  std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), std::begin(to.cornerPolys));
+  to.ncorners = from.ncorners;
+  to.targetState = from.targetState;
+  to.targetRef = from.targetRef;
+  std::copy(std::begin(from.targetPos), std::end(from.targetPos), std::begin(to.targetPos));
+  to.targetReplan = from.targetReplan;
+  to.targetReplanTime = from.targetReplanTime;
+  // A path search still running belongs to the old crowd's queue: the new crowd asks again.
+  if (from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) to.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
 }
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(Crowd); }
@@ -168,7 +236,8 @@ NavAgentId NavCrowd::Add(glm::vec3 position, const NavAgentParams& params) {
 
   const auto ground = NavClosestPoly::Find(Query, Filter, position, NavMesh::AgentPlaceDistance, NAV_ALL_AREAS);
   const glm::vec3 start = ground ? ground->Point : position;
-  const int index = Crowd->addAgent(&start.x, &p);
+  int index = Crowd->addAgent(&start.x, &p);
+  if (index < 0 && Grow()) index = Crowd->addAgent(&start.x, &p);
   if (index < 0) return {};
   const auto slotIndex = static_cast<std::uint32_t>(index);
   Slots.InsertAt(slotIndex);

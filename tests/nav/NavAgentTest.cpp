@@ -277,6 +277,34 @@ TEST(NavCrowdCapacity, DefaultCrowdHoldsABattle) {
   EXPECT_TRUE(mesh.AddAgent(glm::vec3(20, 0, 50)).IsSet());
 }
 
+// The crowd makes room as agents join: an agent already walking carries on exactly as it would
+// have in a crowd that had the room from the start (its way, speed and steering all move over).
+TEST(NavCrowdCapacity, AWalkerCarriesOnWhileTheCrowdMakesRoom) {
+  const auto walk = [](bool crowded) {
+    NavMesh mesh;
+    EXPECT_TRUE(mesh.Build(navtest::Field(100)));
+    const NavAgentId walker = mesh.AddAgent(glm::vec3(5, 0, 5));
+    EXPECT_TRUE(mesh.SetDestination(walker, glm::vec3(30, 0, 40)));
+    std::vector<glm::vec3> track;
+    for (int frame = 0; frame < 240; ++frame) {
+      // Far from the walker's way, so that only the crowd's room differs between the two runs.
+      if (crowded && frame == 30) {
+        for (int i = 0; i < 400; ++i)
+          EXPECT_TRUE(mesh.AddAgent(glm::vec3(60 + (i % 20) * 1.5f, 0, 60 + (i / 20) * 1.5f)).IsSet()) << i;
+      }
+      mesh.Update(FRAME);
+      track.push_back(*mesh.Position(walker));
+    }
+    EXPECT_TRUE(mesh.HasDestination(walker));
+    return track;
+  };
+  const std::vector<glm::vec3> alone = walk(false);
+  const std::vector<glm::vec3> crowded = walk(true);
+  ASSERT_EQ(alone.size(), crowded.size());
+  for (std::size_t frame = 0; frame < alone.size(); ++frame) ASSERT_EQ(alone[frame], crowded[frame]) << frame;
+  EXPECT_GT(Flat(alone.front(), alone.back()), 5.0f);
+}
+
 TEST(NavCrowdCapacity, BadCrowdSettingsFallBackToDefaults) {
   testing::internal::CaptureStderr();
   NavMesh mesh(engine::NavCrowdSettings{.MaxAgents = 0, .MaxAgentRadius = NaN});

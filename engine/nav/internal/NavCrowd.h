@@ -85,9 +85,17 @@ class NavCrowd {
   // crowd walking to one goal asks about the same point many times a frame.
   std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
 
+  // A crowd with room for `room` agents and our steering settings, or null.
+  dtCrowd* MakeCrowd(int room) const;
+  // Moves every agent of a full crowd into one with twice the room; false at the settings' most.
+  bool Grow();
+  static void CopyAgent(const dtCrowdAgent& from, dtCrowdAgent& to);
+
   dtCrowd* Crowd = nullptr;
+  dtNavMesh& Mesh;
   dtNavMeshQuery& Query;
   const dtQueryFilter& Filter;
+  int MaxAgents;
   float MaxAgentRadius;
   // By the crowd's own agent index, which the crowd chooses.
   SlotMap<Slot> Slots;
