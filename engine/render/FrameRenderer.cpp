@@ -80,6 +80,8 @@ struct UiData {
   glm::vec4 Colour;
   glm::vec4 Fill;  // x = mode (0 none, 1 horizontal, 2 radial), y = amount, z = radial start (turns), w = +1 clockwise
   glm::vec4 Source{0.0f};  // x = 1: from the text atlas (texture unit 1), else from unit 0
+  glm::vec4 Inner{0.0f};   // an opaque rectangle drawn over the quad by it (x0, y0, x1, y1 in pixels), or none
+  glm::vec4 InnerColour{0.0f};
 };
 
 // What a UI instance draws from on texture unit 0; text-atlas instances draw with any of them.
@@ -738,6 +740,22 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
         }
       }
       const bool plain = ResolveTexture(quad->Texture) == white;
+      // At reduced quality an opaque plain rectangle straight over a plain quad that holds it (a bar's
+      // fill over its back) is drawn by that quad: a software rasteriser pays for each quad, hundreds of
+      // bars over the units. Its edges are tested at pixel centres, not snapped as the driver snaps a
+      // quad's corners, so a GPU keeps the two quads.
+      if (quality == RenderQuality::Reduced && plain && mode == 0.0f && quad->Colour.a >= 1.0f && !needs.empty() &&
+          needs.back() == 0) {
+        UiData& under = data.back();
+        const glm::vec4 inner{rect.x, rect.y, rect.x + rect.z, rect.y + rect.w};
+        if (inner.x >= under.Rect.x && inner.y >= under.Rect.y && inner.z <= under.Rect.x + under.Rect.z &&
+            inner.w <= under.Rect.y + under.Rect.w) {
+          under.Inner = inner;
+          under.InnerColour = quad->Colour;
+          needs.back() = shaders::UI_INNER;
+          continue;
+        }
+      }
       data.push_back({rect, uv, quad->Colour, glm::vec4(mode, amount, start, quad->FillClockwise ? 1.0f : -1.0f)});
       textures.push_back(texture);
       needs.push_back(
@@ -818,7 +836,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
     glUseProgram(UiPrograms[runNeeds].Id);
     glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(UiData));
-    for (GLuint a = 0; a < 5; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
+    for (GLuint a = 0; a < 7; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
     glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? white : texture);
     const auto count = static_cast<GLsizei>(end - i);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);

@@ -222,14 +222,22 @@ layout(location = 4) in vec4 aUvRect;
 layout(location = 5) in vec4 aColour;
 layout(location = 6) in vec4 aFill;
 layout(location = 7) in vec4 aSource;
+layout(location = 8) in vec4 aInner;
+layout(location = 9) in vec4 aInnerColour;
 uniform vec2 uScreenSize;
+out vec2 vPixel;
 out vec2 vLocal;
 out vec2 vUv;
 out vec4 vColour;
 flat out vec4 vFill;
 flat out float vFromTexts;
+flat out vec4 vInner;
+flat out vec4 vInnerColour;
 void main() {
   vec2 pixel = aRect.xy + aCorner * aRect.zw;
+  vPixel = pixel;
+  vInner = aInner;
+  vInnerColour = aInnerColour;
   vLocal = aCorner;
   vUv = mix(aUvRect.xy, aUvRect.zw, aCorner);
   vColour = aColour;
@@ -241,16 +249,20 @@ void main() {
 
 std::string UiVariant(int needs) {
   return std::string("#version 300 es\n#define SPRITES ") + ((needs & UI_SPRITES) ? "1" : "0") + "\n#define TEXTS " +
-         ((needs & UI_TEXTS) ? "1" : "0") + "\n#define FILLS " + ((needs & UI_FILLS) ? "1" : "0") + "\n" + UI_FRAGMENT;
+         ((needs & UI_TEXTS) ? "1" : "0") + "\n#define FILLS " + ((needs & UI_FILLS) ? "1" : "0") + "\n#define INNER " +
+         ((needs & UI_INNER) ? "1" : "0") + "\n" + UI_FRAGMENT;
 }
 
 const char* const UI_FRAGMENT = R"(
 precision highp float;
+in vec2 vPixel;
 in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColour;
 flat in vec4 vFill;
 flat in float vFromTexts;
+flat in vec4 vInner;       // an opaque rectangle inside the quad, in screen pixels: x0, y0, x1, y1
+flat in vec4 vInnerColour;
 uniform sampler2D uTexture;  // the sprite atlas, or an image's own texture
 uniform sampler2D uTexts;    // the text atlas
 out vec4 FragColour;
@@ -274,6 +286,10 @@ void main() {
   FragColour = vColour * texture(uTexts, vUv);
 #else
   FragColour = vColour;
+#endif
+#if INNER
+  // Pixel centres inside, as the rectangle's own quad would cover them.
+  if (all(greaterThanEqual(vPixel, vInner.xy)) && all(lessThan(vPixel, vInner.zw))) FragColour = vInnerColour;
 #endif
 }
 )";

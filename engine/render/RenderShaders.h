@@ -23,10 +23,10 @@ extern const char* const BILLBOARD_FRAGMENT;
 extern const char* const UI_VERTEX;
 extern const char* const UI_FRAGMENT;
 // What a UI quad asks of its pixels: a look-up on texture unit 0 (an image), on unit 1 (the text
-// atlas), a fill's cut. The UI shader comes in a variant for each set of them, as UiVariant gives: a
-// software rasteriser runs every branch of a shader at every pixel, so a plain-colour bar pays
-// for no texture look-up and no pie.
-constexpr int UI_SPRITES = 1, UI_TEXTS = 2, UI_FILLS = 4, UI_VARIANTS = 8;
+// atlas), a fill's cut, an opaque inner rectangle of its own colour (a bar's fill over its back). The UI
+// shader comes in a variant for each set of them, as UiVariant gives: a software rasteriser runs every
+// branch of a shader at every pixel, so a plain-colour bar pays for no texture look-up and no pie.
+constexpr int UI_SPRITES = 1, UI_TEXTS = 2, UI_FILLS = 4, UI_INNER = 8, UI_VARIANTS = 16;
 std::string UiVariant(int needs);
 extern const char* const FULLSCREEN_VERTEX;
 // Prepended to a FullscreenMaterial's source.

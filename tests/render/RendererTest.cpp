@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,21 @@ glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f)) {
   return glm::scale(glm::translate(glm::mat4(1.0f), position), scale);
 }
 
-class RendererTest : public RenderFixture {};
+class RendererTest : public RenderFixture {
+ protected:
+  // The frame at full quality, then at reduced quality drawn at the picture's own size (Stats() tell
+  // of the second).
+  std::pair<PixelImage, PixelImage> FullThenReduced(const RenderFrame& frame) {
+    Gpu->Draw(frame);
+    PixelImage full = Gpu->ReadPixels();
+    Gpu->SetQuality(RenderQuality::Reduced);
+    Gpu->SetRenderScale(1.0f);
+    Gpu->Draw(frame);
+    PixelImage reduced = Gpu->ReadPixels();
+    Gpu->SetQuality(RenderQuality::Full);
+    return {std::move(full), std::move(reduced)};
+  }
+};
 
 // The light travels towards +X and down, so the box's shadow falls on the ground on its +X side.
 RenderFrame RedBoxOnGround(const RenderFrame& base) {
@@ -134,13 +149,7 @@ TEST_F(RendererTest, ReducedQualityLightsAtTheVerticesAndLooksTheSame) {
   flat.Model = glm::rotate(flat.Model, glm::radians(160.0f), glm::vec3(1, 0, 0));
   frame.Meshes.push_back(flat);
 
-  Gpu->Draw(frame);
-  const PixelImage perPixel = Gpu->ReadPixels();
-  Gpu->SetQuality(RenderQuality::Reduced);
-  Gpu->SetRenderScale(1.0f);
-  Gpu->Draw(frame);
-  const PixelImage perVertex = Gpu->ReadPixels();
-  Gpu->SetQuality(RenderQuality::Full);
+  const auto [perPixel, perVertex] = FullThenReduced(frame);
 
   int apart = 0, worst = 0;
   for (int y = 0; y < HEIGHT; ++y)
@@ -203,6 +212,42 @@ TEST_F(RendererTest, ReducedQualityDrawsSmallerButKeepsThePictureAndWhereEveryth
   EXPECT_LT(picture.At(80, 395).g, 200);
   EXPECT_GT(window.At(100, 425).g, 200);
   EXPECT_EQ(window.At(5, 240), glm::u8vec4(0, 0, 255, 255)) << "the window around it is filled";
+}
+
+TEST_F(RendererTest, ReducedQualityDrawsABarsFillWithItsBackAndTheSamePixels) {
+  // Back and fill pairs as the bars over the units draw them: only an opaque fill inside its back is
+  // drawn by the back's quad; a see-through or overhanging one still blends over it.
+  struct Pair {
+    glm::vec2 At, BackSize, FillOffset, FillSize;
+    float FillAlpha;
+  };
+  const Pair pairs[] = {
+      {{20, 40}, {60, 10}, {2, 2}, {33, 6}, 1.0f},
+      {{20, 80}, {60, 10}, {2, 2}, {56, 6}, 0.5f},
+      {{20, 120}, {60, 10}, {30, 2}, {40, 6}, 1.0f},
+  };
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  frame.Camera.ClearColour = {0.2f, 0.3f, 0.6f, 1.0f};
+  for (const Pair& p : pairs) {
+    UiQuad back, fill;
+    back.Position = p.At;
+    back.Size = p.BackSize;
+    back.Colour = {0.08f, 0.08f, 0.1f, 0.8f};
+    fill.Position = p.At + p.FillOffset;
+    fill.Size = p.FillSize;
+    fill.Colour = {0.9f, 0.25f, 0.2f, p.FillAlpha};
+    frame.Ui.push_back(back);
+    frame.Ui.push_back(fill);
+  }
+  const auto [full, reduced] = FullThenReduced(frame);
+
+  EXPECT_EQ(Gpu->Stats().Ui.Triangles, 2 * 5);
+  ASSERT_EQ(reduced.Rgba, full.Rgba);
+  EXPECT_EQ(full.At(30, 45), glm::u8vec4(230, 64, 51, 255)) << "the fill";
+  EXPECT_LT(full.At(60, 45).r, 40) << "its back beyond it";
+  EXPECT_LT(full.At(60, 85).r, 160) << "a see-through fill shows its back";
+  EXPECT_GT(full.At(75, 125).r, 200) << "an overhanging fill past its back";
 }
 
 TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {
