@@ -94,7 +94,8 @@ void Gunner::FightBehaviour() {
   }
   const std::optional<float> distance = DistanceWithinDetection(*target);
   if (!distance) return;
-  if (LineOfFireBlocked(*target, *distance) || *distance > attackRange)
+  // Out of range it chases anyway: the ray is cast only for a target it could shoot.
+  if (*distance > attackRange || LineOfFireBlocked(*target, *distance))
     Chase(*target);
   else
     StrikeAt(*target);
