@@ -73,11 +73,11 @@ void Gunner::DropProjectile(engine::GameObject* projectile) {
     engine::Destroy(projectile);
 }
 
-bool Gunner::LineOfFireBlocked(const Unit& target, float distance) const {
+bool Gunner::LineOfFireBlocked(const Unit& target, float distance) {
+  if (!FireBlockers) FireBlockers = engine::LayerMask::GetMask("SpawnArea");
   const glm::vec3 here = transform().Position();
   const glm::vec3 direction = Normalized(target.transform().Position() - here);
-  return engine::Physics::Raycast(here + glm::vec3(0, FIRING_HEIGHT, 0), direction, distance,
-                                  engine::LayerMask::GetMask("SpawnArea"));
+  return engine::Physics::Raycast(here + glm::vec3(0, FIRING_HEIGHT, 0), direction, distance, *FireBlockers);
 }
 
 void Gunner::FightBehaviour() {
