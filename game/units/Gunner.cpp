@@ -73,11 +73,11 @@ void Gunner::DropProjectile(engine::GameObject* projectile) {
     engine::Destroy(projectile);
 }
 
-bool Gunner::LineOfFireBlocked(const Unit& target, float distance) const {
+bool Gunner::LineOfFireBlocked(const Unit& target, float distance) {
+  if (!FireBlockers) FireBlockers = engine::LayerMask::GetMask("SpawnArea");
   const glm::vec3 here = transform().Position();
   const glm::vec3 direction = Normalized(target.transform().Position() - here);
-  return engine::Physics::Raycast(here + glm::vec3(0, FIRING_HEIGHT, 0), direction, distance,
-                                  engine::LayerMask::GetMask("SpawnArea"));
+  return engine::Physics::Raycast(here + glm::vec3(0, FIRING_HEIGHT, 0), direction, distance, *FireBlockers);
 }
 
 void Gunner::FightBehaviour() {
@@ -94,7 +94,8 @@ void Gunner::FightBehaviour() {
   }
   const std::optional<float> distance = DistanceWithinDetection(*target);
   if (!distance) return;
-  if (LineOfFireBlocked(*target, *distance) || *distance > attackRange)
+  // Out of range it chases anyway: the ray is cast only for a target it could shoot.
+  if (*distance > attackRange || LineOfFireBlocked(*target, *distance))
     Chase(*target);
   else
     StrikeAt(*target);

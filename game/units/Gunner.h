@@ -1,9 +1,11 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/nav/NavMeshPath.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/sequence/Sequence.h"
 #include "game/units/Unit.h"
 
@@ -46,10 +48,12 @@ class Gunner : public Unit {
   engine::Sequence Shoot();
   void DestroyProjectiles();
   void DropProjectile(engine::GameObject* projectile);
-  bool LineOfFireBlocked(const Unit& target, float distance) const;
+  bool LineOfFireBlocked(const Unit& target, float distance);
 
   engine::Ref<engine::Transform> currentProjectileSpawn;
   std::vector<engine::Ref<engine::GameObject>> projectiles;
+  // The layers that block a shot, looked up by name on the first ray rather than on every one.
+  std::optional<engine::LayerMask> FireBlockers;
 };
 
 }  // namespace quorvel
