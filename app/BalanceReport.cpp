@@ -213,7 +213,7 @@ std::string WinRateChart(const BalanceReportInput& in) {
   chart.Percent = true;
   chart.YStep = 0.2;
   for (size_t i = 0; i < in.Experiments.size(); ++i)
-    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Rate(f.Wins, f.Attempts); }));
+    chart.Plotted.push_back(Line(in, i, [](const LevelFigures& f) { return Rate(f.Wins, f.Attempts); }));
   return chart.Render();
 }
 
@@ -222,8 +222,8 @@ std::string LengthChart(const BalanceReportInput& in) {
       LevelChart(in, "Median level length (green: the target for casual, buying upgrades)", "game seconds");
   double top = 0;
   for (size_t i = 0; i < in.Experiments.size(); ++i) {
-    chart.series.push_back(Line(in, i, [](const LevelFigures& f) { return Median(f.Lengths); }));
-    for (double v : chart.series.back().Values)
+    chart.Plotted.push_back(Line(in, i, [](const LevelFigures& f) { return Median(f.Lengths); }));
+    for (double v : chart.Plotted.back().Values)
       if (std::isfinite(v)) top = std::max(top, v);
   }
   chart.YStep = 30;

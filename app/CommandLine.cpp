@@ -19,7 +19,7 @@ namespace {
 // One flag of the command line: its name, the name of its value (none for a switch), what it does,
 // and how its value lands in the CommandLine; `apply` answers the refusal, or "" when taken.
 struct Flag {
-  const char* name;
+  const char* Name;
   const char* Value;
   const char* Help;
   std::function<std::string(CommandLine&, const std::string&)> Apply;
@@ -203,7 +203,7 @@ const std::vector<Flag>& Flags() {
 const Flag* FindFlag(std::string_view name) {
   if (name == "-h") name = "--help";
   for (const Flag& f : Flags())
-    if (name == f.name) return &f;
+    if (name == f.Name) return &f;
   return nullptr;
 }
 
@@ -281,7 +281,7 @@ std::string CommandLine::Usage() {
       "options (a value follows its flag, or is joined to it with '=': --data-dir=DIR):\n";
   constexpr size_t HELP_COLUMN = 24;
   for (const Flag& f : Flags()) {
-    std::string head = std::string("  ") + f.name + (f.Value ? std::string(" ") + f.Value : "");
+    std::string head = std::string("  ") + f.Name + (f.Value ? std::string(" ") + f.Value : "");
     head.resize(std::max(head.size() + 2, HELP_COLUMN), ' ');
     std::string help = f.Help;
     for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))

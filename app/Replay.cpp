@@ -65,13 +65,13 @@ std::string DescribeEnd(const engine::ReplayFile::Values& end) {
 
 GameRecording::GameRecording(engine::Engine& e, const CommandLine& cli, const BootOptions& boot,
                              std::optional<std::filesystem::path> dataFolder)
-    : engine(e) {
+    : Runtime(e) {
   if (cli.Record)
     File = *cli.Record;
   else if (dataFolder && !dataFolder->empty())
     Folder = engine::ReplayFolder::In(*dataFolder);
-  Recorder = std::make_unique<engine::ReplayRecorder>(engine, cli.Seed, StartValues(engine, boot),
-                                                      engine.Service<engine::PreferenceService>().Store().Values());
+  Recorder = std::make_unique<engine::ReplayRecorder>(Runtime, cli.Seed, StartValues(Runtime, boot),
+                                                      Runtime.Service<engine::PreferenceService>().Store().Values());
 }
 
 double GameRecording::FrameSeconds(double seconds) {
@@ -83,7 +83,7 @@ void GameRecording::AfterFrame() {
   Recorder->AfterFrame([] { return StateDigest(); });
   std::optional<LevelResult> result = Watcher.Update();
   if (!result || (!File && !Folder)) return;
-  const engine::ReplayFile replay = Recorder->Snapshot(LevelEnd(*result, engine.GetClock().FrameCount), StateDigest());
+  const engine::ReplayFile replay = Recorder->Snapshot(LevelEnd(*result, Runtime.GetClock().FrameCount), StateDigest());
   const std::filesystem::path path =
       File ? *File : engine::ReplayFolder::NewFile(*Folder, "level" + std::to_string(result->Level));
   std::string error;

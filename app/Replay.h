@@ -34,7 +34,7 @@ class GameRecording {
   void AfterFrame();
 
  private:
-  engine::Engine& engine;
+  engine::Engine& Runtime;
   std::optional<std::filesystem::path> File;    // --record
   std::optional<std::filesystem::path> Folder;  // else the data folder's replays
   std::unique_ptr<engine::ReplayRecorder> Recorder;

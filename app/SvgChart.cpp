@@ -73,7 +73,7 @@ std::string SvgChart::Render() const {
   s += "<rect x=\"" + Number(LEFT) + "\" y=\"" + Number(TOP) + "\" width=\"" + Number(plotW) + "\" height=\"" +
        Number(plotH) + "\" fill=\"none\" stroke=\"#888\"/>\n";
   double legendY = TOP + 8;
-  for (const Series& line : series) {
+  for (const Series& line : Plotted) {
     const std::string style = "stroke=\"" + line.Colour + "\" stroke-width=\"2.5\" fill=\"none\"" +
                               std::string(line.Dashed ? " stroke-dasharray=\"6 4\"" : "");
     std::string path;

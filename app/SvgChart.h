@@ -29,7 +29,7 @@ struct SvgChart {
     int Last = 0;
   };
   std::vector<Band> Bands;
-  std::vector<Series> series;
+  std::vector<Series> Plotted;
 
   std::string Render() const;
 };

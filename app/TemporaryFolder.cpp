@@ -98,26 +98,26 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   std::string pattern = (fs::temp_directory_path() / (prefix + "-" + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data()))
     throw std::runtime_error("cannot make a temporary folder: " + std::string(std::strerror(errno)));
-  path = pattern;
+  Folder = pattern;
   std::lock_guard lock(slotsMutex);
-  for (int i = 0; i < SLOTS && slot < 0; ++i)
+  for (int i = 0; i < SLOTS && Entry < 0; ++i)
     if ((!slots[static_cast<size_t>(i)].Live.load() || slots[static_cast<size_t>(i)].Owner != getpid()) &&
         pattern.size() < PATH_MAX) {
       Slot& s = slots[static_cast<size_t>(i)];
       std::memcpy(s.Path, pattern.c_str(), pattern.size() + 1);
       s.Owner = getpid();
       s.Live.store(true);
-      slot = i;
+      Entry = i;
     }
 }
 
 TemporaryFolder::~TemporaryFolder() {
-  if (slot >= 0) {
+  if (Entry >= 0) {
     std::lock_guard lock(slotsMutex);
-    slots[static_cast<size_t>(slot)].Live.store(false);
+    slots[static_cast<size_t>(Entry)].Live.store(false);
   }
   std::error_code ec;
-  fs::remove_all(path, ec);
+  fs::remove_all(Folder, ec);
 }
 
 }  // namespace quorvel

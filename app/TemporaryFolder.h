@@ -20,11 +20,11 @@ class TemporaryFolder {
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return path; }
+  const std::filesystem::path& Path() const { return Folder; }
 
  private:
-  std::filesystem::path path;
-  int slot = -1;  // its entry in the table the signal handler empties
+  std::filesystem::path Folder;
+  int Entry = -1;  // its entry in the table the signal handler empties
 };
 
 }  // namespace quorvel

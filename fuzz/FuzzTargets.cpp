@@ -103,15 +103,15 @@ const fs::path& AssetsCopy() {
 // A fresh headless engine reading the assets copy, as the game boots it (without a first scene).
 class GameEngine {
  public:
-  GameEngine() : engine(engine::EngineOptions{}) {
+  GameEngine() : Runtime(engine::EngineOptions{}) {
     quorvel::RegisterGameTypes();
-    engine.Service<engine::AssetDatabase>().SetRoot(AssetsCopy());
+    Runtime.Service<engine::AssetDatabase>().SetRoot(AssetsCopy());
     engine::LoadProjectSettings();
   }
-  engine::AssetDatabase& Assets() { return engine.Service<engine::AssetDatabase>(); }
+  engine::AssetDatabase& Assets() { return Runtime.Service<engine::AssetDatabase>(); }
 
  private:
-  engine::Engine engine;
+  engine::Engine Runtime;
 };
 
 // What a load of the game's own content made; that content is always accepted.

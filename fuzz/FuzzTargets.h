@@ -49,7 +49,7 @@ void FeedInputScript(Bytes bytes);
 
 struct Target {
   std::string_view Name;  // the harness, its corpus folder and its kept findings are named after it
-  void (*feed)(Bytes);
+  void (*Run)(Bytes);
 };
 
 // Every target, in a fixed order.

@@ -21,10 +21,18 @@ clang-apply-replacements. Then build, test and run tools/format.sh.
   not compiled. The first two are renamed by a second pass over the files, for the renamed names
   only; the rest show up when the tree is built and are fixed by hand. Names clang-tidy refuses
   to fix (a use inside a macro body, a clash with a keyword) are listed on stderr.
-- A member whose new name is that of a method or a type in the same class does not compile once
-  renamed. Such a member is kept and listed: the new name is taken when it appears in the body of
-  a struct of data only, or, for any other class, anywhere in its file or the header or source of
-  the same stem. Give it a distinct name by hand (in its own commit) and run this again.
+- A member whose raised name is that of a method or a type in the same class (`health` beside
+  `Health()`) does not compile once renamed: the name is taken when it appears in the body of a
+  struct of data only, or, for any other class, anywhere in its file or the header or source of
+  the same stem. Such a member takes the name chosen for it in tools/member-names.txt (by file,
+  class and old name), at the same places clang-tidy would rename it (clang-tidy 14 gives the
+  fix even when the new name clashes). An entry may give the raised name itself where it only
+  looked taken (a field of another struct, a scoped enumerator). A member with no entry, or whose
+  chosen name is taken in turn, is kept and listed; so is an entry that meets no member while its
+  file does not hold its name yet (one whose name is there was applied by an earlier run).
+- The second pass goes by name alone, so it leaves a name that some member keeps or that members
+  of several classes change to different names (`.name =` for `SceneName` and `Name`): such
+  designators are listed and fixed when the build finds them.
 """
 import argparse
 import functools
@@ -103,49 +111,78 @@ def code_of(path):
     return NOISE.sub(lambda m: " " * len(m.group(0)), path.read_text())
 
 
-def plain_struct_body(declared, offset):
-    """The body of the class around a declaration when it holds data only (no base, no member
-    function, no nested scope), else None."""
+def unmatched_brace(text, index, step):
+    """The index of the first brace not matched between it and index, walking back (step -1, to an
+    opening brace) or on (step 1, to a closing one); the text's first or last index when none."""
+    wanted, nesting = ("{", "}") if step < 0 else ("}", "{")
+    depth = 0
+    while 0 <= index + step < len(text):
+        index += step
+        if text[index] == nesting:
+            depth += 1
+        elif text[index] == wanted:
+            if depth == 0:
+                break
+            depth -= 1
+    return index
+
+
+CLASS_HEAD = re.compile(r"\b(?:struct|class|union)\b[^;{}()]*$")
+# The last class keyword of the head names the class (`template <class T> class Ref`), and the last
+# part of its name (`struct PrefStore::Impl`).
+CLASS_NAME = re.compile(r"\b(?:struct|class|union)\s+(?:\[\[[^\]]*\]\]\s*)?(?:\w+::)*(\w+)")
+
+
+def class_around(declared, offset):
+    """The name of the class whose body holds a declaration ("-" for an unnamed one), and that
+    body when the class holds data only (no base, no member function, no nested scope), else None."""
     text = code_of(declared)
-    depth, start = 0, offset
-    while start > 0:
-        start -= 1
-        if text[start] == "}":
-            depth += 1
-        elif text[start] == "{":
-            if depth == 0:
-                break
-            depth -= 1
-    head = re.search(r"\b(?:struct|class|union)\b[^;{}()]*$", text[:start])
-    if not head or re.search(r"(?<!:):(?!:)", head.group(0)):
-        return None
-    depth, end = 0, start
-    while end + 1 < len(text):
-        end += 1
-        if text[end] == "{":
-            depth += 1
-        elif text[end] == "}":
-            if depth == 0:
-                break
-            depth -= 1
+    start = unmatched_brace(text, offset, -1)
+    head = CLASS_HEAD.search(text[:start])
+    if not head:
+        return "-", None
+    names = CLASS_NAME.findall(head.group(0))
+    name = names[-1] if names else "-"
+    if re.search(r"(?<!:):(?!:)", head.group(0)):
+        return name, None
+    end = unmatched_brace(text, start, 1)
     body = text[start + 1:end]
     flat, nested = body, None
     while nested != flat:
         nested, flat = flat, re.sub(r"\{[^{}]*\}", "", flat)
     if "(" in flat or re.search(r"\b(?:struct|class|union|enum|using|typedef|friend|operator)\b", flat):
-        return None
-    return body
+        return name, None
+    return name, body
 
 
-def collect(fixes):
-    """The renames (old -> new) and the replacements of each file, resolved and without repeats."""
+TABLE = ROOT / "tools" / "member-names.txt"
+
+
+def read_table(path):
+    """The chosen names of the table: (file, class, old name) -> new name."""
+    table = {}
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split()
+        if len(fields) != 4:
+            sys.exit(f"{path.relative_to(ROOT)}:{number}: expected file, class, old name, new name")
+        table[tuple(fields[:3])] = fields[3]
+    return table
+
+
+def collect(fixes, table):
+    """The renames (old -> new names) and the replacements of each file, resolved and without
+    repeats."""
     content = yaml.load(fixes.read_text(), Loader=LOADER) or {}
-    renames = {}
+    renames = defaultdict(set)
     replacements = defaultdict(set)
     refused = set()
     fixed = set()
     kept = set()
     members = set()
+    chosen = set()
+    tabled = set()
     cache = {}
     for diagnostic in content.get("Diagnostics", []):
         if diagnostic.get("DiagnosticName") != "readability-identifier-naming":
@@ -161,14 +198,22 @@ def collect(fixes):
             refused.add((place, message["Message"]))
             continue
         fixed.add(place)
-        new = new_name(old, message["Replacements"][0]["ReplacementText"])
-        body = plain_struct_body(declared, message["FileOffset"])
+        owner, body = class_around(declared, message["FileOffset"])
+        key = (str(declared.relative_to(ROOT)), owner, old)
+        raised = new_name(old, message["Replacements"][0]["ReplacementText"])
+        new = table.get(key, raised)
         near = set(IDENTIFIER.findall(body)) if body is not None else names_near(declared, cache)
-        if new in near:
-            kept.add((declared.relative_to(ROOT), old, new))
+        if key in table:
+            chosen.add(key)
+        # A table entry that gives the raised name says it only looked taken (a field of another
+        # struct, a free function, a scoped enumerator of that name).
+        if new in near and not (key in table and new == raised):
+            kept.add((key, new, "the table's " if key in table else ""))
             continue
-        renames[old] = new
+        renames[old].add(new)
         members.add(place)
+        if key in table:
+            tabled.add(place)
         for replacement in message["Replacements"]:
             real = in_repository(replacement["FilePath"])
             if real is not None:
@@ -178,13 +223,24 @@ def collect(fixes):
     for (path, offset), text in sorted(refused):
         state = "partly renamed" if (path, offset) in fixed else "not renamed"
         print(f"{state}: {path.relative_to(ROOT)}@{offset}: {text}", file=sys.stderr)
-    for path, old, new in sorted(kept):
-        print(f"kept: {path}: {old}, as {new} names a method or a type there", file=sys.stderr)
-    # The second pass goes by name alone: a name that some member keeps is left to the build.
-    for path, old, new in kept:
+    for (path, owner, old), new, whose in sorted(kept):
+        print(f"kept: {path} {owner} {old}: {whose}{new} names a method or a type there",
+              file=sys.stderr)
+    # An entry whose name its file already holds was applied by an earlier run.
+    for path, owner, old in sorted(set(table) - chosen):
+        declared = ROOT / path
+        if not declared.exists() or table[(path, owner, old)] not in names_near(declared, cache):
+            print(f"unused: {TABLE.name}: {path} {owner} {old} is no lowerCamel member", file=sys.stderr)
+    # The second pass goes by name alone: a name that some member keeps, or that members of
+    # several classes leave for different names, is left to the build.
+    for (path, owner, old), new, whose in kept:
         renames.pop(old, None)
-    print(f"renamed {len(members)} members, kept {len(kept)}")
-    return renames, replacements
+    for old, news in sorted(renames.items()):
+        if len(news) > 1:
+            print(f"designators of {old} are left: it becomes {', '.join(sorted(news))}",
+                  file=sys.stderr)
+    print(f"renamed {len(members)} members, {len(tabled)} of them by {TABLE.name}; kept {len(kept)}")
+    return {old: news.pop() for old, news in renames.items() if len(news) == 1}, replacements
 
 
 def apply(replacements, folder):
@@ -250,7 +306,7 @@ def main():
         fixes = args.fixes or Path(scratch) / "tidy.yaml"
         if not fixes.exists():
             run_tidy(build, fixes)
-        renames, replacements = collect(fixes)
+        renames, replacements = collect(fixes, read_table(TABLE))
         apply(replacements, folder)
     changed = second_pass(renames)
     edits = sum(len(edits) for edits in replacements.values())

@@ -109,29 +109,29 @@ class GameBattle {
     engine::EngineOptions options;
     options.Deterministic = true;
     options.HasScreen = player != nullptr;
-    engine = std::make_unique<engine::Engine>(options);
+    Runtime = std::make_unique<engine::Engine>(options);
     if (player) {
       // The screen's size now; the drawing only once the battle is set up, which is quicker.
-      player->Attach(*engine);
-      engine->Service<engine::RenderSystem>().AttachRenderer(nullptr);
-      engine->Service<RenderStart>();
-      engine->Service<RenderEnd>();
+      player->Attach(*Runtime);
+      Runtime->Service<engine::RenderSystem>().AttachRenderer(nullptr);
+      Runtime->Service<RenderStart>();
+      Runtime->Service<RenderEnd>();
     }
     BootOptions boot;  // no data folder: preferences in memory
     BootGame(boot);
     engine::PlayerPrefs::SetInt("LEVEL", LEVEL);
     engine::PlayerPrefs::Save();
     EnsurePlaying();
-    spawner = &engine::GameObject::Create("BenchSpawner", nullptr).AddComponent<Spawner>();
+    UnitSpawner = &engine::GameObject::Create("BenchSpawner", nullptr).AddComponent<Spawner>();
     for (int i = 0; i < engine::SceneManager::SceneCount(); ++i)
       if (engine::GameObject* holder = engine::SceneManager::GetSceneAt(i)->Find("Gameplay/UnitsHolder"))
-        spawner->HoldIn(&holder->transform());
+        UnitSpawner->HoldIn(&holder->transform());
     Fill();
-    if (player) player->Attach(*engine);
+    if (player) player->Attach(*Runtime);
   }
 
-  engine::Engine& Engine() { return *engine; }
-  const engine::NavMesh& Nav() { return engine->Service<engine::NavigationSystem>().Mesh(); }
+  engine::Engine& Engine() { return *Runtime; }
+  const engine::NavMesh& Nav() { return Runtime->Service<engine::NavigationSystem>().Mesh(); }
 
   // Untimed: back into a full battle when a side has thinned out or the level has ended.
   bool Refill() {
@@ -154,9 +154,9 @@ class GameBattle {
   FrameCost Frame() {
     FrameCost cost;
     const bench_support::AllocationScope allocations;
-    Bot->Tick(engine->GetInput());
+    Bot->Tick(Runtime->GetInput());
     const auto start = Clock::now();
-    engine->Step(FRAME);
+    Runtime->Step(FRAME);
     cost.Step = Clock::now() - start;
     cost.Allocations = allocations.Count();
     Watcher.Update();
@@ -177,8 +177,8 @@ class GameBattle {
   }
   // The render phase of the last frame (zero headless).
   double RenderSeconds() {
-    if (!engine->Options().HasScreen) return 0.0;
-    return Seconds(engine->Service<RenderEnd>().At - engine->Service<RenderStart>().At);
+    if (!Runtime->Options().HasScreen) return 0.0;
+    return Seconds(Runtime->Service<RenderEnd>().At - Runtime->Service<RenderStart>().At);
   }
 
  private:
@@ -202,16 +202,16 @@ class GameBattle {
         const glm::vec3 at =
             centre + glm::vec3(-9.5f + static_cast<float>(i % 20), 0, side * (2.5f + static_cast<float>(i / 20)));
         energy.CurrentEnergy = energy.MaxEnergy();
-        spawner->CreateUnit(at, team, units.FindUnitTemplate(type, team), 1);
+        UnitSpawner->CreateUnit(at, team, units.FindUnitTemplate(type, team), 1);
       }
     }
     for (int i = 0; i < 90; ++i) Frame();
   }
 
-  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Engine> Runtime;
   std::unique_ptr<AutoplayBot> Bot;
   LevelWatcher Watcher;
-  Spawner* spawner = nullptr;
+  Spawner* UnitSpawner = nullptr;
   std::set<std::pair<std::uint32_t, std::uint32_t>> Seen;
 };
 

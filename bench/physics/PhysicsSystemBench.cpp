@@ -78,8 +78,8 @@ class Army : public Behaviour {
 };
 
 struct Battle {
-  Engine engine;
-  Army* army = nullptr;
+  Engine Runtime;
+  Army* Soldiers = nullptr;
   std::int64_t Events = 0;
 
   explicit Battle(bool withPhysics) {
@@ -91,9 +91,9 @@ struct Battle {
     if (withPhysics) ground.AddComponent<MeshCollider>();
 
     GameObject& commander = GameObject::Create("Army");
-    army = &commander.AddComponent<Army>();
-    army->WithRays = withPhysics;
-    army->SpawnArea = LayerMask::GetMask("SpawnArea");
+    Soldiers = &commander.AddComponent<Army>();
+    Soldiers->WithRays = withPhysics;
+    Soldiers->SpawnArea = LayerMask::GetMask("SpawnArea");
     for (int i = 0; i < UNIT_COUNT; ++i) {
       GameObject& unit = GameObject::Create("Unit");
       unit.SetLayer(unitLayer);
@@ -104,7 +104,7 @@ struct Battle {
         capsule.Height = 1.8f;
         capsule.Center = {0, 0.9f, 0};
       }
-      army->Units.push_back(&unit.transform());
+      Soldiers->Units.push_back(&unit.transform());
     }
 
     GameObject& bomb = GameObject::Create("Bomb");
@@ -120,20 +120,20 @@ struct Battle {
     }
     bomb.AddComponent<ZoneCounter>().Events = &Events;
     killer.AddComponent<ZoneCounter>().Events = &Events;
-    engine.Step(FRAME);
+    Runtime.Step(FRAME);
   }
 };
 
 void Report(benchmark::State& state, const Battle& battle) {
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["rays_hit_per_frame"] = benchmark::Counter(static_cast<double>(battle.army->Hits) / frames);
+  state.counters["rays_hit_per_frame"] = benchmark::Counter(static_cast<double>(battle.Soldiers->Hits) / frames);
   state.counters["trigger_calls_per_frame"] = benchmark::Counter(static_cast<double>(battle.Events) / frames);
 }
 
 void BM_PhysicsSystemBattleFrame(benchmark::State& state) {
   Battle battle(true);
-  battle.army->Interleaved = state.range(0) != 0;
-  for (auto _ : state) battle.engine.Step(FRAME);
+  battle.Soldiers->Interleaved = state.range(0) != 0;
+  for (auto _ : state) battle.Runtime.Step(FRAME);
   Report(state, battle);
 }
 BENCHMARK(BM_PhysicsSystemBattleFrame)->ArgName("interleaved")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -141,7 +141,7 @@ BENCHMARK(BM_PhysicsSystemBattleFrame)->ArgName("interleaved")->Arg(0)->Arg(1)->
 // The same frame without colliders or casts: what the engine costs around the physics.
 void BM_PhysicsSystemFrameWithoutPhysics(benchmark::State& state) {
   Battle battle(false);
-  for (auto _ : state) battle.engine.Step(FRAME);
+  for (auto _ : state) battle.Runtime.Step(FRAME);
 }
 BENCHMARK(BM_PhysicsSystemFrameWithoutPhysics)->Unit(benchmark::kMicrosecond);
 

@@ -63,7 +63,7 @@ void Stage(Material& ground) {
   GameObject& sun = GameObject::Create("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<Light>();
-  ground.color = {0.45f, 0.68f, 0.33f, 1};
+  ground.Tint = {0.45f, 0.68f, 0.33f, 1};
   GameObject& field = GameObject::Create("Ground");
   field.transform().SetLocalScale({4, 1, 10});
   MeshRenderer& plane = field.AddComponent<MeshRenderer>();
@@ -89,14 +89,14 @@ void Units() {
     model.Clips = {{"Walk", "models/walk.json"}};
 
     GameObject& bar = GameObject::Create("Health", &unit.transform(), std::make_unique<RectTransform>());
-    bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    bar.AddComponent<Canvas>().Mode = Canvas::RenderMode::WorldSpace;
     bar.transform().SetLocalPosition({0, 2.3f, 0});
     bar.transform().SetLocalScale(glm::vec3(0.01f));
     Rect(bar).SizeDelta = {100, 14};
-    UiElement("Back", bar.transform(), {100, 14}, {0, 0}).AddComponent<Image>().color = {0, 0, 0, 0.6f};
+    UiElement("Back", bar.transform(), {100, 14}, {0, 0}).AddComponent<Image>().Tint = {0, 0, 0, 0.6f};
     Image& fill = UiElement("Fill", bar.transform(), {96, 10}, {0, 0}).AddComponent<Image>();
-    fill.color = model.TeamColor;
-    fill.type = Image::Type::Filled;
+    fill.Tint = model.TeamColor;
+    fill.ImageType = Image::Type::Filled;
     fill.SetFillAmount(0.3f + 0.007f * static_cast<float>(i));
   }
 }
@@ -104,7 +104,7 @@ void Units() {
 void Hud() {
   GameObject& canvas = GameObject::Create("HUD", nullptr, std::make_unique<RectTransform>());
   canvas.AddComponent<Canvas>();
-  UiElement("Top", canvas.transform(), {1080, 160}, {0, 880}).AddComponent<Image>().color = {0, 0, 0, 0.4f};
+  UiElement("Top", canvas.transform(), {1080, 160}, {0, 880}).AddComponent<Image>().Tint = {0, 0, 0, 0.4f};
   Text& gold = UiElement("Gold", canvas.transform(), {300, 100}, {-300, 880}).AddComponent<Text>();
   gold.SetText("1,250");
   Text& level = UiElement("Level", canvas.transform(), {400, 100}, {0, 880}).AddComponent<Text>();

@@ -25,24 +25,24 @@ void Animation::Play() { Playing = Clip.Get() != nullptr; }
 
 void Animation::Stop() {
   Playing = false;
-  time = 0.0f;
+  Elapsed = 0.0f;
 }
 
-void Animation::Rewind() { time = 0.0f; }
+void Animation::Rewind() { Elapsed = 0.0f; }
 
 void Animation::Sample(float t) { Apply(t); }
 
 void Animation::Advance(float deltaTime) {
   if (!Playing || !Clip) return;
-  time += deltaTime;
+  Elapsed += deltaTime;
   const AnimationClip& c = Clip->Clip;
-  if (!c.Loops() && time >= c.Length()) {
-    time = c.Length();
-    Apply(time);
+  if (!c.Loops() && Elapsed >= c.Length()) {
+    Elapsed = c.Length();
+    Apply(Elapsed);
     Playing = false;
     return;
   }
-  Apply(time);
+  Apply(Elapsed);
 }
 
 void Animation::Apply(float t) {

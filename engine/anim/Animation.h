@@ -32,7 +32,7 @@ class Animation : public Behaviour {
   // Puts the object in the clip's pose at `time` now, without playing.
   void Sample(float time);
   bool IsPlaying() const { return Playing; }
-  float Time() const { return time; }
+  float Time() const { return Elapsed; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -41,7 +41,7 @@ class Animation : public Behaviour {
 
  private:
   void Apply(float t);
-  float time = 0.0f;
+  float Elapsed = 0.0f;
   bool Playing = false;
   ClipTargets Pose;
 };

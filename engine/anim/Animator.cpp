@@ -22,7 +22,7 @@ bool Animator::Ready() {
   Bound = c;
   Values.clear();
   Poses.clear();
-  current = -1;
+  StateIndex = -1;
   if (!c) return false;
   for (const AnimatorParameter& p : c->Parameters()) Values.push_back(p.Default);
   Poses.resize(c->States().size());
@@ -81,17 +81,17 @@ bool Animator::GetTrigger(std::string_view name) const {
 std::string_view Animator::CurrentStateName() const {
   const AnimatorController* c = Controller.Get();
   if (!c) return {};
-  return c->States()[c == Bound ? current : c->DefaultState()].Name;
+  return c->States()[c == Bound ? StateIndex : c->DefaultState()].Name;
 }
 
 float Animator::NormalizedTime() const {
   const AnimatorController* c = Controller.Get();
   if (!c || c != Bound) return 0.0f;
-  return StateTime / c->States()[current].Length();
+  return StateTime / c->States()[StateIndex].Length();
 }
 
 void Animator::Enter(int state) {
-  current = state;
+  StateIndex = state;
   StateTime = 0.0f;
   LastNormalized = -1.0f;
 }
@@ -133,7 +133,7 @@ bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, f
 
 void Animator::Advance(float deltaTime) {
   if (!Ready()) return;
-  const AnimatorState& state = Bound->States()[current];
+  const AnimatorState& state = Bound->States()[StateIndex];
   StateTime += deltaTime * state.Speed;
   const float before = LastNormalized;
   const float after = StateTime / state.Length();
@@ -154,13 +154,13 @@ void Animator::Advance(float deltaTime) {
 }
 
 void Animator::Pose() {
-  const AnimatorState& state = Bound->States()[current];
+  const AnimatorState& state = Bound->States()[StateIndex];
   if (!state.Clip || !gameObject()) return;
   const float length = state.Length();
   // A state that does not loop holds its clip's last pose; the clip's own time would read the very
   // end of a looping clip as its start.
   const float t = state.Loop ? std::fmod(StateTime, length) : std::min(StateTime, std::nextafter(length, 0.0f));
-  Poses[current].Apply(*gameObject(), state.Clip->Clip, t);
+  Poses[StateIndex].Apply(*gameObject(), state.Clip->Clip, t);
 }
 
 }  // namespace engine

@@ -69,7 +69,7 @@ class Animator : public Behaviour {
   const AnimatorController* Bound = nullptr;
   std::vector<AnimatorValue> Values;  // one per controller parameter
   std::vector<ClipTargets> Poses;     // one per controller state
-  int current = -1;
+  int StateIndex = -1;
   float StateTime = 0.0f;        // clip seconds since the state was entered
   float LastNormalized = -1.0f;  // before the state's first step: below every exit time
 };

@@ -90,14 +90,14 @@ const Json& Entry(const Json& list, size_t i, const std::string& field) {
 float AnimatorState::Length() const { return Clip ? Clip->Clip.Length() : EmptyStateLength; }
 
 int AnimatorController::FindParameter(std::string_view name, AnimatorParameterType type) const {
-  for (size_t i = 0; i < parameters.size(); ++i)
-    if (parameters[i].Type == type && parameters[i].Name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < Params.size(); ++i)
+    if (Params[i].Type == type && Params[i].Name == name) return static_cast<int>(i);
   return -1;
 }
 
 int AnimatorController::FindState(std::string_view name) const {
-  for (size_t i = 0; i < states.size(); ++i)
-    if (states[i].Name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < AllStates.size(); ++i)
+    if (AllStates[i].Name == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -115,7 +115,7 @@ struct ControllerParser {
     const Json& states = List(root, "states", "", true);
     if (states.empty()) Refuse("states", "must list at least one state");
     for (size_t i = 0; i < states.size(); ++i) ReadState(Entry(states, i, "states"), IndexPath("states", i));
-    Out.defaultState = StateIndex(Required(root, "defaultState", ""), "defaultState");
+    Out.EntryState = StateIndex(Required(root, "defaultState", ""), "defaultState");
     const Json& transitions = List(root, "transitions", "", false);
     for (size_t i = 0; i < transitions.size(); ++i)
       ReadTransition(Entry(transitions, i, "transitions"), IndexPath("transitions", i));
@@ -149,7 +149,7 @@ struct ControllerParser {
           Refuse(field, "a trigger has no default: it starts unset");
       }
     }
-    Out.parameters.push_back(std::move(parameter));
+    Out.Params.push_back(std::move(parameter));
   }
 
   void ReadState(const Json& s, const std::string& where) {
@@ -173,7 +173,7 @@ struct ControllerParser {
     }
     state.Loop = Flag(s, "loop", where, state.Clip && state.Clip->Clip.Loops());
     state.Terminal = Flag(s, "terminal", where, false);
-    Out.states.push_back(std::move(state));
+    Out.AllStates.push_back(std::move(state));
   }
 
   int StateIndex(const Json& value, const std::string& field) const {
@@ -188,8 +188,8 @@ struct ControllerParser {
     const Json& fromValue = Required(t, "from", where);
     const bool fromAny = fromValue.is_string() && fromValue.get<std::string>() == ANY_STATE;
     const int from = fromAny ? -1 : StateIndex(fromValue, where + ".from");
-    if (from >= 0 && Out.states[from].Terminal)
-      Refuse(where + ".from", "\"" + Out.states[from].Name + "\" is terminal: no transition leaves it");
+    if (from >= 0 && Out.AllStates[from].Terminal)
+      Refuse(where + ".from", "\"" + Out.AllStates[from].Name + "\" is terminal: no transition leaves it");
     AnimatorTransition transition;
     transition.To = StateIndex(Required(t, "to", where), where + ".to");
     transition.HasExitTime = Flag(t, "hasExitTime", where, false);
@@ -205,7 +205,7 @@ struct ControllerParser {
     // Without a condition it would be taken again in every step, and no other transition ever.
     if (fromAny && transition.Conditions.empty())
       Refuse(where + ".conditions", "a transition from \"Any State\" needs at least one condition");
-    (fromAny ? Out.AnyState : Out.states[from].Transitions).push_back(std::move(transition));
+    (fromAny ? Out.AnyState : Out.AllStates[from].Transitions).push_back(std::move(transition));
   }
 
   AnimatorCondition ReadCondition(const Json& c, const std::string& where) const {

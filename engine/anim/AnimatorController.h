@@ -92,10 +92,10 @@ class AnimatorController : public Asset {
   static std::unique_ptr<AnimatorController> Parse(std::string_view json, const std::string& path,
                                                    AssetDatabase& database);
 
-  const std::vector<AnimatorParameter>& Parameters() const { return parameters; }
-  const std::vector<AnimatorState>& States() const { return states; }
+  const std::vector<AnimatorParameter>& Parameters() const { return Params; }
+  const std::vector<AnimatorState>& States() const { return AllStates; }
   const std::vector<AnimatorTransition>& AnyStateTransitions() const { return AnyState; }
-  int DefaultState() const { return defaultState; }
+  int DefaultState() const { return EntryState; }
 
   // Index of the parameter of that name and type; -1 when there is none.
   int FindParameter(std::string_view name, AnimatorParameterType type) const;
@@ -104,10 +104,10 @@ class AnimatorController : public Asset {
 
  private:
   friend struct ControllerParser;
-  std::vector<AnimatorParameter> parameters;
-  std::vector<AnimatorState> states;
+  std::vector<AnimatorParameter> Params;
+  std::vector<AnimatorState> AllStates;
   std::vector<AnimatorTransition> AnyState;
-  int defaultState = 0;
+  int EntryState = 0;
 };
 
 }  // namespace engine

@@ -48,7 +48,7 @@ void ResolveOrForget(ContentContext& context, Map& loaded, const std::string& pa
 
 AssetDatabase::AssetDatabase() {
   const char* env = std::getenv("QUORVEL_ASSETS");
-  root = std::filesystem::path(env && *env ? env : QUORVEL_ASSETS_DIR);
+  RootFolder = std::filesystem::path(env && *env ? env : QUORVEL_ASSETS_DIR);
 }
 
 AssetDatabase::~AssetDatabase() {
@@ -58,8 +58,8 @@ AssetDatabase::~AssetDatabase() {
 }
 
 void AssetDatabase::SetRoot(std::filesystem::path r) {
-  root = std::move(r);
-  layers.reset();  // the table belongs to the project in the folder
+  RootFolder = std::move(r);
+  LoadedLayers.reset();  // the table belongs to the project in the folder
 }
 
 void AssetDatabase::RegisterFileLoader(std::string extension, FileLoader loader) {
@@ -77,9 +77,9 @@ std::filesystem::path AssetDatabase::Resolve(const std::string& path, const std:
     throw ContentError(who, field, "content path \"" + path + "\" must be relative to assets/");
   for (const auto& part : p)
     if (part == "..") throw ContentError(who, field, "content path \"" + path + "\" leaves assets/");
-  const fs::path full = root / p;
+  const fs::path full = RootFolder / p;
   std::error_code ec;
-  const fs::path canonicalRoot = fs::weakly_canonical(root, ec);
+  const fs::path canonicalRoot = fs::weakly_canonical(RootFolder, ec);
   const fs::path canonicalFull = fs::weakly_canonical(full, ec);
   auto rootText = canonicalRoot.native(), fullText = canonicalFull.native();
   if (fullText.compare(0, rootText.size(), rootText) != 0)
@@ -100,8 +100,9 @@ std::string AssetDatabase::ReadText(const std::string& path, const std::string& 
 }
 
 const LayerTable& AssetDatabase::Layers() {
-  if (!layers) layers = std::make_unique<LayerTable>(LayerTable::Parse(ReadText("layers.json"), "layers.json"));
-  return *layers;
+  if (!LoadedLayers)
+    LoadedLayers = std::make_unique<LayerTable>(LayerTable::Parse(ReadText("layers.json"), "layers.json"));
+  return *LoadedLayers;
 }
 
 GameObject& AssetDatabase::LoadTemplate(const std::string& path, const std::string& referrer,

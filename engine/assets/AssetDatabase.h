@@ -31,7 +31,7 @@ class AssetDatabase : public EngineSystem {
   // The folder content is read from; set before the first load (default: the build's assets/, or
   // $QUORVEL_ASSETS when set).
   void SetRoot(std::filesystem::path root);
-  const std::filesystem::path& Root() const { return root; }
+  const std::filesystem::path& Root() const { return RootFolder; }
 
   // The asset at `path`, loaded on first use; throws ContentError when missing, malformed or not of
   // the wanted type. `field` names the reference in errors.
@@ -65,11 +65,11 @@ class AssetDatabase : public EngineSystem {
   static void RegisterFileLoader(std::string extension, FileLoader loader);
 
  private:
-  std::filesystem::path root;
+  std::filesystem::path RootFolder;
   std::unordered_map<std::string, std::unique_ptr<Object>> Assets;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> Templates;
   std::vector<std::string> ReadingTemplates;  // templates whose objects are being read, outermost first
-  std::unique_ptr<LayerTable> layers;
+  std::unique_ptr<LayerTable> LoadedLayers;
 };
 
 // Loading under "Resources/", as the game asks for its data.

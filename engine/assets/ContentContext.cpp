@@ -8,12 +8,12 @@
 namespace engine {
 
 void ContentContext::Fail(const std::string& field, const std::string& reason) const {
-  throw ContentError(file, field, reason);
+  throw ContentError(FilePath, field, reason);
 }
 
 GameObject* ContentContext::FindObject(const std::string& reference, const std::string& field) {
   if (!reference.empty() && reference[0] == '@')
-    return &World::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), file, field);
+    return &World::Current().Service<AssetDatabase>().LoadTemplate(reference.substr(1), FilePath, field);
   const size_t slash = reference.find('/');
   const std::string head = reference.substr(0, slash);
   for (GameObject* r : Roots) {
@@ -27,7 +27,7 @@ GameObject* ContentContext::FindObject(const std::string& reference, const std::
 Object* ContentContext::LoadAsset(const std::string& reference, const std::type_info& type, const std::string& field) {
   if (reference.empty() || reference[0] != '@')
     Fail(field, "an asset reference starts with '@', found \"" + reference + "\"");
-  return &World::Current().Service<AssetDatabase>().Load(reference.substr(1), type, file, field);
+  return &World::Current().Service<AssetDatabase>().Load(reference.substr(1), type, FilePath, field);
 }
 
 void ContentContext::ResolveAll() {

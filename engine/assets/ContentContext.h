@@ -13,10 +13,10 @@ class Object;
 // per content file; references are resolved when the whole file has been read.
 class ContentContext {
  public:
-  explicit ContentContext(std::string file) : file(std::move(file)) {}
+  explicit ContentContext(std::string file) : FilePath(std::move(file)) {}
   virtual ~ContentContext() = default;
 
-  const std::string& File() const { return file; }
+  const std::string& File() const { return FilePath; }
 
   // A reference to a scene object: "Root/Child" (a path in this file), or "@path.json" (the root of a
   // template asset). Fails with a ContentError when there is none.
@@ -33,7 +33,7 @@ class ContentContext {
   std::vector<GameObject*> Roots;
 
  private:
-  std::string file;
+  std::string FilePath;
   std::vector<std::function<void(ContentContext&)>> Fixups;
 };
 

@@ -30,17 +30,17 @@ class FieldCopier {
 
 // First pass of a copy: the addresses of the source's fields, in declaration order.
 struct FieldCollector {
-  std::vector<void*> fields;
+  std::vector<void*> Addresses;
   template <class T>
   void operator()(const char*, T& field) {
-    fields.push_back(&field);
+    Addresses.push_back(&field);
   }
 };
 
 // Second pass: the same field list walked on the copy, assigning from the collected addresses.
 class FieldAssigner {
  public:
-  FieldAssigner(const std::vector<void*>& from, FieldCopier& copier) : Source(from), map(copier) {}
+  FieldAssigner(const std::vector<void*>& from, FieldCopier& copier) : Source(from), Copier(copier) {}
 
   template <class T>
   void operator()(const char*, T& field) {
@@ -53,7 +53,7 @@ class FieldAssigner {
     if constexpr (HasFields<T>) {
       FieldCollector c;
       const_cast<T&>(from).Fields(c);
-      FieldAssigner nested(c.fields, map);
+      FieldAssigner nested(c.Addresses, Copier);
       to.Fields(nested);
     } else {
       to = from;
@@ -61,7 +61,7 @@ class FieldAssigner {
   }
   template <class T>
   void Assign(Ref<T>& to, const Ref<T>& from) {
-    Object* mapped = map.Mapped(from.Slot(), from.SlotGeneration());
+    Object* mapped = Copier.Mapped(from.Slot(), from.SlotGeneration());
     to = mapped ? Ref<T>(static_cast<T*>(mapped)) : from;
   }
   template <class T>
@@ -85,7 +85,7 @@ class FieldAssigner {
   }
 
   const std::vector<void*>& Source;
-  FieldCopier& map;
+  FieldCopier& Copier;
   size_t Next = 0;
 };
 

@@ -154,13 +154,13 @@ void FieldReader::Read(const void* n, const std::string& path, ActionEvent& even
       const json& a = call["argument"];
       MethodArgument& arg = out.Argument;
       if (a.is_boolean())
-        arg.kind = MethodArgument::Bool, arg.B = a.get<bool>();
+        arg.ValueKind = MethodArgument::Bool, arg.B = a.get<bool>();
       else if (a.is_number_integer())
-        arg.kind = MethodArgument::Int, arg.I = a.get<int>();
+        arg.ValueKind = MethodArgument::Int, arg.I = a.get<int>();
       else if (a.is_number())
-        arg.kind = MethodArgument::Float, arg.F = a.get<float>();
+        arg.ValueKind = MethodArgument::Float, arg.F = a.get<float>();
       else if (a.is_string())
-        arg.kind = MethodArgument::String, arg.S = a.get<std::string>();
+        arg.ValueKind = MethodArgument::String, arg.S = a.get<std::string>();
       else
         Context.Fail(callPath + ".argument", "expected a boolean, number or string");
     }
@@ -182,7 +182,7 @@ void FieldReader::Read(const void* n, const std::string& path, ActionEvent& even
       int kind = 0;
       if (!TypeRegistry::FindMethod(*found, out.Method, kind))
         c.Fail(callPath + ".method", component + " has no bindable method \"" + out.Method + "\"");
-      if (kind != out.Argument.kind)
+      if (kind != out.Argument.ValueKind)
         c.Fail(callPath + ".argument", "\"" + out.Method + "\" takes " +
                                            (kind == 0 ? std::string("no argument") : std::string("another argument")));
       out.Target = Ref<Object>(found);

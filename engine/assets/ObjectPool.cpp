@@ -8,8 +8,8 @@ namespace engine {
 
 const ObjectPool::Kept* ObjectPool::Find(const GameObject& prototype) const {
   const auto it =
-      std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.Prototype.Get() == &prototype; });
-  return it == kept.end() ? nullptr : &*it;
+      std::find_if(Pooled.begin(), Pooled.end(), [&](const Kept& k) { return k.Prototype.Get() == &prototype; });
+  return it == Pooled.end() ? nullptr : &*it;
 }
 
 GameObject& ObjectPool::Take(const GameObject& prototype, glm::vec3 position, glm::quat rotation) {
@@ -31,8 +31,8 @@ void ObjectPool::Give(const GameObject& prototype, GameObject& copy) {
   copy.SetActive(false);
   Kept* k = Find(prototype);
   if (!k) {
-    std::erase_if(kept, [](const Kept& old) { return !old.Prototype; });
-    k = &kept.emplace_back(Kept{Ref<const GameObject>(prototype), {}});
+    std::erase_if(Pooled, [](const Kept& old) { return !old.Prototype; });
+    k = &Pooled.emplace_back(Kept{Ref<const GameObject>(prototype), {}});
   }
   k->Idle.emplace_back(copy);
 }

@@ -36,7 +36,7 @@ class ObjectPool : public EngineSystem {
   };
   const Kept* Find(const GameObject& prototype) const;
   Kept* Find(const GameObject& prototype) { return const_cast<Kept*>(std::as_const(*this).Find(prototype)); }
-  std::vector<Kept> kept;
+  std::vector<Kept> Pooled;
 };
 
 }  // namespace engine

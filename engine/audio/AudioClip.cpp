@@ -69,7 +69,7 @@ class WavSamples {
   }
   SDL_AudioSpec Format{};
   Uint8* Bytes = nullptr;
-  Uint32 length = 0;
+  Uint32 ByteCount = 0;
 };
 
 }  // namespace
@@ -86,7 +86,7 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
   // is checked after decoding.
   WavSamples wav;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav.Format, &wav.Bytes, &wav.length) == nullptr) {
+  if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wav.Format, &wav.Bytes, &wav.ByteCount) == nullptr) {
     Refuse(sourceName, std::string("not a readable WAV file (") + SDL_GetError() + ")");
   }
   int bytesPerSample = 0;
@@ -105,9 +105,9 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
   }
   if (wav.Format.freq <= 0) Refuse(sourceName, "sample rate is not positive");
   const Uint32 frameBytes = static_cast<Uint32>(bytesPerSample * channels);
-  const Uint32 frames = wav.length / frameBytes;
+  const Uint32 frames = wav.ByteCount / frameBytes;
   if (frames == 0) Refuse(sourceName, "no samples");
-  if (wav.length > static_cast<Uint32>(INT_MAX)) Refuse(sourceName, "too many samples for one buffer");
+  if (wav.ByteCount > static_cast<Uint32>(INT_MAX)) Refuse(sourceName, "too many samples for one buffer");
 
   auto data = std::make_shared<AudioClipData>();
   data->Device = device.State;
@@ -119,7 +119,7 @@ AudioClip AudioClip::Decode(AudioDevice& device, std::string_view bytes, const s
   if (data->Device && data->Device->MakeCurrent()) {
     if constexpr (std::endian::native == std::endian::big) {
       if (bytesPerSample == 2) {
-        for (Uint32 i = 0; i + 1 < wav.length; i += 2) std::swap(wav.Bytes[i], wav.Bytes[i + 1]);
+        for (Uint32 i = 0; i + 1 < wav.ByteCount; i += 2) std::swap(wav.Bytes[i], wav.Bytes[i + 1]);
       }
     }
     const ALenum format = bytesPerSample == 1 ? (channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8)

@@ -3,8 +3,8 @@
 namespace engine {
 
 AudioMixerGroup& AudioMixerGroupAsset::Group() {
-  if (!group) group = AudioMixerGroup(Name, Gain);
-  return group;
+  if (!Mixer) Mixer = AudioMixerGroup(Name, Gain);
+  return Mixer;
 }
 
 }  // namespace engine

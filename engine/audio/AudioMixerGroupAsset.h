@@ -20,7 +20,7 @@ class AudioMixerGroupAsset : public Asset {
   AudioMixerGroup& Group();
 
  private:
-  AudioMixerGroup group;
+  AudioMixerGroup Mixer;
 };
 
 }  // namespace engine

@@ -21,47 +21,47 @@ AudioSource::AudioSource() = default;
 AudioSource::~AudioSource() = default;
 
 void AudioSource::SetClip(Ref<AudioClipAsset> value) {
-  if (value == clip) return;
-  clip = value;
-  if (voice) voice->SetClip(ClipOf(clip));
+  if (value == ClipAsset) return;
+  ClipAsset = value;
+  if (OpenVoice) OpenVoice->SetClip(ClipOf(ClipAsset));
 }
 
 void AudioSource::SetLoop(bool value) {
-  loop = value;
-  if (voice) voice->SetLoop(loop);
+  Looping = value;
+  if (OpenVoice) OpenVoice->SetLoop(Looping);
 }
 
-float AudioSource::Volume() const { return std::clamp(volume, AudioVoice::MinVolume, AudioVoice::MaxVolume); }
+float AudioSource::Volume() const { return std::clamp(RequestedVolume, AudioVoice::MinVolume, AudioVoice::MaxVolume); }
 
 void AudioSource::SetVolume(float value) {
   if (!std::isfinite(value)) return;
-  volume = std::clamp(value, AudioVoice::MinVolume, AudioVoice::MaxVolume);
-  if (voice) voice->SetVolume(volume);
+  RequestedVolume = std::clamp(value, AudioVoice::MinVolume, AudioVoice::MaxVolume);
+  if (OpenVoice) OpenVoice->SetVolume(RequestedVolume);
 }
 
-float AudioSource::Pitch() const { return std::clamp(pitch, AudioVoice::MinPitch, AudioVoice::MaxPitch); }
+float AudioSource::Pitch() const { return std::clamp(RequestedPitch, AudioVoice::MinPitch, AudioVoice::MaxPitch); }
 
 void AudioSource::SetPitch(float value) {
   if (!std::isfinite(value)) return;
-  pitch = std::clamp(value, AudioVoice::MinPitch, AudioVoice::MaxPitch);
-  if (voice) voice->SetPitch(pitch);
+  RequestedPitch = std::clamp(value, AudioVoice::MinPitch, AudioVoice::MaxPitch);
+  if (OpenVoice) OpenVoice->SetPitch(RequestedPitch);
 }
 
 void AudioSource::SetOutputMixerGroup(Ref<AudioMixerGroupAsset> group) {
   OutputAudioMixerGroup = group;
-  if (voice) voice->SetMixerGroup(GroupOf(OutputAudioMixerGroup));
+  if (OpenVoice) OpenVoice->SetMixerGroup(GroupOf(OutputAudioMixerGroup));
 }
 
 AudioVoice& AudioSource::Voice() {
-  if (!voice) {
-    voice = std::make_unique<AudioVoice>(World::Current().Service<AudioSystem>().Device());
-    voice->SetClip(ClipOf(clip));
-    voice->SetLoop(loop);
-    voice->SetVolume(Volume());
-    voice->SetPitch(Pitch());
-    voice->SetMixerGroup(GroupOf(OutputAudioMixerGroup));
+  if (!OpenVoice) {
+    OpenVoice = std::make_unique<AudioVoice>(World::Current().Service<AudioSystem>().Device());
+    OpenVoice->SetClip(ClipOf(ClipAsset));
+    OpenVoice->SetLoop(Looping);
+    OpenVoice->SetVolume(Volume());
+    OpenVoice->SetPitch(Pitch());
+    OpenVoice->SetMixerGroup(GroupOf(OutputAudioMixerGroup));
   }
-  return *voice;
+  return *OpenVoice;
 }
 
 void AudioSource::PrepareVoice() {
@@ -69,15 +69,15 @@ void AudioSource::PrepareVoice() {
 }
 
 void AudioSource::Play() {
-  if (!clip || !IsActiveAndEnabled() || !gameObject()->scene() || !World::HasCurrent()) return;
+  if (!ClipAsset || !IsActiveAndEnabled() || !gameObject()->scene() || !World::HasCurrent()) return;
   Voice().Play();
 }
 
 void AudioSource::Stop() {
-  if (voice) voice->Stop();
+  if (OpenVoice) OpenVoice->Stop();
 }
 
-bool AudioSource::IsPlaying() const { return voice && voice->IsPlaying(); }
+bool AudioSource::IsPlaying() const { return OpenVoice && OpenVoice->IsPlaying(); }
 
 void AudioSource::OnDisable() { Stop(); }
 

@@ -25,17 +25,17 @@ class AudioSource : public Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("clip", clip);
-    v("loop", loop);
-    v("volume", volume);
-    v("pitch", pitch);
+    v("clip", ClipAsset);
+    v("loop", Looping);
+    v("volume", RequestedVolume);
+    v("pitch", RequestedPitch);
     v("outputAudioMixerGroup", OutputAudioMixerGroup);
   }
 
-  Ref<AudioClipAsset> Clip() const { return clip; }
+  Ref<AudioClipAsset> Clip() const { return ClipAsset; }
   // Stops the source and takes `value` (none clears it); the clip it already has changes nothing.
   void SetClip(Ref<AudioClipAsset> value);
-  bool Loop() const { return loop; }
+  bool Loop() const { return Looping; }
   void SetLoop(bool value);
   // Linear, 0..1: a value outside is clamped, a non-finite one refused (the volume stays).
   float Volume() const;
@@ -64,12 +64,12 @@ class AudioSource : public Behaviour {
   // The voice on the engine's output, made on first play with every current value.
   AudioVoice& Voice();
 
-  Ref<AudioClipAsset> clip;
-  bool loop = false;
-  float volume = 1.0f;
-  float pitch = 1.0f;
+  Ref<AudioClipAsset> ClipAsset;
+  bool Looping = false;
+  float RequestedVolume = 1.0f;
+  float RequestedPitch = 1.0f;
   Ref<AudioMixerGroupAsset> OutputAudioMixerGroup;
-  std::unique_ptr<AudioVoice> voice;
+  std::unique_ptr<AudioVoice> OpenVoice;
 };
 
 }  // namespace engine

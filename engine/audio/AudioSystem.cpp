@@ -10,27 +10,27 @@ AudioSystem::AudioSystem() = default;
 AudioSystem::~AudioSystem() = default;
 
 AudioDevice& AudioSystem::Device() {
-  if (!device) {
+  if (!OpenDevice) {
     const bool hasScreen = World::HasCurrent() && World::Current().Options().HasScreen;
-    device.emplace(hasScreen ? AudioDevice::OpenDefault() : AudioDevice::OpenNone());
+    OpenDevice.emplace(hasScreen ? AudioDevice::OpenDefault() : AudioDevice::OpenNone());
   }
-  return *device;
+  return *OpenDevice;
 }
 
 bool AudioSystem::UseLoopback() {
-  if (device) return false;
-  device.emplace(AudioDevice::OpenLoopback());
-  Capture = device->Output() == AudioOutput::Loopback;
+  if (OpenDevice) return false;
+  OpenDevice.emplace(AudioDevice::OpenLoopback());
+  Capture = OpenDevice->Output() == AudioOutput::Loopback;
   return Capture;
 }
 
 void AudioSystem::FrameEnd(World& engine) {
   if (!Capture) return;
-  FramesOwed += static_cast<double>(engine.GetClock().UnscaledDeltaTime) * device->SampleRate();
+  FramesOwed += static_cast<double>(engine.GetClock().UnscaledDeltaTime) * OpenDevice->SampleRate();
   const double whole = std::floor(FramesOwed);
   FramesOwed -= whole;
-  const std::vector<float> mix = device->RenderSamples(static_cast<int>(whole));
-  captured.insert(captured.end(), mix.begin(), mix.end());
+  const std::vector<float> mix = OpenDevice->RenderSamples(static_cast<int>(whole));
+  CapturedSamples.insert(CapturedSamples.end(), mix.begin(), mix.end());
 }
 
 }  // namespace engine

@@ -25,16 +25,16 @@ class AudioSystem : public EngineSystem {
   // Loopback only: every frame's mix so far, interleaved stereo (left, right) floats at
   // AudioDevice::LOOPBACK_SAMPLE_RATE; the mix of a frame follows the calls made during it. Empty
   // for every other output.
-  const std::vector<float>& Captured() const { return captured; }
-  void ClearCaptured() { captured.clear(); }
+  const std::vector<float>& Captured() const { return CapturedSamples; }
+  void ClearCaptured() { CapturedSamples.clear(); }
 
   void FrameEnd(World& engine) override;
 
  private:
-  std::optional<AudioDevice> device;
+  std::optional<AudioDevice> OpenDevice;
   bool Capture = false;
   double FramesOwed = 0.0;  // fractions of a sample frame carried to the next engine frame
-  std::vector<float> captured;
+  std::vector<float> CapturedSamples;
 };
 
 }  // namespace engine

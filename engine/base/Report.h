@@ -25,20 +25,20 @@ class ReportLine {
   ReportLine() = default;
   ReportLine(const ReportLine&) = delete;
   ReportLine& operator=(const ReportLine&) = delete;
-  ~ReportLine() { Report(text.str()); }
+  ~ReportLine() { Report(Stream.str()); }
 
   template <class T>
   ReportLine& operator<<(const T& value) {
-    text << value;
+    Stream << value;
     return *this;
   }
   ReportLine& operator<<(std::ios_base& (*manipulator)(std::ios_base&)) {
-    text << manipulator;
+    Stream << manipulator;
     return *this;
   }
 
  private:
-  std::ostringstream text;
+  std::ostringstream Stream;
 };
 
 // Receives each report line, prefix included, without its line end. Called under the reporting

@@ -11,7 +11,7 @@ namespace engine {
 // The argument a content file gives to a bound method call.
 struct MethodArgument {
   enum Kind { None = 0, Bool, Int, Float, String };
-  int kind = None;
+  int ValueKind = None;
   bool B = false;
   int I = 0;
   float F = 0.0f;

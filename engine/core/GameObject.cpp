@@ -16,13 +16,13 @@ GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transf
   if (!transform) transform = std::make_unique<Transform>();
   TransformPtr = transform.get();
   transform->Owner = this;
-  components.push_back(std::move(transform));
+  Attached.push_back(std::move(transform));
 }
 
 GameObject::~GameObject() {
   // Children first, then components in reverse order, the transform last.
   Children.clear();
-  while (!components.empty()) components.pop_back();
+  while (!Attached.empty()) Attached.pop_back();
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
@@ -37,7 +37,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   component->Owner = this;
-  components.push_back(std::move(component));
+  Attached.push_back(std::move(component));
   StructureChanged();
   if (auto* b = ref.AsBehaviour(); b && OwningScene && World::HasCurrent()) World::Current().BehaviourAdded(*b);
   return ref;
@@ -45,7 +45,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
   GameObject& ref = *child;
-  ref.TransformPtr->parent = TransformPtr;
+  ref.TransformPtr->ParentTransform = TransformPtr;
   ref.TransformPtr->MarkWorldStale();
   Children.push_back(std::move(child));
   StructureChanged();
@@ -57,8 +57,8 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
 }
 
 void GameObject::SetLayer(int value) {
-  if (layer == value) return;
-  layer = value;
+  if (LayerIndex == value) return;
+  LayerIndex = value;
   ++layerChangeCount;
 }
 
@@ -116,13 +116,13 @@ void GameObject::RefreshHierarchyActive(bool parentActive) {
     World& engine = World::Current();
     if (now) {
       // Parents awake and enable before their children.
-      for (size_t i = 0; i < components.size(); ++i)
-        if (auto* b = components[i]->AsBehaviour()) engine.ActivationChanged(*b);
+      for (size_t i = 0; i < Attached.size(); ++i)
+        if (auto* b = Attached[i]->AsBehaviour()) engine.ActivationChanged(*b);
       for (size_t i = 0; i < Children.size(); ++i) Children[i]->RefreshHierarchyActive(true);
     } else {
       for (size_t i = 0; i < Children.size(); ++i) Children[i]->RefreshHierarchyActive(false);
-      for (size_t i = 0; i < components.size(); ++i)
-        if (auto* b = components[i]->AsBehaviour()) engine.ActivationChanged(*b);
+      for (size_t i = 0; i < Attached.size(); ++i)
+        if (auto* b = Attached[i]->AsBehaviour()) engine.ActivationChanged(*b);
     }
   } else {
     for (const auto& child : Children) child->RefreshHierarchyActive(now);

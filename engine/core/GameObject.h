@@ -29,7 +29,7 @@ class GameObject final : public Object {
   std::string Name;
 
   Transform& transform() const { return *TransformPtr; }
-  int Layer() const { return layer; }
+  int Layer() const { return LayerIndex; }
   void SetLayer(int value);
   // Counts layer changes of every scene object, from any engine (see Transform::ChangeCount).
   static uint64_t LayerChangeCount();
@@ -60,18 +60,18 @@ class GameObject final : public Object {
   }
   Component& AddComponent(std::unique_ptr<Component> component);
 
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return Attached; }
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components)
+    for (const auto& c : Attached)
       if (T* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components)
+    for (const auto& c : Attached)
       if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
@@ -118,7 +118,7 @@ class GameObject final : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !HierarchyActive) return;
-    for (const auto& c : components)
+    for (const auto& c : Attached)
       if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& child : Children) child->template CollectInChildren<T>(out, includeInactive);
   }
@@ -129,10 +129,10 @@ class GameObject final : public Object {
   void StructureChanged();
 
   Transform* TransformPtr = nullptr;
-  std::vector<std::unique_ptr<Component>> components;
+  std::vector<std::unique_ptr<Component>> Attached;
   std::vector<std::unique_ptr<GameObject>> Children;
   Scene* OwningScene = nullptr;
-  int layer = 0;
+  int LayerIndex = 0;
   uint64_t Stamp = 0;
   bool SelfActive = true;
   bool HierarchyActive = true;

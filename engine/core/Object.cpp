@@ -6,8 +6,8 @@ class ObjectTable {
  public:
   SlotMap<Object*> Slots{1};  // slot 0 is never used
 
-  ObjectTable() { Object::table = &Slots; }
-  ~ObjectTable() { Object::table = nullptr; }
+  ObjectTable() { Object::Registry = &Slots; }
+  ~ObjectTable() { Object::Registry = nullptr; }
 };
 
 namespace {
@@ -23,7 +23,7 @@ Object::Object() {
   SlotMap<Object*>& slots = Table().Slots;
   Slot = slots.Insert();
   slots[Slot] = this;
-  generation = slots.GenerationAt(Slot);
+  SlotGeneration = slots.GenerationAt(Slot);
 }
 
 Object::Object(const Object&) : Object() {}

@@ -19,7 +19,7 @@ class Object {
   virtual ~Object();
 
   uint32_t SlotIndex() const { return Slot; }
-  uint32_t Generation() const { return generation; }
+  uint32_t Generation() const { return SlotGeneration; }
 
   // True from the call of Destroy until the object is removed at the end of the frame.
   bool IsDestroyPending() const { return DestroyPending; }
@@ -27,8 +27,8 @@ class Object {
   // The live object in a slot, or null when the generation does not match (destroyed, or never set).
   // Inline: every Ref is resolved through it, thousands of times a battle frame.
   static Object* Lookup(uint32_t slot, uint32_t generation) {
-    if (!table) return nullptr;
-    Object* const* object = table->Find(slot, generation);
+    if (!Registry) return nullptr;
+    Object* const* object = Registry->Find(slot, generation);
     return object ? *object : nullptr;
   }
   // Number of live objects; used by leak checks in tests and benchmarks.
@@ -43,10 +43,10 @@ class Object {
   friend class ObjectTable;
   // The table as Lookup reads it: set while the table exists, null before the first object and after
   // the table is gone. Slot 0 is never given out, so a default Ref never matches.
-  static inline const SlotMap<Object*>* table = nullptr;
+  static inline const SlotMap<Object*>* Registry = nullptr;
 
   uint32_t Slot = 0;
-  uint32_t generation = 0;
+  uint32_t SlotGeneration = 0;
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) {
     if (object) {
-      slot = object->SlotIndex();
-      generation = object->Generation();
+      SlotNumber = object->SlotIndex();
+      Stamp = object->Generation();
     }
   }
   Ref(T& object) : Ref(&object) {}
@@ -31,7 +31,7 @@ class Ref {
   // clang-format on
 
   // The object, or null when absent or destroyed.
-  T* Get() const { return static_cast<T*>(Object::Lookup(slot, generation)); }
+  T* Get() const { return static_cast<T*>(Object::Lookup(SlotNumber, Stamp)); }
   explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const {
     T* p = Get();
@@ -46,12 +46,12 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
   // The identity the ref was set to, alive or not (for remapping and hashing).
-  uint32_t Slot() const { return slot; }
-  uint32_t SlotGeneration() const { return generation; }
+  uint32_t Slot() const { return SlotNumber; }
+  uint32_t SlotGeneration() const { return Stamp; }
 
  private:
-  uint32_t slot = 0;
-  uint32_t generation = 0;
+  uint32_t SlotNumber = 0;
+  uint32_t Stamp = 0;
 };
 
 // Downcast of a live object; null when absent, destroyed or of another type.

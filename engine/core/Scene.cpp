@@ -6,7 +6,7 @@
 namespace engine {
 
 Scene::Scene(std::string sceneName, std::string scenePath, int index)
-    : name(std::move(sceneName)), path(std::move(scenePath)), buildIndex(index) {}
+    : SceneName(std::move(sceneName)), ScenePath(std::move(scenePath)), IndexInBuild(index) {}
 
 Scene::~Scene() {
   while (!Roots.empty()) Roots.pop_back();
@@ -29,7 +29,7 @@ GameObject* Scene::Find(std::string_view path) const {
 
 GameObject& Scene::AddRoot(std::unique_ptr<GameObject> object) {
   GameObject& ref = *object;
-  ref.TransformPtr->parent = nullptr;
+  ref.TransformPtr->ParentTransform = nullptr;
   ref.SetSceneRecursive(this);
   Roots.push_back(std::move(object));
   return ref;

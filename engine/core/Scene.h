@@ -16,9 +16,9 @@ class Scene final : public Object {
   Scene(std::string name, std::string path, int buildIndex);
   ~Scene() override;
 
-  const std::string& Name() const { return name; }
-  const std::string& Path() const { return path; }
-  int BuildIndex() const { return buildIndex; }
+  const std::string& Name() const { return SceneName; }
+  const std::string& Path() const { return ScenePath; }
+  int BuildIndex() const { return IndexInBuild; }
   bool IsLoaded() const { return Loaded; }
 
   std::vector<GameObject*> GetRootGameObjects() const;
@@ -33,9 +33,9 @@ class Scene final : public Object {
  private:
   friend class SceneManager;
   friend class SceneManagerState;
-  std::string name;
-  std::string path;
-  int buildIndex;
+  std::string SceneName;
+  std::string ScenePath;
+  int IndexInBuild;
   bool Loaded = true;
   std::vector<std::unique_ptr<GameObject>> Roots;
 };

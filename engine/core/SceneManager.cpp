@@ -38,7 +38,7 @@ Scene& SceneManagerState::Build(int buildIndex, const std::string& path, const s
   Loaded.push_back(std::make_unique<Scene>(NameFromPath(path), path, buildIndex));
   Scene& scene = *Loaded.back();
   if (!Active) Active = &scene;
-  Source.build(parsed, scene);
+  Source.Builder(parsed, scene);
   // Lifecycle after the whole scene exists, so Awake can reach any object of it.
   for (GameObject* root : scene.GetRootGameObjects())
     if (root->scene() == &scene) Engine.ObjectEnteredWorld(*root);
@@ -79,7 +79,7 @@ void SceneManagerState::FrameStart() {
   while (!Unloads.empty()) {
     PendingUnload u = std::move(Unloads.front());
     Unloads.erase(Unloads.begin());
-    if (Scene* s = u.scene.Get()) Unload(*s);
+    if (Scene* s = u.Unloading.Get()) Unload(*s);
     u.Operation->MarkDone();
   }
 }

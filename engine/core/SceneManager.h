@@ -27,7 +27,7 @@ struct SceneSource {
   // Reads and checks a scene file; runs on a worker thread. Throws ContentError on bad content.
   std::function<std::shared_ptr<const void>(const std::string& path)> Parse;
   // Builds the parsed content into a scene's roots on the main thread (lifecycle not yet run).
-  std::function<void(const std::shared_ptr<const void>& parsed, Scene& into)> build;
+  std::function<void(const std::shared_ptr<const void>& parsed, Scene& into)> Builder;
 };
 
 // The scenes of the running engine, reached through the static functions below.

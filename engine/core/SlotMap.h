@@ -48,7 +48,7 @@ class SlotMap {
       Freed.reserve(Slots.capacity());
     }
     Slots[index].Live = true;
-    ++liveCount;
+    ++LiveSlots;
     return index;
   }
 
@@ -64,7 +64,7 @@ class SlotMap {
       if (at != Freed.end()) Freed.erase(at);
     }
     Slots[index].Live = true;
-    ++liveCount;
+    ++LiveSlots;
   }
 
   // Frees the live slot at `index`: its value is reset to a default one and its generation moves on.
@@ -73,9 +73,9 @@ class SlotMap {
     Slot& slot = Slots[index];
     slot.Value = T{};
     slot.Live = false;
-    slot.generation = NextGeneration(slot.generation);
+    slot.Stamp = NextGeneration(slot.Stamp);
     Freed.push_back(index);
-    --liveCount;
+    --LiveSlots;
   }
 
   // The live value named by the pair, or null when the slot was freed since, was never filled, or
@@ -86,12 +86,12 @@ class SlotMap {
   const T* Find(std::uint32_t index, Generation generation) const {
     if (index >= Slots.size()) return nullptr;
     const Slot& slot = Slots[index];
-    return slot.Live && slot.generation == generation ? &slot.Value : nullptr;
+    return slot.Live && slot.Stamp == generation ? &slot.Value : nullptr;
   }
   bool Contains(std::uint32_t index, Generation generation) const { return Find(index, generation) != nullptr; }
 
   // The generation of the slot: that of its value while live, the one its next value gets while free.
-  Generation GenerationAt(std::uint32_t index) const { return Slots[index].generation; }
+  Generation GenerationAt(std::uint32_t index) const { return Slots[index].Stamp; }
   bool IsLive(std::uint32_t index) const { return index < Slots.size() && Slots[index].Live; }
 
   // The value at an index below SlotCount(), live or not.
@@ -106,7 +106,7 @@ class SlotMap {
 
   // Every slot, live, free or reserved; indices run from 0 to SlotCount() - 1.
   std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(Slots.size()); }
-  std::uint32_t LiveCount() const { return liveCount; }
+  std::uint32_t LiveCount() const { return LiveSlots; }
 
   // Room for `count` slots without growing; a table that knows its peak calls this once.
   void Reserve(std::uint32_t count) {
@@ -123,13 +123,13 @@ class SlotMap {
  private:
   struct Slot {
     T Value{};
-    Generation generation = 1;
+    Generation Stamp = 1;
     bool Live = false;
   };
 
   std::vector<Slot> Slots;
   std::vector<std::uint32_t> Freed;  // most recently freed last
-  std::uint32_t liveCount = 0;
+  std::uint32_t LiveSlots = 0;
 };
 
 }  // namespace engine

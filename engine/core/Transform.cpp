@@ -36,7 +36,7 @@ void Transform::MarkWorldStale() {
   // A stale transform has not been read since it changed, so its stamp already says so.
   if (WorldStale) return;
   WorldStale = true;
-  changeStamp = changeCount;
+  Stamp = changeCount;
   // Children left stale since the last walk are not visited again: a unit moved every frame
   // would otherwise touch each of its children, read by nothing in between, every frame.
   if (ChildrenStale) return;
@@ -51,40 +51,40 @@ void Transform::Moved() {
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
-  if (SameBits(p, localPosition)) return;
-  localPosition = p;
+  if (SameBits(p, PositionInParent)) return;
+  PositionInParent = p;
   Moved();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
   const glm::quat n = glm::normalize(q);
-  if (SameBits(n, localRotation)) return;
-  localRotation = n;
+  if (SameBits(n, RotationInParent)) return;
+  RotationInParent = n;
   Moved();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
-  if (SameBits(s, localScale)) return;
-  localScale = s;
+  if (SameBits(s, ScaleInParent)) return;
+  ScaleInParent = s;
   Moved();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(RotationInParent); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
   if (WorldStale) {
     // Translation times rotation times scale, written out: the rotation's columns scaled, the
     // position beside them. The products with the identity's zeros and ones are left out.
-    const glm::mat3 r = glm::mat3_cast(localRotation);
-    const glm::vec3 t = ParentSpaceOffset() + localPosition;
-    const glm::mat4 local(glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
-                          glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(t, 1.0f));
-    World = parent ? AffineProduct(parent->LocalToWorldMatrix(), local) : local;
-    WorldRotation = parent ? parent->WorldRotation * localRotation : localRotation;
+    const glm::mat3 r = glm::mat3_cast(RotationInParent);
+    const glm::vec3 t = ParentSpaceOffset() + PositionInParent;
+    const glm::mat4 local(glm::vec4(r[0] * ScaleInParent.x, 0.0f), glm::vec4(r[1] * ScaleInParent.y, 0.0f),
+                          glm::vec4(r[2] * ScaleInParent.z, 0.0f), glm::vec4(t, 1.0f));
+    World = ParentTransform ? AffineProduct(ParentTransform->LocalToWorldMatrix(), local) : local;
+    WorldRotation = ParentTransform ? ParentTransform->WorldRotation * RotationInParent : RotationInParent;
     WorldStale = false;
     InverseStale = true;
-    if (parent) parent->ChildrenStale = false;
+    if (ParentTransform) ParentTransform->ChildrenStale = false;
   }
   return World;
 }
@@ -102,7 +102,7 @@ glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]
 
 void Transform::SetPosition(glm::vec3 worldPosition) {
   glm::vec3 local = worldPosition;
-  if (parent) local = glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(worldPosition, 1.0f));
+  if (ParentTransform) local = glm::vec3(ParentTransform->WorldToLocalMatrix() * glm::vec4(worldPosition, 1.0f));
   SetLocalPosition(local - ParentSpaceOffset());
 }
 
@@ -112,7 +112,7 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {
-  SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * worldRotation : worldRotation);
+  SetLocalRotation(ParentTransform ? glm::inverse(ParentTransform->Rotation()) * worldRotation : worldRotation);
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
@@ -123,7 +123,9 @@ void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
 
-glm::vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+glm::vec3 Transform::LossyScale() const {
+  return ParentTransform ? ParentTransform->LossyScale() * ScaleInParent : ScaleInParent;
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f)); }
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
@@ -149,7 +151,7 @@ void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* self = gameObject();
-  if (!self || newParent == parent) return;
+  if (!self || newParent == ParentTransform) return;
   if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
   const glm::vec3 p = Position();
   const glm::quat q = Rotation();
@@ -157,13 +159,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   std::unique_ptr<GameObject> owned;
   Scene* fromScene = self->scene();
-  if (parent) {
-    auto& siblings = parent->gameObject()->Children;
+  if (ParentTransform) {
+    auto& siblings = ParentTransform->gameObject()->Children;
     for (auto it = siblings.begin(); it != siblings.end(); ++it)
       if (it->get() == self) {
         owned = std::move(*it);
         siblings.erase(it);
-        parent->gameObject()->StructureChanged();
+        ParentTransform->gameObject()->StructureChanged();
         break;
       }
   } else if (fromScene) {
@@ -171,7 +173,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   if (!owned) return;  // a template root has no owner to move it from
 
-  parent = newParent;
+  ParentTransform = newParent;
   if (newParent) {
     GameObject* p2 = newParent->gameObject();
     p2->Children.push_back(std::move(owned));
@@ -199,7 +201,7 @@ Transform* Transform::GetChild(size_t index) const {
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
-  for (const Transform* t = this; t; t = t->parent)
+  for (const Transform* t = this; t; t = t->ParentTransform)
     if (t == &other) return true;
   return false;
 }

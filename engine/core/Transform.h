@@ -20,13 +20,13 @@ class Transform : public Component {
  public:
   Transform() = default;
 
-  glm::vec3 LocalPosition() const { return localPosition; }
+  glm::vec3 LocalPosition() const { return PositionInParent; }
   void SetLocalPosition(glm::vec3 p);
-  glm::quat LocalRotation() const { return localRotation; }
+  glm::quat LocalRotation() const { return RotationInParent; }
   void SetLocalRotation(glm::quat q);
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
-  glm::vec3 LocalScale() const { return localScale; }
+  glm::vec3 LocalScale() const { return ScaleInParent; }
   void SetLocalScale(glm::vec3 s);
 
   glm::vec3 Position() const;
@@ -52,7 +52,7 @@ class Transform : public Component {
   // the transform's own position).
   void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = {0, 1, 0});
 
-  Transform* Parent() const { return parent; }
+  Transform* Parent() const { return ParentTransform; }
   // Moves this object under newParent (null: to the roots of its scene). With worldPositionStays the
   // world placement is kept; otherwise the local values are kept.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -67,14 +67,14 @@ class Transform : public Component {
   // The ChangeCount() at which this transform's world placement last changed after being computed.
   // When it is not above the count seen while reading LocalToWorldMatrix(), the world placement
   // is the one read.
-  uint64_t ChangeStamp() const { return changeStamp; }
+  uint64_t ChangeStamp() const { return Stamp; }
 
   // Euler angles (degrees) of a rotation in the engine's order, each in [0, 360).
   static glm::vec3 ToEuler(glm::quat q);
   static glm::quat FromEuler(glm::vec3 degrees);
 
  protected:
-  // Offset of the local origin inside the parent's space, added before localPosition. Plain
+  // Offset of the local origin inside the parent's space, added before PositionInParent. Plain
   // transforms have none; rectangle transforms place themselves by anchors in their parent's rect.
   virtual glm::vec3 ParentSpaceOffset() const { return {}; }
   void MarkWorldStale();
@@ -85,10 +85,10 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Scene;
-  glm::vec3 localPosition{0.0f};
-  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale{1.0f};
-  Transform* parent = nullptr;
+  glm::vec3 PositionInParent{0.0f};
+  glm::quat RotationInParent{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 ScaleInParent{1.0f};
+  Transform* ParentTransform = nullptr;
   mutable glm::mat4 World{1.0f};
   // The world rotation, made with `world` from the parent's: units ask for it many times a frame.
   mutable glm::quat WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -97,7 +97,7 @@ class Transform : public Component {
   mutable bool InverseStale = true;
   // Every child is stale (none has computed its world matrix since this one last marked them).
   mutable bool ChildrenStale = true;
-  uint64_t changeStamp = 0;
+  uint64_t Stamp = 0;
 };
 
 }  // namespace engine

@@ -19,16 +19,16 @@ constexpr size_t REMOVAL_ROOM = 128;
 constexpr size_t SERVICE_ROOM = 64;
 }  // namespace
 
-World::World(EngineOptions opts) : options(opts) {
+World::World(EngineOptions opts) : StartOptions(opts) {
   Previous = current;
   current = this;
-  scenes = std::make_unique<SceneManagerState>(*this);
+  LoadedScenes = std::make_unique<SceneManagerState>(*this);
   // Removal's lists have their room from the start, so that the first deaths of a battle, in the
   // middle of it, allocate nothing.
   DestroyQueue.reserve(REMOVAL_ROOM);
-  removal.Batch.reserve(REMOVAL_ROOM);
-  removal.Dying.reserve(REMOVAL_ROOM);
-  removal.Tree.reserve(REMOVAL_ROOM);
+  Removals.Batch.reserve(REMOVAL_ROOM);
+  Removals.Dying.reserve(REMOVAL_ROOM);
+  Removals.Tree.reserve(REMOVAL_ROOM);
   ServicesByNumber.reserve(SERVICE_ROOM);
 }
 
@@ -67,7 +67,7 @@ void World::RememberService(std::size_t number, EngineSystem& system) {
 
 void World::ShutDownScenes() {
   for (EngineSystem* s : Systems) s->Shutdown(*this);
-  scenes->UnloadAll();
+  LoadedScenes->UnloadAll();
 }
 
 void World::ReleaseSystems() {
@@ -82,7 +82,7 @@ void World::ReleaseSystems() {
         break;
       }
   }
-  scenes.reset();
+  LoadedScenes.reset();
 }
 
 void World::RunStart() {
@@ -115,8 +115,8 @@ void World::RunUpdate(bool late) {
 
 void World::ObjectEnteredWorld(GameObject& root) {
   if (!root.activeInHierarchy()) return;
-  for (size_t i = 0; i < root.components.size(); ++i)
-    if (auto* b = root.components[i]->AsBehaviour()) ActivationChanged(*b);
+  for (size_t i = 0; i < root.Attached.size(); ++i)
+    if (auto* b = root.Attached[i]->AsBehaviour()) ActivationChanged(*b);
   for (size_t i = 0; i < root.Children.size(); ++i) ObjectEnteredWorld(*root.Children[i]);
 }
 
@@ -147,7 +147,7 @@ void World::ActivationChanged(Behaviour& b) {
     b.EnableCalled = false;
     b.OnDisable();
   }
-  if (!g->activeInHierarchy() && b.FirstSequence) sequences->StopAll(b);
+  if (!g->activeInHierarchy() && b.FirstSequence) Scheduler->StopAll(b);
 }
 
 void World::BehaviourFreed(Behaviour& b) {
@@ -168,7 +168,7 @@ size_t World::BehaviourCount() const {
 
 void World::MarkDestroyed(GameObject& object) {
   object.DestroyPending = true;
-  for (auto& c : object.components) c->DestroyPending = true;
+  for (auto& c : object.Attached) c->DestroyPending = true;
   for (auto& child : object.Children) MarkDestroyed(*child);
 }
 
@@ -193,7 +193,7 @@ void World::FreeObject(GameObject& object, RemovalLists& lists) {
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    for (auto& c : g->components)
+    for (auto& c : g->Attached)
       if (auto* b = c->AsBehaviour()) dying.push_back(b);
     for (auto it = g->Children.rbegin(); it != g->Children.rend(); ++it) stack.push_back(it->get());
   }
@@ -202,7 +202,7 @@ void World::FreeObject(GameObject& object, RemovalLists& lists) {
       b->EnableCalled = false;
       b->OnDisable();
     }
-    if (b->FirstSequence) sequences->StopAll(*b);
+    if (b->FirstSequence) Scheduler->StopAll(*b);
   }
   for (Behaviour* b : dying)
     if (b->Awoken) b->OnDestroy();
@@ -228,7 +228,7 @@ void World::RemoveDestroyed() {
   // allocates nothing for it; a removal started from inside a handler of another (a scene unloaded
   // in OnDestroy) works on lists of its own.
   RemovalLists nested;
-  RemovalLists& lists = Removing ? nested : removal;
+  RemovalLists& lists = Removing ? nested : Removals;
   const bool outer = !Removing;
   Removing = true;
   // Objects destroyed by OnDestroy handlers join destroyQueue meanwhile and go in the next batch.

@@ -44,13 +44,13 @@ class World {
   static World& Current();
   static bool HasCurrent();
 
-  const EngineOptions& Options() const { return options; }
-  Clock& GetClock() { return clock; }
-  SceneManagerState& Scenes() { return *scenes; }
-  ApplicationState& App() { return app; }
+  const EngineOptions& Options() const { return StartOptions; }
+  Clock& GetClock() { return GameClock; }
+  SceneManagerState& Scenes() { return *LoadedScenes; }
+  ApplicationState& App() { return Application; }
   InputState& GetInput() { return Input; }
   // The runner of timed sequences the engine installed.
-  SequenceRunner& Sequences() { return *sequences; }
+  SequenceRunner& Sequences() { return *Scheduler; }
 
   // The frame loop of the engine that made this world; platforms drive it through these.
   virtual void Step(double frameSeconds) = 0;
@@ -95,7 +95,7 @@ class World {
     Removal,
     FrameEnd
   };
-  Phase CurrentPhase() const { return phase; }
+  Phase CurrentPhase() const { return ActivePhase; }
 
   // --- lifecycle plumbing used by GameObject, Behaviour and the scene code ---
   void ObjectEnteredWorld(GameObject& root);
@@ -114,8 +114,8 @@ class World {
 
   // Makes `world` current and returns the one that was.
   static World* SwapCurrent(World* world);
-  void SetSequenceRunner(SequenceRunner& runner) { sequences = &runner; }
-  void SetPhase(Phase p) { phase = p; }
+  void SetSequenceRunner(SequenceRunner& runner) { Scheduler = &runner; }
+  void SetPhase(Phase p) { ActivePhase = p; }
   // Calls f on every system in Order(). A system may create another system during its turn.
   template <class F>
   void ForSystems(F&& f) {
@@ -148,12 +148,12 @@ class World {
   void MarkDestroyed(GameObject& object);
   void FreeObject(GameObject& object, RemovalLists& lists);
 
-  EngineOptions options;
-  ApplicationState app;
+  EngineOptions StartOptions;
+  ApplicationState Application;
   InputState Input;
-  Clock clock;
-  SequenceRunner* sequences = nullptr;
-  std::unique_ptr<SceneManagerState> scenes;
+  Clock GameClock;
+  SequenceRunner* Scheduler = nullptr;
+  std::unique_ptr<SceneManagerState> LoadedScenes;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> Services;
   std::vector<EngineSystem*> Systems;           // in Order(), then creation order
   std::vector<EngineSystem*> ServicesByNumber;  // null where unknown yet
@@ -169,9 +169,9 @@ class World {
     std::vector<Behaviour*> Dying;
     std::vector<GameObject*> Tree;
   };
-  RemovalLists removal;
+  RemovalLists Removals;
   bool Removing = false;
-  Phase phase = Phase::Idle;
+  Phase ActivePhase = Phase::Idle;
   World* Previous = nullptr;
 };
 

@@ -12,20 +12,20 @@ void InputState::QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position) 
 }
 void InputState::QueueMouseButton(int button, bool isDown) {
   Event e{Event::Button, button};
-  e.down = isDown;
+  e.Pressed = isDown;
   Queue.push_back(e);
 }
 void InputState::QueueMouseMove(glm::vec2 position) { Queue.push_back({Event::Move, 0, TouchPhase::Moved, position}); }
 void InputState::QueueKey(Key key, bool isDown) {
   Event e{Event::KeyEvent};
-  e.key = key;
-  e.down = isDown;
+  e.Code = key;
+  e.Pressed = isDown;
   Queue.push_back(e);
 }
 void InputState::QueueReleaseAll() { Queue.push_back({Event::ReleaseAll}); }
 
 bool InputState::BeganThisFrame(int fingerId) const {
-  return std::find(began.begin(), began.end(), fingerId) != began.end();
+  return std::find(BeganFingers.begin(), BeganFingers.end(), fingerId) != BeganFingers.end();
 }
 
 void InputState::RefuseFinger(int fingerId) {
@@ -38,43 +38,44 @@ void InputState::RefuseFinger(int fingerId) {
 
 void InputState::ApplyButton(int b, bool isDown) {
   if (b < 0 || b >= 3) return;
-  if (isDown && !Held[b]) down[b] = true;
-  if (!isDown && Held[b]) up[b] = true;
+  if (isDown && !Held[b]) ButtonsDown[b] = true;
+  if (!isDown && Held[b]) ButtonsUp[b] = true;
   Held[b] = isDown;
 }
 
 void InputState::BeginFrame() {
   // Fingers lifted last frame are gone; the others rest unless they move now.
-  std::erase_if(touches,
+  std::erase_if(ActiveTouches,
                 [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
-  for (Touch& t : touches) {
+  for (Touch& t : ActiveTouches) {
     t.Phase = TouchPhase::Stationary;
     t.DeltaPosition = glm::vec2(0.0f);
   }
-  began.clear();
-  std::fill(std::begin(down), std::end(down), false);
-  std::fill(std::begin(up), std::end(up), false);
+  BeganFingers.clear();
+  std::fill(std::begin(ButtonsDown), std::end(ButtonsDown), false);
+  std::fill(std::begin(ButtonsUp), std::end(ButtonsUp), false);
   std::fill(std::begin(KeysDown), std::end(KeysDown), false);
   if (Tap) Tap->TakeFrame(Queue);
 
   for (const Event& e : Queue) {
-    switch (e.kind) {
+    switch (e.Type) {
       case Event::TouchEvent: {
-        auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.FingerId == e.Id; });
+        auto it = std::find_if(ActiveTouches.begin(), ActiveTouches.end(),
+                               [&](const Touch& t) { return t.FingerId == e.Id; });
         if (e.Phase == TouchPhase::Began) {
-          if (it == touches.end()) {
-            if (touches.size() >= MaxTouches) {
+          if (it == ActiveTouches.end()) {
+            if (ActiveTouches.size() >= MaxTouches) {
               // Its later moves and its lift find no finger and are passed over too.
               RefuseFinger(e.Id);
               break;
             }
-            touches.push_back({e.Id, e.Position, glm::vec2(0.0f), TouchPhase::Began});
+            ActiveTouches.push_back({e.Id, e.Position, glm::vec2(0.0f), TouchPhase::Began});
           } else {
             it->Position = e.Position;
             it->Phase = TouchPhase::Began;
           }
-          if (!BeganThisFrame(e.Id)) began.push_back(e.Id);
-        } else if (it != touches.end()) {
+          if (!BeganThisFrame(e.Id)) BeganFingers.push_back(e.Id);
+        } else if (it != ActiveTouches.end()) {
           it->DeltaPosition += e.Position - it->Position;
           it->Position = e.Position;
           if (e.Phase == TouchPhase::Ended || e.Phase == TouchPhase::Canceled)
@@ -85,28 +86,28 @@ void InputState::BeginFrame() {
         break;
       }
       case Event::Button:
-        ApplyButton(e.Id, e.down);
+        ApplyButton(e.Id, e.Pressed);
         break;
       case Event::Move:
-        pointer = e.Position;
+        PointerAt = e.Position;
         break;
       case Event::KeyEvent: {
-        const int k = static_cast<int>(e.key);
+        const int k = static_cast<int>(e.Code);
         if (k <= 0 || k >= static_cast<int>(Key::Count)) break;
-        if (e.down && !Keys[k]) KeysDown[k] = true;
-        Keys[k] = e.down;
+        if (e.Pressed && !Keys[k]) KeysDown[k] = true;
+        Keys[k] = e.Pressed;
         break;
       }
       case Event::ReleaseAll:
-        for (Touch& t : touches) t.Phase = TouchPhase::Canceled;
+        for (Touch& t : ActiveTouches) t.Phase = TouchPhase::Canceled;
         for (int b = 0; b < 3; ++b) ApplyButton(b, false);
         std::fill(std::begin(Keys), std::end(Keys), false);
         break;
     }
-    if (SimulateMouseWithTouches && e.kind == Event::TouchEvent && !touches.empty() &&
-        touches.front().FingerId == e.Id) {
+    if (SimulateMouseWithTouches && e.Type == Event::TouchEvent && !ActiveTouches.empty() &&
+        ActiveTouches.front().FingerId == e.Id) {
       // The first finger is the pointer, as on a phone.
-      pointer = e.Position;
+      PointerAt = e.Position;
       ApplyButton(0, e.Phase == TouchPhase::Began || e.Phase == TouchPhase::Moved || e.Phase == TouchPhase::Stationary);
     }
   }

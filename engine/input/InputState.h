@@ -74,12 +74,12 @@ class InputState {
  public:
   // One queued happening, as the frame takes it in.
   struct Event {
-    enum Kind { TouchEvent, Button, Move, KeyEvent, ReleaseAll } kind;
+    enum Kind { TouchEvent, Button, Move, KeyEvent, ReleaseAll } Type;
     int Id = 0;
     TouchPhase Phase = TouchPhase::Began;
     glm::vec2 Position{0.0f};
-    bool down = false;
-    Key key = Key::None;
+    bool Pressed = false;
+    Key Code = Key::None;
   };
 
   // Fingers followed at once; a finger that comes down while this many are down is refused (reported
@@ -96,11 +96,11 @@ class InputState {
   // Called by the engine at the start of a frame.
   void BeginFrame();
 
-  const std::vector<Touch>& Touches() const { return touches; }
+  const std::vector<Touch>& Touches() const { return ActiveTouches; }
   bool ButtonHeld(int b) const { return b >= 0 && b < 3 && Held[b]; }
-  bool ButtonDown(int b) const { return b >= 0 && b < 3 && down[b]; }
-  bool ButtonUp(int b) const { return b >= 0 && b < 3 && up[b]; }
-  glm::vec2 Pointer() const { return pointer; }
+  bool ButtonDown(int b) const { return b >= 0 && b < 3 && ButtonsDown[b]; }
+  bool ButtonUp(int b) const { return b >= 0 && b < 3 && ButtonsUp[b]; }
+  glm::vec2 Pointer() const { return PointerAt; }
   bool KeyHeld(Key k) const { return Keys[static_cast<int>(k)]; }
   bool KeyDown(Key k) const { return KeysDown[static_cast<int>(k)]; }
   // Whether the finger went down in this frame (also when it went up again in the same frame).
@@ -118,11 +118,11 @@ class InputState {
   void RefuseFinger(int fingerId);
 
   std::vector<Event> Queue;
-  std::vector<Touch> touches;
-  std::vector<int> began;  // each finger once
+  std::vector<Touch> ActiveTouches;
+  std::vector<int> BeganFingers;  // each finger once
   bool FingerRefused = false;
-  bool Held[3] = {}, down[3] = {}, up[3] = {};
-  glm::vec2 pointer{0.0f};
+  bool Held[3] = {}, ButtonsDown[3] = {}, ButtonsUp[3] = {};
+  glm::vec2 PointerAt{0.0f};
   bool Keys[static_cast<int>(Key::Count)] = {};
   bool KeysDown[static_cast<int>(Key::Count)] = {};
 };

@@ -18,7 +18,7 @@ using SteadyClock = std::chrono::steady_clock;
 // The notes of one frame: when each hook's first system and last system ran.
 struct StepNotes {
   enum Hook { FRAME_START, PHYSICS, BEFORE_UPDATE, ADVANCE, RENDER, FRAME_END, HOOKS };
-  SteadyClock::time_point First[HOOKS], last[HOOKS];
+  SteadyClock::time_point First[HOOKS], Last[HOOKS];
   bool Rendered = false;
   bool On = false;
   std::array<double, FrameStatistics::STEPS> StepMs{};
@@ -31,19 +31,19 @@ struct StepNotes {
   }
   void Close() {
     using S = FrameStatistics;
-    StepMs[S::FRAME_START] = Ms(First[FRAME_START], last[FRAME_START]);
-    StepMs[S::START] = Ms(last[FRAME_START], First[PHYSICS]);
-    StepMs[S::PHYSICS] = Ms(First[PHYSICS], last[PHYSICS]);
-    StepMs[S::UI_EVENTS] = Ms(First[BEFORE_UPDATE], last[BEFORE_UPDATE]);
-    StepMs[S::UPDATE] = Ms(last[BEFORE_UPDATE], First[ADVANCE]);
-    StepMs[S::ADVANCE] = Ms(First[ADVANCE], last[ADVANCE]);
+    StepMs[S::FRAME_START] = Ms(First[FRAME_START], Last[FRAME_START]);
+    StepMs[S::START] = Ms(Last[FRAME_START], First[PHYSICS]);
+    StepMs[S::PHYSICS] = Ms(First[PHYSICS], Last[PHYSICS]);
+    StepMs[S::UI_EVENTS] = Ms(First[BEFORE_UPDATE], Last[BEFORE_UPDATE]);
+    StepMs[S::UPDATE] = Ms(Last[BEFORE_UPDATE], First[ADVANCE]);
+    StepMs[S::ADVANCE] = Ms(First[ADVANCE], Last[ADVANCE]);
     // Without a screen the render hook does not run: late update runs on to the end of the frame.
     const SteadyClock::time_point lateEnd = Rendered ? First[RENDER] : First[FRAME_END];
-    StepMs[S::LATE_UPDATE] = Ms(last[ADVANCE], lateEnd);
-    StepMs[S::RENDER] = Rendered ? Ms(First[RENDER], last[RENDER]) : 0.0;
-    StepMs[S::END_OF_FRAME] = Rendered ? Ms(last[RENDER], First[FRAME_END]) : 0.0;
-    StepMs[S::FRAME_END] = Ms(First[FRAME_END], last[FRAME_END]);
-    TotalMs = Ms(First[FRAME_START], last[FRAME_END]);
+    StepMs[S::LATE_UPDATE] = Ms(Last[ADVANCE], lateEnd);
+    StepMs[S::RENDER] = Rendered ? Ms(First[RENDER], Last[RENDER]) : 0.0;
+    StepMs[S::END_OF_FRAME] = Rendered ? Ms(Last[RENDER], First[FRAME_END]) : 0.0;
+    StepMs[S::FRAME_END] = Ms(First[FRAME_END], Last[FRAME_END]);
+    TotalMs = Ms(First[FRAME_START], Last[FRAME_END]);
     if (Count) Allocations = Count() - AllocationsAtStart;
   }
 };
@@ -91,7 +91,7 @@ class StepTimerLast : public EngineSystem {
 
  private:
   void Note(StepNotes::Hook hook) {
-    if (Notes && Notes->On) Notes->last[hook] = SteadyClock::now();
+    if (Notes && Notes->On) Notes->Last[hook] = SteadyClock::now();
   }
 };
 
@@ -105,27 +105,27 @@ const char* FrameStatistics::StepName(int step) {
 
 void FrameStatistics::Watch(Engine& e, std::function<uint64_t()> allocationCount,
                             std::function<Figures()> gameFigures) {
-  engine = &e;
+  Runtime = &e;
   Allocations = std::move(allocationCount);
-  figures = std::move(gameFigures);
+  ReadFigures = std::move(gameFigures);
   StepNotes& notes = e.Service<StepTimerFirst>().Notes;
   notes.Count = Allocations;
   e.Service<StepTimerLast>().Notes = &notes;
 }
 
 void FrameStatistics::SetTiming(bool on) {
-  if (engine) engine->Service<StepTimerFirst>().Notes.On = on;
+  if (Runtime) Runtime->Service<StepTimerFirst>().Notes.On = on;
 }
 
 FrameStatistics::Frame FrameStatistics::Last() const {
   Frame f;
-  if (!engine) return f;
-  const StepNotes& n = engine->Service<StepTimerFirst>().Notes;
+  if (!Runtime) return f;
+  const StepNotes& n = Runtime->Service<StepTimerFirst>().Notes;
   f.StepMs = n.StepMs;
   f.TotalMs = n.TotalMs;
   f.Allocations = n.Allocations;
   f.AllocationsCounted = static_cast<bool>(Allocations);
-  if (RenderSystem* render = engine->FindService<RenderSystem>())
+  if (RenderSystem* render = Runtime->FindService<RenderSystem>())
     if (FrameRenderer* gpu = render->AttachedRenderer()) {
       f.DrawCalls = gpu->Stats().DrawCalls();
       f.Triangles = gpu->Stats().Triangles();

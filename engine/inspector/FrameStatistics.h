@@ -54,14 +54,14 @@ class FrameStatistics {
   };
   // The last frame stepped (after the frame: call from the platform, between frames).
   Frame Last() const;
-  Figures GameFigures() const { return figures ? figures() : Figures{}; }
+  Figures GameFigures() const { return ReadFigures ? ReadFigures() : Figures{}; }
   // Everything on one line: "frame 12.3 ms (update 4.1, render 6.0, ...) | 41 draws ...".
   std::string Line() const;
 
  private:
-  Engine* engine = nullptr;
+  Engine* Runtime = nullptr;
   std::function<uint64_t()> Allocations;
-  std::function<Figures()> figures;
+  std::function<Figures()> ReadFigures;
 };
 
 }  // namespace engine

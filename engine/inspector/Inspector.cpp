@@ -178,12 +178,12 @@ GameObject* FindByPrefix(const std::string& prefix) {
 }  // namespace
 
 Inspector::Inspector(DesktopPlayer& p, Engine& e, FrameStatistics& s, Settings given)
-    : Player(p), engine(e), Statistics(s), settings(std::move(given)) {
-  if (settings.StatsLine) {
+    : Player(p), Runtime(e), Statistics(s), Config(std::move(given)) {
+  if (Config.StatsLine) {
     Begin();
     Statistics.SetTiming(true);
   }
-  if (settings.Open) Toggle();
+  if (Config.Open) Toggle();
 }
 
 Inspector::~Inspector() {
@@ -207,10 +207,10 @@ void Inspector::Begin() {
 }
 
 void Inspector::Toggle() {
-  open = !open;
-  if (open && !Begun) Begin();
-  Statistics.SetTiming(open || settings.StatsLine);
-  if (!open) Paused = false;
+  Shown = !Shown;
+  if (Shown && !Begun) Begin();
+  Statistics.SetTiming(Shown || Config.StatsLine);
+  if (!Shown) Paused = false;
 }
 
 bool Inspector::TakeEvent(const SDL_Event& event) {
@@ -224,7 +224,7 @@ bool Inspector::TakeEvent(const SDL_Event& event) {
   } else if (event.type == SDL_FINGERUP) {
     Fingers.erase(static_cast<long long>(event.tfinger.fingerId));
   }
-  if (!open) return false;
+  if (!Shown) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);
   const ImGuiIO& io = ImGui::GetIO();
   switch (event.type) {
@@ -246,7 +246,7 @@ bool Inspector::TakeEvent(const SDL_Event& event) {
 }
 
 bool Inspector::StepsGame() {
-  if (!open || !Paused) return true;
+  if (!Shown || !Paused) return true;
   if (!StepOnce) return false;
   StepOnce = false;
   return true;
@@ -266,28 +266,27 @@ bool Inspector::SetField(const std::string& assignment) {
 }
 
 void Inspector::FollowScript() {
-  if (settings.Select && !Selected) {
-    if (GameObject* g = FindByPrefix(*settings.Select)) {
+  if (Config.Select && !Selected) {
+    if (GameObject* g = FindByPrefix(*Config.Select)) {
       Selected = Ref<GameObject>(g);
-      settings.Select.reset();
+      Config.Select.reset();
       RevealSelection = true;
     }
     return;
   }
   // The field is set a frame after the selection, once the new object has set itself up.
-  if (settings.Set && Selected) {
-    if (!SetField(*settings.Set))
-      ReportLine() << "inspector: " << *settings.Set << " names no field of " << Selected->Name;
-    settings.Set.reset();
+  if (Config.Set && Selected) {
+    if (!SetField(*Config.Set)) ReportLine() << "inspector: " << *Config.Set << " names no field of " << Selected->Name;
+    Config.Set.reset();
   }
 }
 
 void Inspector::Draw(World&, DesktopPlayer&) {
   FollowScript();
-  if (!open && !settings.StatsLine) return;
+  if (!Shown && !Config.StatsLine) return;
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  if (open) {
+  if (Shown) {
     DrawScenes();
     DrawSelection();
     DrawFrame();
@@ -296,11 +295,11 @@ void Inspector::Draw(World&, DesktopPlayer&) {
   }
   ImGui::Render();
   Renderer->Draw(*ImGui::GetDrawData(), Player.Window().DrawableSize());
-  if (settings.ShotPath && engine.GetClock().Time >= settings.ShotAt - 1e-9) {
+  if (Config.ShotPath && Runtime.GetClock().Time >= Config.ShotAt - 1e-9) {
     const bool saved = SaveShot();
     std::printf("quorvel: %s the window with the inspector at %.3f s to %s\n", saved ? "saved" : "could not save",
-                engine.GetClock().Time, settings.ShotPath->c_str());
-    settings.ShotPath.reset();
+                Runtime.GetClock().Time, Config.ShotPath->c_str());
+    Config.ShotPath.reset();
     Application::Quit();
   }
 }
@@ -395,7 +394,7 @@ void Inspector::DrawFrame() {
     ImGui::End();
     return;
   }
-  Clock& clock = engine.GetClock();
+  Clock& clock = Runtime.GetClock();
   ImGui::SliderFloat("time scale", &clock.TimeScale, 0.0f, 4.0f, "%.2f");
   ImGui::Checkbox("pause", &Paused);
   ImGui::SameLine();
@@ -450,7 +449,7 @@ bool Inspector::SaveShot() {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), size.x, size.y, 32, static_cast<int>(row),
                                                             SDL_PIXELFORMAT_ABGR8888);
   if (!surface) return false;
-  const bool ok = IMG_SavePNG(surface, settings.ShotPath->c_str()) == 0;
+  const bool ok = IMG_SavePNG(surface, Config.ShotPath->c_str()) == 0;
   SDL_FreeSurface(surface);
   return ok;
 }

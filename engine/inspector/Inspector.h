@@ -45,7 +45,7 @@ class Inspector : public WindowOverlay {
   bool StepsGame() override;
   void Draw(World& world, DesktopPlayer& player) override;
 
-  bool Open() const { return open; }
+  bool Open() const { return Shown; }
   // Sets "Component.field" of the selected object from text; false when there is no such field.
   bool SetField(const std::string& assignment);
 
@@ -60,11 +60,11 @@ class Inspector : public WindowOverlay {
   bool SaveShot();
 
   DesktopPlayer& Player;
-  Engine& engine;
+  Engine& Runtime;
   FrameStatistics& Statistics;
-  Settings settings;
+  Settings Config;
   std::unique_ptr<ImGuiGlesRenderer> Renderer;
-  bool Begun = false, open = false, Paused = false, StepOnce = false;
+  bool Begun = false, Shown = false, Paused = false, StepOnce = false;
   // A scripted selection scrolls the scene tree to itself once.
   bool RevealSelection = false;
   Ref<GameObject> Selected;

@@ -31,11 +31,11 @@ NavMeshPathStatus StatusOf(NavPathStatus status) {
 
 NavAgentParams NavMeshAgent::Params() const {
   NavAgentParams params;
-  params.Radius = radius;
-  params.Height = height;
-  params.Speed = speed;
-  params.Acceleration = acceleration;
-  params.StoppingDistance = stoppingDistance;
+  params.Radius = Radius;
+  params.Height = Height;
+  params.Speed = Speed;
+  params.Acceleration = Acceleration;
+  params.StoppingDistance = StoppingDistance;
   return params;
 }
 

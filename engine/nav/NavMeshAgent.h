@@ -29,23 +29,23 @@ class NavigationSystem;
 // nothing.
 class NavMeshAgent : public Behaviour {
  public:
-  float speed = NavAgentParams{}.Speed;                // top speed, units per second, >= 0
+  float Speed = NavAgentParams{}.Speed;                // top speed, units per second, >= 0
   float AngularSpeed = 120.0f;                         // turning, degrees per second, >= 0
-  float acceleration = NavAgentParams{}.Acceleration;  // units per second squared, > 0
-  float radius = NavAgentParams{}.Radius;              // in (0, 1.5]
-  float height = NavAgentParams{}.Height;              // > 0
+  float Acceleration = NavAgentParams{}.Acceleration;  // units per second squared, > 0
+  float Radius = NavAgentParams{}.Radius;              // in (0, 1.5]
+  float Height = NavAgentParams{}.Height;              // > 0
   // The agent stops once it is this close to the end of its path (a small fixed tolerance
   // when 0).
-  float stoppingDistance = NavAgentParams{}.StoppingDistance;
+  float StoppingDistance = NavAgentParams{}.StoppingDistance;
 
   template <class V>
   void Fields(V& v) {
-    v("speed", speed);
+    v("speed", Speed);
     v("angularSpeed", AngularSpeed);
-    v("acceleration", acceleration);
-    v("radius", radius);
-    v("height", height);
-    v("stoppingDistance", stoppingDistance);
+    v("acceleration", Acceleration);
+    v("radius", Radius);
+    v("height", Height);
+    v("stoppingDistance", StoppingDistance);
   }
 
   // Sends the agent towards the mesh point nearest `target` (within

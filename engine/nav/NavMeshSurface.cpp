@@ -19,12 +19,12 @@ std::shared_ptr<AsyncOperation> NavMeshSurface::UpdateNavMesh() {
 
 NavBuildSettings NavMeshSurface::Settings() const {
   NavBuildSettings settings;
-  settings.AgentRadius = agentRadius;
-  settings.AgentHeight = agentHeight;
-  settings.AgentMaxClimb = agentMaxClimb;
-  settings.AgentMaxSlope = agentMaxSlope;
+  settings.AgentRadius = AgentRadius;
+  settings.AgentHeight = AgentHeight;
+  settings.AgentMaxClimb = AgentMaxClimb;
+  settings.AgentMaxSlope = AgentMaxSlope;
   settings.CellSize = VoxelSize;
-  settings.MinRegionArea = minRegionArea;
+  settings.MinRegionArea = MinRegionArea;
   return settings;
 }
 

@@ -27,22 +27,22 @@ class NavGeometry;
 class NavMeshSurface : public Behaviour {
  public:
   int DefaultArea = NAV_AREA_WALKABLE;                     // area id of the gathered ground, 0..NAV_AREA_COUNT-1
-  float agentRadius = NavBuildSettings{}.AgentRadius;      // ground keeps this far from walls and holes
-  float agentHeight = NavBuildSettings{}.AgentHeight;      // free height above the floor
-  float agentMaxClimb = NavBuildSettings{}.AgentMaxClimb;  // highest walkable step
-  float agentMaxSlope = NavBuildSettings{}.AgentMaxSlope;  // steepest walkable floor, degrees
+  float AgentRadius = NavBuildSettings{}.AgentRadius;      // ground keeps this far from walls and holes
+  float AgentHeight = NavBuildSettings{}.AgentHeight;      // free height above the floor
+  float AgentMaxClimb = NavBuildSettings{}.AgentMaxClimb;  // highest walkable step
+  float AgentMaxSlope = NavBuildSettings{}.AgentMaxSlope;  // steepest walkable floor, degrees
   float VoxelSize = NavBuildSettings{}.CellSize;           // horizontal build resolution
-  float minRegionArea = NavBuildSettings{}.MinRegionArea;  // smaller isolated patches vanish, square units
+  float MinRegionArea = NavBuildSettings{}.MinRegionArea;  // smaller isolated patches vanish, square units
 
   template <class V>
   void Fields(V& v) {
     v("defaultArea", DefaultArea);
-    v("agentRadius", agentRadius);
-    v("agentHeight", agentHeight);
-    v("agentMaxClimb", agentMaxClimb);
-    v("agentMaxSlope", agentMaxSlope);
+    v("agentRadius", AgentRadius);
+    v("agentHeight", AgentHeight);
+    v("agentMaxClimb", AgentMaxClimb);
+    v("agentMaxSlope", AgentMaxSlope);
     v("voxelSize", VoxelSize);
-    v("minRegionArea", minRegionArea);
+    v("minRegionArea", MinRegionArea);
   }
 
   // Whether the surface holds mesh data: true from its first BuildNavMesh or UpdateNavMesh

@@ -69,8 +69,8 @@ void NavigationSystem::SettleFinished() {
 void NavigationSystem::Advance(engine::World& engine) {
   if (Agents.empty()) return;
   for (NavMeshAgent* agent : Agents)
-    if (agent->speed != agent->AppliedSpeed && World.SetSpeed(agent->Id, agent->speed))
-      agent->AppliedSpeed = agent->speed;
+    if (agent->Speed != agent->AppliedSpeed && World.SetSpeed(agent->Id, agent->Speed))
+      agent->AppliedSpeed = agent->Speed;
   const float dt = engine.GetClock().DeltaTime;
   if (dt > 0.0f) World.Update(dt);
   MoveTransforms(dt);
@@ -158,7 +158,7 @@ void NavigationSystem::AddAgent(NavMeshAgent& agent) {
   if (agent.Id.IsSet()) return;
   agent.Id = World.AddAgent(agent.transform().Position(), agent.Params());
   if (!agent.Id.IsSet()) return;
-  agent.AppliedSpeed = agent.speed;
+  agent.AppliedSpeed = agent.Speed;
   if (!agent.PositionControl) World.SetUpdatePosition(agent.Id, false);
   Agents.push_back(&agent);
 }

@@ -21,9 +21,9 @@ RaycastHit ToHit(const RayHit& h) {
   hit.Normal = h.Normal;
   hit.Distance = h.Distance;
   if (auto* c = static_cast<Collider*>(h.User)) {
-    hit.collider = c;
-    hit.transform = &c->transform();
-    hit.gameObject = c->gameObject();
+    hit.HitCollider = c;
+    hit.HitTransform = &c->transform();
+    hit.HitObject = c->gameObject();
   }
   return hit;
 }

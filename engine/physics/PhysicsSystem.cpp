@@ -49,7 +49,7 @@ PhysicsSystem::~PhysicsSystem() {
 void PhysicsSystem::Physics(engine::World&) {
   RebuildChangedShapes();
   SyncTransforms();
-  world.UpdateTriggers();
+  Simulation.UpdateTriggers();
   DispatchTriggerEvents();
 }
 
@@ -85,8 +85,8 @@ void PhysicsSystem::Add(Collider& c) {
     desc.Vertices = mesh->Positions;
     desc.Indices = mesh->Indices;
   }
-  const ColliderId id = world.AddCollider(desc);
-  if (!world.IsValid(id)) {
+  const ColliderId id = Simulation.AddCollider(desc);
+  if (!Simulation.IsValid(id)) {
     ReportLine() << "physics: the " << c.TypeName() << " on '" << ObjectPath(object) << "' stays out of the world";
     return;
   }
@@ -109,7 +109,7 @@ void PhysicsSystem::Remove(Collider& c, bool dispatch) {
     std::erase(Joining, &c);
   }
   if (!c.InWorld()) return;
-  world.RemoveCollider(c.Id);
+  Simulation.RemoveCollider(c.Id);
   c.Id = {};
   Collider* last = Colliders.back();
   Colliders[c.SystemIndex] = last;
@@ -124,7 +124,7 @@ void PhysicsSystem::Remove(Collider& c, bool dispatch) {
 
 void PhysicsSystem::Forget(Collider& c) {
   Remove(c, false);
-  world.TakeTriggerEvents(Pending);
+  Simulation.TakeTriggerEvents(Pending);
   Pending.erase(std::remove_if(Pending.begin() + static_cast<std::ptrdiff_t>(PendingHead), Pending.end(),
                                [&c](const TriggerEvent& e) { return e.TriggerUser == &c || e.OtherUser == &c; }),
                 Pending.end());
@@ -163,7 +163,7 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
       if (layer != c->SyncedLayer) {
         c->SyncedLayer = layer;
         ColliderLayers[i] = layer;
-        world.SetLayer(c->Id, layer);
+        Simulation.SetLayer(c->Id, layer);
         ++Membership;
       }
     }
@@ -177,7 +177,7 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
     const glm::mat4& m = t.LocalToWorldMatrix();
     if (m != c->SyncedMatrix) {
       c->SyncedMatrix = m;
-      world.SetPose(c->Id, PoseOf(t));
+      Simulation.SetPose(c->Id, PoseOf(t));
     }
   };
   if (layers == ALL_LAYERS) {
@@ -198,13 +198,13 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
 void PhysicsSystem::DispatchTriggerEvents() {
   // Kept between steps; room for a battle's worth of enters and leaves from the first one on.
   if (Pending.capacity() < PENDING_ROOM) Pending.reserve(PENDING_ROOM);
-  world.TakeTriggerEvents(Pending);
+  Simulation.TakeTriggerEvents(Pending);
   if (Dispatching) return;  // the dispatch under way delivers them
   Dispatching = true;
   while (PendingHead < Pending.size()) {
     const TriggerEvent e = Pending[PendingHead++];
     Deliver(e);
-    world.TakeTriggerEvents(Pending);
+    Simulation.TakeTriggerEvents(Pending);
   }
   Pending.clear();
   PendingHead = 0;

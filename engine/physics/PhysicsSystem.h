@@ -38,7 +38,7 @@ class PhysicsSystem : public EngineSystem {
 
   void Physics(engine::World&) override;
 
-  PhysicsWorld& World() { return world; }
+  PhysicsWorld& World() { return Simulation; }
   // Number of colliders in the world.
   std::size_t ColliderCount() const { return Colliders.size(); }
 
@@ -70,7 +70,7 @@ class PhysicsSystem : public EngineSystem {
   void Deliver(const TriggerEvent& event);
   void Notify(GameObject* object, const Ref<Collider>& other, TriggerEventType type);
 
-  PhysicsWorld world;
+  PhysicsWorld Simulation;
   std::vector<Collider*> Colliders;  // in the world; each knows its index
   std::vector<int> ColliderLayers;   // the synced layer of each of them, side by side
   std::vector<Collider*> Joining;    // enabled since the last sync

@@ -13,9 +13,9 @@ struct RaycastHit {
   glm::vec3 Point{0.0f};
   glm::vec3 Normal{0.0f, 1.0f, 0.0f};  // unit length, facing back towards the ray's origin
   float Distance = 0.0f;               // from the ray's origin, in world units
-  Ref<Collider> collider;
-  Ref<Transform> transform;  // the collider's object's transform
-  Ref<GameObject> gameObject;
+  Ref<Collider> HitCollider;
+  Ref<Transform> HitTransform;  // the collider's object's transform
+  Ref<GameObject> HitObject;
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ DataFolder::Choice DataFolder::Choose(const std::optional<std::filesystem::path>
 std::optional<std::filesystem::path> DataFolder::Resolve(const std::optional<std::filesystem::path>& named,
                                                          const EnvironmentLookup& environment) {
   const Choice choice = Choose(named, environment);
-  if (choice.source == Source::None) {
+  if (choice.Origin == Source::None) {
     Report("none", "no --data-dir, XDG_DATA_HOME or HOME to name one");
     return std::nullopt;
   }

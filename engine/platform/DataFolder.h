@@ -16,7 +16,7 @@ class DataFolder {
 
   struct Choice {
     std::filesystem::path Path;  // empty when `source` is None
-    Source source = Source::None;
+    Source Origin = Source::None;
   };
 
   // Picks the folder without touching the disk. `named`: the folder the command line gives, if any;

@@ -13,8 +13,8 @@ struct LocalNotifications::Impl {
   std::unique_ptr<NotificationBackend> Backend;
   WallClock Clock;
   std::vector<NotificationChannel> Channels;
-  std::vector<ScheduledNotification> pending;  // by id, which is the order of scheduling
-  std::vector<ShownNotification> shown;
+  std::vector<ScheduledNotification> Waiting;  // by id, which is the order of scheduling
+  std::vector<ShownNotification> Delivered;
   int NextId = 1;
 
   Impl(std::function<PrefStore*()> store, std::unique_ptr<NotificationBackend> b, WallClock c)
@@ -23,26 +23,26 @@ struct LocalNotifications::Impl {
 
 LocalNotifications::LocalNotifications(std::function<PrefStore*()> store, std::unique_ptr<NotificationBackend> backend,
                                        WallClock clock)
-    : impl(std::make_unique<Impl>(std::move(store), std::move(backend), std::move(clock))) {
-  NotificationTable::Contents contents = impl->Table.Load();
-  impl->pending = std::move(contents.Pending);
-  impl->NextId = contents.HighestId + 1;
+    : Inner(std::make_unique<Impl>(std::move(store), std::move(backend), std::move(clock))) {
+  NotificationTable::Contents contents = Inner->Table.Load();
+  Inner->Waiting = std::move(contents.Pending);
+  Inner->NextId = contents.HighestId + 1;
   ShowDue();
 }
 
 LocalNotifications::~LocalNotifications() = default;
 
 void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
-  for (NotificationChannel& c : impl->Channels)
+  for (NotificationChannel& c : Inner->Channels)
     if (c.Id == channel.Id) {
       c = channel;
       return;
     }
-  impl->Channels.push_back(channel);
+  Inner->Channels.push_back(channel);
 }
 
 const NotificationChannel* LocalNotifications::FindChannel(std::string_view id) const {
-  for (const NotificationChannel& c : impl->Channels)
+  for (const NotificationChannel& c : Inner->Channels)
     if (c.Id == id) return &c;
   return nullptr;
 }
@@ -52,36 +52,36 @@ int LocalNotifications::Schedule(const LocalNotification& notification, std::str
     ReportLine() << "notifications: channel \"" << channel << "\" is not registered; the notification is refused";
     return 0;
   }
-  ScheduledNotification n{impl->NextId++, std::string(channel), notification};
+  ScheduledNotification n{Inner->NextId++, std::string(channel), notification};
   // The database keeps milliseconds: so does the copy in memory, and both read back alike.
   n.Notification.FireTime = std::chrono::floor<std::chrono::milliseconds>(n.Notification.FireTime);
-  impl->Table.Insert(n);
-  impl->pending.push_back(std::move(n));
-  return impl->pending.back().Id;
+  Inner->Table.Insert(n);
+  Inner->Waiting.push_back(std::move(n));
+  return Inner->Waiting.back().Id;
 }
 
 bool LocalNotifications::Cancel(int id) {
-  auto& pending = impl->pending;
+  auto& pending = Inner->Waiting;
   if (auto it = std::find_if(pending.begin(), pending.end(), [id](const auto& n) { return n.Id == id; });
       it != pending.end()) {
-    impl->Table.Remove(id);
+    Inner->Table.Remove(id);
     pending.erase(it);
     return true;
   }
   bool found = false;
-  for (ShownNotification& s : impl->shown)
+  for (ShownNotification& s : Inner->Delivered)
     if (s.Scheduled.Id == id && !s.Dismissed) s.Dismissed = found = true;
   return found;
 }
 
 void LocalNotifications::CancelAll() {
-  impl->Table.RemoveAll();
-  impl->pending.clear();
-  for (ShownNotification& s : impl->shown) s.Dismissed = true;
+  Inner->Table.RemoveAll();
+  Inner->Waiting.clear();
+  for (ShownNotification& s : Inner->Delivered) s.Dismissed = true;
 }
 
 void LocalNotifications::ShowDue() {
-  auto& pending = impl->pending;
+  auto& pending = Inner->Waiting;
   if (pending.empty()) return;
   const WallTime now = Now();
   std::vector<ScheduledNotification> due;
@@ -96,18 +96,18 @@ void LocalNotifications::ShowDue() {
   std::stable_sort(due.begin(), due.end(),
                    [](const auto& a, const auto& b) { return a.Notification.FireTime < b.Notification.FireTime; });
   for (ScheduledNotification& n : due) {
-    impl->Table.Remove(n.Id);
-    if (impl->Backend) impl->Backend->Show(n);
-    impl->shown.push_back(ShownNotification{std::move(n), now, false});
+    Inner->Table.Remove(n.Id);
+    if (Inner->Backend) Inner->Backend->Show(n);
+    Inner->Delivered.push_back(ShownNotification{std::move(n), now, false});
   }
 }
 
-WallTime LocalNotifications::Now() const { return impl->Clock ? impl->Clock() : std::chrono::system_clock::now(); }
+WallTime LocalNotifications::Now() const { return Inner->Clock ? Inner->Clock() : std::chrono::system_clock::now(); }
 
-void LocalNotifications::SetClock(WallClock clock) { impl->Clock = std::move(clock); }
+void LocalNotifications::SetClock(WallClock clock) { Inner->Clock = std::move(clock); }
 
-std::span<const ScheduledNotification> LocalNotifications::Pending() const { return impl->pending; }
+std::span<const ScheduledNotification> LocalNotifications::Pending() const { return Inner->Waiting; }
 
-std::span<const ShownNotification> LocalNotifications::Shown() const { return impl->shown; }
+std::span<const ShownNotification> LocalNotifications::Shown() const { return Inner->Delivered; }
 
 }  // namespace engine

@@ -59,7 +59,7 @@ class LocalNotifications {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl;
+  std::unique_ptr<Impl> Inner;
 };
 
 }  // namespace engine

@@ -17,30 +17,30 @@ PlatformServices::PlatformServices() { SetHapticBackend(std::make_unique<Recordi
 PlatformServices::~PlatformServices() = default;
 
 void PlatformServices::SetHapticBackend(std::unique_ptr<HapticBackend> backend) {
-  recorder = dynamic_cast<RecordingHapticBackend*>(backend.get());
-  haptics = std::make_unique<Haptics>(std::move(backend));
+  HapticRecorder = dynamic_cast<RecordingHapticBackend*>(backend.get());
+  Vibration = std::make_unique<Haptics>(std::move(backend));
 }
 
 PublisherKit& PlatformServices::Publisher() {
-  if (!publisher) {
+  if (!Publishing) {
     const auto& folder = Application::DataFolder();
-    publisher = std::make_unique<PublisherKit>(
+    Publishing = std::make_unique<PublisherKit>(
         folder.empty() ? std::nullopt : std::optional<std::filesystem::path>(folder), PublisherStartupDelay);
   }
-  return *publisher;
+  return *Publishing;
 }
 
-Haptics& PlatformServices::Haptic() { return *haptics; }
+Haptics& PlatformServices::Haptic() { return *Vibration; }
 
 LocalNotifications& PlatformServices::Notifications() {
-  if (!notifications) {
+  if (!Notifier) {
     World& e = World::Current();
     std::unique_ptr<NotificationBackend> desktop;
     if (e.Options().HasScreen) desktop = std::make_unique<DesktopNotificationBackend>();
-    notifications = std::make_unique<LocalNotifications>([&e] { return &e.Service<PreferenceService>().Store(); },
-                                                         std::move(desktop), NotificationClock);
+    Notifier = std::make_unique<LocalNotifications>([&e] { return &e.Service<PreferenceService>().Store(); },
+                                                    std::move(desktop), NotificationClock);
   }
-  return *notifications;
+  return *Notifier;
 }
 
 void PlatformServices::FrameStart(World& e) {

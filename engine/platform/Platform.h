@@ -30,7 +30,7 @@ class PlatformServices : public EngineSystem {
   PublisherKit& Publisher();
   Haptics& Haptic();
   // The recorded pulses, when the haptic backend records (headless); null otherwise.
-  RecordingHapticBackend* Recorder() { return recorder; }
+  RecordingHapticBackend* Recorder() { return HapticRecorder; }
   void SetHapticBackend(std::unique_ptr<HapticBackend> backend);
   // Made on first use, at the latest in the first frame, which shows the notifications that fell
   // due while the game was not running.
@@ -42,10 +42,10 @@ class PlatformServices : public EngineSystem {
   float PublisherStartupDelay = 0.5f;
 
  private:
-  std::unique_ptr<PublisherKit> publisher;
-  std::unique_ptr<Haptics> haptics;
-  std::unique_ptr<LocalNotifications> notifications;
-  RecordingHapticBackend* recorder = nullptr;
+  std::unique_ptr<PublisherKit> Publishing;
+  std::unique_ptr<Haptics> Vibration;
+  std::unique_ptr<LocalNotifications> Notifier;
+  RecordingHapticBackend* HapticRecorder = nullptr;
 };
 
 // Game-facing access to the current engine's platform services.

@@ -87,11 +87,11 @@ struct PublisherKit::Impl {
   bool BadAdvanceReported = false;
 
   double Delay = DefaultStartupDelaySeconds;
-  double time = 0.0;
+  double Seconds = 0.0;
   bool Initialized = false;
   HandlerId NextId = 1;
   std::vector<Subscription> Subscriptions;
-  std::vector<AnalyticsReport> reports;
+  std::vector<AnalyticsReport> Sent;
 
   ~Impl() {
     if (Stream != nullptr) {
@@ -107,8 +107,8 @@ struct PublisherKit::Impl {
   }
 
   void Append(AnalyticsReport report) {
-    report.Time = time;
-    reports.push_back(std::move(report));
+    report.Time = Seconds;
+    Sent.push_back(std::move(report));
     if (!File) {
       return;
     }
@@ -119,7 +119,7 @@ struct PublisherKit::Impl {
         return;
       }
     }
-    const std::string line = JsonLine(reports.back());
+    const std::string line = JsonLine(Sent.back());
     if (std::fwrite(line.data(), 1, line.size(), Stream) != line.size() || std::fflush(Stream) != 0) {
       WriteFailed(std::string("cannot be written (") + std::strerror(errno) + ")");
       // Reopened at the next report, in case the disk has room again.
@@ -144,12 +144,12 @@ struct PublisherKit::Impl {
 };
 
 PublisherKit::PublisherKit(std::optional<std::filesystem::path> dataFolder, float startupDelaySeconds)
-    : impl(std::make_unique<Impl>()) {
+    : Inner(std::make_unique<Impl>()) {
   if (dataFolder) {
-    impl->File = *dataFolder / FileName;
+    Inner->File = *dataFolder / FileName;
   }
   if (std::isfinite(startupDelaySeconds) && startupDelaySeconds >= 0.0f) {
-    impl->Delay = startupDelaySeconds;
+    Inner->Delay = startupDelaySeconds;
   } else {
     Report("start-up delay", std::to_string(startupDelaySeconds) + " is not a time; using " +
                                  std::to_string(DefaultStartupDelaySeconds) + " s");
@@ -158,18 +158,18 @@ PublisherKit::PublisherKit(std::optional<std::filesystem::path> dataFolder, floa
 
 PublisherKit::~PublisherKit() = default;
 
-bool PublisherKit::IsInitialized() const { return impl->Initialized; }
+bool PublisherKit::IsInitialized() const { return Inner->Initialized; }
 
 PublisherKit::HandlerId PublisherKit::SubscribeInitialized(std::function<void()> handler) {
-  const HandlerId id = impl->NextId++;
-  if (!impl->Initialized && handler) {
-    impl->Subscriptions.push_back({id, std::move(handler)});
+  const HandlerId id = Inner->NextId++;
+  if (!Inner->Initialized && handler) {
+    Inner->Subscriptions.push_back({id, std::move(handler)});
   }
   return id;
 }
 
 bool PublisherKit::UnsubscribeInitialized(HandlerId id) {
-  for (Subscription& subscription : impl->Subscriptions) {
+  for (Subscription& subscription : Inner->Subscriptions) {
     if (subscription.Id == id && subscription.Handler) {
       // Only emptied, not erased: the signal may be walking this list right now.
       subscription.Handler = nullptr;
@@ -181,43 +181,43 @@ bool PublisherKit::UnsubscribeInitialized(HandlerId id) {
 
 void PublisherKit::Advance(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0f) {
-    if (!impl->BadAdvanceReported) {
+    if (!Inner->BadAdvanceReported) {
       Report("Advance", std::to_string(seconds) + " is not a time step; ignored");
-      impl->BadAdvanceReported = true;
+      Inner->BadAdvanceReported = true;
     }
     return;
   }
-  impl->time += seconds;
-  if (!impl->Initialized && impl->time >= impl->Delay) {
-    impl->Signal();
+  Inner->Seconds += seconds;
+  if (!Inner->Initialized && Inner->Seconds >= Inner->Delay) {
+    Inner->Signal();
   }
 }
 
-double PublisherKit::Time() const { return impl->time; }
+double PublisherKit::Time() const { return Inner->Seconds; }
 
 void PublisherKit::ReportLevelStarted(int levelIndex) {
   AnalyticsReport report;
   report.Event = AnalyticsEvent::LevelStarted;
   report.Level = levelIndex;
-  impl->Append(std::move(report));
+  Inner->Append(std::move(report));
 }
 
-void PublisherKit::ReportLevelCompleted() { impl->Append(OfKind(AnalyticsEvent::LevelCompleted)); }
+void PublisherKit::ReportLevelCompleted() { Inner->Append(OfKind(AnalyticsEvent::LevelCompleted)); }
 
-void PublisherKit::ReportLevelFailed() { impl->Append(OfKind(AnalyticsEvent::LevelFailed)); }
+void PublisherKit::ReportLevelFailed() { Inner->Append(OfKind(AnalyticsEvent::LevelFailed)); }
 
-void PublisherKit::ReportMainMenuLoaded() { impl->Append(OfKind(AnalyticsEvent::MainMenuLoaded)); }
+void PublisherKit::ReportMainMenuLoaded() { Inner->Append(OfKind(AnalyticsEvent::MainMenuLoaded)); }
 
 void PublisherKit::ReportDesignEvent(std::string_view name, float value) {
   AnalyticsReport report;
   report.Event = AnalyticsEvent::Design;
   report.Name = std::string(name);
   report.Value = value;
-  impl->Append(std::move(report));
+  Inner->Append(std::move(report));
 }
 
-std::span<const AnalyticsReport> PublisherKit::Reports() const { return impl->reports; }
+std::span<const AnalyticsReport> PublisherKit::Reports() const { return Inner->Sent; }
 
-std::optional<std::filesystem::path> PublisherKit::FilePath() const { return impl->File; }
+std::optional<std::filesystem::path> PublisherKit::FilePath() const { return Inner->File; }
 
 }  // namespace engine

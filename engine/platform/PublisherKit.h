@@ -68,7 +68,7 @@ class PublisherKit {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl;
+  std::unique_ptr<Impl> Inner;
 };
 
 }  // namespace engine

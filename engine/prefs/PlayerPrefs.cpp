@@ -10,24 +10,24 @@ PreferenceService::PreferenceService() = default;
 PreferenceService::~PreferenceService() = default;
 
 PrefStore& PreferenceService::Store() {
-  if (!store) {
+  if (!Database) {
     const auto& folder = Application::DataFolder();
-    store = folder.empty() ? PrefStore::OpenInMemory() : PrefStore::Open(folder);
+    Database = folder.empty() ? PrefStore::OpenInMemory() : PrefStore::Open(folder);
   }
-  return *store;
+  return *Database;
 }
 
 void PreferenceService::Use(std::unique_ptr<PrefStore> s) {
-  if (store) store->Save();
-  store = std::move(s);
+  if (Database) Database->Save();
+  Database = std::move(s);
 }
 
 void PreferenceService::FrameEnd(World&) {
-  if (store) store->Save();
+  if (Database) Database->Save();
 }
 
 void PreferenceService::Shutdown(World&) {
-  if (store) store->Save();
+  if (Database) Database->Save();
 }
 
 namespace {

@@ -22,7 +22,7 @@ class PreferenceService : public EngineSystem {
   void Use(std::unique_ptr<PrefStore> store);
 
  private:
-  std::unique_ptr<PrefStore> store;
+  std::unique_ptr<PrefStore> Database;
 };
 
 // The preference store as game code uses it: integers under string keys.

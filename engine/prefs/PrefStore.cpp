@@ -59,10 +59,10 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 enum class Outcome { Ok, Unsound, Unwritable, Unavailable };
 
 struct Status {
-  Outcome outcome = Outcome::Ok;
+  Outcome Result = Outcome::Ok;
   std::string Reason;
 
-  bool Ok() const { return outcome == Outcome::Ok; }
+  bool Ok() const { return Result == Outcome::Ok; }
 
   static Status FromCode(sqlite3* db, int rc, std::string_view during) {
     const int primary = rc & 0xff;
@@ -86,7 +86,7 @@ struct Connection {
   Statement Upsert;
   Statement Remove;
   Statement Begin;
-  Statement commit;
+  Statement CommitStatement;
   Statement Rollback;
 
   Connection() = default;
@@ -101,7 +101,7 @@ struct Connection {
     Upsert.reset();
     Remove.reset();
     Begin.reset();
-    commit.reset();
+    CommitStatement.reset();
     Rollback.reset();
     if (Db == nullptr) {
       return;
@@ -128,7 +128,7 @@ struct Connection {
     Status status = Status::FromCode(Db, rc, sql);
     // Our statements only fail to compile against a foreign table that took the name "prefs".
     if ((rc & 0xff) == SQLITE_ERROR) {
-      status.outcome = Outcome::Unsound;
+      status.Result = Outcome::Unsound;
       status.Reason = "table prefs is not ours: " + status.Reason;
     }
     return status;
@@ -294,9 +294,9 @@ struct Connection {
     if (Status status = Exec(CREATE_TABLE_SQL); !status.Ok()) {
       return status;
     }
-    for (auto [sql, statement] :
-         {std::pair{SELECT_SQL, &Select}, std::pair{UPSERT_SQL, &Upsert}, std::pair{DELETE_SQL, &Remove},
-          std::pair{"BEGIN IMMEDIATE", &Begin}, std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &Rollback}}) {
+    for (auto [sql, statement] : {std::pair{SELECT_SQL, &Select}, std::pair{UPSERT_SQL, &Upsert},
+                                  std::pair{DELETE_SQL, &Remove}, std::pair{"BEGIN IMMEDIATE", &Begin},
+                                  std::pair{"COMMIT", &CommitStatement}, std::pair{"ROLLBACK", &Rollback}}) {
       if (Status status = Prepare(sql, *statement); !status.Ok()) {
         return status;
       }
@@ -356,7 +356,7 @@ struct Connection {
       if (status.Ok()) {
         status = Load(values, target);
       }
-      if (status.Ok() || status.outcome == Outcome::Unsound) {
+      if (status.Ok() || status.Result == Outcome::Unsound) {
         break;
       }
     }
@@ -385,10 +385,10 @@ struct Connection {
 
 struct PrefStore::Impl {
   // The database file; empty while the store lives in memory.
-  std::filesystem::path file;
-  Connection connection;
+  std::filesystem::path FilePath;
+  Connection Session;
   // Every value of this run, pending writes included: reads never touch the database.
-  ValueMap values;
+  ValueMap Cached;
   // Writes since the last successful commit, in key order; none means "delete the key".
   std::map<std::string, std::optional<int>, std::less<>> Pending;
   // A failing commit is reported once, not every frame, until a commit succeeds again.
@@ -397,12 +397,12 @@ struct PrefStore::Impl {
   std::set<std::pair<std::string, int>, std::less<>> RangeReported;
 
   void FallBackToMemory() {
-    connection.Close(false);
-    file.clear();
+    Session.Close(false);
+    FilePath.clear();
   }
 
   Status Commit() {
-    Connection& c = connection;
+    Connection& c = Session;
     if (Status status = c.Run(c.Begin.get(), "BEGIN IMMEDIATE"); !status.Ok()) {
       return status;
     }
@@ -418,7 +418,7 @@ struct PrefStore::Impl {
         return status;
       }
     }
-    if (Status status = c.Run(c.commit.get(), "COMMIT"); !status.Ok()) {
+    if (Status status = c.Run(c.CommitStatement.get(), "COMMIT"); !status.Ok()) {
       RollBack();
       return status;
     }
@@ -426,8 +426,8 @@ struct PrefStore::Impl {
   }
 
   void RollBack() {
-    if (sqlite3_get_autocommit(connection.Db) == 0) {
-      connection.Run(connection.Rollback.get(), "ROLLBACK");
+    if (sqlite3_get_autocommit(Session.Db) == 0) {
+      Session.Run(Session.Rollback.get(), "ROLLBACK");
     }
   }
 
@@ -437,19 +437,19 @@ struct PrefStore::Impl {
   // when the fault was found: "is not sound" at open, "went bad while in use" later.
   bool ReplaceUnsoundFile(const std::string& reason, std::string_view state, ValueMap& freshValues,
                           const ValueMap* salvaged = nullptr) {
-    connection.Close(true);
+    Session.Close(true);
     std::string error;
-    const auto aside = PrefQuarantine::MoveAside(file, std::chrono::system_clock::now(), error);
+    const auto aside = PrefQuarantine::MoveAside(FilePath, std::chrono::system_clock::now(), error);
     if (!aside) {
-      Report(file, "database",
+      Report(FilePath, "database",
              std::string(state) + " (" + reason + ") and could not be moved aside (" + error +
                  "); left untouched, preferences are kept in memory for this run" + Kept(salvaged));
       FallBackToMemory();
       freshValues = salvaged ? *salvaged : ValueMap{};
       return false;
     }
-    if (Status status = connection.Open(file, freshValues); !status.Ok()) {
-      Report(file, "database",
+    if (Status status = Session.Open(FilePath, freshValues); !status.Ok()) {
+      Report(FilePath, "database",
              std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
                  ", but a fresh database cannot be opened (" + status.Reason +
                  "); preferences are kept in memory for this run" + Kept(salvaged));
@@ -457,7 +457,7 @@ struct PrefStore::Impl {
       freshValues = salvaged ? *salvaged : ValueMap{};
       return false;
     }
-    Report(file, "database",
+    Report(FilePath, "database",
            std::string(state) + " (" + reason + "); moved aside to " + aside->string() +
                ", continuing with a fresh database" + Kept(salvaged));
     if (salvaged) {
@@ -492,35 +492,36 @@ struct PrefStore::Impl {
   }
 
   void OpenFile(const std::filesystem::path& target) {
-    file = target;
-    Status status = connection.Open(file, values);
-    if (status.outcome == Outcome::Unsound) {
+    FilePath = target;
+    Status status = Session.Open(FilePath, Cached);
+    if (status.Result == Outcome::Unsound) {
       // What still reads is kept: a file whose index alone is damaged holds the whole save.
-      const ValueMap salvaged = connection.Salvage();
-      ReplaceUnsoundFile(status.Reason, "is not sound", values, &salvaged);
+      const ValueMap salvaged = Session.Salvage();
+      ReplaceUnsoundFile(status.Reason, "is not sound", Cached, &salvaged);
       Save();
       return;
     }
-    if (status.outcome == Outcome::Unwritable) {
+    if (status.Result == Outcome::Unwritable) {
       // A folder or file that cannot be written still holds the player's save: it is loaded, and the
       // run goes on in memory.
-      if (Status read = connection.OpenReadOnly(file, values); read.Ok()) {
-        Report(file, "database",
+      if (Status read = Session.OpenReadOnly(FilePath, Cached); read.Ok()) {
+        Report(FilePath, "database",
                "cannot be written (" + status.Reason +
                    "); the save is loaded, but progress made in this run will "
                    "not be kept");
       } else {
-        Report(file, "database",
+        Report(FilePath, "database",
                "cannot be written (" + status.Reason + ") nor read (" + read.Reason +
                    "); preferences are kept in memory for this run");
-        values.clear();
+        Cached.clear();
       }
       FallBackToMemory();
       return;
     }
     if (!status.Ok()) {
-      Report(file, "database", "cannot be used (" + status.Reason + "); preferences are kept in memory for this run");
-      values.clear();
+      Report(FilePath, "database",
+             "cannot be used (" + status.Reason + "); preferences are kept in memory for this run");
+      Cached.clear();
       FallBackToMemory();
     }
   }
@@ -529,12 +530,12 @@ struct PrefStore::Impl {
     if (Pending.empty()) {
       return;
     }
-    if (connection.Db == nullptr) {
+    if (Session.Db == nullptr) {
       Pending.clear();
       return;
     }
     Status status = Commit();
-    if (status.outcome == Outcome::Unsound) {
+    if (status.Result == Outcome::Unsound) {
       // The file went bad while the game ran: quarantine it and write this run's values afresh.
       ValueMap freshValues;
       if (!ReplaceUnsoundFile(status.Reason, "went bad while in use", freshValues)) {
@@ -542,7 +543,7 @@ struct PrefStore::Impl {
         return;
       }
       Pending.clear();
-      for (const auto& [key, value] : values) {
+      for (const auto& [key, value] : Cached) {
         Pending.emplace(key, value);
       }
       status = Commit();
@@ -553,16 +554,16 @@ struct PrefStore::Impl {
       return;
     }
     if (!CommitFailureReported) {
-      Report(file, "commit",
+      Report(FilePath, "commit",
              status.Reason + "; " + std::to_string(Pending.size()) + " writes stay pending for the next save");
       CommitFailureReported = true;
     }
   }
 };
 
-PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : Inner(std::move(impl)) {}
 
-PrefStore::~PrefStore() { impl->Save(); }
+PrefStore::~PrefStore() { Inner->Save(); }
 
 std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder) {
   auto impl = std::make_unique<Impl>();
@@ -584,15 +585,15 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
   return std::unique_ptr<PrefStore>(new PrefStore(std::make_unique<Impl>()));
 }
 
-bool PrefStore::HasKey(std::string_view key) const { return impl->values.find(key) != impl->values.end(); }
+bool PrefStore::HasKey(std::string_view key) const { return Inner->Cached.find(key) != Inner->Cached.end(); }
 
 std::vector<std::pair<std::string, int>> PrefStore::Values() const {
-  return {impl->values.begin(), impl->values.end()};
+  return {Inner->Cached.begin(), Inner->Cached.end()};
 }
 
 std::optional<int> PrefStore::FindInt(std::string_view key) const {
-  const auto found = impl->values.find(key);
-  return found != impl->values.end() ? std::optional<int>(found->second) : std::nullopt;
+  const auto found = Inner->Cached.find(key);
+  return found != Inner->Cached.end() ? std::optional<int>(found->second) : std::nullopt;
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
@@ -600,8 +601,9 @@ int PrefStore::GetInt(std::string_view key, int defaultValue) const { return Fin
 int PrefStore::GetIntInRange(std::string_view key, int defaultValue, int minValue, int maxValue) const {
   const int value = GetInt(key, defaultValue);
   const int clamped = std::clamp(value, minValue, maxValue);
-  if (clamped != value && impl->RangeReported.emplace(std::string(key), value).second) {
-    Report(impl->file.empty() ? std::filesystem::path("(memory)") : impl->file, "key \"" + std::string(key) + "\"",
+  if (clamped != value && Inner->RangeReported.emplace(std::string(key), value).second) {
+    Report(Inner->FilePath.empty() ? std::filesystem::path("(memory)") : Inner->FilePath,
+           "key \"" + std::string(key) + "\"",
            "holds " + std::to_string(value) + ", outside " + std::to_string(minValue) + ".." +
                std::to_string(maxValue) + "; read as " + std::to_string(clamped));
   }
@@ -610,56 +612,56 @@ int PrefStore::GetIntInRange(std::string_view key, int defaultValue, int minValu
 
 void PrefStore::SetInt(std::string_view key, int value) {
   if (key.size() > MAX_KEY_BYTES) {
-    Report(impl->file.empty() ? std::filesystem::path("(memory)") : impl->file, "key",
+    Report(Inner->FilePath.empty() ? std::filesystem::path("(memory)") : Inner->FilePath, "key",
            std::to_string(key.size()) + " bytes long, more than " + std::to_string(MAX_KEY_BYTES) + "; write refused");
     return;
   }
-  const auto found = impl->values.find(key);
-  if (found != impl->values.end()) {
+  const auto found = Inner->Cached.find(key);
+  if (found != Inner->Cached.end()) {
     found->second = value;
   } else {
-    impl->values.emplace(std::string(key), value);
+    Inner->Cached.emplace(std::string(key), value);
   }
-  const auto pendingFound = impl->Pending.find(key);
-  if (pendingFound != impl->Pending.end()) {
+  const auto pendingFound = Inner->Pending.find(key);
+  if (pendingFound != Inner->Pending.end()) {
     pendingFound->second = value;
   } else {
-    impl->Pending.emplace(std::string(key), value);
+    Inner->Pending.emplace(std::string(key), value);
   }
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
-  const auto found = impl->values.find(key);
-  if (found == impl->values.end()) {
+  const auto found = Inner->Cached.find(key);
+  if (found == Inner->Cached.end()) {
     return;
   }
-  impl->values.erase(found);
-  const auto pendingFound = impl->Pending.find(key);
-  if (pendingFound != impl->Pending.end()) {
+  Inner->Cached.erase(found);
+  const auto pendingFound = Inner->Pending.find(key);
+  if (pendingFound != Inner->Pending.end()) {
     pendingFound->second = std::nullopt;
   } else {
-    impl->Pending.emplace(std::string(key), std::nullopt);
+    Inner->Pending.emplace(std::string(key), std::nullopt);
   }
 }
 
-void PrefStore::Save() { impl->Save(); }
+void PrefStore::Save() { Inner->Save(); }
 
-bool PrefStore::HasPendingWrites() const { return !impl->Pending.empty(); }
+bool PrefStore::HasPendingWrites() const { return !Inner->Pending.empty(); }
 
 bool PrefStore::WithConnection(const std::function<void(sqlite3& db)>& use) {
-  if (impl->connection.Db == nullptr) {
+  if (Inner->Session.Db == nullptr) {
     return false;
   }
-  use(*impl->connection.Db);
+  use(*Inner->Session.Db);
   return true;
 }
 
 PrefStore::Backing PrefStore::GetBacking() const {
-  return impl->connection.Db != nullptr ? Backing::File : Backing::Memory;
+  return Inner->Session.Db != nullptr ? Backing::File : Backing::Memory;
 }
 
 std::optional<std::filesystem::path> PrefStore::DatabasePath() const {
-  return impl->connection.Db != nullptr ? std::optional(impl->file) : std::nullopt;
+  return Inner->Session.Db != nullptr ? std::optional(Inner->FilePath) : std::nullopt;
 }
 
 }  // namespace engine

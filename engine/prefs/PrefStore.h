@@ -90,7 +90,7 @@ class PrefStore {
  private:
   struct Impl;
   explicit PrefStore(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl;
+  std::unique_ptr<Impl> Inner;
 };
 
 }  // namespace engine

@@ -4,13 +4,13 @@
 
 namespace engine {
 
-AtlasPacker::AtlasPacker(glm::ivec2 pageSize, int alignment) : size(pageSize), Align(std::max(alignment, 1)) {}
+AtlasPacker::AtlasPacker(glm::ivec2 pageSize, int alignment) : Extent(pageSize), Align(std::max(alignment, 1)) {}
 
 std::optional<glm::ivec4> AtlasPacker::Allocate(glm::ivec2 want) {
   if (want.x <= 0 || want.y <= 0) return std::nullopt;
   const int w = RoundUp(want.x);
   const int h = RoundUp(want.y);
-  if (w > size.x || h > size.y) return std::nullopt;
+  if (w > Extent.x || h > Extent.y) return std::nullopt;
   // The lowest fitting shelf with room: the best height first keeps tall shelves for tall things.
   Shelf* best = nullptr;
   std::size_t bestSpan = 0;
@@ -25,8 +25,8 @@ std::optional<glm::ivec4> AtlasPacker::Allocate(glm::ivec2 want) {
       }
   }
   if (!best) {
-    if (NextShelfY + h > size.y) return std::nullopt;
-    Shelves.push_back(Shelf{NextShelfY, h, {Span{0, size.x}}});
+    if (NextShelfY + h > Extent.y) return std::nullopt;
+    Shelves.push_back(Shelf{NextShelfY, h, {Span{0, Extent.x}}});
     NextShelfY += h;
     best = &Shelves.back();
     bestSpan = 0;

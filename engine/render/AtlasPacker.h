@@ -27,7 +27,7 @@ class AtlasPacker {
   // Empties the page.
   void Clear();
 
-  glm::ivec2 Size() const { return size; }
+  glm::ivec2 Size() const { return Extent; }
   // Pixels of the page given out now.
   long long UsedArea() const { return Used; }
 
@@ -44,7 +44,7 @@ class AtlasPacker {
 
   int RoundUp(int v) const { return (v + Align - 1) / Align * Align; }
 
-  glm::ivec2 size;
+  glm::ivec2 Extent;
   int Align;
   int NextShelfY = 0;
   long long Used = 0;

@@ -34,7 +34,7 @@ bool ApplyFill(const Image& image, UiQuad& quad) {
   const float amount = image.FillAmount();
   if (amount <= 0.0f) return false;
   glm::vec4& uv = quad.UvRect;
-  switch (image.fillMethod) {
+  switch (image.FillDirection) {
     case Image::FillMethod::Horizontal: {
       const float width = quad.Size.x * amount;
       if (image.FillOrigin == 1) {
@@ -130,8 +130,7 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
     world.ViewProjection = *viewProjection;
     Order.clear();
     for (const Canvas* c : canvases) {
-      if (c->renderMode != Canvas::RenderMode::WorldSpace || !c->IsActiveAndEnabled() ||
-          c->gameObject()->IsDestroyPending())
+      if (c->Mode != Canvas::RenderMode::WorldSpace || !c->IsActiveAndEnabled() || c->gameObject()->IsDestroyPending())
         continue;
       const glm::vec4 clip = *viewProjection * glm::vec4(c->transform().Position(), 1.0f);
       // Far to near: the deepest first.
@@ -143,7 +142,7 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
 
   Order.clear();
   for (const Canvas* c : canvases)
-    if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay && c->IsActiveAndEnabled() &&
+    if (c->Mode == Canvas::RenderMode::ScreenSpaceOverlay && c->IsActiveAndEnabled() &&
         !c->gameObject()->IsDestroyPending())
       Order.push_back({static_cast<float>(c->SortingOrder), Order.size(), c});
   std::sort(Order.begin(), Order.end(), byKey);
@@ -179,7 +178,7 @@ void CanvasFrameBuilder::AddImage(const Image& image, glm::vec4 tint, const Proj
   const auto* rect = dynamic_cast<const RectTransform*>(&image.transform());
   glm::vec2 lo, hi;
   if (!rect || !to.Box(*rect, lo, hi)) return;
-  const glm::vec4 colour = Vec(image.color) * tint;
+  const glm::vec4 colour = Vec(image.Tint) * tint;
   if (!(colour.a > 0.0f)) return;
 
   UiQuad quad;
@@ -187,7 +186,7 @@ void CanvasFrameBuilder::AddImage(const Image& image, glm::vec4 tint, const Proj
   quad.Size = hi - lo;
   quad.Colour = colour;
   glm::vec2 picture{0.0f};
-  if (const Sprite* sprite = image.sprite.Get(); sprite && !sprite->Texture.empty()) {
+  if (const Sprite* sprite = image.SourceSprite.Get(); sprite && !sprite->Texture.empty()) {
     quad.Texture = Resources->Texture(sprite->Texture);
     const glm::vec2 size = Resources->TextureSize(quad.Texture);
     if (size.x > 0.0f && size.y > 0.0f) {
@@ -199,7 +198,7 @@ void CanvasFrameBuilder::AddImage(const Image& image, glm::vec4 tint, const Proj
     }
   }
   if (image.PreserveAspect && picture.x > 0.0f && picture.y > 0.0f) PreserveAspect(picture, quad);
-  if (image.type == Image::Type::Filled && !ApplyFill(image, quad)) return;
+  if (image.ImageType == Image::Type::Filled && !ApplyFill(image, quad)) return;
   out.push_back(quad);
 }
 
@@ -209,7 +208,7 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
   if (content.empty() || !rect) return;
   // A button's state dims the pictures of its branch, not its words: a card that cannot be bought
   // still says why (its price, or MAX) as clearly as any other text.
-  glm::vec4 colour = Vec(text.color);
+  glm::vec4 colour = Vec(text.Tint);
   colour.a *= tint.a;
   if (!(colour.a > 0.0f)) return;
 
@@ -228,10 +227,10 @@ void CanvasFrameBuilder::AddText(const Text& text, glm::vec4 tint, const Project
 
   TextAlign align = TextAlign::Centre;
   float anchorX = centre.x;
-  if (text.alignment == Text::Alignment::Left) {
+  if (text.Align == Text::Alignment::Left) {
     align = TextAlign::Left;
     anchorX = local.x;
-  } else if (text.alignment == Text::Alignment::Right) {
+  } else if (text.Align == Text::Alignment::Right) {
     align = TextAlign::Right;
     anchorX = local.x + local.z;
   }

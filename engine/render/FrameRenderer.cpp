@@ -149,7 +149,7 @@ GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::
 // An offscreen picture: colour texture and, for the 3D pass, a depth buffer.
 struct Target {
   GLuint Fbo = 0;
-  GLuint colour = 0;
+  GLuint ColourTexture = 0;
   GLuint Depth = 0;
   glm::ivec2 Size{0};
 
@@ -157,8 +157,8 @@ struct Target {
     if (Fbo && size == Size && (Depth != 0) == withDepth) return;
     Destroy();
     Size = size;
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
+    glGenTextures(1, &ColourTexture);
+    glBindTexture(GL_TEXTURE_2D, ColourTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -166,7 +166,7 @@ struct Target {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &Fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ColourTexture, 0);
     if (withDepth) {
       glGenRenderbuffers(1, &Depth);
       glBindRenderbuffer(GL_RENDERBUFFER, Depth);
@@ -182,9 +182,9 @@ struct Target {
 
   void Destroy() {
     if (Fbo) glDeleteFramebuffers(1, &Fbo);
-    if (colour) glDeleteTextures(1, &colour);
+    if (ColourTexture) glDeleteTextures(1, &ColourTexture);
     if (Depth) glDeleteRenderbuffers(1, &Depth);
-    Fbo = colour = Depth = 0;
+    Fbo = ColourTexture = Depth = 0;
     Size = glm::ivec2(0);
   }
 };
@@ -273,15 +273,15 @@ glm::u8vec4 PixelImage::At(int x, int y) const {
 }
 
 struct FrameRenderer::State {
-  SlotMap<MeshSlot> meshes;
+  SlotMap<MeshSlot> MeshSlots;
   SlotMap<TextureSlot> Textures;
-  GLuint white = 0;
+  GLuint WhiteTexture = 0;
 
   // Mesh programs by [textured][lighting].
   Program MeshPrograms[2][3];
   Program DepthProgram, BillboardProgram;
   Program UiPrograms[shaders::UI_VARIANTS];  // by what the quads ask of their pixels (shaders::UI_SPRITES, ...)
-  RenderQuality quality = RenderQuality::Full;
+  RenderQuality QualityLevel = RenderQuality::Full;
   float Scale = 1.0f;
   // At the reduced quality each run of meshes goes to the driver as soon as it is issued: a driver that
   // rasterises on threads of its own then fills the pixels of one run while this thread shades the
@@ -307,25 +307,25 @@ struct FrameRenderer::State {
       "stretch", "void main() { FragColour = texture(SourceImage, ScreenUv); }", {}, {}, {}};
   // Where the picture goes in the window; a window of size 0 is the picture's own size.
   glm::ivec2 Window{0}, Offset{0};
-  glm::vec4 fill{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec4 FillColour{0.0f, 0.0f, 0.0f, 1.0f};
   FrameStats Stats;
 
   FontLibrary FontLib;
-  TextCache texts{FontLib};
+  TextCache Labels{FontLib};
   std::vector<DrawnText> Drawn;
   std::unique_ptr<SpriteAtlas> Sprites;
   std::vector<UiData> UiInstances;
   std::vector<GLuint> UiTextures;     // texture unit 0 of each instance, or ANY_TEXTURE
   std::vector<std::uint8_t> UiNeeds;  // what each instance asks of its pixels
 
-  std::vector<MeshItem> opaque, transparent;
+  std::vector<MeshItem> OpaqueItems, TransparentItems;
   std::vector<CasterItem> Casters;
   std::vector<MeshInstanceData> InstanceData;
 
   ~State() {
-    for (std::uint32_t index = 0; index < meshes.SlotCount(); ++index) {
-      if (!meshes.IsLive(index)) continue;
-      MeshSlot& m = meshes[index];
+    for (std::uint32_t index = 0; index < MeshSlots.SlotCount(); ++index) {
+      if (!MeshSlots.IsLive(index)) continue;
+      MeshSlot& m = MeshSlots[index];
       glDeleteVertexArrays(1, &m.Vao);
       glDeleteBuffers(1, &m.Vbo);
       glDeleteBuffers(1, &m.Ibo);
@@ -342,7 +342,7 @@ struct FrameRenderer::State {
     }
     for (Program& p : UiPrograms)
       if (p.Id) glDeleteProgram(p.Id);
-    glDeleteTextures(1, &white);
+    glDeleteTextures(1, &WhiteTexture);
     glDeleteVertexArrays(1, &QuadVao);
     glDeleteVertexArrays(1, &EmptyVao);
     GLuint buffers[] = {QuadVbo, MeshInstanceVbo, BillboardVbo, UiVbo};
@@ -354,16 +354,16 @@ struct FrameRenderer::State {
     Stretched.Destroy();
   }
 
-  const MeshSlot* LiveMesh(MeshHandle handle) const { return meshes.Find(handle.Index, handle.Generation); }
+  const MeshSlot* LiveMesh(MeshHandle handle) const { return MeshSlots.Find(handle.Index, handle.Generation); }
 
   const TextureSlot* LiveTexture(TextureHandle handle) const { return Textures.Find(handle.Index, handle.Generation); }
 
   // White for none; white and counted for a handle that is no longer live.
   GLuint ResolveTexture(TextureHandle handle) {
-    if (!handle) return white;
+    if (!handle) return WhiteTexture;
     if (const TextureSlot* slot = LiveTexture(handle)) return slot->Texture;
     ++Stats.StaleTextures;
-    return white;
+    return WhiteTexture;
   }
 
   MeshHandle StoreMesh(const MeshData& mesh, std::optional<std::uint32_t> fixedIndex);
@@ -420,11 +420,11 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
   std::uint32_t index = 0;
   if (fixedIndex) {
     index = *fixedIndex;
-    meshes.InsertAt(index);
+    MeshSlots.InsertAt(index);
   } else {
-    index = meshes.Insert();
+    index = MeshSlots.Insert();
   }
-  MeshSlot& slot = meshes[index];
+  MeshSlot& slot = MeshSlots[index];
   glGenVertexArrays(1, &slot.Vao);
   glBindVertexArray(slot.Vao);
   glGenBuffers(1, &slot.Vbo);
@@ -444,7 +444,7 @@ MeshHandle FrameRenderer::State::StoreMesh(const MeshData& mesh, std::optional<s
                mesh.Indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   slot.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
-  return MeshHandle{index, meshes.GenerationAt(index)};
+  return MeshHandle{index, MeshSlots.GenerationAt(index)};
 }
 
 TextureHandle FrameRenderer::State::StoreTexture(int width, int height, const std::uint8_t* rgba, bool repeat) {
@@ -519,12 +519,12 @@ void FrameRenderer::State::DrawShadows(const ShadowFrustum& frustum) {
   glUniformMatrix4fv(DepthProgram.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
   // The casters' instances follow the opaque and transparent ones; depth needs no texture, so one
   // draw for each mesh.
-  const std::size_t firstCaster = opaque.size() + transparent.size();
+  const std::size_t firstCaster = OpaqueItems.size() + TransparentItems.size();
   std::size_t i = 0;
   while (i < Casters.size()) {
     std::size_t end = i + 1;
     while (end < Casters.size() && Casters[end].Mesh == Casters[i].Mesh) ++end;
-    const MeshSlot& mesh = meshes[Casters[i].Mesh];
+    const MeshSlot& mesh = MeshSlots[Casters[i].Mesh];
     glBindVertexArray(mesh.Vao);
     BindMeshInstances(firstCaster + i);
     const auto count = static_cast<GLsizei>(end - i);
@@ -546,7 +546,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   const glm::vec3 lightColour = frame.Light.Colour * frame.Light.Intensity;
   // Lit at every pixel, shadowed or not; or, at the reduced quality, lit at the vertices: the picture
   // of smooth low-poly shapes and flat ground is the same, at a fraction of the work per pixel.
-  const int lighting = frustum.Valid ? 1 : quality == RenderQuality::Reduced ? 2 : 0;
+  const int lighting = frustum.Valid ? 1 : QualityLevel == RenderQuality::Reduced ? 2 : 0;
   for (int textured = 0; textured < 2; ++textured) {
     Program& program = MeshPrograms[textured][lighting];
     glUseProgram(program.Id);
@@ -570,8 +570,8 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
     while (i < items.size()) {
       std::size_t end = i + 1;
       while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
-      const MeshSlot& mesh = meshes[items[i].Mesh];
-      glUseProgram(MeshPrograms[items[i].Texture != white ? 1 : 0][lighting].Id);
+      const MeshSlot& mesh = MeshSlots[items[i].Mesh];
+      glUseProgram(MeshPrograms[items[i].Texture != WhiteTexture ? 1 : 0][lighting].Id);
       glBindVertexArray(mesh.Vao);
       BindMeshInstances(firstInstance + i);
       glBindTexture(GL_TEXTURE_2D, items[i].Texture);
@@ -593,7 +593,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   // every triangle's winding on the screen: the faces towards the camera then wind clockwise.
   glFrontFace(glm::determinant(glm::mat3(frame.Camera.View)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
-  drawRuns(opaque, 0, Stats.Opaque);
+  drawRuns(OpaqueItems, 0, Stats.Opaque);
   glFrontFace(GL_CCW);
 
   // Flat transparent shapes are seen from both sides; they test depth but leave it for what follows.
@@ -601,7 +601,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  drawRuns(transparent, opaque.size(), Stats.Transparent);
+  drawRuns(TransparentItems, OpaqueItems.size(), Stats.Transparent);
 }
 
 void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
@@ -661,7 +661,7 @@ void FrameRenderer::State::BeginFullscreen(Program& program, const Target& sourc
   glDisable(GL_BLEND);
   glUseProgram(program.Id);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, source.colour);
+  glBindTexture(GL_TEXTURE_2D, source.ColourTexture);
   glUniform1i(program.Uniform("SourceImage"), 0);
 }
 
@@ -728,7 +728,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       // quad's own uv rectangle is mapped into the image's place.
       glm::vec4 uv = quad->UvRect;
       GLuint texture = ResolveTexture(quad->Texture);
-      if (texture == white) {
+      if (texture == WhiteTexture) {
         uv = Sprites->White();
         texture = Sprites->Texture();
       } else if (const TextureSlot* slot = LiveTexture(quad->Texture)) {
@@ -739,12 +739,12 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
           texture = Sprites->Texture();
         }
       }
-      const bool plain = ResolveTexture(quad->Texture) == white;
+      const bool plain = ResolveTexture(quad->Texture) == WhiteTexture;
       // At reduced quality an opaque plain rectangle straight over a plain quad that holds it (a bar's
       // fill over its back) is drawn by that quad: a software rasteriser pays for each quad, hundreds of
       // bars over the units. Its edges are tested at pixel centres, not snapped as the driver snaps a
       // quad's corners, so a GPU keeps the two quads.
-      if (quality == RenderQuality::Reduced && plain && mode == 0.0f && quad->Colour.a >= 1.0f && !needs.empty() &&
+      if (QualityLevel == RenderQuality::Reduced && plain && mode == 0.0f && quad->Colour.a >= 1.0f && !needs.empty() &&
           needs.back() == 0) {
         UiData& under = data.back();
         const glm::vec4 inner{rect.x, rect.y, rect.x + rect.z, rect.y + rect.w};
@@ -768,7 +768,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
       style.Bold = text.Bold;
       style.OutlinePixels = text.OutlinePixels;
       style.OutlineColour = text.OutlineColour;
-      const TextLookup found = texts.Find(text.Text, text.Language, text.SizePixels, style);
+      const TextLookup found = Labels.Find(text.Text, text.Language, text.SizePixels, style);
       if (found.Status != RasterStatus::Ready || !std::isfinite(text.Position.x) || !std::isfinite(text.Position.y)) {
         ++Stats.SkippedTexts;
         continue;
@@ -807,7 +807,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
     glUniform1i(program.Uniform("uTexts"), 1);
   }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, texts.AtlasTexture() ? texts.AtlasTexture() : white);
+  glBindTexture(GL_TEXTURE_2D, Labels.AtlasTexture() ? Labels.AtlasTexture() : WhiteTexture);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(QuadVao);
   const auto stride = static_cast<GLsizei>(sizeof(UiData));
@@ -837,7 +837,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
     glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
     const auto base = static_cast<GLintptr>(i * sizeof(UiData));
     for (GLuint a = 0; a < 7; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
-    glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? white : texture);
+    glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? WhiteTexture : texture);
     const auto count = static_cast<GLsizei>(end - i);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     ++Stats.Ui.DrawCalls;
@@ -905,13 +905,13 @@ FrameRendererCreation FrameRenderer::Create() {
   }
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &s.white);
-  glBindTexture(GL_TEXTURE_2D, s.white);
+  glGenTextures(1, &s.WhiteTexture);
+  glBindTexture(GL_TEXTURE_2D, s.WhiteTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   s.Sprites = std::make_unique<SpriteAtlas>();
-  s.Sprites->BlendMipLevels(s.quality == RenderQuality::Full);
+  s.Sprites->BlendMipLevels(s.QualityLevel == RenderQuality::Full);
 
   for (int kind = 0; kind < PRIMITIVE_KIND_COUNT; ++kind) {
     s.StoreMesh(MeshBuilder::Primitive(static_cast<PrimitiveKind>(kind)), static_cast<std::uint32_t>(kind));
@@ -979,20 +979,20 @@ MeshHandle FrameRenderer::UploadMesh(const MeshData& mesh, std::string_view name
 
 void FrameRenderer::ReleaseMesh(MeshHandle mesh) {
   if (!S->LiveMesh(mesh) || mesh.Index < PRIMITIVE_KIND_COUNT) return;
-  MeshSlot& slot = S->meshes[mesh.Index];
+  MeshSlot& slot = S->MeshSlots[mesh.Index];
   glDeleteVertexArrays(1, &slot.Vao);
   glDeleteBuffers(1, &slot.Vbo);
   glDeleteBuffers(1, &slot.Ibo);
-  S->meshes.Erase(mesh.Index);
-  for (std::uint32_t index = 0; index < S->meshes.SlotCount(); ++index)
-    if (S->meshes[index].Coarser == mesh.Index) S->meshes[index].Coarser = NO_MESH;
+  S->MeshSlots.Erase(mesh.Index);
+  for (std::uint32_t index = 0; index < S->MeshSlots.SlotCount(); ++index)
+    if (S->MeshSlots[index].Coarser == mesh.Index) S->MeshSlots[index].Coarser = NO_MESH;
 }
 
 bool FrameRenderer::IsLive(MeshHandle mesh) const { return S->LiveMesh(mesh) != nullptr; }
 
 void FrameRenderer::SetCoarserMesh(MeshHandle mesh, MeshHandle coarser, float belowPixelRadius) {
   if (!S->LiveMesh(mesh) || !S->LiveMesh(coarser) || mesh == coarser || !(belowPixelRadius > 0.0f)) return;
-  MeshSlot& slot = S->meshes[mesh.Index];
+  MeshSlot& slot = S->MeshSlots[mesh.Index];
   slot.Coarser = coarser.Index;
   slot.CoarserBelow = belowPixelRadius;
 }
@@ -1065,7 +1065,7 @@ void FrameRenderer::DrawScene(const RenderFrame& frame) {
   const glm::mat4 viewProjection = frame.Camera.Projection * frame.Camera.View;
 
   ShadowFrustum frustum;
-  if (frame.Shadows.Enabled && s.quality == RenderQuality::Full) {
+  if (frame.Shadows.Enabled && s.QualityLevel == RenderQuality::Full) {
     s.ShadowSize = std::clamp(frame.Shadows.MapSize > 0 ? frame.Shadows.MapSize : FittedShadowMapSize(frame, size),
                               MIN_SHADOW_MAP, MAX_SHADOW_MAP);
     frustum = ShadowFrustum::Fit(frame.Light.Direction, frame.Shadows.BoxMin, frame.Shadows.BoxMax, s.ShadowSize);
@@ -1074,13 +1074,14 @@ void FrameRenderer::DrawScene(const RenderFrame& frame) {
   const float pixelsPerUnit = std::abs(frame.Camera.Projection[1][1]) * 0.5f * static_cast<float>(size.y);
   const float texelsPerUnit = frustum.Valid && frustum.TexelWorldSize > 0.0f ? 1.0f / frustum.TexelWorldSize : 0.0f;
 
-  s.opaque.clear();
-  s.transparent.clear();
+  s.OpaqueItems.clear();
+  s.TransparentItems.clear();
   s.Casters.clear();
   // The coarsest mesh of the chain from `mesh` that still looks round at `seen` pixels (or texels) of
   // round radius.
   const auto coarsest = [&s](std::uint32_t mesh, float seen) {
-    while (s.meshes[mesh].Coarser != NO_MESH && seen <= s.meshes[mesh].CoarserBelow) mesh = s.meshes[mesh].Coarser;
+    while (s.MeshSlots[mesh].Coarser != NO_MESH && seen <= s.MeshSlots[mesh].CoarserBelow)
+      mesh = s.MeshSlots[mesh].Coarser;
     return mesh;
   };
   for (const MeshInstance& instance : frame.Meshes) {
@@ -1109,21 +1110,21 @@ void FrameRenderer::DrawScene(const RenderFrame& frame) {
                   s.ResolveTexture(m.Texture),
                   (frame.Camera.View * instance.Model[3]).z,
                   {instance.Model, m.BaseColour, glm::vec4(m.Emission, m.Unlit ? 1.0f : 0.0f)}};
-    (transparent ? s.transparent : s.opaque).push_back(item);
+    (transparent ? s.TransparentItems : s.OpaqueItems).push_back(item);
     if (casts && frustum.Valid) s.Casters.push_back({casterIndex, item.Data});
   }
-  s.Stats.MeshInstances = static_cast<int>(s.opaque.size() + s.transparent.size());
-  std::sort(s.opaque.begin(), s.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+  s.Stats.MeshInstances = static_cast<int>(s.OpaqueItems.size() + s.TransparentItems.size());
+  std::sort(s.OpaqueItems.begin(), s.OpaqueItems.end(), [](const MeshItem& a, const MeshItem& b) {
     if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
     return a.Texture < b.Texture;
   });
   std::sort(s.Casters.begin(), s.Casters.end(),
             [](const CasterItem& a, const CasterItem& b) { return a.Mesh < b.Mesh; });
-  std::stable_sort(s.transparent.begin(), s.transparent.end(),
+  std::stable_sort(s.TransparentItems.begin(), s.TransparentItems.end(),
                    [](const MeshItem& a, const MeshItem& b) { return a.ViewDepth < b.ViewDepth; });
   s.InstanceData.clear();
-  for (const MeshItem& item : s.opaque) s.InstanceData.push_back(item.Data);
-  for (const MeshItem& item : s.transparent) s.InstanceData.push_back(item.Data);
+  for (const MeshItem& item : s.OpaqueItems) s.InstanceData.push_back(item.Data);
+  for (const MeshItem& item : s.TransparentItems) s.InstanceData.push_back(item.Data);
   for (const CasterItem& item : s.Casters) s.InstanceData.push_back(item.Data);
   UploadStream(s.MeshInstanceVbo, s.InstanceData.data(), s.InstanceData.size() * sizeof(MeshInstanceData));
 
@@ -1164,7 +1165,7 @@ void FrameRenderer::FinishFrame(const RenderFrame& frame) {
   const glm::ivec2 at = s.Offset;
   if (s.Window.x > picture.x || s.Window.y > picture.y) {
     glViewport(0, 0, s.Window.x, s.Window.y);
-    glClearColor(s.fill.r, s.fill.g, s.fill.b, s.fill.a);
+    glClearColor(s.FillColour.r, s.FillColour.g, s.FillColour.b, s.FillColour.a);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   if (size == picture)
@@ -1173,14 +1174,14 @@ void FrameRenderer::FinishFrame(const RenderFrame& frame) {
     s.Stretch(*shown, 0, at, picture);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
-  s.texts.EndFrame();
+  s.Labels.EndFrame();
 }
 
 const FrameStats& FrameRenderer::Stats() const { return S->Stats; }
 
-RenderQuality FrameRenderer::Quality() const { return S->quality; }
+RenderQuality FrameRenderer::Quality() const { return S->QualityLevel; }
 void FrameRenderer::SetQuality(RenderQuality quality) {
-  S->quality = quality;
+  S->QualityLevel = quality;
   S->Scale = quality == RenderQuality::Reduced ? REDUCED_RENDER_SCALE : 1.0f;
   S->FlushRuns = quality == RenderQuality::Reduced;
   if (S->Sprites) S->Sprites->BlendMipLevels(quality == RenderQuality::Full);
@@ -1224,7 +1225,7 @@ PixelImage FrameRenderer::ReadPixels() const {
 void FrameRenderer::Present(glm::ivec2 window, glm::ivec2 offset, glm::vec4 fill) {
   S->Window = glm::max(window, glm::ivec2(0));
   S->Offset = glm::max(offset, glm::ivec2(0));
-  S->fill = fill;
+  S->FillColour = fill;
 }
 
 PixelImage FrameRenderer::ReadWindowPixels() const {
@@ -1234,7 +1235,7 @@ PixelImage FrameRenderer::ReadWindowPixels() const {
   PixelImage window;
   window.Width = std::max(s.Window.x, picture.Width);
   window.Height = std::max(s.Window.y, picture.Height);
-  const glm::u8vec4 fill(glm::clamp(s.fill, 0.0f, 1.0f) * 255.0f + 0.5f);
+  const glm::u8vec4 fill(glm::clamp(s.FillColour, 0.0f, 1.0f) * 255.0f + 0.5f);
   window.Rgba.resize(static_cast<std::size_t>(window.Width) * static_cast<std::size_t>(window.Height) * 4);
   for (std::size_t i = 0; i < window.Rgba.size(); i += 4) std::memcpy(&window.Rgba[i], &fill, 4);
   // Rows run from the top here, the offset from the bottom.
@@ -1269,7 +1270,7 @@ bool FrameRenderer::Screenshot(const std::string& path) const {
 
 FontLibrary& FrameRenderer::Fonts() { return S->FontLib; }
 
-TextCache& FrameRenderer::Texts() { return S->texts; }
+TextCache& FrameRenderer::Texts() { return S->Labels; }
 const std::vector<DrawnText>& FrameRenderer::DrawnTexts() const { return S->Drawn; }
 
 void FrameRenderer::WaitIdle() { glFinish(); }

@@ -11,7 +11,7 @@ namespace engine {
 // light lights the frame; without one the renderer uses a default sun from above and behind.
 class Light : public Behaviour {
  public:
-  Color color{};
+  Color Tint{};
   float Intensity = 1.0f;
   Color Ambient{0.35f, 0.35f, 0.4f, 1.0f};  // added to every lit surface; alpha unused
   bool Shadows = true;
@@ -21,7 +21,7 @@ class Light : public Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("color", color);
+    v("color", Tint);
     v("intensity", Intensity);
     v("ambient", Ambient);
     v("shadows", Shadows);

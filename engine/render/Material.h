@@ -15,7 +15,7 @@ namespace engine {
 // seconds) and, when the material has a texture, `uniform sampler2D MainTexture;`.
 class Material : public Asset {
  public:
-  Color color{};
+  Color Tint{};
   std::string Texture;  // image path under assets/, or empty
   bool Unlit = false;
   bool Transparent = false;
@@ -24,7 +24,7 @@ class Material : public Asset {
 
   template <class V>
   void Fields(V& v) {
-    v("color", color);
+    v("color", Tint);
     v("texture", Texture);
     v("unlit", Unlit);
     v("transparent", Transparent);

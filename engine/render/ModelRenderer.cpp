@@ -18,8 +18,8 @@ void ModelRenderer::AdvancePlayback(float deltaTime) {
   if (!animator || !animator->Controller || !animator->IsActiveAndEnabled()) {
     Following = false;
     PlayingState.clear();
-    playingClip.clear();
-    clipTime = 0.0f;
+    ClipName.clear();
+    ClipSeconds = 0.0f;
     return;
   }
   const std::string_view state = animator->CurrentStateName();
@@ -29,16 +29,16 @@ void ModelRenderer::AdvancePlayback(float deltaTime) {
   Following = true;
   LastNormalized = normalized;
   if (!entered) {
-    clipTime += deltaTime;
+    ClipSeconds += deltaTime;
     return;
   }
   PlayingState.assign(state);
   const auto it = Clips.find(PlayingState);
   if (it == Clips.end())
-    playingClip.clear();
+    ClipName.clear();
   else
-    playingClip = it->second;
-  clipTime = 0.0f;
+    ClipName = it->second;
+  ClipSeconds = 0.0f;
 }
 
 }  // namespace engine

@@ -31,8 +31,8 @@ class ModelRenderer : public Behaviour {
 
   void SetTeamColor(Color c) { TeamColor = c; }
   // The clip path playing now (empty at rest) and the seconds since it started.
-  const std::string& PlayingClip() const { return playingClip; }
-  float ClipTime() const { return clipTime; }
+  const std::string& PlayingClip() const { return ClipName; }
+  float ClipTime() const { return ClipSeconds; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -41,8 +41,8 @@ class ModelRenderer : public Behaviour {
 
  private:
   std::string PlayingState;
-  std::string playingClip;  // empty at rest
-  float clipTime = 0.0f;
+  std::string ClipName;  // empty at rest
+  float ClipSeconds = 0.0f;
   float LastNormalized = 0.0f;
   bool Following = false;  // an animator's state has been seen
   friend class RenderSystem;

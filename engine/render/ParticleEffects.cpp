@@ -8,10 +8,10 @@
 namespace engine {
 
 void ParticleEffects::Add(ParticleSystem& p) {
-  if (std::find(effects.begin(), effects.end(), &p) == effects.end()) effects.push_back(&p);
+  if (std::find(Systems.begin(), Systems.end(), &p) == Systems.end()) Systems.push_back(&p);
 }
 
-void ParticleEffects::Remove(ParticleSystem& p) { std::erase(effects, &p); }
+void ParticleEffects::Remove(ParticleSystem& p) { std::erase(Systems, &p); }
 
 void ParticleEffects::Advance(World& engine) {
   if (!Seeded) {
@@ -19,7 +19,7 @@ void ParticleEffects::Advance(World& engine) {
     Seeded = true;
   }
   const float dt = engine.GetClock().DeltaTime;
-  for (size_t i = 0; i < effects.size(); ++i) effects[i]->Advance(dt, Random);
+  for (size_t i = 0; i < Systems.size(); ++i) Systems[i]->Advance(dt, Random);
 }
 
 }  // namespace engine

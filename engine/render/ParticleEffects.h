@@ -21,10 +21,10 @@ class ParticleEffects : public EngineSystem {
   void Add(ParticleSystem& p);
   void Remove(ParticleSystem& p);
   // The active effects, in the order they became active; for the renderer.
-  std::span<ParticleSystem* const> Effects() const { return effects; }
+  std::span<ParticleSystem* const> Effects() const { return Systems; }
 
  private:
-  std::vector<ParticleSystem*> effects;
+  std::vector<ParticleSystem*> Systems;
   RandomGenerator Random;
   bool Seeded = false;
 };

@@ -111,7 +111,7 @@ void ParticleSystem::Emit(int n, RandomGenerator& random) {
     p.Position = origin + (radius > 0.0f ? direction * random.Range(0.0f, radius) : glm::vec3(0.0f));
     p.Velocity = direction * speed;
     p.Size = std::max(StartSize, 0.0f);
-    p.color = StartColor;
+    p.Tint = StartColor;
     p.Age = 0.0f;
     p.Lifetime = std::max(StartLifetime, 0.0f);
   }

@@ -16,7 +16,7 @@ struct Particle {
   glm::vec3 Position{0.0f};
   glm::vec3 Velocity{0.0f};  // world units per second
   float Size = 1.0f;         // world units across
-  Color color;
+  Color Tint;
   float Age = 0.0f;       // seconds since it was emitted
   float Lifetime = 1.0f;  // seconds it lives in all
 };

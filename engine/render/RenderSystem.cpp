@@ -19,36 +19,36 @@ namespace engine {
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::Add(MeshRenderer& r) { Enlist(meshRenderers, r); }
-void RenderSystem::Remove(MeshRenderer& r) { Delist(meshRenderers, r); }
-void RenderSystem::Add(ModelRenderer& r) { Enlist(modelRenderers, r); }
-void RenderSystem::Remove(ModelRenderer& r) { Delist(modelRenderers, r); }
-void RenderSystem::Add(Light& l) { Enlist(lights, l); }
-void RenderSystem::Remove(Light& l) { Delist(lights, l); }
-std::span<MeshRenderer* const> RenderSystem::MeshRenderers() const { return Compacted(meshRenderers); }
-std::span<ModelRenderer* const> RenderSystem::ModelRenderers() const { return Compacted(modelRenderers); }
-std::span<Light* const> RenderSystem::Lights() const { return Compacted(lights); }
+void RenderSystem::Add(MeshRenderer& r) { Enlist(KnownMeshRenderers, r); }
+void RenderSystem::Remove(MeshRenderer& r) { Delist(KnownMeshRenderers, r); }
+void RenderSystem::Add(ModelRenderer& r) { Enlist(KnownModelRenderers, r); }
+void RenderSystem::Remove(ModelRenderer& r) { Delist(KnownModelRenderers, r); }
+void RenderSystem::Add(Light& l) { Enlist(KnownLights, l); }
+void RenderSystem::Remove(Light& l) { Delist(KnownLights, l); }
+std::span<MeshRenderer* const> RenderSystem::MeshRenderers() const { return Compacted(KnownMeshRenderers); }
+std::span<ModelRenderer* const> RenderSystem::ModelRenderers() const { return Compacted(KnownModelRenderers); }
+std::span<Light* const> RenderSystem::Lights() const { return Compacted(KnownLights); }
 
 void RenderSystem::AttachRenderer(FrameRenderer* renderer) {
   if (renderer == Gpu) return;
   Gpu = renderer;
-  gpuResources = renderer ? std::make_unique<GpuResources>(*renderer) : nullptr;
+  GpuState = renderer ? std::make_unique<GpuResources>(*renderer) : nullptr;
 }
 
 void RenderSystem::Advance(World& engine) {
   const float dt = engine.GetClock().DeltaTime;
   // Playback may enable or disable renderers: walked by index, holes skipped.
-  Compacted(modelRenderers);
-  for (size_t i = 0; i < modelRenderers.Items.size(); ++i)
-    if (ModelRenderer* r = modelRenderers.Items[i]) r->AdvancePlayback(dt);
+  Compacted(KnownModelRenderers);
+  for (size_t i = 0; i < KnownModelRenderers.Items.size(); ++i)
+    if (ModelRenderer* r = KnownModelRenderers.Items[i]) r->AdvancePlayback(dt);
 }
 
 void RenderSystem::Render(World&) {
   if (!Gpu) return;
-  BuildScene(*gpuResources);
+  BuildScene(*GpuState);
   Gpu->DrawScene(Frame);
   // The canvases are walked while the driver fills the scene's pixels.
-  BuildUi(*gpuResources);
+  BuildUi(*GpuState);
   Gpu->FinishFrame(Frame);
 }
 
@@ -63,7 +63,7 @@ void RenderSystem::BuildScene(RenderResources& resources) {
   const glm::ivec2 screen{Screen::Width(), Screen::Height()};
   SceneFrameBuilder::Drawables drawables{MeshRenderers(), ModelRenderers(), Lights(), {}};
   if (auto* effects = engine.FindService<ParticleEffects>()) drawables.Particles = effects->Effects();
-  SceneCamera = SceneBuilder.Build(drawables, screen, resources, models, Frame);
+  SceneCamera = SceneBuilder.Build(drawables, screen, resources, Library, Frame);
 
   Frame.ImagePass = nullptr;
   if (SceneCamera) ChooseImagePass(*SceneCamera, resources);
@@ -89,16 +89,17 @@ void RenderSystem::ChooseImagePass(const Camera& camera, RenderResources& resour
   if (!material || material->Shader.empty()) return;
   const std::string* shader = resources.ShaderSource(material->Shader);
   if (!shader) return;
-  imagePass.Name = material->Path.empty() ? material->Shader : material->Path;
-  if (imagePass.FragmentSource != *shader) imagePass.FragmentSource = *shader;
-  const Color c = material->color;
-  imagePass.Vectors["Colour"] = {c.R, c.G, c.B, c.A};
-  imagePass.Floats["Emission"] = material->Emission;
-  imagePass.Floats["Time"] = static_cast<float>(World::Current().GetClock().Time);
-  imagePass.Textures.clear();
+  ImageMaterial.Name = material->Path.empty() ? material->Shader : material->Path;
+  if (ImageMaterial.FragmentSource != *shader) ImageMaterial.FragmentSource = *shader;
+  const Color c = material->Tint;
+  ImageMaterial.Vectors["Colour"] = {c.R, c.G, c.B, c.A};
+  ImageMaterial.Floats["Emission"] = material->Emission;
+  ImageMaterial.Floats["Time"] = static_cast<float>(World::Current().GetClock().Time);
+  ImageMaterial.Textures.clear();
   if (!material->Texture.empty())
-    if (const TextureHandle texture = resources.Texture(material->Texture)) imagePass.Textures["MainTexture"] = texture;
-  Frame.ImagePass = &imagePass;
+    if (const TextureHandle texture = resources.Texture(material->Texture))
+      ImageMaterial.Textures["MainTexture"] = texture;
+  Frame.ImagePass = &ImageMaterial;
 }
 
 }  // namespace engine

@@ -47,7 +47,7 @@ class RenderSystem : public EngineSystem {
   const RenderFrame& BuildFrame(RenderResources& resources);
   const RenderFrame& LastFrame() const { return Frame; }
 
-  ModelLibrary& Models() { return models; }
+  ModelLibrary& Models() { return Library; }
 
   // In the order they were enabled; adding what is listed, or removing what is not, does nothing.
   void Add(MeshRenderer& r);
@@ -97,17 +97,17 @@ class RenderSystem : public EngineSystem {
   void ChooseImagePass(const Camera& camera, RenderResources& resources);
 
   FrameRenderer* Gpu = nullptr;
-  std::unique_ptr<GpuResources> gpuResources;
-  ModelLibrary models;
+  std::unique_ptr<GpuResources> GpuState;
+  ModelLibrary Library;
   SceneFrameBuilder SceneBuilder;
   CanvasFrameBuilder CanvasBuilder;
   RenderFrame Frame;
   const Camera* SceneCamera = nullptr;  // what BuildScene drew the frame from; null for none
-  FullscreenMaterial imagePass;
+  FullscreenMaterial ImageMaterial;
   // Mutable: reading a list closes its holes.
-  mutable Listed<MeshRenderer> meshRenderers;
-  mutable Listed<ModelRenderer> modelRenderers;
-  mutable Listed<Light> lights;
+  mutable Listed<MeshRenderer> KnownMeshRenderers;
+  mutable Listed<ModelRenderer> KnownModelRenderers;
+  mutable Listed<Light> KnownLights;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ SurfaceLook LookOf(const Material* material, bool castShadows, RenderResources& 
     look.BaseColour = SceneFrameBuilder::NoMaterialColour;
     return look;
   }
-  look.BaseColour = Vec(material->color);
+  look.BaseColour = Vec(material->Tint);
   if (!material->Texture.empty()) look.Texture = resources.Texture(material->Texture);
   look.Unlit = material->Unlit;
   look.Transparent = material->Transparent;
@@ -41,7 +41,7 @@ void DescribeLight(std::span<Light* const> lights, RenderFrame& frame) {
   for (const Light* light : lights) {
     if (!Drawn(*light)) continue;
     frame.Light.Direction = light->transform().Forward();
-    frame.Light.Colour = glm::vec3(Vec(light->color));
+    frame.Light.Colour = glm::vec3(Vec(light->Tint));
     frame.Light.Intensity = light->Intensity;
     frame.Light.Ambient = glm::vec3(Vec(light->Ambient));
     frame.Shadows.Enabled = light->Shadows;
@@ -80,7 +80,7 @@ const Camera* SceneFrameBuilder::Build(const Drawables& drawables, glm::ivec2 sc
   for (const ParticleSystem* effect : drawables.Particles) {
     if (effect->gameObject()->IsDestroyPending()) continue;
     for (const Particle& p : effect->Particles())
-      frame.Billboards.push_back({p.Position, glm::vec2(p.Size), Vec(p.color), dot});
+      frame.Billboards.push_back({p.Position, glm::vec2(p.Size), Vec(p.Tint), dot});
   }
   return camera;
 }
@@ -92,8 +92,8 @@ void SceneFrameBuilder::AddModel(const ModelRenderer& renderer, ModelLibrary& mo
   Pose.assign(entry->Rest.begin(), entry->Rest.end());
   if (!renderer.PlayingClip().empty()) {
     if (const AnimationClip* clip = models.FindClip(renderer.PlayingClip())) {
-      clip->Sample(renderer.ClipTime(), sample);
-      entry->Model.ApplyClip(models.Binding(entry->Model, *clip), sample, Pose);
+      clip->Sample(renderer.ClipTime(), Poses);
+      entry->Model.ApplyClip(models.Binding(entry->Model, *clip), Poses, Pose);
     }
   }
   const size_t first = frame.Meshes.size();

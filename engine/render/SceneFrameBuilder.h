@@ -42,7 +42,7 @@ class SceneFrameBuilder {
  private:
   void AddModel(const ModelRenderer& renderer, ModelLibrary& models, RenderFrame& frame);
   std::vector<PartTransform> Pose;
-  std::vector<PartPose> sample;
+  std::vector<PartPose> Poses;
   std::vector<glm::mat4> Pivots;
 };
 

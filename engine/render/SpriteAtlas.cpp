@@ -19,21 +19,21 @@ void Blit(glm::ivec4 from, glm::ivec4 to) {
 }  // namespace
 
 SpriteAtlas::SpriteAtlas() {
-  texture = CreateAtlasTexture(PAGE, true);
+  TextureId = CreateAtlasTexture(PAGE, true);
   glGenFramebuffers(1, &AtlasFbo);
   glGenFramebuffers(1, &SourceFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, AtlasFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, TextureId, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   // The white block: one room of the alignment's size, its middle sampled.
   if (const std::optional<glm::ivec4> room = Packer.Allocate(glm::ivec2(PADDING))) {
     const std::vector<std::uint8_t> whitePixels(static_cast<std::size_t>(room->z) * room->w * 4, 255);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, TextureId);
     glTexSubImage2D(GL_TEXTURE_2D, 0, room->x, room->y, room->z, room->w, GL_RGBA, GL_UNSIGNED_BYTE,
                     whitePixels.data());
     const glm::vec2 centre = (glm::vec2(room->x, room->y) + 0.5f * glm::vec2(room->z, room->w)) / float(PAGE);
-    white = glm::vec4(centre, centre);
+    WhiteUv = glm::vec4(centre, centre);
     MipsStale = true;
   }
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -42,15 +42,15 @@ SpriteAtlas::SpriteAtlas() {
 SpriteAtlas::~SpriteAtlas() {
   glDeleteFramebuffers(1, &AtlasFbo);
   glDeleteFramebuffers(1, &SourceFbo);
-  glDeleteTextures(1, &texture);
+  glDeleteTextures(1, &TextureId);
 }
 
 std::optional<glm::vec4> SpriteAtlas::Place(std::uint64_t key, std::uint32_t source, glm::ivec2 size) {
-  if (const auto it = placed.find(key); it != placed.end()) {
+  if (const auto it = Placements.find(key); it != Placements.end()) {
     if (!it->second.Fits) return std::nullopt;
     return it->second.Uv;
   }
-  Placed& entry = placed[key];
+  Placed& entry = Placements[key];
   if (size.x <= 0 || size.y <= 0 || size.x > MaxImage || size.y > MaxImage) return std::nullopt;
   const std::optional<glm::ivec4> room = Packer.Allocate(size + 2 * PADDING);
   if (!room) return std::nullopt;
@@ -84,21 +84,21 @@ std::optional<glm::vec4> SpriteAtlas::Place(std::uint64_t key, std::uint32_t sou
 }
 
 void SpriteAtlas::Forget(std::uint64_t key) {
-  const auto it = placed.find(key);
-  if (it == placed.end()) return;
+  const auto it = Placements.find(key);
+  if (it == Placements.end()) return;
   if (it->second.Fits) Packer.Free(it->second.Room);
-  placed.erase(it);
+  Placements.erase(it);
 }
 
 void SpriteAtlas::BlendMipLevels(bool blend) {
-  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, TextureId);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, blend ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void SpriteAtlas::Finish() {
   if (!MipsStale) return;
-  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, TextureId);
   glGenerateMipmap(GL_TEXTURE_2D);
   MipsStale = false;
 }

@@ -45,9 +45,9 @@ std::uint32_t PackColour(glm::vec4 colour) {
 
 struct TextCache::State {
   FontLibrary* Fonts = nullptr;
-  std::unordered_map<std::string, Entry> entries;
+  std::unordered_map<std::string, Entry> Cached;
   std::int64_t Frame = 0;
-  TextCacheStats stats;
+  TextCacheStats Counts;
   AtlasPacker Packer{glm::ivec2(AtlasSize), 2};
   GLuint Atlas = 0;
   std::vector<std::uint8_t> Padded;  // a text with its border, on its way to the atlas
@@ -65,14 +65,14 @@ struct TextCache::State {
     if (size.x > AtlasSize || size.y > AtlasSize) return std::nullopt;
     if (std::optional<glm::ivec4> room = Packer.Allocate(size)) return room;
     std::vector<std::unordered_map<std::string, Entry>::iterator> idle;
-    for (auto it = entries.begin(); it != entries.end(); ++it)
+    for (auto it = Cached.begin(); it != Cached.end(); ++it)
       if (it->second.InAtlas && it->second.LastUsedFrame < Frame) idle.push_back(it);
     std::sort(idle.begin(), idle.end(),
               [](auto a, auto b) { return a->second.LastUsedFrame < b->second.LastUsedFrame; });
     for (auto it : idle) {
       Release(it->second);
-      entries.erase(it);
-      ++stats.Evictions;
+      Cached.erase(it);
+      ++Counts.Evictions;
       if (std::optional<glm::ivec4> room = Packer.Allocate(size)) return room;
     }
     return std::nullopt;
@@ -87,7 +87,7 @@ struct TextCache::State {
 TextCache::TextCache(FontLibrary& fonts) : S(std::make_unique<State>()) { S->Fonts = &fonts; }
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : S->entries) {
+  for (auto& [key, entry] : S->Cached) {
     if (entry.Texture) glDeleteTextures(1, &entry.Texture);
   }
   if (S->Atlas) glDeleteTextures(1, &S->Atlas);
@@ -115,13 +115,13 @@ TextLookup TextCache::Find(const std::string& utf8, const std::string& language,
     if (e.InAtlas) return TextLookup{e.Status, S->Atlas, AtlasUv(e), e.Size, e.Padding, true};
     return TextLookup{e.Status, e.Texture, glm::vec4(0, 0, 1, 1), e.Size, e.Padding, false};
   };
-  if (auto it = S->entries.find(key); it != S->entries.end()) {
+  if (auto it = S->Cached.find(key); it != S->Cached.end()) {
     it->second.LastUsedFrame = S->Frame;
-    ++S->stats.Hits;
+    ++S->Counts.Hits;
     return lookup(it->second);
   }
 
-  ++S->stats.Rasterisations;
+  ++S->Counts.Rasterisations;
   RasterisedText raster = S->Fonts->Rasterise(utf8, language, sizePixels, style);
   Entry entry;
   entry.Status = raster.Status;
@@ -157,25 +157,25 @@ TextLookup TextCache::Find(const std::string& utf8, const std::string& language,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   // Failures are kept too, so a missing font is not retried every frame.
-  S->entries.emplace(std::move(key), entry);
-  S->stats.Entries = static_cast<int>(S->entries.size());
+  S->Cached.emplace(std::move(key), entry);
+  S->Counts.Entries = static_cast<int>(S->Cached.size());
   return lookup(entry);
 }
 
 void TextCache::EndFrame() {
   ++S->Frame;
-  for (auto it = S->entries.begin(); it != S->entries.end();) {
+  for (auto it = S->Cached.begin(); it != S->Cached.end();) {
     if (S->Frame - it->second.LastUsedFrame > EvictAfterFrames) {
       S->Release(it->second);
-      it = S->entries.erase(it);
-      ++S->stats.Evictions;
+      it = S->Cached.erase(it);
+      ++S->Counts.Evictions;
     } else {
       ++it;
     }
   }
-  S->stats.Entries = static_cast<int>(S->entries.size());
+  S->Counts.Entries = static_cast<int>(S->Cached.size());
 }
 
-const TextCacheStats& TextCache::Stats() const { return S->stats; }
+const TextCacheStats& TextCache::Stats() const { return S->Counts; }
 
 }  // namespace engine

@@ -99,10 +99,10 @@ std::string ReplayFile::Write() const {
   for (const ScreenChange& s : Screens) out << "screen " << s.Frame << ' ' << s.Width << ' ' << s.Height << '\n';
   for (const FocusChange& f : Focus) out << "focus " << f.Frame << ' ' << (f.Focused ? 1 : 0) << '\n';
   for (const FrameEvent& fe : Events) {
-    const InputState::Event& e = fe.event;
-    out << "event " << fe.Frame << ' ' << static_cast<int>(e.kind) << ' ' << e.Id << ' ' << static_cast<int>(e.Phase)
-        << ' ' << Hex(e.Position.x) << ' ' << Hex(e.Position.y) << ' ' << (e.down ? 1 : 0) << ' '
-        << static_cast<int>(e.key) << '\n';
+    const InputState::Event& e = fe.Input;
+    out << "event " << fe.Frame << ' ' << static_cast<int>(e.Type) << ' ' << e.Id << ' ' << static_cast<int>(e.Phase)
+        << ' ' << Hex(e.Position.x) << ' ' << Hex(e.Position.y) << ' ' << (e.Pressed ? 1 : 0) << ' '
+        << static_cast<int>(e.Code) << '\n';
   }
   for (const StateMark& m : Marks) {
     char digest[24];
@@ -208,7 +208,7 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
       FrameEvent fe;
       int evKind = 0, phase = 0, down = 0, key = 0;
       double x = 0, y = 0;
-      if (!(in >> fe.Frame >> evKind >> fe.event.Id >> phase) || !ReadDouble(in, x) || !ReadDouble(in, y) ||
+      if (!(in >> fe.Frame >> evKind >> fe.Input.Id >> phase) || !ReadDouble(in, x) || !ReadDouble(in, y) ||
           !(in >> down >> key) || !AtEnd(in))
         return bad("an input event");
       if (evKind < InputState::Event::TouchEvent || evKind > InputState::Event::ReleaseAll ||
@@ -216,11 +216,11 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, const std::
           key >= static_cast<int>(Key::Count))
         return bad("an input event out of range");
       if (!file.Events.empty() && fe.Frame < file.Events.back().Frame) return bad("input events out of order");
-      fe.event.kind = static_cast<InputState::Event::Kind>(evKind);
-      fe.event.Phase = static_cast<TouchPhase>(phase);
-      fe.event.Position = {static_cast<float>(x), static_cast<float>(y)};
-      fe.event.down = down != 0;
-      fe.event.key = static_cast<Key>(key);
+      fe.Input.Type = static_cast<InputState::Event::Kind>(evKind);
+      fe.Input.Phase = static_cast<TouchPhase>(phase);
+      fe.Input.Position = {static_cast<float>(x), static_cast<float>(y)};
+      fe.Input.Pressed = down != 0;
+      fe.Input.Code = static_cast<Key>(key);
       file.Events.push_back(fe);
     } else if (kind == "mark") {
       StateMark m;

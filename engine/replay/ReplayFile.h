@@ -20,7 +20,7 @@ namespace engine {
 struct ReplayFile {
   struct FrameEvent {
     uint64_t Frame = 0;
-    InputState::Event event{InputState::Event::Move};
+    InputState::Event Input{InputState::Event::Move};
   };
   // `count` frames from `firstFrame` on, each lasting `seconds` real seconds.
   struct FrameRun {

@@ -29,15 +29,15 @@ class ReplayPlayer : public InputTap {
   // Every recorded frame has been stepped.
   bool Finished() const;
   // The first frame whose state differs from the recording's, if any so far.
-  std::optional<uint64_t> FirstDifference() const { return firstDifference; }
-  const ReplayFile& File() const { return file; }
+  std::optional<uint64_t> FirstDifference() const { return FirstMismatch; }
+  const ReplayFile& File() const { return Recording; }
 
  private:
-  Engine& engine;
-  ReplayFile file;
+  Engine& Runtime;
+  ReplayFile Recording;
   size_t NextEvent = 0, NextMark = 0, NextScreen = 0, NextFocus = 0;
   mutable size_t Run = 0;
-  std::optional<uint64_t> firstDifference;
+  std::optional<uint64_t> FirstMismatch;
 };
 
 }  // namespace engine

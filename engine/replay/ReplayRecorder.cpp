@@ -9,25 +9,25 @@ namespace engine {
 
 ReplayRecorder::ReplayRecorder(Engine& e, uint64_t seed, ReplayFile::Values start,
                                std::vector<std::pair<std::string, int>> prefs)
-    : engine(e) {
+    : Runtime(e) {
   File.Build = std::string(BuildIdentity::Value());
   File.Seed = seed;
   File.Start = std::move(start);
   File.Prefs = std::move(prefs);
-  LastSecond = static_cast<long>(std::floor(engine.GetClock().Time));
-  engine.GetInput().Tap = this;
+  LastSecond = static_cast<long>(std::floor(Runtime.GetClock().Time));
+  Runtime.GetInput().Tap = this;
 }
 
 ReplayRecorder::~ReplayRecorder() {
-  if (engine.GetInput().Tap == this) engine.GetInput().Tap = nullptr;
+  if (Runtime.GetInput().Tap == this) Runtime.GetInput().Tap = nullptr;
 }
 
-uint64_t ReplayRecorder::NextFrame() const { return engine.GetClock().FrameCount + 1; }
+uint64_t ReplayRecorder::NextFrame() const { return Runtime.GetClock().FrameCount + 1; }
 
 void ReplayRecorder::TakeFrame(std::vector<InputState::Event>& events) {
   const uint64_t frame = NextFrame();
   for (const InputState::Event& e : events) File.Events.push_back({frame, e});
-  const ApplicationState& app = engine.App();
+  const ApplicationState& app = Runtime.App();
   if (File.Screens.empty() || File.Screens.back().Width != app.ScreenWidth ||
       File.Screens.back().Height != app.ScreenHeight)
     File.Screens.push_back({frame, app.ScreenWidth, app.ScreenHeight});
@@ -51,15 +51,15 @@ void ReplayRecorder::NoteFrameSeconds(double seconds) {
 }
 
 void ReplayRecorder::AfterFrame(const std::function<uint64_t()>& digest) {
-  const long second = static_cast<long>(std::floor(engine.GetClock().Time));
+  const long second = static_cast<long>(std::floor(Runtime.GetClock().Time));
   if (second <= LastSecond) return;
   LastSecond = second;
-  File.Marks.push_back({engine.GetClock().FrameCount, digest()});
+  File.Marks.push_back({Runtime.GetClock().FrameCount, digest()});
 }
 
 ReplayFile ReplayRecorder::Snapshot(ReplayFile::Values end, uint64_t finalDigest) const {
   ReplayFile copy = File;
-  const uint64_t frame = engine.GetClock().FrameCount;
+  const uint64_t frame = Runtime.GetClock().FrameCount;
   // Frames noted but never stepped are not part of the run.
   while (!copy.Frames.empty() && copy.FrameCount() > frame) {
     ReplayFile::FrameRun& last = copy.Frames.back();

@@ -35,7 +35,7 @@ class ReplayRecorder : public InputTap {
  private:
   uint64_t NextFrame() const;
 
-  Engine& engine;
+  Engine& Runtime;
   ReplayFile File;
   long LastSecond = 0;
 };

@@ -71,7 +71,7 @@ namespace {
 void Park(Sequence::Handle h, Sequence::Wait wait, double resumeAt = 0.0) {
   Clock& clock = World::Current().GetClock();
   auto& p = h.promise();
-  p.wait = wait;
+  p.Waiting = wait;
   p.ResumeAt = resumeAt;
   p.IssuedFrame = clock.FrameCount;
   p.Condition = nullptr;

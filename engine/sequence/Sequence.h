@@ -24,7 +24,7 @@ class [[nodiscard]] Sequence {
   enum class Wait : uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
 
   struct promise_type {
-    Wait wait = Wait::None;
+    Wait Waiting = Wait::None;
     double ResumeAt = 0.0;     // clock value at which a seconds wait ends
     uint64_t IssuedFrame = 0;  // frame in which the wait began
     std::function<bool()> Condition;
@@ -42,11 +42,11 @@ class [[nodiscard]] Sequence {
   };
   using Handle = std::coroutine_handle<promise_type>;
 
-  Sequence(Sequence&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+  Sequence(Sequence&& other) noexcept : Coroutine(std::exchange(other.Coroutine, {})) {}
   Sequence& operator=(Sequence&& other) noexcept {
     if (this != &other) {
       Reset();
-      handle = std::exchange(other.handle, {});
+      Coroutine = std::exchange(other.Coroutine, {});
     }
     return *this;
   }
@@ -54,15 +54,15 @@ class [[nodiscard]] Sequence {
   ~Sequence() { Reset(); }
 
   // Gives up the coroutine frame to the scheduler.
-  Handle Release() { return std::exchange(handle, {}); }
+  Handle Release() { return std::exchange(Coroutine, {}); }
 
  private:
-  explicit Sequence(Handle h) : handle(h) {}
+  explicit Sequence(Handle h) : Coroutine(h) {}
   void Reset() {
-    if (handle) handle.destroy();
-    handle = {};
+    if (Coroutine) Coroutine.destroy();
+    Coroutine = {};
   }
-  Handle handle;
+  Handle Coroutine;
 };
 
 // Waits a number of seconds of game time (scaled by the time scale). Ends in the first frame, after

@@ -22,7 +22,7 @@ void SequenceScheduler::Release(uint32_t index) {
       s.Owner->FirstSequence = s.Next;
     if (s.Next) Slots[s.Next].Prev = s.Prev;
   }
-  Sequence::Handle h = s.handle;
+  Sequence::Handle h = s.Coroutine;
   Slots.Erase(index);
   // Destroying the frame runs the destructors of the sequence's locals, which may stop other
   // sequences: do it last, with the slot already free.
@@ -34,7 +34,7 @@ SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence&& sequence) {
   if (!h) return {};
   const uint32_t index = Acquire();
   Slot& s = Slots[index];
-  s.handle = h;
+  s.Coroutine = h;
   s.Owner = &owner;
   s.Prev = 0;
   s.Next = owner.FirstSequence;
@@ -47,7 +47,7 @@ SequenceId SequenceScheduler::Start(Behaviour& owner, Sequence&& sequence) {
 }
 
 void SequenceScheduler::Resume(uint32_t index) {
-  Sequence::Handle h = Slots[index].handle;
+  Sequence::Handle h = Slots[index].Coroutine;
   Slots[index].Running = true;
   try {
     h.resume();
@@ -62,7 +62,7 @@ void SequenceScheduler::Resume(uint32_t index) {
 
 bool SequenceScheduler::IsRunning(SequenceId id) const {
   const Slot* s = Slots.Find(id.Slot, id.Generation);
-  return s && s->handle && !s->StopRequested;
+  return s && s->Coroutine && !s->StopRequested;
 }
 
 void SequenceScheduler::Stop(SequenceId id) {
@@ -97,14 +97,14 @@ void SequenceScheduler::Collect(bool endOfFrame, double gameTime, double realTim
   Due.clear();
   for (uint32_t i = 1; i < Slots.SlotCount(); ++i) {
     Slot& s = Slots[i];
-    if (!s.handle || s.Running || s.StopRequested) continue;
+    if (!s.Coroutine || s.Running || s.StopRequested) continue;
     if (s.Owner && s.Owner->gameObject() && s.Owner->gameObject()->IsDestroyPending()) continue;
-    const Sequence::promise_type& p = s.handle.promise();
+    const Sequence::promise_type& p = s.Coroutine.promise();
     bool ready = false;
     if (endOfFrame) {
-      ready = p.wait == Sequence::Wait::EndOfFrame;
+      ready = p.Waiting == Sequence::Wait::EndOfFrame;
     } else if (p.IssuedFrame < frame) {
-      switch (p.wait) {
+      switch (p.Waiting) {
         case Sequence::Wait::GameSeconds:
           ready = gameTime + EPSILON >= p.ResumeAt;
           break;
@@ -143,7 +143,7 @@ void SequenceScheduler::ResumeEndOfFrame(uint64_t frame) {
 
 void SequenceScheduler::Clear() {
   for (uint32_t i = 1; i < Slots.SlotCount(); ++i)
-    if (Slots[i].handle && !Slots[i].Running) Release(i);
+    if (Slots[i].Coroutine && !Slots[i].Running) Release(i);
 }
 
 }  // namespace engine

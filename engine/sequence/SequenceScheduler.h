@@ -38,7 +38,7 @@ class SequenceScheduler final : public SequenceRunner {
 
  private:
   struct Slot {
-    Sequence::Handle handle;
+    Sequence::Handle Coroutine;
     Behaviour* Owner = nullptr;
     uint32_t Prev = 0, Next = 0;  // neighbours in the owner's list
     bool Running = false;

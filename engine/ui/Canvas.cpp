@@ -17,13 +17,13 @@ void Canvas::OnDisable() {
 float Canvas::ScaleFor(int width, int height) const {
   const float byWidth = static_cast<float>(std::max(width, 1)) / std::max(ReferenceResolution.x, 1.0f);
   const float byHeight = static_cast<float>(std::max(height, 1)) / std::max(ReferenceResolution.y, 1.0f);
-  if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (MatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
   const float logW = std::log2(byWidth), logH = std::log2(byHeight);
-  return std::exp2(logW + (logH - logW) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+  return std::exp2(logW + (logH - logW) * std::clamp(MatchWidthOrHeight, 0.0f, 1.0f));
 }
 
 void Canvas::FitToScreen(int width, int height) {
-  if (renderMode != RenderMode::ScreenSpaceOverlay) return;
+  if (Mode != RenderMode::ScreenSpaceOverlay) return;
   auto* root = dynamic_cast<RectTransform*>(&transform());
   if (!root || (width == FittedWidth && height == FittedHeight)) return;
   Scale = ScaleFor(width, height);

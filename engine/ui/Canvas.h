@@ -23,20 +23,20 @@ class Canvas : public Behaviour {
   enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
-  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  RenderMode Mode = RenderMode::ScreenSpaceOverlay;
   int SortingOrder = 0;
   glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
-  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-  float matchWidthOrHeight = 0.5f;  // 0 match width, 1 match height
+  ScreenMatchMode MatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float MatchWidthOrHeight = 0.5f;  // 0 match width, 1 match height
   Ref<Camera> WorldCamera;
 
   template <class V>
   void Fields(V& v) {
-    v("renderMode", renderMode);
+    v("renderMode", Mode);
     v("sortingOrder", SortingOrder);
     v("referenceResolution", ReferenceResolution);
-    v("screenMatchMode", screenMatchMode);
-    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("screenMatchMode", MatchMode);
+    v("matchWidthOrHeight", MatchWidthOrHeight);
     v("worldCamera", WorldCamera);
   }
 

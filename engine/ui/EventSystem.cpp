@@ -12,11 +12,11 @@
 namespace engine {
 
 void EventSystem::AddCanvas(Canvas& c) {
-  if (std::find(canvases.begin(), canvases.end(), &c) == canvases.end()) canvases.push_back(&c);
+  if (std::find(Registered.begin(), Registered.end(), &c) == Registered.end()) Registered.push_back(&c);
 }
 
 void EventSystem::RemoveCanvas(Canvas& c) {
-  std::erase(canvases, &c);
+  std::erase(Registered, &c);
   std::erase_if(Gathered, [&](const CanvasGraphics& g) { return g.Owner == &c; });
 }
 
@@ -49,8 +49,8 @@ Graphic* EventSystem::RaycastTop(glm::vec2 p) const {
   // between calls: this runs for every touch of every frame.
   std::vector<Canvas*>& order = RaycastOrder;
   order.clear();
-  for (Canvas* c : canvases) {
-    if (c->renderMode != Canvas::RenderMode::ScreenSpaceOverlay || !c->IsActiveAndEnabled()) continue;
+  for (Canvas* c : Registered) {
+    if (c->Mode != Canvas::RenderMode::ScreenSpaceOverlay || !c->IsActiveAndEnabled()) continue;
     auto at = order.end();
     while (at != order.begin() && (*(at - 1))->SortingOrder > c->SortingOrder) --at;
     order.insert(at, c);
@@ -81,7 +81,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 }
 
 void EventSystem::BeforeUpdate(World& e) {
-  for (Canvas* c : canvases) c->FitToScreen(Screen::Width(), Screen::Height());
+  for (Canvas* c : Registered) c->FitToScreen(Screen::Width(), Screen::Height());
   const InputState& in = e.GetInput();
   for (const Touch& t : in.Touches()) {
     if (!in.BeganThisFrame(t.FingerId)) continue;
@@ -98,7 +98,7 @@ void EventSystem::BeforeUpdate(World& e) {
     if (t.Phase != TouchPhase::Ended && t.Phase != TouchPhase::Canceled) continue;
     auto it = std::find_if(Presses.begin(), Presses.end(), [&](const Press& p) { return p.FingerId == t.FingerId; });
     if (it == Presses.end()) continue;
-    Ref<Button> pressed = it->button;
+    Ref<Button> pressed = it->Pressed;
     Presses.erase(it);
     Button* b = pressed.Get();
     if (!b) continue;

@@ -36,12 +36,12 @@ class EventSystem : public EngineSystem {
 
   void AddCanvas(Canvas& c);
   void RemoveCanvas(Canvas& c);
-  const std::vector<Canvas*>& Canvases() const { return canvases; }
+  const std::vector<Canvas*>& Canvases() const { return Registered; }
 
  private:
   struct Press {
     int FingerId;
-    Ref<Button> button;
+    Ref<Button> Pressed;
   };
   // The graphics of a canvas's tree, depth first, parents before children, inactive ones too: the
   // tree of a HUD changes far less often than a finger is tested against it.
@@ -53,7 +53,7 @@ class EventSystem : public EngineSystem {
   };
   const std::vector<Graphic*>& GraphicsOf(const Canvas& c) const;
 
-  std::vector<Canvas*> canvases;
+  std::vector<Canvas*> Registered;
   std::vector<Press> Presses;
   mutable std::vector<Canvas*> RaycastOrder;  // RaycastTop's working list
   mutable std::vector<CanvasGraphics> Gathered;

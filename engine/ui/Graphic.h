@@ -12,16 +12,16 @@ class Canvas;
 // pointers: a finger over it is "over the user interface".
 class Graphic : public Behaviour {
  public:
-  Color color{};
+  Color Tint{};
   bool RaycastTarget = true;
 
   template <class V>
   void Fields(V& v) {
-    v("color", color);
+    v("color", Tint);
     v("raycastTarget", RaycastTarget);
   }
 
-  void SetColor(Color c) { color = c; }
+  void SetColor(Color c) { Tint = c; }
   // The canvas this graphic belongs to (its nearest ancestor canvas), or null.
   Canvas* GetCanvas() const;
   // Product of the opacities of the canvas groups above it.

@@ -5,6 +5,6 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float amount) { fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) { FillFraction = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
 }  // namespace engine

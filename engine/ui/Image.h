@@ -12,9 +12,9 @@ class Image : public Graphic {
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-  Ref<Sprite> sprite;
-  Type type = Type::Simple;
-  FillMethod fillMethod = FillMethod::Horizontal;
+  Ref<Sprite> SourceSprite;
+  Type ImageType = Type::Simple;
+  FillMethod FillDirection = FillMethod::Horizontal;
   int FillOrigin =
       0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
   bool FillClockwise = true;
@@ -23,23 +23,23 @@ class Image : public Graphic {
   template <class V>
   void Fields(V& v) {
     Graphic::Fields(v);
-    v("sprite", sprite);
+    v("sprite", SourceSprite);
     // "type" names the component in content files, so the image's own kind is "imageType" there.
-    v("imageType", type);
-    v("fillMethod", fillMethod);
+    v("imageType", ImageType);
+    v("fillMethod", FillDirection);
     v("fillOrigin", FillOrigin);
     v("fillClockwise", FillClockwise);
-    v("fillAmount", fillAmount);
+    v("fillAmount", FillFraction);
     v("preserveAspect", PreserveAspect);
   }
 
-  float FillAmount() const { return fillAmount; }
+  float FillAmount() const { return FillFraction; }
   // Clamped to 0..1; NaN counts as 0.
   void SetFillAmount(float amount);
-  void SetSprite(Ref<Sprite> s) { sprite = s; }
+  void SetSprite(Ref<Sprite> s) { SourceSprite = s; }
 
  private:
-  float fillAmount = 1.0f;
+  float FillFraction = 1.0f;
 };
 
 template <>

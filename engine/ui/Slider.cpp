@@ -10,7 +10,7 @@ namespace engine {
 void Slider::SetValue(float v) {
   if (std::isnan(v)) v = MinValue;
   if (WholeNumbers) v = std::round(v);
-  value = std::clamp(v, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
+  CurrentValue = std::clamp(v, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
   if (RectTransform* fill = FillRect.Get()) {
     fill->AnchorMax.x = NormalizedValue();
     fill->LayoutChanged();
@@ -19,7 +19,7 @@ void Slider::SetValue(float v) {
 
 float Slider::NormalizedValue() const {
   if (MaxValue == MinValue) return 0.0f;
-  return (value - MinValue) / (MaxValue - MinValue);
+  return (CurrentValue - MinValue) / (MaxValue - MinValue);
 }
 
 }  // namespace engine

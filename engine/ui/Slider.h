@@ -20,17 +20,17 @@ class Slider : public Behaviour {
     v("minValue", MinValue);
     v("maxValue", MaxValue);
     v("wholeNumbers", WholeNumbers);
-    v("value", value);
+    v("value", CurrentValue);
     v("fillRect", FillRect);
   }
 
-  float Value() const { return value; }
+  float Value() const { return CurrentValue; }
   void SetValue(float v);
   float NormalizedValue() const;
-  void Awake() override { SetValue(value); }
+  void Awake() override { SetValue(CurrentValue); }
 
  private:
-  float value = 0.0f;
+  float CurrentValue = 0.0f;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class Text : public Graphic {
   enum class Alignment { Left, Center, Right };
 
   float FontSize = 48.0f;  // canvas units
-  Alignment alignment = Alignment::Center;
+  Alignment Align = Alignment::Center;
   bool Bold = false;
   // An outline around the glyphs, under them, so the text reads over the battlefield or a bright bar.
   // None while the width is 0 or the colour transparent.
@@ -26,9 +26,9 @@ class Text : public Graphic {
   template <class V>
   void Fields(V& v) {
     Graphic::Fields(v);
-    v("text", text);
+    v("text", Content);
     v("fontSize", FontSize);
-    v("alignment", alignment);
+    v("alignment", Align);
     v("bold", Bold);
     v("outlineColor", OutlineColor);
     v("outlineWidth", OutlineWidth);
@@ -37,11 +37,11 @@ class Text : public Graphic {
 
   bool HasOutline() const { return OutlineWidth > 0.0f && OutlineColor.A > 0.0f; }
 
-  const std::string& GetText() const { return text; }
-  void SetText(std::string value) { text = std::move(value); }
+  const std::string& GetText() const { return Content; }
+  void SetText(std::string value) { Content = std::move(value); }
 
  private:
-  std::string text;
+  std::string Content;
 };
 
 template <>

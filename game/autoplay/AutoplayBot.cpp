@@ -54,20 +54,20 @@ std::unique_ptr<AutoplayBot> AutoplayBot::Make(BotProfile profile, Options optio
   return std::make_unique<ExpertBot>(options);
 }
 
-AutoplayBot::AutoplayBot(Options o) : options(o), Random(o.Seed) {}
+AutoplayBot::AutoplayBot(Options o) : Config(o), Random(o.Seed) {}
 
 void AutoplayBot::Tick(engine::InputState& input) {
-  ++frame;
-  if (finger == Finger::Tapping) {
-    input.QueueTouch(FINGER, engine::TouchPhase::Ended, fingerAt);
-    finger = Finger::Up;
+  ++FrameCount;
+  if (FingerState == Finger::Tapping) {
+    input.QueueTouch(FINGER, engine::TouchPhase::Ended, FingerPosition);
+    FingerState = Finger::Up;
     WaitFrames = FRAMES_AFTER_TAP;
     return;
   }
-  if (finger == Finger::Drawing) {
+  if (FingerState == Finger::Drawing) {
     if (!ContinueStroke(input)) {
-      input.QueueTouch(FINGER, engine::TouchPhase::Ended, fingerAt);
-      finger = Finger::Up;
+      input.QueueTouch(FINGER, engine::TouchPhase::Ended, FingerPosition);
+      FingerState = Finger::Up;
     }
     return;
   }
@@ -96,7 +96,7 @@ void AutoplayBot::Tick(engine::InputState& input) {
   }
   if (!playing) {
     // Between levels: buy what the profile wants, then press play.
-    if (options.Upgrades && panels && Shown(panels->PanelUpgradeUnits.Get()) && Upgrade(input)) return;
+    if (Config.Upgrades && panels && Shown(panels->PanelUpgradeUnits.Get()) && Upgrade(input)) return;
     if (Shown(ui->ButtonNextLevel.Get())) Tap(input, &ui->ButtonNextLevel->transform());
     return;
   }
@@ -106,21 +106,21 @@ void AutoplayBot::Tick(engine::InputState& input) {
 bool AutoplayBot::Tap(engine::InputState& input, const engine::Transform* element) {
   std::optional<glm::vec2> at = ScreenCentre(element);
   if (!at) return false;
-  fingerAt = *at;
-  input.QueueTouch(FINGER, engine::TouchPhase::Began, fingerAt);
-  finger = Finger::Tapping;
+  FingerPosition = *at;
+  input.QueueTouch(FINGER, engine::TouchPhase::Began, FingerPosition);
+  FingerState = Finger::Tapping;
   return true;
 }
 
 void AutoplayBot::BeginStroke(engine::InputState& input, glm::vec2 screenPoint) {
-  fingerAt = screenPoint;
-  input.QueueTouch(FINGER, engine::TouchPhase::Began, fingerAt);
-  finger = Finger::Drawing;
+  FingerPosition = screenPoint;
+  input.QueueTouch(FINGER, engine::TouchPhase::Began, FingerPosition);
+  FingerState = Finger::Drawing;
 }
 
 void AutoplayBot::MoveFinger(engine::InputState& input, glm::vec2 screenPoint) {
-  fingerAt = screenPoint;
-  input.QueueTouch(FINGER, engine::TouchPhase::Moved, fingerAt);
+  FingerPosition = screenPoint;
+  input.QueueTouch(FINGER, engine::TouchPhase::Moved, FingerPosition);
 }
 
 }  // namespace quorvel

@@ -58,21 +58,21 @@ class AutoplayBot {
   // Puts the finger down at a screen point and keeps it there until ContinueStroke answers false.
   void BeginStroke(engine::InputState& input, glm::vec2 screenPoint);
   void MoveFinger(engine::InputState& input, glm::vec2 screenPoint);
-  glm::vec2 FingerAt() const { return fingerAt; }
+  glm::vec2 FingerAt() const { return FingerPosition; }
   // Frames to let pass with the finger up before the next decision.
   void Wait(int frames) { WaitFrames = frames; }
   // Frames ticked so far: the bots' clock, in real time (1/60 s a frame), whatever the game's time
   // scale, since a player's hand does not slow with the game.
-  std::int64_t Frame() const { return frame; }
+  std::int64_t Frame() const { return FrameCount; }
 
-  Options options;
+  Options Config;
   std::mt19937_64 Random;
 
  private:
   enum class Finger { Up, Tapping, Drawing };
-  Finger finger = Finger::Up;
-  glm::vec2 fingerAt{0};
-  std::int64_t frame = 0;
+  Finger FingerState = Finger::Up;
+  glm::vec2 FingerPosition{0};
+  std::int64_t FrameCount = 0;
   int WaitFrames = 0;
   int ResultFrames = 0;
   bool WasPlaying = false;

@@ -73,7 +73,7 @@ bool CasualBot::TapCard(engine::InputState& input, UnitType type) {
   UIGameManager* panels = UIGameManager::Instance.Get();
   if (!panels) return false;
   for (const auto& card : panels->UnitSelectors)
-    if (card && card->unitType == type && card->button) return Tap(input, &card->button->transform());
+    if (card && card->OfferedType == type && card->SelectButton) return Tap(input, &card->SelectButton->transform());
   return false;
 }
 
@@ -138,7 +138,7 @@ bool CasualBot::Upgrade(engine::InputState& input) {
   UIGameManager* panels = UIGameManager::Instance.Get();
   auto affordable = [&](UnitType type) -> UIUnitUpgrader* {
     for (const auto& card : panels->UnitUpgraders)
-      if (card && card->unitType == type && card->UpgradeButton && card->UpgradeButton->IsInteractable())
+      if (card && card->UpgradedType == type && card->UpgradeButton && card->UpgradeButton->IsInteractable())
         return card.Get();
     return nullptr;
   };

@@ -34,7 +34,7 @@ bool ExpertBot::ChooseCard(engine::InputState& input) {
   const std::uint64_t roll = Random() % 100;
   const UnitType wanted = roll < 60 ? UnitType::FIGHTER : roll < 92 ? UnitType::GUNNER : UnitType::WALL;
   for (const auto& card : panels->UnitSelectors)
-    if (card && card->unitType == wanted && card->button) return Tap(input, &card->button->transform());
+    if (card && card->OfferedType == wanted && card->SelectButton) return Tap(input, &card->SelectButton->transform());
   return false;
 }
 

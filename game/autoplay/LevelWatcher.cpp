@@ -24,7 +24,7 @@ std::map<UnitType, int> UnitLevels() {
 
 }  // namespace
 
-double LevelWatcher::Elapsed() const { return phase == Phase::Idle ? 0.0 : engine::Time::NowPrecise() - StartedAt; }
+double LevelWatcher::Elapsed() const { return Stage == Phase::Idle ? 0.0 : engine::Time::NowPrecise() - StartedAt; }
 
 void LevelWatcher::CountNewUnits() {
   UnitsManager* units = UnitsManager::Instance.Get();
@@ -44,7 +44,7 @@ std::optional<LevelResult> LevelWatcher::Update() {
   UIManager* ui = UIManager::Instance.Get();
   if (!game || !ui) return std::nullopt;
   auto shown = [](const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); };
-  switch (phase) {
+  switch (Stage) {
     case Phase::Idle:
       if (!game->LevelEnd() && game->LevelManager() && UnitsManager::Instance && shown(ui->PanelLevelProgress)) {
         Current = {};
@@ -54,25 +54,25 @@ std::optional<LevelResult> LevelWatcher::Update() {
         Current.UnitLevelsAtStart = UnitLevels();
         StartedAt = engine::Time::NowPrecise();
         Seen.clear();
-        phase = Phase::Playing;
+        Stage = Phase::Playing;
       }
       break;
     case Phase::Playing:
       CountNewUnits();
       if (game->LevelEnd()) {
         Current.GameSeconds = engine::Time::NowPrecise() - StartedAt;
-        phase = Phase::Ending;
+        Stage = Phase::Ending;
       }
       break;
     case Phase::Ending:
       if (shown(ui->PanelWinLevel) || shown(ui->PanelFailLevel)) {
         Current.Win = shown(ui->PanelWinLevel);
-        phase = Phase::Result;
+        Stage = Phase::Result;
       }
       break;
     case Phase::Result:
       if (!shown(ui->PanelWinLevel) && !shown(ui->PanelFailLevel)) {
-        phase = Phase::Idle;
+        Stage = Phase::Idle;
         if (InventoryManager::Instance)
           Current.GoldAfterClaim = InventoryManager::Instance->GetResourceAmmount(ResourceType::GOLD);
         Current.UnitLevels = UnitLevels();

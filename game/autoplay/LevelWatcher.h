@@ -28,7 +28,7 @@ class LevelWatcher {
  public:
   // Call after each frame; answers the level that was finished in it, if any.
   std::optional<LevelResult> Update();
-  bool Playing() const { return phase != Phase::Idle; }
+  bool Playing() const { return Stage != Phase::Idle; }
   // Game seconds since the current level started (0 between levels).
   double Elapsed() const;
 
@@ -36,7 +36,7 @@ class LevelWatcher {
   enum class Phase { Idle, Playing, Ending, Result };
   void CountNewUnits();
 
-  Phase phase = Phase::Idle;
+  Phase Stage = Phase::Idle;
   LevelResult Current;
   double StartedAt = 0;
   std::set<std::pair<std::uint32_t, std::uint32_t>> Seen;

@@ -13,7 +13,7 @@ namespace quorvel {
 
 Bomb::SideCounts Bomb::CountSides() const {
   SideCounts counts;
-  for (const engine::Ref<Unit>& ref : unitsInRange) {
+  for (const engine::Ref<Unit>& ref : InRange) {
     const Unit* unit = ref.Get();
     if (!unit) continue;
     if (unit->Team == TEAM::PLAYER)
@@ -28,7 +28,7 @@ void Bomb::Awake() {
   InitialPosition = transform().Position();
   // Room for a battle's worth around the bomb from the start: a crowd closing in mid-fight
   // allocates nothing.
-  unitsInRange.reserve(UnitsInRangeRoom);
+  InRange.reserve(UnitsInRangeRoom);
 }
 
 void Bomb::Start() {
@@ -37,13 +37,13 @@ void Bomb::Start() {
     EnemyColor = GameManager::Instance->ENEMY_COLOR();
     NeutralColor = GameManager::Instance->NEUTRAL_COLOR();
   }
-  currentProgress = 0.5f;
+  Progress = 0.5f;
   if (EnemyFinishLine) MaxZ = EnemyFinishLine->Position().z;
   if (PlayerFinishLine) MinZ = PlayerFinishLine->Position().z;
 }
 
 void Bomb::Update() {
-  if (reachedFinishLine) return;
+  if (Finished) return;
   const float z = transform().Position().z;
   // One line at most: with the lines misplaced onto each other the level still ends only once.
   if (z >= MaxZ)
@@ -51,14 +51,14 @@ void Bomb::Update() {
   else if (z <= MinZ)
     ReachFinishLine(true);
   Move();
-  currentProgress = (transform().Position().z - MinZ) / (MaxZ - MinZ);
-  if (UILevelProgress::Instance) UILevelProgress::Instance->UpdateLevelProgress(currentProgress);
+  Progress = (transform().Position().z - MinZ) / (MaxZ - MinZ);
+  if (UILevelProgress::Instance) UILevelProgress::Instance->UpdateLevelProgress(Progress);
 }
 
 void Bomb::ReachFinishLine(bool win) {
   ClearRange();
   if (GameManager::Instance) GameManager::Instance->EndLevel(win);
-  reachedFinishLine = true;
+  Finished = true;
 }
 
 void Bomb::Move() {
@@ -83,7 +83,7 @@ void Bomb::Move() {
   LastDirection = direction;
   if (direction == 0) return;
   const glm::vec3 position = transform().Position();
-  transform().SetPosition(position + glm::vec3(0, 0, direction) * moveSpeed * engine::Time::DeltaTime());
+  transform().SetPosition(position + glm::vec3(0, 0, direction) * Speed * engine::Time::DeltaTime());
 }
 
 void Bomb::SetColors(engine::Color circle, engine::Color halo) {
@@ -99,7 +99,7 @@ void Bomb::SetBodyMaterial(const engine::Ref<engine::Material>& material) {
 
 void Bomb::TriggerIn(Unit* unit) {
   if (!unit || unit->IsDead() || IsUnitNearBomb(unit)) return;
-  unitsInRange.push_back(unit);
+  InRange.push_back(unit);
   unit->RangeOf = this;
 }
 
@@ -109,14 +109,14 @@ void Bomb::TriggerOut(Unit* unit) {
 
 void Bomb::RemoveUnit(Unit* unit) {
   if (!unit) return;
-  std::erase(unitsInRange, engine::Ref<Unit>(unit));
+  std::erase(InRange, engine::Ref<Unit>(unit));
   if (unit->RangeOf == this) unit->RangeOf = nullptr;
 }
 
 void Bomb::ClearRange() {
-  for (const engine::Ref<Unit>& ref : unitsInRange)
+  for (const engine::Ref<Unit>& ref : InRange)
     if (Unit* unit = ref.Get(); unit && unit->RangeOf == this) unit->RangeOf = nullptr;
-  unitsInRange.clear();
+  InRange.clear();
 }
 
 void Bomb::OnDestroy() { ClearRange(); }
@@ -126,7 +126,7 @@ void Bomb::Reinit() {
   ClearRange();
   if (BombObject) BombObject->SetActive(true);
   SetBodyMaterial(NeutralMaterial);
-  reachedFinishLine = false;
+  Finished = false;
 }
 
 void Bomb::HideBomb() {

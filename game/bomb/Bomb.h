@@ -20,7 +20,7 @@ class Bomb : public engine::Behaviour {
  public:
   template <class V>
   void Fields(V& v) {
-    v("MoveSpeed", moveSpeed);
+    v("MoveSpeed", Speed);
     v("Halo", Halo);
     v("Circle", Circle);
     v("BombObject", BombObject);
@@ -31,10 +31,10 @@ class Bomb : public engine::Behaviour {
     v("PlayerFinishLine", PlayerFinishLine);
   }
 
-  float MoveSpeed() const { return moveSpeed; }
-  float CurrentProgress() const { return currentProgress; }
-  bool ReachedFinishLine() const { return reachedFinishLine; }
-  const std::vector<engine::Ref<Unit>>& UnitsInRange() const { return unitsInRange; }
+  float MoveSpeed() const { return Speed; }
+  float CurrentProgress() const { return Progress; }
+  bool ReachedFinishLine() const { return Finished; }
+  const std::vector<engine::Ref<Unit>>& UnitsInRange() const { return InRange; }
 
   void Awake() override;
   void Start() override;
@@ -68,9 +68,9 @@ class Bomb : public engine::Behaviour {
   void SetColors(engine::Color circle, engine::Color halo);
   void SetBodyMaterial(const engine::Ref<engine::Material>& material);
 
-  float moveSpeed = 1;
+  float Speed = 1;
   static constexpr std::size_t UnitsInRangeRoom = 128;
-  std::vector<engine::Ref<Unit>> unitsInRange;
+  std::vector<engine::Ref<Unit>> InRange;
   engine::Ref<engine::Image> Halo;
   engine::Ref<engine::Image> Circle;
   engine::Ref<engine::GameObject> BombObject;
@@ -81,11 +81,11 @@ class Bomb : public engine::Behaviour {
   float MaxZ = 0;
   engine::Ref<engine::Transform> PlayerFinishLine;
   float MinZ = 0;
-  float currentProgress = 0.5f;
+  float Progress = 0.5f;
   engine::Color PlayerColor{};
   engine::Color EnemyColor{};
   engine::Color NeutralColor{};
-  bool reachedFinishLine = false;
+  bool Finished = false;
   glm::vec3 InitialPosition{0};
   float LastDirection = 0;  // of the previous frame's slide: 0 standing, -1 or 1 moving
 };

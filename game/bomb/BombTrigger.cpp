@@ -7,11 +7,11 @@
 namespace quorvel {
 
 void BombTrigger::OnTriggerEnter(engine::Collider& other) {
-  if (bomb) bomb->TriggerIn(other.GetComponent<Unit>());
+  if (LevelBomb) LevelBomb->TriggerIn(other.GetComponent<Unit>());
 }
 
 void BombTrigger::OnTriggerExit(engine::Collider& other) {
-  if (bomb) bomb->TriggerOut(other.GetComponent<Unit>());
+  if (LevelBomb) LevelBomb->TriggerOut(other.GetComponent<Unit>());
 }
 
 }  // namespace quorvel

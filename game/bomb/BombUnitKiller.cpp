@@ -10,8 +10,8 @@ namespace quorvel {
 
 void BombUnitKiller::OnTriggerEnter(engine::Collider& other) {
   Unit* unit = other.GetComponent<Unit>();
-  if (!unit || unit->unitType() != UnitType::WALL || !bomb) return;
-  const std::optional<TEAM> winning = bomb->GetCurrentlyWinningTeam();
+  if (!unit || unit->unitType() != UnitType::WALL || !LevelBomb) return;
+  const std::optional<TEAM> winning = LevelBomb->GetCurrentlyWinningTeam();
   if (!winning || *winning != unit->Team) return;
   if (UnitsManager::Instance) UnitsManager::Instance->RemoveUnit(unit);
   engine::Destroy(unit->gameObject());

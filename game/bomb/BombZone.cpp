@@ -5,7 +5,7 @@
 namespace quorvel {
 
 void BombZone::Start() {
-  if (!bomb) bomb = GetComponentInParent<Bomb>();
+  if (!LevelBomb) LevelBomb = GetComponentInParent<Bomb>();
 }
 
 }  // namespace quorvel

@@ -12,14 +12,14 @@ class BombZone : public engine::Behaviour {
  public:
   template <class V>
   void Fields(V& v) {
-    v("bomb", bomb);
+    v("bomb", LevelBomb);
   }
 
   // Without a bomb set, takes the first one on this object or its ancestors.
   void Start() override;
 
  protected:
-  engine::Ref<Bomb> bomb;
+  engine::Ref<Bomb> LevelBomb;
 };
 
 }  // namespace quorvel

@@ -20,7 +20,7 @@ namespace quorvel {
 
 using engine::Platform;
 
-quorvel::LevelManager* GameManager::LevelManager() const { return levelManager.Get(); }
+quorvel::LevelManager* GameManager::LevelManager() const { return Levels.Get(); }
 
 void GameManager::Awake() {
   SingletonRegister(this);
@@ -54,15 +54,15 @@ void GameManager::NextLevel() {
   if (UIManager::Instance) UIManager::Instance->StartPlayLevel();
   if (EnergyManager::Instance) EnergyManager::Instance->Init();
   if (GameplayHolder) GameplayHolder->SetActive(true);
-  levelEnd = false;
+  Ended = false;
   LevelStarted = true;
-  if (levelManager) levelManager->PlayLevel();
+  if (Levels) Levels->PlayLevel();
 }
 
 void GameManager::EndLevel(bool win) {
-  levelEnd = true;
+  Ended = true;
   // The computer's spawning stops at once.
-  if (levelManager) levelManager->StopAllSequences();
+  if (Levels) Levels->StopAllSequences();
   if (UnitsManager::Instance) UnitsManager::Instance->RemoveAllUnits();
   if (win) {
     Platform::Publisher().ReportLevelCompleted();
@@ -83,7 +83,7 @@ engine::Sequence GameManager::LevelEnding(bool win) {
   if (flight) {
     if (auto* animation = flight->GetComponent<engine::Animation>()) animation->Sample(0);
     flight->SetActive(true);
-    if (cameraManager) cameraManager->Target = &flight->transform();
+    if (Cameras) Cameras->Target = &flight->transform();
     // The flight's clip carries it to 78 along its parent's z.
     co_await engine::WaitUntil([flight] { return !flight || flight->transform().LocalPosition().z >= 78.0f; });
     if (flight) flight->SetActive(false);
@@ -99,20 +99,20 @@ engine::Sequence GameManager::LevelEnding(bool win) {
 
   if (win) {
     if (UIManager::Instance) UIManager::Instance->WinLevelDisplay();
-    if (levelManager) levelManager->CompleteLevel();
+    if (Levels) Levels->CompleteLevel();
   } else if (UIManager::Instance) {
     UIManager::Instance->FailLevelDisplay();
   }
   if (LevelDecoration) LevelDecoration->ManageFloorColors();
-  if (cameraManager) cameraManager->Target = nullptr;
+  if (Cameras) Cameras->Target = nullptr;
   if (UnitsManager::Instance) UnitsManager::Instance->Reinit();
   if (AllyNuclearFX) AllyNuclearFX->SetActive(false);
   if (EnemyNuclearFX) EnemyNuclearFX->SetActive(false);
 }
 
 int GameManager::GetGoldReward(bool levelCompleted) const {
-  if (!levelManager) return 0;
-  const LevelManager::Level& level = levelManager->GetCurrentLevel();
+  if (!Levels) return 0;
+  const LevelManager::Level& level = Levels->GetCurrentLevel();
   return levelCompleted ? level.winGold() : level.failGold();
 }
 

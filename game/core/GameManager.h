@@ -21,18 +21,18 @@ class GameManager : public Singleton<GameManager> {
   engine::Ref<engine::GameObject> EnemyNuclearFX;
   engine::Ref<engine::GameObject> AllyAnimatedBomb;
   engine::Ref<engine::GameObject> AllyNuclearFX;
-  engine::Ref<CameraManager> cameraManager;
+  engine::Ref<CameraManager> Cameras;
   engine::Ref<LevelDecorationManager> LevelDecoration;
 
   template <class V>
   void Fields(V& v) {
     v("GameplayHolder", GameplayHolder);
-    v("LevelManager", levelManager);
+    v("LevelManager", Levels);
     v("EnemyAnimatedBomb", EnemyAnimatedBomb);
     v("EnemyNuclearFX", EnemyNuclearFX);
     v("AllyAnimatedBomb", AllyAnimatedBomb);
     v("AllyNuclearFX", AllyNuclearFX);
-    v("cameraManager", cameraManager);
+    v("cameraManager", Cameras);
     v("levelDecoration", LevelDecoration);
   }
 
@@ -42,9 +42,9 @@ class GameManager : public Singleton<GameManager> {
   // The level runner; none when the scene has not set it.
   quorvel::LevelManager* LevelManager() const;
   // True from the end of a level until the next one starts.
-  bool LevelEnd() const { return levelEnd; }
+  bool LevelEnd() const { return Ended; }
   // True from the start of a level until its end: false before the first level and between levels.
-  bool LevelRunning() const { return LevelStarted && !levelEnd; }
+  bool LevelRunning() const { return LevelStarted && !Ended; }
 
   void Awake() override;
   void Start() override;
@@ -67,8 +67,8 @@ class GameManager : public Singleton<GameManager> {
   engine::Color PlayerColor{0.0f, 0.3726f, 1.0f, 1.0f};
   engine::Color EnemyColor{0.8941f, 0.2862f, 0.2078f, 1.0f};
   engine::Color NeutralColor{1.0f, 1.0f, 1.0f, 1.0f};
-  engine::Ref<quorvel::LevelManager> levelManager;
-  bool levelEnd = false;
+  engine::Ref<quorvel::LevelManager> Levels;
+  bool Ended = false;
   bool LevelStarted = false;  // a level has been started in this run
   uint64_t SdkHandler = 0;
   bool KitReadyAtCreation = false;

@@ -11,12 +11,12 @@ namespace quorvel {
 
 struct GameTexts::State {
   std::map<std::string, LangMap, std::less<>> ByCode;
-  std::vector<std::string> keys;
+  std::vector<std::string> AllKeys;
 
   State() {
     const auto codes = GameTextCodes();
     for (const GameTextRow& row : GameTextRows()) {
-      keys.emplace_back(row.Key);
+      AllKeys.emplace_back(row.Key);
       for (std::size_t i = 0; i < codes.size(); ++i) ByCode[codes[i]].Add(row.Key, row.Texts[i]);
     }
   }
@@ -33,7 +33,7 @@ const LangMap* GameTexts::Find(std::string_view code) {
   return it == all.end() ? nullptr : &it->second;
 }
 
-const std::vector<std::string>& GameTexts::Keys() { return GetState().keys; }
+const std::vector<std::string>& GameTexts::Keys() { return GetState().AllKeys; }
 
 std::string GameTexts::Get(std::string_view key) {
   // A text asked for before the game has translated its scene still comes in the device's language.

@@ -22,7 +22,7 @@ using engine::PlayerPrefs;
 int LevelManager::StoredLevel() { return PlayerPrefs::GetIntInRange(LevelPpref, 1, 1, MaxLevelIndex); }
 
 void LevelManager::Awake() {
-  currentLevelIndex = StoredLevel();
+  LevelIndex = StoredLevel();
   for (int n = 2; n <= 7; ++n) {
     const std::string folder = "Units/Patterns/" + std::to_string(n);
     UnitPatterns[n] = engine::Resources::LoadAll<engine::GameObject>(folder);
@@ -33,15 +33,15 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::PlayLevel() {
-  if (LevelDecoration) LevelDecoration->GenerateDecoration(currentLevelIndex);
+  if (LevelDecoration) LevelDecoration->GenerateDecoration(LevelIndex);
   CurrentLevel = &GetCurrentLevel();
-  engine::Platform::Publisher().ReportLevelStarted(currentLevelIndex);
+  engine::Platform::Publisher().ReportLevelStarted(LevelIndex);
   StartSequence(SpawnUnits());
 }
 
 void LevelManager::CompleteLevel() {
-  currentLevelIndex = std::min(currentLevelIndex + 1, MaxLevelIndex);
-  PlayerPrefs::SetInt(LevelPpref, currentLevelIndex);
+  LevelIndex = std::min(LevelIndex + 1, MaxLevelIndex);
+  PlayerPrefs::SetInt(LevelPpref, LevelIndex);
   PlayerPrefs::Save();
   if (LevelDecoration) LevelDecoration->RemoveObstacles();
 }
@@ -74,7 +74,7 @@ void LevelManager::SpawnAI(UnitType type, glm::vec3 point) {
 }
 
 engine::Sequence LevelManager::SpawnUnits() {
-  if (currentLevelIndex == 1 && OnboardingManager::Instance) OnboardingManager::Instance->StartOnboarding();
+  if (LevelIndex == 1 && OnboardingManager::Instance) OnboardingManager::Instance->StartOnboarding();
   co_await engine::WaitSeconds(DelayBeforeFirstSpawn);
   for (const auto& [type, count] : CurrentLevel->unitsToInstantiate()) {
     for (glm::vec3 point : DrawSpawnPoints(count)) {
@@ -87,7 +87,7 @@ engine::Sequence LevelManager::SpawnUnits() {
       return bomb && bomb->GetCurrentlyWinningTeam() == TEAM::PLAYER;
     });
   }
-  if (currentLevelIndex < 4) co_return;
+  if (LevelIndex < 4) co_return;
   for (;;) {
     if (GameManager::Instance && GameManager::Instance->LevelEnd()) co_return;
     if (UnitsManager::Instance && UnitsManager::Instance->AIUnits().size() <= 2) {

@@ -72,7 +72,7 @@ class LevelManager : public UnitInstantiator {
   }
 
   void Awake() override;
-  int CurrentLevelIndex() const { return currentLevelIndex; }
+  int CurrentLevelIndex() const { return LevelIndex; }
   // The row whose index is the current level; any index without a row (11 and beyond) plays the last.
   const Level& GetCurrentLevel() const;
   void PlayLevel();
@@ -83,7 +83,7 @@ class LevelManager : public UnitInstantiator {
   std::vector<glm::vec3> DrawSpawnPoints(int numberOfUnitsToSpawn);
 
  protected:
-  int currentLevelIndex = 1;
+  int LevelIndex = 1;
 
  private:
   engine::Sequence SpawnUnits();

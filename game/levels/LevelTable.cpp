@@ -23,7 +23,7 @@ const std::vector<LevelManager::Level>& LevelManager::Levels() {
 
 const LevelManager::Level& LevelManager::GetCurrentLevel() const {
   for (const Level& level : Levels())
-    if (level.index() == currentLevelIndex) return level;
+    if (level.index() == LevelIndex) return level;
   return Levels().back();
 }
 

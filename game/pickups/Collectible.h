@@ -14,12 +14,12 @@ class Collectible : public engine::Behaviour {
   template <class V>
   void Fields(V& v) {
     v("value", Value);
-    v("resourceType", resourceType_);
+    v("resourceType", Resource);
     v("soundName", SoundName);
   }
 
   int value() const { return Value; }
-  ResourceType resourceType() const { return resourceType_; }
+  ResourceType resourceType() const { return Resource; }
 
   // Plays the item's sound through the audio manager; nothing when it has none or there is no
   // audio manager.
@@ -27,7 +27,7 @@ class Collectible : public engine::Behaviour {
 
  private:
   int Value = 0;
-  ResourceType resourceType_ = ResourceType::GOLD;
+  ResourceType Resource = ResourceType::GOLD;
   std::string SoundName;  // empty: the item is collected silently
 };
 

@@ -24,10 +24,10 @@ class Stackable : public engine::Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("Type", type);
+    v("Type", Kind);
   }
 
-  StackableType Type() const { return type; }
+  StackableType Type() const { return Kind; }
   // The holder the item is flying to; none while it rests or lies stacked.
   StackableHolder* currentHolder() const { return CurrentHolder.Get(); }
 
@@ -39,7 +39,7 @@ class Stackable : public engine::Behaviour {
   void Collect(StackableHolder& holder);
 
  protected:
-  StackableType type = StackableType::INGOT;
+  StackableType Kind = StackableType::INGOT;
   engine::Ref<StackableHolder> CurrentHolder;
 
  private:

@@ -10,7 +10,7 @@
 namespace quorvel {
 
 bool StackableHolder::Accepts(StackableType stackableType) const {
-  return std::find(suitableTypes.begin(), suitableTypes.end(), stackableType) != suitableTypes.end();
+  return std::find(Accepted.begin(), Accepted.end(), stackableType) != Accepted.end();
 }
 
 void StackableHolder::Collect(Stackable& stackable) {

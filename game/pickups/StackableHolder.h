@@ -26,15 +26,15 @@ class StackableHolder : public engine::Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("SuitableTypes", suitableTypes);
+    v("SuitableTypes", Accepted);
     v("currentStackables", CurrentStackables);
-    v("StackablesHolder", stackablesHolder);
+    v("StackablesHolder", StackParent);
   }
 
-  const std::vector<StackableType>& SuitableTypes() const { return suitableTypes; }
+  const std::vector<StackableType>& SuitableTypes() const { return Accepted; }
   const std::vector<engine::Ref<Stackable>>& currentStackables() const { return CurrentStackables; }
   // The anchor of the stack; none when it was never set or has been destroyed.
-  engine::Transform* StackablesHolder() const { return stackablesHolder.Get(); }
+  engine::Transform* StackablesHolder() const { return StackParent.Get(); }
 
   // Puts the item on top of the stack and starts its flight there, with a light pulse; an item of
   // a type this holder does not accept is left alone.
@@ -50,9 +50,9 @@ class StackableHolder : public engine::Behaviour {
   glm::vec3 GetLocalHolderDestination() const;
 
  protected:
-  std::vector<StackableType> suitableTypes;
+  std::vector<StackableType> Accepted;
   std::vector<engine::Ref<Stackable>> CurrentStackables;
-  engine::Ref<engine::Transform> stackablesHolder;
+  engine::Ref<engine::Transform> StackParent;
 
  private:
   bool Accepts(StackableType stackableType) const;

@@ -32,7 +32,7 @@ void UnitsProgressionManager::Awake() {
   // A stored level outside 1..the type's maximum (a damaged or edited file) reads as the nearest end.
   for (const RecordFolder& records : RECORD_FOLDERS)
     UnitLevels.try_emplace(records.Type,
-                           PlayerPrefs::GetIntInRange(KeyOf(records.Type), 1, 1, maxLevels.at(records.Type)));
+                           PlayerPrefs::GetIntInRange(KeyOf(records.Type), 1, 1, LevelCaps.at(records.Type)));
   for (const RecordFolder& records : RECORD_FOLDERS)
     for (UnitLevel* level : engine::Resources::LoadAll<UnitLevel>(records.Folder))
       (this->*records.List).push_back(level);
@@ -48,7 +48,7 @@ void UnitsProgressionManager::RequireEveryRecord() const {
       throw engine::ContentError("Resources/" + std::string(records.Folder) + "/" + std::to_string(level) + ".json", "",
                                  "missing: " + why);
     };
-    const int top = maxLevels.at(type);
+    const int top = LevelCaps.at(type);
     for (int level = 1; level <= top; ++level)
       if (!GetUnitStats(type, level))
         refuse(level, "every level of " + KeyOf(type) + " from 1 to " + std::to_string(top) + " needs its record");

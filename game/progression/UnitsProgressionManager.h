@@ -40,7 +40,7 @@ class UnitsProgressionManager : public Singleton<UnitsProgressionManager> {
   // the missing file.
   void Awake() override;
 
-  const std::map<UnitType, int>& MaxLevels() const { return maxLevels; }
+  const std::map<UnitType, int>& MaxLevels() const { return LevelCaps; }
   int GetUnitLevel(UnitType unitType) const;
   int GetUnitTier(UnitType unitType) const;
   int GetUnitCurrentTierStep(UnitType unitType) const;
@@ -53,7 +53,7 @@ class UnitsProgressionManager : public Singleton<UnitsProgressionManager> {
  private:
   void RequireEveryRecord() const;
 
-  std::map<UnitType, int> maxLevels = {{UnitType::FIGHTER, 15}, {UnitType::GUNNER, 15}, {UnitType::WALL, 15}};
+  std::map<UnitType, int> LevelCaps = {{UnitType::FIGHTER, 15}, {UnitType::GUNNER, 15}, {UnitType::WALL, 15}};
 };
 
 }  // namespace quorvel

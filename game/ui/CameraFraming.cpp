@@ -23,7 +23,7 @@ glm::vec2 FreeRows() {
 }  // namespace
 
 void CameraFraming::Start() {
-  camera = GetComponent<engine::Camera>();
+  Framed = GetComponent<engine::Camera>();
   Fit();
 }
 
@@ -33,12 +33,12 @@ void CameraFraming::LateUpdate() {
 }
 
 void CameraFraming::Fit() {
-  if (!camera) return;
+  if (!Framed) return;
   const glm::ivec2 screen(engine::Screen::Width(), engine::Screen::Height());
   const glm::vec2 rows = FreeRows();
   const CameraManager* manager = GetComponent<CameraManager>();
   const glm::vec3 rest = manager ? manager->InitialPosition() : transform().Position();
-  camera->FieldOfView = FitFieldOfView(screen, rows, rest, transform().Rotation());
+  Framed->FieldOfView = FitFieldOfView(screen, rows, rest, transform().Rotation());
   FittedScreen = screen;
   FittedRows = rows;
 }

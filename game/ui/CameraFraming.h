@@ -43,7 +43,7 @@ class CameraFraming : public engine::Behaviour {
   void Fit();
 
  private:
-  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::Camera> Framed;
   glm::ivec2 FittedScreen{0};
   glm::vec2 FittedRows{-1.0f};
 };

@@ -24,10 +24,10 @@ class CameraManager : public engine::Behaviour {
   void Awake() override;
   void LateUpdate() override;
   void SetTarget(engine::Transform* newTarget) { Target = newTarget; }
-  glm::vec3 InitialPosition() const { return INITIAL_POSITION; }
+  glm::vec3 InitialPosition() const { return StartPosition; }
 
  private:
-  glm::vec3 INITIAL_POSITION{0};
+  glm::vec3 StartPosition{0};
 };
 
 }  // namespace quorvel

@@ -12,10 +12,10 @@ bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &
 }  // namespace
 
 void CanvasCameraRotator::Start() {
-  canvas = GetComponent<engine::Canvas>();
+  WorldCanvas = GetComponent<engine::Canvas>();
   RectTransform = &transform();
   MainCamera = engine::Camera::Main();
-  if (canvas) canvas->WorldCamera = MainCamera;
+  if (WorldCanvas) WorldCanvas->WorldCamera = MainCamera;
   Initialized = true;
 }
 

@@ -18,7 +18,7 @@ class CanvasCameraRotator : public engine::Behaviour {
   void LookAtScreen();
 
  private:
-  engine::Ref<engine::Canvas> canvas;
+  engine::Ref<engine::Canvas> WorldCanvas;
   engine::Ref<engine::Transform> RectTransform;
   engine::Ref<engine::Camera> MainCamera;
   bool Initialized = false;

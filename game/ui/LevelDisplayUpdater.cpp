@@ -17,7 +17,7 @@ void LevelDisplayUpdater::UpdateLevelDisplay() {
   if (CurrentLevelText) CurrentLevelText->SetText(GameTexts::Format("TextLevel", std::to_string(level)));
   const int r = level % 9;
   const size_t index = r > 1 ? static_cast<size_t>(r - 1) : 0;
-  if (slider) slider->SetValue(SliderSteps[index]);
+  if (ProgressBar) ProgressBar->SetValue(SliderSteps[index]);
 }
 
 }  // namespace quorvel

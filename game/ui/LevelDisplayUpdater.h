@@ -16,7 +16,7 @@ class LevelDisplayUpdater : public engine::Behaviour {
   engine::Ref<engine::Text> CurrentLevelText;
   engine::Ref<engine::Image> CurrentTierImage;
   engine::Ref<engine::Image> NextTierImage;
-  engine::Ref<engine::Slider> slider;
+  engine::Ref<engine::Slider> ProgressBar;
   const std::array<float, 10> SliderSteps = {0, 0.195f, 0.285f, 0.375f, 0.462f, 0.55f, 0.64f, 0.725f, 0.815f, 0.9f};
 
   template <class V>
@@ -24,7 +24,7 @@ class LevelDisplayUpdater : public engine::Behaviour {
     v("currentLevelText", CurrentLevelText);
     v("currentTierImage", CurrentTierImage);
     v("nextTierImage", NextTierImage);
-    v("slider", slider);
+    v("slider", ProgressBar);
   }
 
   void UpdateLevelDisplay();

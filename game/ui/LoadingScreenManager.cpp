@@ -9,21 +9,21 @@
 namespace quorvel {
 
 void LoadingScreenManager::Show() {
-  if (slider) slider->SetValue(0);
+  if (ProgressBar) ProgressBar->SetValue(0);
   engine::SetChildrenActive(transform(), true);
-  hidden = false;
+  IsHidden = false;
 }
 
 void LoadingScreenManager::Hide() {
-  hidden = true;
+  IsHidden = true;
   engine::SetChildrenActive(transform(), false);
 }
 
 void LoadingScreenManager::Update() {
-  if (hidden || !slider) return;
-  slider->SetValue(slider->Value() + engine::Time::DeltaTime() * LoadingSpeed);
-  if (slider->Value() == 1.0f) Hide();
-  if (PercentageText) PercentageText->SetText(std::to_string(std::lround(slider->Value() * 100.0f)) + " %");
+  if (IsHidden || !ProgressBar) return;
+  ProgressBar->SetValue(ProgressBar->Value() + engine::Time::DeltaTime() * LoadingSpeed);
+  if (ProgressBar->Value() == 1.0f) Hide();
+  if (PercentageText) PercentageText->SetText(std::to_string(std::lround(ProgressBar->Value() * 100.0f)) + " %");
 }
 
 }  // namespace quorvel

@@ -9,13 +9,13 @@ namespace quorvel {
 // The start-up screen: a bar that fills in two seconds of game time, then hides its children.
 class LoadingScreenManager : public Singleton<LoadingScreenManager> {
  public:
-  engine::Ref<engine::Slider> slider;
+  engine::Ref<engine::Slider> ProgressBar;
   engine::Ref<engine::Text> PercentageText;
   const float LoadingSpeed = 0.5f;
 
   template <class V>
   void Fields(V& v) {
-    v("slider", slider);
+    v("slider", ProgressBar);
     v("percentageText", PercentageText);
   }
 
@@ -24,10 +24,10 @@ class LoadingScreenManager : public Singleton<LoadingScreenManager> {
   void Update() override;
   void Show();
   void Hide();
-  bool Hidden() const { return hidden; }
+  bool Hidden() const { return IsHidden; }
 
  private:
-  bool hidden = false;
+  bool IsHidden = false;
 };
 
 }  // namespace quorvel

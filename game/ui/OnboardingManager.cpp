@@ -9,24 +9,24 @@ using engine::PlayerPrefs;
 
 void OnboardingManager::Awake() {
   SingletonRegister(this);
-  hasLostOnce = PlayerPrefs::HasKey(HasLostOncePpref);
-  upgradeOnboardingCompleted = PlayerPrefs::HasKey(UpgradeOnboardingCompletedPpref);
+  LostOnce = PlayerPrefs::HasKey(HasLostOncePpref);
+  UpgradeDone = PlayerPrefs::HasKey(UpgradeOnboardingCompletedPpref);
 }
 
 void OnboardingManager::RegisterLose() {
-  hasLostOnce = true;
+  LostOnce = true;
   PlayerPrefs::SetInt(HasLostOncePpref, 1);
   PlayerPrefs::Save();
 }
 
 void OnboardingManager::RegisterUpgradeCompleted() {
-  upgradeOnboardingCompleted = true;
+  UpgradeDone = true;
   PlayerPrefs::SetInt(UpgradeOnboardingCompletedPpref, 1);
   PlayerPrefs::Save();
 }
 
 void OnboardingManager::ShowUpgradeOnboarding() {
-  if (!upgradeOnboardingCompleted) StartSequence(UpgradeOnboarding());
+  if (!UpgradeDone) StartSequence(UpgradeOnboarding());
 }
 
 engine::Sequence OnboardingManager::Onboarding() {
@@ -52,7 +52,7 @@ engine::Sequence OnboardingManager::Onboarding() {
 
 engine::Sequence OnboardingManager::UpgradeOnboarding() {
   if (UIOnboardingManager* ui = UiOnboardingManager.Get()) ui->ShowUpgradeOnboarding();
-  co_await engine::WaitUntil([this] { return upgradeOnboardingCompleted; });
+  co_await engine::WaitUntil([this] { return UpgradeDone; });
   if (UIOnboardingManager* ui = UiOnboardingManager.Get()) ui->HideAllOnboarding();
 }
 

@@ -27,8 +27,8 @@ class OnboardingManager : public Singleton<OnboardingManager> {
   }
 
   void Awake() override;
-  bool HasLostOnce() const { return hasLostOnce; }
-  bool UpgradeOnboardingCompleted() const { return upgradeOnboardingCompleted; }
+  bool HasLostOnce() const { return LostOnce; }
+  bool UpgradeOnboardingCompleted() const { return UpgradeDone; }
 
   void StartOnboarding() { StartSequence(Onboarding()); }
   void RegisterLose();
@@ -39,8 +39,8 @@ class OnboardingManager : public Singleton<OnboardingManager> {
   engine::Sequence Onboarding();
   engine::Sequence UpgradeOnboarding();
 
-  bool hasLostOnce = false;
-  bool upgradeOnboardingCompleted = false;
+  bool LostOnce = false;
+  bool UpgradeDone = false;
 };
 
 }  // namespace quorvel

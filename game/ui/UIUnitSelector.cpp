@@ -21,21 +21,21 @@ void CardTierLook::ManageColors(int currentTier) const {
   if (BackGlowImage) BackGlowImage->SetColor(UnitsProgressionManager::TiersBackglowColors[tier]);
 }
 
-void UIUnitSelector::Start() { button = GetComponent<engine::Button>(); }
+void UIUnitSelector::Start() { SelectButton = GetComponent<engine::Button>(); }
 
 void UIUnitSelector::Init() {
   UnitsManager* units = UnitsManager::Instance.Get();
-  engine::GameObject* unitTemplate = units ? units->FindUnitTemplate(unitType, TEAM::PLAYER) : nullptr;
+  engine::GameObject* unitTemplate = units ? units->FindUnitTemplate(OfferedType, TEAM::PLAYER) : nullptr;
   Unit* unit = unitTemplate ? unitTemplate->GetComponent<Unit>() : nullptr;
   if (!unit) return;
   unit->SetupLevelStats();
   if (EnergyText) EnergyText->SetText(std::to_string(unit->EnergyCost()));
-  if (image) image->SetSprite(units->FindUnitSprite(unitType));
-  if (button) {
-    button->OnClick.RemoveAllListeners();
-    button->OnClick.AddListener([this] { OnClick(); });
+  if (Icon) Icon->SetSprite(units->FindUnitSprite(OfferedType));
+  if (SelectButton) {
+    SelectButton->OnClick.RemoveAllListeners();
+    SelectButton->OnClick.AddListener([this] { OnClick(); });
   }
-  if (UnitsProgressionManager::Instance) Look.ManageColors(UnitsProgressionManager::Instance->GetUnitTier(unitType));
+  if (UnitsProgressionManager::Instance) Look.ManageColors(UnitsProgressionManager::Instance->GetUnitTier(OfferedType));
   ShowSelection();
 }
 
@@ -44,17 +44,17 @@ void UIUnitSelector::ShowSelection() {
   if (!SelectedFrame || !units) return;
   engine::GameObject* selected = units->SelectedTemplate.Get();
   Unit* selectedUnit = selected ? selected->GetComponent<Unit>() : nullptr;
-  SelectedFrame->SetActive(selectedUnit && selectedUnit->unitType() == unitType);
+  SelectedFrame->SetActive(selectedUnit && selectedUnit->unitType() == OfferedType);
 }
 
 void UIUnitSelector::OnClick() {
-  if (UnitsManager::Instance) UnitsManager::Instance->SelectUnit(unitType, TEAM::PLAYER);
+  if (UnitsManager::Instance) UnitsManager::Instance->SelectUnit(OfferedType, TEAM::PLAYER);
   if (UIGameManager::Instance) UIGameManager::Instance->ShowSelection();
   engine::Platform::Haptic().Medium();
   if (OnboardingManager* onboarding = OnboardingManager::Instance.Get()) {
-    if (unitType == UnitType::FIGHTER) onboarding->FighterSelected = true;
-    if (unitType == UnitType::GUNNER) onboarding->GunnerSelected = true;
-    if (unitType == UnitType::WALL) onboarding->WallSelected = true;
+    if (OfferedType == UnitType::FIGHTER) onboarding->FighterSelected = true;
+    if (OfferedType == UnitType::GUNNER) onboarding->GunnerSelected = true;
+    if (OfferedType == UnitType::WALL) onboarding->WallSelected = true;
     onboarding->FighterSelected = true;
   }
 }

@@ -34,19 +34,19 @@ struct CardTierLook {
 // chooses that type for drawing.
 class UIUnitSelector : public engine::Behaviour {
  public:
-  engine::Ref<engine::Button> button;
-  engine::Ref<engine::Image> image;
+  engine::Ref<engine::Button> SelectButton;
+  engine::Ref<engine::Image> Icon;
   engine::Ref<engine::Text> EnergyText;
-  UnitType unitType = UnitType::FIGHTER;
+  UnitType OfferedType = UnitType::FIGHTER;
   CardTierLook Look;
   engine::Ref<engine::GameObject> SelectedFrame;
 
   template <class V>
   void Fields(V& v) {
-    v("button", button);
-    v("image", image);
+    v("button", SelectButton);
+    v("image", Icon);
     v("energyText", EnergyText);
-    v("unitType", unitType);
+    v("unitType", OfferedType);
     Look.Fields(v);
     v("SelectedFrame", SelectedFrame);
   }

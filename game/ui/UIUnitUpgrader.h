@@ -26,7 +26,7 @@ class UIUnitUpgrader : public engine::Behaviour {
   engine::Ref<engine::Button> UpgradeButton;
   engine::Ref<engine::Text> UpgradePriceText;
   CardTierLook Look;
-  UnitType unitType = UnitType::FIGHTER;
+  UnitType UpgradedType = UnitType::FIGHTER;
 
   template <class V>
   void Fields(V& v) {
@@ -36,7 +36,7 @@ class UIUnitUpgrader : public engine::Behaviour {
     v("UpgradeButton", UpgradeButton);
     v("UpgradePriceText", UpgradePriceText);
     Look.Fields(v);
-    v("unitType", unitType);
+    v("unitType", UpgradedType);
   }
 
   void Init();

@@ -12,15 +12,15 @@ void EnergyManager::Init() {
   PassiveIncomeActivated = true;
 }
 
-void EnergyManager::GainEnergy(int income) { CurrentEnergy = std::min(maxEnergy, CurrentEnergy + income); }
+void EnergyManager::GainEnergy(int income) { CurrentEnergy = std::min(EnergyCap, CurrentEnergy + income); }
 
 void EnergyManager::Update() {
   const float now = engine::Time::Now();
   if (PassiveIncomeActivated && now > LastPassiveIncomeTime + PassiveIncomeDelay) {
-    CurrentEnergy = std::min(maxEnergy, CurrentEnergy + PassiveIncome);
+    CurrentEnergy = std::min(EnergyCap, CurrentEnergy + PassiveIncome);
     LastPassiveIncomeTime = now;
   }
-  if (UIGameManager::Instance) UIGameManager::Instance->UpdateEnergySlider(CurrentEnergy, maxEnergy);
+  if (UIGameManager::Instance) UIGameManager::Instance->UpdateEnergySlider(CurrentEnergy, EnergyCap);
 }
 
 }  // namespace quorvel

@@ -12,12 +12,12 @@ class EnergyManager : public Singleton<EnergyManager> {
 
   template <class V>
   void Fields(V& v) {
-    v("MaxEnergy", maxEnergy);
+    v("MaxEnergy", EnergyCap);
     v("CurrentEnergy", CurrentEnergy);
     v("LevelStartEnergy", LevelStartEnergy);
   }
 
-  int MaxEnergy() const { return maxEnergy; }
+  int MaxEnergy() const { return EnergyCap; }
   void Awake() override { SingletonRegister(this); }
   void Update() override;
   // A level starts: a full pool and passive income on.
@@ -25,7 +25,7 @@ class EnergyManager : public Singleton<EnergyManager> {
   void GainEnergy(int income);
 
  private:
-  int maxEnergy = 100;
+  int EnergyCap = 100;
   int LevelStartEnergy = 100;
   float LastPassiveIncomeTime = -1.0f;
   float PassiveIncomeDelay = 1.0f;

@@ -24,9 +24,9 @@ void Fighter::SpecificInit() {
 void Fighter::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
-    const bool nearBomb = bomb && bomb->IsUnitNearBomb(this);
+    const bool nearBomb = LevelBomb && LevelBomb->IsUnitNearBomb(this);
     const bool found = ChooseTarget([this, nearBomb](Unit* candidate) {
-      return !nearBomb || bomb->IsUnitNearBomb(candidate) ||
+      return !nearBomb || LevelBomb->IsUnitNearBomb(candidate) ||
              (candidate->CurrentTarget() == this && candidate->IsTargetInRange(this));
     });
     if (!found) WalkToBomb();
@@ -34,7 +34,7 @@ void Fighter::FightBehaviour() {
   }
   const std::optional<float> distance = DistanceWithinDetection(*target);
   if (!distance) return;
-  if (*distance > attackRange)
+  if (*distance > AttackRange)
     Chase(*target);
   else
     StrikeAt(*target);

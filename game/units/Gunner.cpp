@@ -50,18 +50,18 @@ void Gunner::SpecificInit() {
     StopAllSequences();
     DestroyProjectiles();
   });
-  projectiles.reserve(SHOTS_IN_FLIGHT);
-  currentProjectileSpawn = nullptr;
+  Fired.reserve(SHOTS_IN_FLIGHT);
+  ProjectileSpawn = nullptr;
   for (const engine::Ref<engine::Transform>& spawn : ProjectileSpawns)
     if (spawn && spawn->gameObject()->activeInHierarchy()) {
-      currentProjectileSpawn = spawn;
+      ProjectileSpawn = spawn;
       break;
     }
 }
 
 void Gunner::DestroyProjectiles() {
-  for (const engine::Ref<engine::GameObject>& projectile : projectiles) DropProjectile(projectile.Get());
-  projectiles.clear();
+  for (const engine::Ref<engine::GameObject>& projectile : Fired) DropProjectile(projectile.Get());
+  Fired.clear();
 }
 
 // Shots are many and short: their objects go back to the engine's pool, to be the next shots.
@@ -84,8 +84,8 @@ void Gunner::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
     if (ChooseTarget([](Unit*) { return true; })) return;
-    if (!NavigationAgent || !bomb ||
-        NavigationAgent->PathStatusTo(bomb->transform().Position()) != engine::NavMeshPathStatus::PathComplete) {
+    if (!NavigationAgent || !LevelBomb ||
+        NavigationAgent->PathStatusTo(LevelBomb->transform().Position()) != engine::NavMeshPathStatus::PathComplete) {
       SetVelocity(0);
       return;
     }
@@ -95,7 +95,7 @@ void Gunner::FightBehaviour() {
   const std::optional<float> distance = DistanceWithinDetection(*target);
   if (!distance) return;
   // Out of range it chases anyway: the ray is cast only for a target it could shoot.
-  if (*distance > attackRange || LineOfFireBlocked(*target, *distance))
+  if (*distance > AttackRange || LineOfFireBlocked(*target, *distance))
     Chase(*target);
   else
     StrikeAt(*target);
@@ -105,12 +105,11 @@ void Gunner::Attack() { StartSequence(Shoot()); }
 
 engine::Sequence Gunner::Shoot() {
   // Without a muzzle or a projectile to copy there is nothing to fire.
-  if (!currentProjectileSpawn || !ProjectileTemplate) co_return;
-  engine::ParticleSystem* flash =
-      currentProjectileSpawn->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
+  if (!ProjectileSpawn || !ProjectileTemplate) co_return;
+  engine::ParticleSystem* flash = ProjectileSpawn->gameObject()->GetComponentInChildren<engine::ParticleSystem>();
   const engine::Ref<engine::GameObject> projectile = engine::Engine::Current().Service<engine::ObjectPool>().Take(
-      *ProjectileTemplate, currentProjectileSpawn->Position(), ProjectileTemplate->transform().Rotation());
-  projectiles.push_back(projectile);
+      *ProjectileTemplate, ProjectileSpawn->Position(), ProjectileTemplate->transform().Rotation());
+  Fired.push_back(projectile);
   if (flash) flash->Play();
   GameSounds::Play(GameSounds::SHOT);
   // Arrival is the distance over the ground alone; there is no hit test.
@@ -126,7 +125,7 @@ engine::Sequence Gunner::Shoot() {
     co_await engine::EndOfFrame();
   }
   co_await engine::EndOfFrame();
-  std::erase(projectiles, projectile);
+  std::erase(Fired, projectile);
   DropProjectile(projectile.Get());
   // The damage goes to the target of this moment; a projectile whose target vanished just goes.
   if (Unit* target = CurrentTarget()) target->TakeDamage(this, Damage);

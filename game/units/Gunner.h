@@ -36,8 +36,8 @@ class Gunner : public Unit {
   void Update() override;
   void OnDestroy() override;
 
-  const std::vector<engine::Ref<engine::GameObject>>& Projectiles() const { return projectiles; }
-  engine::Transform* CurrentProjectileSpawn() const { return currentProjectileSpawn.Get(); }
+  const std::vector<engine::Ref<engine::GameObject>>& Projectiles() const { return Fired; }
+  engine::Transform* CurrentProjectileSpawn() const { return ProjectileSpawn.Get(); }
 
  protected:
   void SpecificInit() override;
@@ -50,8 +50,8 @@ class Gunner : public Unit {
   void DropProjectile(engine::GameObject* projectile);
   bool LineOfFireBlocked(const Unit& target, float distance);
 
-  engine::Ref<engine::Transform> currentProjectileSpawn;
-  std::vector<engine::Ref<engine::GameObject>> projectiles;
+  engine::Ref<engine::Transform> ProjectileSpawn;
+  std::vector<engine::Ref<engine::GameObject>> Fired;
   // The layers that block a shot, looked up by name on the first ray rather than on every one.
   std::optional<engine::LayerMask> FireBlockers;
 };

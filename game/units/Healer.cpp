@@ -5,7 +5,7 @@
 namespace quorvel {
 
 void Healer::Attack() {
-  if (animator) animator->SetBool("Attack", true);
+  if (BodyAnimator) BodyAnimator->SetBool("Attack", true);
   if (Unit* target = CurrentTarget()) target->TakeDamage(this, Damage);
 }
 

@@ -33,8 +33,8 @@ bool PlayerUnitInstantiator::TryDrawUnit() {
   if (!camera) return true;
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(camera->ScreenPointToRay(Input::MousePosition()), hit)) return true;
-  if (!hit.gameObject) return false;
-  const int layer = hit.gameObject->Layer();
+  if (!hit.HitObject) return false;
+  const int layer = hit.HitObject->Layer();
   if (layer != engine::LayerMask::NameToLayer("Unit") && layer != engine::LayerMask::NameToLayer("SpawnArea"))
     return false;
 
@@ -44,7 +44,7 @@ bool PlayerUnitInstantiator::TryDrawUnit() {
   engine::GameObject* chosen = registry ? registry->SelectedTemplate.Get() : nullptr;
   if (!chosen) return true;
   // The finger resting on a unit of this stroke draws nothing more onto it.
-  if (std::find(LatestInstances.begin(), LatestInstances.end(), hit.gameObject.Get()) != LatestInstances.end())
+  if (std::find(LatestInstances.begin(), LatestInstances.end(), hit.HitObject.Get()) != LatestInstances.end())
     return true;
   Unit* unit = CreateUnit(hit.Point, TEAM::PLAYER, chosen);
   if (!unit) return true;

@@ -50,8 +50,8 @@ void Unit::SetupEvents() {
   OnUnitKilledCheckTargetStatus.RemoveAllListeners();
   OnUnitInstantiatedChangeFocus.RemoveAllListeners();
   OnTargetKilled.AddListener([this] {
-    if (!initialized) return;
-    if (animator) animator->ResetTrigger("Attack");
+    if (!Ready) return;
+    if (BodyAnimator) BodyAnimator->ResetTrigger("Attack");
     if (NavigationAgent && NavigationAgent->isOnNavMesh()) NavigationAgent->SetDestination(transform().Position());
     SetVelocity(0);
     SetCurrentTarget(nullptr);
@@ -73,37 +73,36 @@ void Unit::InitUnit(std::optional<int> level) {
     SetupTierObject();
     SetupLevelStats();
   }
-  animator =
+  BodyAnimator =
       CurrentTierObject ? CurrentTierObject->gameObject()->GetComponentInChildren<engine::Animator>(true) : nullptr;
-  MaxHealth = health;
+  MaxHealth = CurrentHealth;
   SpecificInit();
   UnitsManager* manager = UnitsManager::Instance.Get();
-  bomb = manager ? manager->GetBomb() : nullptr;
+  LevelBomb = manager ? manager->GetBomb() : nullptr;
   StartSequence(InitializationEnding());
 }
 
 void Unit::SetupLevelStats(int level) {
   UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get();
   // A type or level without a record (the healer has none) keeps the template's values.
-  if (const UnitLevel* stats = progression ? progression->GetUnitStats(unitType_, level) : nullptr)
+  if (const UnitLevel* stats = progression ? progression->GetUnitStats(Kind, level) : nullptr)
     ApplyUnitLevelStats(*stats);
 }
 
 void Unit::SetupLevelStats() {
   UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get();
-  if (const UnitLevel* stats = progression ? progression->GetUnitStats(unitType_) : nullptr)
-    ApplyUnitLevelStats(*stats);
+  if (const UnitLevel* stats = progression ? progression->GetUnitStats(Kind) : nullptr) ApplyUnitLevelStats(*stats);
 }
 
 void Unit::ApplyUnitLevelStats(const UnitLevel& unitLevel) {
-  energyCost = unitLevel.EnergyCost;
-  energyOnKill = unitLevel.EnergyIncome;
-  health = unitLevel.Health;
+  Cost = unitLevel.EnergyCost;
+  KillReward = unitLevel.EnergyIncome;
+  CurrentHealth = unitLevel.Health;
   Damage = unitLevel.AttackDamage;
-  attackDelay = unitLevel.AttackDelay;
-  attackRange = static_cast<float>(unitLevel.AttackRange);
-  detectionRange = static_cast<float>(unitLevel.DetectionRange);
-  if (NavigationAgent) NavigationAgent->speed = unitLevel.MovementSpeed;
+  AttackDelay = unitLevel.AttackDelay;
+  AttackRange = static_cast<float>(unitLevel.AttackRange);
+  DetectionRange = static_cast<float>(unitLevel.DetectionRange);
+  if (NavigationAgent) NavigationAgent->Speed = unitLevel.MovementSpeed;
 }
 
 void Unit::SetupTierObject(int level) {
@@ -117,12 +116,12 @@ void Unit::SetupTierObject(int level) {
 
 void Unit::SetupTierObject() {
   UnitsProgressionManager* progression = UnitsProgressionManager::Instance.Get();
-  SetupTierObject(progression ? progression->GetUnitLevel(unitType_) : 1);
+  SetupTierObject(progression ? progression->GetUnitLevel(Kind) : 1);
 }
 
 engine::Sequence Unit::InitializationEnding() {
   if (Team == TEAM::PLAYER) {
-    initialized = true;
+    Ready = true;
     co_return;
   }
   co_await engine::WaitSeconds(AI_READY_DELAY);
@@ -130,7 +129,7 @@ engine::Sequence Unit::InitializationEnding() {
   if (HealthBar)
     if (engine::GameObject* bar = BarOf(*HealthBar)) bar->SetActive(true);
   UpdateHealthBar();
-  initialized = true;
+  Ready = true;
 }
 
 void Unit::SetupRealMaterial() {
@@ -149,15 +148,15 @@ void Unit::RecolourTree(engine::GameObject& object) {
 }
 
 void Unit::OnUpdate() {
-  if (!initialized) return;
-  if (!isDead) FightBehaviour();
-  if (isDead && engine::Time::Now() > DeathTime + DEATH_DELAY) engine::Destroy(gameObject());
+  if (!Ready) return;
+  if (!Dead) FightBehaviour();
+  if (Dead && engine::Time::Now() > DeathTime + DEATH_DELAY) engine::Destroy(gameObject());
 }
 
 void Unit::UpdateHealthBar() {
   if (!HealthBar) return;
-  if (health >= 1) {
-    HealthBar->SetFillAmount(static_cast<float>(health) / static_cast<float>(MaxHealth));
+  if (CurrentHealth >= 1) {
+    HealthBar->SetFillAmount(static_cast<float>(CurrentHealth) / static_cast<float>(MaxHealth));
   } else if (engine::GameObject* bar = BarOf(*HealthBar)) {
     bar->SetActive(false);
   }
@@ -175,9 +174,9 @@ void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditio
   float bestDistance = 0;
   for (const engine::Ref<Unit>& enemy : Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits()) {
     Unit* candidate = enemy.Get();
-    if (!candidate || !candidate->initialized) continue;
+    if (!candidate || !candidate->Ready) continue;
     const float distance = glm::distance(here, candidate->transform().Position());
-    if (!(best ? distance < bestDistance : distance < detectionRange) || !targetingConditions(candidate)) continue;
+    if (!(best ? distance < bestDistance : distance < DetectionRange) || !targetingConditions(candidate)) continue;
     best = candidate;
     bestDistance = distance;
   }
@@ -186,21 +185,21 @@ void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditio
 
 bool Unit::IsTargetInRange(const Unit* target) const {
   if (!target) return false;
-  return glm::distance(transform().Position(), target->transform().Position()) < detectionRange;
+  return glm::distance(transform().Position(), target->transform().Position()) < DetectionRange;
 }
 
 void Unit::TakeDamage(Unit* attacker, int amount) {
-  if (isDead) return;
-  const int left = health - amount;
-  health = std::max(0, left);
+  if (Dead) return;
+  const int left = CurrentHealth - amount;
+  CurrentHealth = std::max(0, left);
   if (left > 0) return;
   if (attacker) attacker->OnTargetKilled.Invoke();
   Die();
 }
 
 void Unit::Die() {
-  if (isDead) return;
-  isDead = true;
+  if (Dead) return;
+  Dead = true;
   GameSounds::Play(GameSounds::UNIT_DEATH);
   if (NavigationAgent) {
     NavigationAgent->SetUpdatePosition(false);
@@ -208,20 +207,20 @@ void Unit::Die() {
   }
   if (Team == TEAM::AI) {
     if (EnergyManager* energy = EnergyManager::Instance.Get())
-      energy->CurrentEnergy = std::min(energy->MaxEnergy(), energy->CurrentEnergy + energyOnKill);
+      energy->CurrentEnergy = std::min(energy->MaxEnergy(), energy->CurrentEnergy + KillReward);
     if (PlusEnergyCanvas) {
       PlusEnergyCanvas->SetActive(true);
-      if (PlusEnergyText) PlusEnergyText->SetText("+" + std::to_string(energyOnKill));
+      if (PlusEnergyText) PlusEnergyText->SetText("+" + std::to_string(KillReward));
     }
   }
   if (UnitsManager* manager = UnitsManager::Instance.Get()) manager->RemoveUnit(this);
-  if (unitType_ == UnitType::WALL) {
+  if (Kind == UnitType::WALL) {
     engine::Destroy(gameObject());
     return;
   }
-  if (animator) {
-    animator->SetInteger("DeathAnimationIndex", engine::Random::Range(1, 4));
-    animator->SetTrigger("Death");
+  if (BodyAnimator) {
+    BodyAnimator->SetInteger("DeathAnimationIndex", engine::Random::Range(1, 4));
+    BodyAnimator->SetTrigger("Death");
   }
   DeathTime = engine::Time::Now();
 }
@@ -231,7 +230,7 @@ void Unit::SetDestination(glm::vec3 point) {
 }
 
 void Unit::SetVelocity(float velocity) {
-  if (animator) animator->SetFloat("Velocity", velocity);
+  if (BodyAnimator) BodyAnimator->SetFloat("Velocity", velocity);
 }
 
 bool Unit::ChooseTarget(const std::function<bool(Unit*)>& condition) {
@@ -243,13 +242,13 @@ bool Unit::ChooseTarget(const std::function<bool(Unit*)>& condition) {
 
 std::optional<float> Unit::DistanceWithinDetection(const Unit& target) const {
   const float distance = glm::distance(transform().Position(), target.transform().Position());
-  if (!(distance < detectionRange)) return std::nullopt;
+  if (!(distance < DetectionRange)) return std::nullopt;
   return distance;
 }
 
 void Unit::WalkToBomb() {
-  if (!bomb) return;
-  const glm::vec3 bombPosition = bomb->transform().Position();
+  if (!LevelBomb) return;
+  const glm::vec3 bombPosition = LevelBomb->transform().Position();
   const float distance = glm::distance(transform().Position(), bombPosition);
   if (distance > BOMB_WALK_DISTANCE) {
     SetDestination(bombPosition);
@@ -259,7 +258,7 @@ void Unit::WalkToBomb() {
     SetDestination(transform().Position());
     SetVelocity(0);
   }
-  if (animator) animator->SetBool("Attack", false);
+  if (BodyAnimator) BodyAnimator->SetBool("Attack", false);
 }
 
 void Unit::Chase(const Unit& target) {
@@ -287,12 +286,12 @@ void Unit::StrikeAt(const Unit& target) {
   const glm::vec3 there = target.transform().Position();
   FaceTowards(here, {there.x, here.y, there.z});
   const float now = engine::Time::Now();
-  if (now > LastAttackTime + attackDelay) {
-    if (animator) animator->SetTrigger("Attack");
+  if (now > LastAttackTime + AttackDelay) {
+    if (BodyAnimator) BodyAnimator->SetTrigger("Attack");
     Attack();
     LastAttackTime = now;
-  } else if (animator) {
-    animator->ResetTrigger("Attack");
+  } else if (BodyAnimator) {
+    BodyAnimator->ResetTrigger("Attack");
   }
   SetVelocity(0);
 }

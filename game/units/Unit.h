@@ -39,34 +39,34 @@ class Unit : public engine::Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("EnergyCost", energyCost);
-    v("EnergyOnKill", energyOnKill);
+    v("EnergyCost", Cost);
+    v("EnergyOnKill", KillReward);
     v("Team", Team);
-    v("unitType", unitType_);
+    v("unitType", Kind);
     v("RealMaterial", RealMaterial);
-    v("Health", health);
-    v("detectionRange", detectionRange);
-    v("attackRange", attackRange);
+    v("Health", CurrentHealth);
+    v("detectionRange", DetectionRange);
+    v("attackRange", AttackRange);
     v("damage", Damage);
-    v("attackDelay", attackDelay);
+    v("attackDelay", AttackDelay);
     v("TierObjects", TierObjects);
     v("HealthBar", HealthBar);
     v("plusEnergyCanvas", PlusEnergyCanvas);
     v("plusEnergyText", PlusEnergyText);
   }
 
-  int EnergyCost() const { return energyCost; }
-  int EnergyOnKill() const { return energyOnKill; }
-  UnitType unitType() const { return unitType_; }
-  int Health() const { return health; }
-  bool IsDead() const { return isDead; }
-  bool Initialized() const { return initialized; }
-  Unit* CurrentTarget() const { return currentTarget.Get(); }
+  int EnergyCost() const { return Cost; }
+  int EnergyOnKill() const { return KillReward; }
+  UnitType unitType() const { return Kind; }
+  int Health() const { return CurrentHealth; }
+  bool IsDead() const { return Dead; }
+  bool Initialized() const { return Ready; }
+  Unit* CurrentTarget() const { return Target.Get(); }
 
-  float detectionRange = 0;
-  float attackRange = 0;
+  float DetectionRange = 0;
+  float AttackRange = 0;
   int Damage = 0;
-  float attackDelay = 0;
+  float AttackDelay = 0;
 
   void SetupEvents();
   // `level` absent: the player's current level of the type.
@@ -87,7 +87,7 @@ class Unit : public engine::Behaviour {
   virtual void TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions);
   virtual void Attack() = 0;
 
-  void SetCurrentTarget(Unit* target) { currentTarget = target; }
+  void SetCurrentTarget(Unit* target) { Target = target; }
 
   // Steps shared by the kinds that walk and fight. Setting a destination is skipped without a
   // navigation agent, and animator values without an animator.
@@ -110,14 +110,14 @@ class Unit : public engine::Behaviour {
   // Turns the unit standing at `here` (its position) so that it faces `point`.
   void FaceTowards(glm::vec3 here, glm::vec3 point);
 
-  int energyCost = 0;
-  int energyOnKill = 0;
-  int health = 0;
+  int Cost = 0;
+  int KillReward = 0;
+  int CurrentHealth = 0;
   engine::Ref<engine::NavMeshAgent> NavigationAgent;
-  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::Animator> BodyAnimator;
   engine::Ref<engine::Material> RealMaterial;
   float LastAttackTime = -1;
-  engine::Ref<Bomb> bomb;
+  engine::Ref<Bomb> LevelBomb;
 
  private:
   friend class Bomb;
@@ -128,16 +128,16 @@ class Unit : public engine::Behaviour {
   void SetupTierObject(int level);
   void SetupTierObject();
 
-  UnitType unitType_ = UnitType::FIGHTER;
+  UnitType Kind = UnitType::FIGHTER;
   int MaxHealth = 0;
   std::vector<engine::Ref<engine::GameObject>> TierObjects;
   engine::Ref<engine::Image> HealthBar;
   engine::Ref<engine::GameObject> PlusEnergyCanvas;
   engine::Ref<engine::Text> PlusEnergyText;
-  engine::Ref<Unit> currentTarget;
+  engine::Ref<Unit> Target;
   engine::Ref<engine::Transform> CurrentTierObject;
-  bool initialized = false;
-  bool isDead = false;
+  bool Ready = false;
+  bool Dead = false;
   float DeathTime = 0;
   // The placements of the last turn to face a target: from, to, the parent's rotation and the
   // local rotation the turn left.

@@ -42,29 +42,29 @@ std::string LowerCaseName(UnitType unitType) {
 
 }  // namespace
 
-Bomb* UnitsManager::GetBomb() const { return bomb.Get(); }
+Bomb* UnitsManager::GetBomb() const { return LevelBomb.Get(); }
 
 bool UnitsManager::ContainsUnit(const Unit* unit) const {
   if (!unit) return false;
-  return Holds(unit->Team == TEAM::PLAYER ? playerUnits : AiUnits, unit);
+  return Holds(unit->Team == TEAM::PLAYER ? PlayerArmy : AiUnits, unit);
 }
 
 void UnitsManager::AddUnit(Unit* unit) {
   if (!unit) return;
-  (unit->Team == TEAM::PLAYER ? playerUnits : AiUnits).push_back(unit);
+  (unit->Team == TEAM::PLAYER ? PlayerArmy : AiUnits).push_back(unit);
 }
 
 void UnitsManager::RemoveUnit(Unit* unit) {
   if (!unit) return;
   // A pending attack or projectile flight of the unit ends here.
   unit->StopAllSequences();
-  UnitList& own = unit->Team == TEAM::PLAYER ? playerUnits : AiUnits;
-  const UnitList& other = unit->Team == TEAM::PLAYER ? AiUnits : playerUnits;
+  UnitList& own = unit->Team == TEAM::PLAYER ? PlayerArmy : AiUnits;
+  const UnitList& other = unit->Team == TEAM::PLAYER ? AiUnits : PlayerArmy;
   std::erase(own, engine::Ref<Unit>(unit));
   // Walked by index: a listener that adds to the list cannot leave us on freed storage.
   for (size_t i = 0; i < other.size(); ++i)
     if (Unit* enemy = other[i].Get()) enemy->OnUnitKilledCheckTargetStatus.Invoke(unit);
-  if (bomb) bomb->RemoveUnit(unit);
+  if (LevelBomb) LevelBomb->RemoveUnit(unit);
 }
 
 void UnitsManager::SelectUnit(UnitType unitType, TEAM team) { SelectedTemplate = FindUnitTemplate(unitType, team); }
@@ -89,7 +89,7 @@ engine::Sprite* UnitsManager::FindUnitSprite(UnitType unitType) const {
 }
 
 void UnitsManager::RemoveAllUnits() {
-  for (UnitList* list : {&playerUnits, &AiUnits}) {
+  for (UnitList* list : {&PlayerArmy, &AiUnits}) {
     for (const engine::Ref<Unit>& unit : *list)
       if (unit) engine::Destroy(unit->gameObject());
     list->clear();
@@ -99,7 +99,7 @@ void UnitsManager::RemoveAllUnits() {
 void UnitsManager::Reinit() {
   SelectedTemplate = nullptr;
   RemoveAllUnits();
-  if (bomb) bomb->Reinit();
+  if (LevelBomb) LevelBomb->Reinit();
 }
 
 }  // namespace quorvel

@@ -26,14 +26,14 @@ class UnitsManager : public Singleton<UnitsManager> {
     v("PLAYER_UNIT_TEMPLATES", PlayerUnitTemplates);
     v("ENEMY_UNIT_TEMPLATES", EnemyUnitTemplates);
     v("UNIT_SPRITES", UnitSprites);
-    v("Bomb", bomb);
+    v("Bomb", LevelBomb);
   }
 
   // Refuses templates that carry no Unit: the game does not start on a unit that cannot fight.
   void Awake() override;
 
   // Live units in order of creation (references; dead units are never here).
-  const std::vector<engine::Ref<Unit>>& PlayerUnits() const { return playerUnits; }
+  const std::vector<engine::Ref<Unit>>& PlayerUnits() const { return PlayerArmy; }
   const std::vector<engine::Ref<Unit>>& AIUnits() const { return AiUnits; }
   Bomb* GetBomb() const;
 
@@ -48,9 +48,9 @@ class UnitsManager : public Singleton<UnitsManager> {
   void Reinit();
 
  private:
-  std::vector<engine::Ref<Unit>> playerUnits;
+  std::vector<engine::Ref<Unit>> PlayerArmy;
   std::vector<engine::Ref<Unit>> AiUnits;
-  engine::Ref<Bomb> bomb;
+  engine::Ref<Bomb> LevelBomb;
 };
 
 }  // namespace quorvel

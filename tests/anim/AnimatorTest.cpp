@@ -26,13 +26,13 @@ class AnimatorTest : public testing_support::EngineTest {
     GameObject& g = GameObject::Create("unit");
     if (object) *object = &g;
     Animator& a = g.AddComponent<Animator>();
-    a.Controller = &engine->Service<AssetDatabase>().Load<AnimatorController>(path);
+    a.Controller = &Runtime->Service<AssetDatabase>().Load<AnimatorController>(path);
     return a;
   }
   Animator& Unit() { return Make("animators/unit.controller"); }
 
   // Serves controllers and clips written by the test.
-  void UseFolder() { engine->Service<AssetDatabase>().SetRoot(dir.Path()); }
+  void UseFolder() { Runtime->Service<AssetDatabase>().SetRoot(dir.Path()); }
   TempDir dir;
 };
 
@@ -266,7 +266,7 @@ TEST_F(AnimatorTest, ControllerNamedInATemplateGivesEveryCopyItsOwnValues) {
     "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Velocity", "mode": "Greater", "threshold": 2}]}]})");
   WriteFile(dir / "unit.json", R"({"type": "Template", "root": {"name": "Unit",
     "components": [{"type": "Animator", "controller": "@mini.controller"}]}})");
-  GameObject& tmpl = engine->Service<AssetDatabase>().LoadTemplate("unit.json");
+  GameObject& tmpl = Runtime->Service<AssetDatabase>().LoadTemplate("unit.json");
   Animator& one = *Instantiate(tmpl).GetComponent<Animator>();
   Animator& two = *Instantiate(tmpl).GetComponent<Animator>();
   one.SetFloat("Velocity", 3.0f);
@@ -350,7 +350,7 @@ TEST_F(AnimatorTest, MalformedControllerIsRefusedWithFileFieldAndReason) {
     const std::string path = "bad" + std::to_string(n++) + ".controller";
     WriteFile(dir / path, bad.Json);
     try {
-      engine->Service<AssetDatabase>().Load<AnimatorController>(path);
+      Runtime->Service<AssetDatabase>().Load<AnimatorController>(path);
       ADD_FAILURE() << "loaded";
     } catch (const ContentError& e) {
       EXPECT_EQ(e.File, path);

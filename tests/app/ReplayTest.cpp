@@ -80,7 +80,7 @@ TEST_F(Replay, AnAlteredTouchIsFoundAtTheFirstFrameWhoseStateDiffers) {
   const uint64_t half = file.FrameCount() / 2;
   auto& events = file.Events;
   auto isTouch = [](const engine::ReplayFile::FrameEvent& e, engine::TouchPhase phase) {
-    return e.event.kind == engine::InputState::Event::TouchEvent && e.event.Phase == phase;
+    return e.Input.Type == engine::InputState::Event::TouchEvent && e.Input.Phase == phase;
   };
   auto stroke = events.end();
   for (auto e = events.begin(); e != events.end() && stroke == events.end(); ++e) {
@@ -91,8 +91,8 @@ TEST_F(Replay, AnAlteredTouchIsFoundAtTheFirstFrameWhoseStateDiffers) {
   ASSERT_NE(stroke, events.end());
   const uint64_t altered = stroke->Frame;
   for (auto e = stroke; e != events.end(); ++e) {
-    if (e->event.kind != engine::InputState::Event::TouchEvent || e->event.Id != stroke->event.Id) continue;
-    e->event.Position.x += e->event.Position.x < 270.0f ? 80.0f : -80.0f;
+    if (e->Input.Type != engine::InputState::Event::TouchEvent || e->Input.Id != stroke->Input.Id) continue;
+    e->Input.Position.x += e->Input.Position.x < 270.0f ? 80.0f : -80.0f;
     if (isTouch(*e, engine::TouchPhase::Ended)) break;
   }
   const auto [out, code] = Quorvel("replay " + Written(file, "altered.qreplay").string() + " --headless --verify");

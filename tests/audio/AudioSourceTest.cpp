@@ -28,7 +28,7 @@ constexpr float TONE_AMPLITUDE = 0.5f;
 class AudioSourceContent : public testing_support::EngineTest {
  protected:
   AudioSourceContent() {
-    engine->Service<AssetDatabase>().SetRoot(dir.Path());
+    Runtime->Service<AssetDatabase>().SetRoot(dir.Path());
     std::filesystem::create_directories(dir / "sounds");
     audiotest::WriteFile(dir / "sounds/tone.wav",
                          audiotest::WavBytes(audiotest::WavFormat{}, audiotest::SineS16(TONE_SECONDS, TONE_AMPLITUDE)));
@@ -44,7 +44,7 @@ class AudioSourceContent : public testing_support::EngineTest {
     return *SceneManager::GetActiveScene().GetRootGameObjects().front()->GetComponent<AudioSource>();
   }
 
-  const std::vector<float>& Mix() { return engine->Service<AudioSystem>().Captured(); }
+  const std::vector<float>& Mix() { return Runtime->Service<AudioSystem>().Captured(); }
   double Now() { return CapturedSeconds(Mix()); }
 
   TempDir dir;
@@ -54,8 +54,8 @@ class AudioSourceContent : public testing_support::EngineTest {
 
 TEST_F(AudioSourceContent, HeadlessEngineOpensNoOutputAndSourcesKeepTheirValues) {
   AudioSource& source = LoadSpeaker(R"(, "loop": true, "volume": 1.5, "pitch": 2)");
-  EXPECT_EQ(engine->Service<AudioSystem>().Device().Output(), AudioOutput::None);
-  EXPECT_FALSE(engine->Service<AudioSystem>().UseLoopback()) << "the output is open already";
+  EXPECT_EQ(Runtime->Service<AudioSystem>().Device().Output(), AudioOutput::None);
+  EXPECT_FALSE(Runtime->Service<AudioSystem>().UseLoopback()) << "the output is open already";
   ASSERT_TRUE(source.Clip());
   EXPECT_NEAR(source.Clip()->Clip.Length(), TONE_SECONDS, 1e-3f) << "the file is read and checked all the same";
   EXPECT_TRUE(source.Loop());
@@ -70,7 +70,7 @@ TEST_F(AudioSourceContent, HeadlessEngineOpensNoOutputAndSourcesKeepTheirValues)
 }
 
 TEST_F(AudioSourceContent, PlayStartsTheClipFromItsBeginningThroughItsGroup) {
-  ASSERT_TRUE(engine->Service<AudioSystem>().UseLoopback());
+  ASSERT_TRUE(Runtime->Service<AudioSystem>().UseLoopback());
   AudioSource& source = LoadSpeaker(R"(, "outputAudioMixerGroup": "@audio/Half.json")");
   ASSERT_EQ(source.OutputMixerGroup()->Group().Name(), "Half");
   Frames(6);
@@ -101,7 +101,7 @@ TEST_F(AudioSourceContent, PlayStartsTheClipFromItsBeginningThroughItsGroup) {
 }
 
 TEST_F(AudioSourceContent, LoopPlaysOnUntilStoppedDisabledOrDeactivated) {
-  ASSERT_TRUE(engine->Service<AudioSystem>().UseLoopback());
+  ASSERT_TRUE(Runtime->Service<AudioSystem>().UseLoopback());
   AudioSource& source = LoadSpeaker(R"(, "loop": true)");
   struct Case {
     const char* name;
@@ -152,7 +152,7 @@ TEST(AudioSystem, AnEngineWithAScreenOpensTheDefaultOutputOrAFallbackAndNeverFai
 TEST_F(AudioSourceContent, ABrokenSoundFileIsRefusedWithItsPath) {
   WriteFile(dir / "sounds/broken.wav", "RIFF....WAVEjunk");
   try {
-    engine->Service<AssetDatabase>().Load<AudioClipAsset>("sounds/broken.wav");
+    Runtime->Service<AssetDatabase>().Load<AudioClipAsset>("sounds/broken.wav");
     FAIL() << "a broken file must be refused";
   } catch (const ContentError& e) {
     EXPECT_NE(std::string(e.what()).find("sounds/broken.wav"), std::string::npos) << e.what();

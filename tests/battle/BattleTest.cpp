@@ -15,8 +15,8 @@ class Battle : public BattleFixture {
  protected:
   // Plays until the bomb has reached a line, at most `seconds`; answers whether it did.
   bool PlayUntilTheLevelEnds(double seconds) {
-    for (double t = 0; t < seconds && !bomb->ReachedFinishLine(); t += 0.25) Play(0.25);
-    return bomb->ReachedFinishLine();
+    for (double t = 0; t < seconds && !LevelBomb->ReachedFinishLine(); t += 0.25) Play(0.25);
+    return LevelBomb->ReachedFinishLine();
   }
 };
 
@@ -34,8 +34,8 @@ TEST_F(Battle, PlayerUnitsDrawnByAFingerPushTheBombToThePlayersLineAndWinOnce) {
   ASSERT_EQ(pulses, drawn);
 
   ASSERT_TRUE(PlayUntilTheLevelEnds(SecondsToALine()));
-  EXPECT_LE(bomb->transform().Position().z, LineZ("PlayerFinishLine"));
-  EXPECT_NEAR(bomb->CurrentProgress(), 0, 0.01);
+  EXPECT_LE(LevelBomb->transform().Position().z, LineZ("PlayerFinishLine"));
+  EXPECT_NEAR(LevelBomb->CurrentProgress(), 0, 0.01);
   EXPECT_TRUE(Game->LevelEnd());
   EXPECT_EQ(MediumPulses(), pulses + 1) << "the level ended once";
   Play(3);
@@ -48,8 +48,8 @@ TEST_F(Battle, PlayerUnitsDrawnByAFingerPushTheBombToThePlayersLineAndWinOnce) {
 TEST_F(Battle, ComputerUnitsAlonePushTheBombToTheirLineAndThePlayerLosesOnce) {
   for (float x : {-2.0f, 0.0f, 2.0f}) ASSERT_TRUE(SpawnComputer(UnitType::FIGHTER, {x, 0, 14}));
   ASSERT_TRUE(PlayUntilTheLevelEnds(SecondsToALine()));
-  EXPECT_GE(bomb->transform().Position().z, LineZ("EnemyFinishLine"));
-  EXPECT_NEAR(bomb->CurrentProgress(), 1, 0.01);
+  EXPECT_GE(LevelBomb->transform().Position().z, LineZ("EnemyFinishLine"));
+  EXPECT_NEAR(LevelBomb->CurrentProgress(), 1, 0.01);
   EXPECT_TRUE(Game->LevelEnd());
   EXPECT_EQ(MediumPulses(), 1u);
   Play(3);

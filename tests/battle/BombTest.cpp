@@ -66,7 +66,7 @@ class BombFixture : public testing_support::EngineTest {
   Material* Body() const { return renderer->Materials.size() == 1 ? renderer->Materials[0].Get() : nullptr; }
   size_t MediumPulses() const {
     size_t n = 0;
-    for (HapticPulse p : engine->Service<PlatformServices>().Recorder()->Pulses()) n += p == HapticPulse::Medium;
+    for (HapticPulse p : Runtime->Service<PlatformServices>().Recorder()->Pulses()) n += p == HapticPulse::Medium;
     return n;
   }
   // Puts `count` fresh units of a side in the bomb's range.
@@ -93,8 +93,8 @@ TEST_F(BombFixture, StartsAtOneHalfWithTheGameManagersColours) {
   EXPECT_FLOAT_EQ(bomb->CurrentProgress(), 0.5f);
   EXPECT_FLOAT_EQ(bomb->MoveSpeed(), SPEED);
   EXPECT_FALSE(bomb->ReachedFinishLine());
-  EXPECT_EQ(circle->color, game->NEUTRAL_COLOR());
-  EXPECT_EQ(halo->color, bomb->HaloNeutralColor);
+  EXPECT_EQ(circle->Tint, game->NEUTRAL_COLOR());
+  EXPECT_EQ(halo->Tint, bomb->HaloNeutralColor);
 }
 
 TEST_F(BombFixture, WhoStandsInRangeDecidesDirectionColoursAndBody) {
@@ -124,8 +124,8 @@ TEST_F(BombFixture, WhoStandsInRangeDecidesDirectionColoursAndBody) {
     EXPECT_EQ(bomb->GetCurrentlyWinningTeam(), row.winning) << row.player << " against " << row.ai;
     Frames(30);
     EXPECT_NEAR(Z(), row.direction * SPEED * 30 * testing_support::FRAME, 1e-4) << row.player << " against " << row.ai;
-    EXPECT_EQ(circle->color, row.circle) << row.player << " against " << row.ai;
-    EXPECT_EQ(halo->color, row.halo) << row.player << " against " << row.ai;
+    EXPECT_EQ(circle->Tint, row.circle) << row.player << " against " << row.ai;
+    EXPECT_EQ(halo->Tint, row.halo) << row.player << " against " << row.ai;
     if (row.body) {
       EXPECT_EQ(Body(), row.body) << row.player << " against " << row.ai;
     } else {

@@ -18,7 +18,7 @@ class BombZones : public BattleFixture {
     for (int i = 0; i < n; ++i) {
       TestUnit& u = MakeUnit(team, UnitType::FIGHTER, {30, 0, 50});
       Units->AddUnit(&u);
-      bomb->TriggerIn(&u);
+      LevelBomb->TriggerIn(&u);
     }
   }
   // A wall of `team` standing in the range just outside the killer.
@@ -26,10 +26,10 @@ class BombZones : public BattleFixture {
     Unit* wall = team == TEAM::AI ? SpawnComputer(UnitType::WALL, {0, 0, 3}) : nullptr;
     if (team == TEAM::PLAYER) {
       Energy->CurrentEnergy = 100;
-      wall = spawner->CreateUnit({0, 0, -3}, TEAM::PLAYER, Units->FindUnitTemplate(UnitType::WALL, TEAM::PLAYER));
+      wall = UnitSpawner->CreateUnit({0, 0, -3}, TEAM::PLAYER, Units->FindUnitTemplate(UnitType::WALL, TEAM::PLAYER));
     }
     PlayFrames(1);
-    EXPECT_TRUE(bomb->IsUnitNearBomb(wall));
+    EXPECT_TRUE(LevelBomb->IsUnitNearBomb(wall));
     return wall;
   }
   void IntoKiller(Unit& unit) {
@@ -49,7 +49,7 @@ TEST_F(BombZones, AWallEnteringTheKillerIsRemovedOnlyWhileItsSideLeadsAtTheBomb)
   for (const Case& c : {Case{TEAM::PLAYER, 1, 0, true}, Case{TEAM::PLAYER, 0, 1, false},
                         Case{TEAM::PLAYER, 0, 2, false}, Case{TEAM::AI, 0, 0, true}, Case{TEAM::AI, 2, 1, false}}) {
     Units->RemoveAllUnits();
-    bomb->Reinit();
+    LevelBomb->Reinit();
     PlayFrames(1);
     Ref<Unit> wall = WallInRange(c.wallSide);
     ASSERT_TRUE(wall);
@@ -84,11 +84,11 @@ TEST_F(BombZones, FightersAndGunnersEnteringTheKillerAreNeverTouched) {
   Count(TEAM::PLAYER, 3);
   Energy->CurrentEnergy = 100;
   for (UnitType type : {UnitType::FIGHTER, UnitType::GUNNER}) {
-    Ref<Unit> unit = spawner->CreateUnit({0, 0, 0}, TEAM::PLAYER, Units->FindUnitTemplate(type, TEAM::PLAYER));
+    Ref<Unit> unit = UnitSpawner->CreateUnit({0, 0, 0}, TEAM::PLAYER, Units->FindUnitTemplate(type, TEAM::PLAYER));
     PlayFrames(2);
     EXPECT_TRUE(unit);
     EXPECT_TRUE(Units->ContainsUnit(unit.Get()));
-    EXPECT_TRUE(bomb->IsUnitNearBomb(unit.Get()));
+    EXPECT_TRUE(LevelBomb->IsUnitNearBomb(unit.Get()));
   }
 }
 
@@ -101,16 +101,16 @@ TEST_F(BombZones, TheRangeFollowsBodiesInAndOutButOnlyOnTheUnitsOwnObject) {
   Units->AddUnit(&own);
   Units->AddUnit(&nested);
   PlayFrames(1);
-  ASSERT_TRUE(bomb->UnitsInRange().empty());
+  ASSERT_TRUE(LevelBomb->UnitsInRange().empty());
 
   own.transform().SetPosition({0, 0, 2.5f});
   nested.transform().SetPosition({0.5f, 0, 0});  // deep inside both zones
   PlayFrames(1);
-  EXPECT_TRUE(bomb->IsUnitNearBomb(&own));
-  EXPECT_FALSE(bomb->IsUnitNearBomb(&nested)) << "a collider on a child is not the unit's";
+  EXPECT_TRUE(LevelBomb->IsUnitNearBomb(&own));
+  EXPECT_FALSE(LevelBomb->IsUnitNearBomb(&nested)) << "a collider on a child is not the unit's";
   EXPECT_TRUE(Units->ContainsUnit(&nested)) << "nor does the killer see it";
 
   own.transform().SetPosition({0, 0, 12});
   PlayFrames(1);
-  EXPECT_FALSE(bomb->IsUnitNearBomb(&own));
+  EXPECT_FALSE(LevelBomb->IsUnitNearBomb(&own));
 }

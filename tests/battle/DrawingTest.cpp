@@ -45,10 +45,10 @@ class Drawing : public BattleFixture {
 }  // namespace
 
 TEST_F(Drawing, TheTestBattleLoadsWithEveryPieceInPlace) {
-  ASSERT_TRUE(Units && Energy && Game && bomb && DrawInput && camera);
+  ASSERT_TRUE(Units && Energy && Game && LevelBomb && DrawInput && MainCamera);
   for (UnitType type : {UnitType::FIGHTER, UnitType::GUNNER, UnitType::WALL})
     for (TEAM team : {TEAM::PLAYER, TEAM::AI}) EXPECT_NE(Units->FindUnitTemplate(type, team), nullptr);
-  EXPECT_FLOAT_EQ(bomb->CurrentProgress(), 0.5f);
+  EXPECT_FLOAT_EQ(LevelBomb->CurrentProgress(), 0.5f);
   EXPECT_FALSE(Game->LevelEnd());
   EXPECT_EQ(Energy->CurrentEnergy, 100);
 }
@@ -62,7 +62,7 @@ TEST_F(Drawing, ADragDrawsAtMostOneUnitAFrameAndOnlyAfterTheDelay) {
     const size_t before = Drawn();
     PlayFrames(1);
     ASSERT_LE(Drawn(), before + 1) << "at most one unit a frame";
-    if (Drawn() > before) times.push_back(engine->GetClock().Time);
+    if (Drawn() > before) times.push_back(Runtime->GetClock().Time);
   }
   ASSERT_EQ(times.size(), 9u) << "one unit every seventh frame of a one-second drag";
   for (size_t i = 1; i < times.size(); ++i) {
@@ -120,7 +120,7 @@ TEST_F(Drawing, NothingIsDrawnWithoutAChosenTypeOrAfterTheLevelEndedOrOverAnObst
 
 TEST_F(Drawing, AMouseWithoutATouchNeverDraws) {
   Units->SelectUnit(UnitType::FIGHTER, TEAM::PLAYER);
-  InputState& input = engine->GetInput();
+  InputState& input = Runtime->GetInput();
   input.QueueMouseMove(ScreenPoint({0, 0, -30}));
   input.QueueMouseButton(0, true);
   Play(0.5);

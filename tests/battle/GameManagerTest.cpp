@@ -25,7 +25,7 @@ Sequence Spawning() {
 class LevelEndFixture : public testing_support::EngineTest {
  protected:
   std::vector<HapticPulse> Pulses() const {
-    auto pulses = engine->Service<PlatformServices>().Recorder()->Pulses();
+    auto pulses = Runtime->Service<PlatformServices>().Recorder()->Pulses();
     return {pulses.begin(), pulses.end()};
   }
 };

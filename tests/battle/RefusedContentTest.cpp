@@ -18,7 +18,7 @@ class RefusedContent : public testing_support::EngineTest {
  protected:
   RefusedContent() {
     RegisterGameTypes();
-    engine->Service<AssetDatabase>().SetRoot(assets.Path());
+    Runtime->Service<AssetDatabase>().SetRoot(assets.Path());
   }
   testing_support::TempDir assets;
 };
@@ -30,7 +30,7 @@ TEST_F(RefusedContent, AUnitTemplateWithoutAUnitStopsTheGame) {
   GameObject& registry = GameObject::Create("Registry", nullptr);
   registry.SetActive(false);
   auto& units = registry.AddComponent<UnitsManager>();
-  units.EnemyUnitTemplates.push_back(&engine->Service<AssetDatabase>().LoadTemplate("Units/Rock.json"));
+  units.EnemyUnitTemplates.push_back(&Runtime->Service<AssetDatabase>().LoadTemplate("Units/Rock.json"));
   try {
     registry.SetActive(true);
     ADD_FAILURE() << "accepted a template without a Unit";

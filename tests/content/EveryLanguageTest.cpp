@@ -85,7 +85,7 @@ class EveryLanguage : public testing_support::EngineTest, public testing::WithPa
     BootGame(options);
   }
   ~EveryLanguage() override {
-    engine.reset();
+    Runtime.reset();
     I18N::gameLang() = "";
   }
 

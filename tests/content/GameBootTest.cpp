@@ -224,7 +224,7 @@ TEST_F(GameBoot, ThemesPaintTheFloorsInTheirOwnColours) {
   Frames(3);
   const auto& themes = ThemeManager::Instance->Themes;
   ASSERT_EQ(themes.size(), 3u);
-  auto rgb = [](const Ref<Material>& m) { return glm::vec3(m->color.R, m->color.G, m->color.B); };
+  auto rgb = [](const Ref<Material>& m) { return glm::vec3(m->Tint.R, m->Tint.G, m->Tint.B); };
   for (size_t i = 0; i < themes.size(); ++i)
     for (size_t j = 0; j < i; ++j) {
       EXPECT_GT(glm::distance(rgb(themes[i]->BattlegroundFloorMaterial), rgb(themes[j]->BattlegroundFloorMaterial)),

@@ -31,7 +31,7 @@ using namespace quorvel;
 
 namespace {
 
-glm::vec3 Rgb(const Material* m) { return m ? glm::vec3(m->color.R, m->color.G, m->color.B) : glm::vec3(-1); }
+glm::vec3 Rgb(const Material* m) { return m ? glm::vec3(m->Tint.R, m->Tint.G, m->Tint.B) : glm::vec3(-1); }
 
 class Looks : public testing_support::BootedGame {
  protected:
@@ -65,7 +65,7 @@ TEST_F(Looks, EveryWorldCanvasOfEveryUnitTemplateTurnsToTheCamera) {
   for (GameObject* t : templates) {
     int canvases = 0;
     for (Canvas* c : t->GetComponentsInChildren<Canvas>(true)) {
-      if (c->renderMode != Canvas::RenderMode::WorldSpace) continue;
+      if (c->Mode != Canvas::RenderMode::WorldSpace) continue;
       ++canvases;
       EXPECT_NE(c->gameObject()->GetComponent<CanvasCameraRotator>(), nullptr) << ObjectPath(*c->gameObject());
     }
@@ -129,7 +129,7 @@ TEST_F(Looks, EachThemesObstaclesLookTheirOwnAndUnlikeAWall) {
     for (TEAM team : {TEAM::PLAYER, TEAM::AI})
       for (const MeshRenderer* r :
            UnitsManager::Instance->FindUnitTemplate(type, team)->GetComponentsInChildren<MeshRenderer>(true))
-        if (const Material* m = r->FirstMaterial(); m && m->color.A >= 1.0f) wallColours.insert(Rgb(m));  // not a ghost
+        if (const Material* m = r->FirstMaterial(); m && m->Tint.A >= 1.0f) wallColours.insert(Rgb(m));  // not a ghost
 
   std::vector<std::set<const Material*>> byTheme;
   for (const Ref<LevelTheme>& theme : ThemeManager::Instance->Themes) {

@@ -89,7 +89,7 @@ namespace {
 class Content : public testing_support::EngineTest {
  protected:
   Content() {
-    engine->Service<AssetDatabase>().SetRoot(dir.Path());
+    Runtime->Service<AssetDatabase>().SetRoot(dir.Path());
     WriteFile(dir / "layers.json", R"({"layers": [{"name": "Default", "number": 0}, {"name": "Shore", "number": 4}]})");
     WriteFile(dir / "stats/strong.json", R"({"type": "TestStats", "health": 99})");
     WriteFile(dir / "templates/thing.json", R"({"type": "Template", "root": {"name": "Thing",
@@ -175,18 +175,18 @@ TEST_F(Content, BadContentNamesTheFileTheFieldAndTheReason) {
 TEST_F(Content, LayerNamesComeFromEachEnginesOwnLayerFile) {
   EXPECT_EQ(LoadScene(R"({"type": "Scene", "objects": [{"name": "A", "layer": "Shore"}]})").Find("A")->Layer(), 4);
 
-  engine.reset();
-  engine = std::make_unique<Engine>(EngineOptions{});
+  Runtime.reset();
+  Runtime = std::make_unique<Engine>(EngineOptions{});
   TempDir other;
-  engine->Service<AssetDatabase>().SetRoot(other.Path());
+  Runtime->Service<AssetDatabase>().SetRoot(other.Path());
   WriteFile(other / "layers.json", R"({"layers": [{"name": "Shore", "number": 7}]})");
   const std::string scene = R"({"type": "Scene", "objects": [{"name": "A", "layer": "Shore"}]})";
   EXPECT_EQ(testing_support::LoadSceneText(other.Path(), scene).Find("A")->Layer(), 7);
 
   WriteFile(other / "layers.json", R"({"layers": [{"name": "Default", "number": 0}]})");
-  engine.reset();
-  engine = std::make_unique<Engine>(EngineOptions{});
-  engine->Service<AssetDatabase>().SetRoot(other.Path());
+  Runtime.reset();
+  Runtime = std::make_unique<Engine>(EngineOptions{});
+  Runtime->Service<AssetDatabase>().SetRoot(other.Path());
   EXPECT_NE(testing_support::SceneTextError(other.Path(), scene).find("A.layer: unknown layer \"Shore\""),
             std::string::npos);
 }

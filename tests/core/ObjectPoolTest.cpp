@@ -29,7 +29,7 @@ class ObjectPoolTest : public testing_support::EngineTest {
     prototype->AddComponent<Shot>();
     GameObject::Create("Trail", &prototype->transform());
   }
-  ObjectPool& Pool() { return engine->Service<ObjectPool>(); }
+  ObjectPool& Pool() { return Runtime->Service<ObjectPool>(); }
   GameObject* prototype = nullptr;
 };
 

@@ -136,7 +136,7 @@ TEST_F(Sequences, SequenceThatStopsItselfRunsToItsNextWaitAndEnds) {
 }
 
 TEST_F(Sequences, FrameTimeIsClampedForGameTimeButNotForRealTime) {
-  engine->Step(30.0);
+  Runtime->Step(30.0);
   EXPECT_NEAR(Time::DeltaTime(), 1.0f / 3.0f, 1e-6);
   EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 30.0f);
 }

@@ -46,7 +46,7 @@ TEST_P(FuzzInputs, AreReadOrRefusedWithoutFault) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-      target.feed(bytes);
+      target.Run(bytes);
     } catch (const std::exception& e) {
       ADD_FAILURE() << file << ": " << e.what();
     }

@@ -26,7 +26,7 @@ class MaskEffectFrame : public testing_support::EngineTest {
   MaskEffectFrame() {
     resources.Shaders["effects/invert.frag"] = INVERT;
     mask.Shader = "effects/invert.frag";
-    mask.color = {1, 1, 1, 1};
+    mask.Tint = {1, 1, 1, 1};
     mask.Emission = 0.25f;
     camera = &GameObject::Create("Camera");
     camera->AddComponent<Camera>();
@@ -36,7 +36,7 @@ class MaskEffectFrame : public testing_support::EngineTest {
 
   const FullscreenMaterial* Pass() {
     Frames(1);
-    return engine->Service<RenderSystem>().BuildFrame(resources).ImagePass;
+    return Runtime->Service<RenderSystem>().BuildFrame(resources).ImagePass;
   }
 
   test::FakeRenderResources resources;
@@ -73,7 +73,7 @@ class MaskEffectDraw : public test::WindowedEngineTest {};
 TEST_F(MaskEffectDraw, MaskFiltersTheWorldButNotTheInterface) {
   testing_support::TempDir dir;
   testing_support::WriteFile(dir / "effects/invert.frag", INVERT);
-  engine->Service<AssetDatabase>().SetRoot(dir.Path());
+  Runtime->Service<AssetDatabase>().SetRoot(dir.Path());
   Material mask;
   mask.Shader = "@effects/invert.frag";
   GameObject& cam = GameObject::Create("Camera");
@@ -84,7 +84,7 @@ TEST_F(MaskEffectDraw, MaskFiltersTheWorldButNotTheInterface) {
   GameObject& corner = GameObject::Create("Corner", &canvas.transform(), std::make_unique<RectTransform>());
   static_cast<RectTransform&>(corner.transform()).SizeDelta = {200, 200};
   corner.transform().SetLocalPosition({-440, 860, 0});
-  corner.AddComponent<Image>().color = {0.2f, 0.4f, 0.6f, 1.0f};
+  corner.AddComponent<Image>().Tint = {0.2f, 0.4f, 0.6f, 1.0f};
 
   Frames(1);
   const PixelImage picture = Gpu->ReadPixels();

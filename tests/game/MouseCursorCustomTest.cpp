@@ -35,8 +35,8 @@ class PointerTest : public testing_support::EngineTest {
     cursor = &pointer->AddComponent<MouseCursorCustom>();
   }
 
-  void Mouse(glm::vec2 at) { engine->GetInput().QueueMouseMove(at); }
-  void Button(bool down) { engine->GetInput().QueueMouseButton(0, down); }
+  void Mouse(glm::vec2 at) { Runtime->GetInput().QueueMouseMove(at); }
+  void Button(bool down) { Runtime->GetInput().QueueMouseButton(0, down); }
   float Scale() const { return pointer->transform().LocalScale().x; }
 
   AnimationClipAsset clip;
@@ -118,12 +118,12 @@ TEST_F(PointerDraw, DesktopPointerTemplateDrawsItsTipAtTheMouseOverEverything) {
   hud.AddComponent<Canvas>();
   GameObject& panel = GameObject::Create("Panel", &hud.transform(), std::make_unique<RectTransform>());
   static_cast<RectTransform&>(panel.transform()).SizeDelta = {1080, 1920};
-  panel.AddComponent<Image>().color = {0, 0, 0, 1};
+  panel.AddComponent<Image>().Tint = {0, 0, 0, 1};
   quorvel::RegisterGameTypes();
-  const GameObject& pointer = engine->Service<AssetDatabase>().LoadTemplate("ui/MouseCursor.json");
+  const GameObject& pointer = Runtime->Service<AssetDatabase>().LoadTemplate("ui/MouseCursor.json");
   Instantiate(pointer);
 
-  engine->GetInput().QueueMouseMove({100, 300});
+  Runtime->GetInput().QueueMouseMove({100, 300});
   Frames(2);
   EXPECT_FALSE(Cursor::Visible());
   const PixelImage picture = Gpu->ReadPixels();
@@ -131,7 +131,7 @@ TEST_F(PointerDraw, DesktopPointerTemplateDrawsItsTipAtTheMouseOverEverything) {
   const glm::u8vec4 inside = picture.At(103, HEIGHT - 300 + 6);
   EXPECT_GT(inside.r, 200) << "the pointer's arrow";
   EXPECT_EQ(picture.At(90, HEIGHT - 310), glm::u8vec4(0, 0, 0, 255));
-  const Graphic* top = engine->Service<EventSystem>().RaycastTop({100, 300});
+  const Graphic* top = Runtime->Service<EventSystem>().RaycastTop({100, 300});
   ASSERT_TRUE(top);
   EXPECT_EQ(top->gameObject()->Name, "Panel") << "the pointer never catches the clicks it points at";
 }

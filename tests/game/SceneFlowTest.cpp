@@ -26,7 +26,7 @@ class SceneFlow : public testing_support::EngineTest {
  protected:
   void Write(bool withHud) {
     RegisterGameTypes();
-    engine->Service<AssetDatabase>().SetRoot(dir.Path());
+    Runtime->Service<AssetDatabase>().SetRoot(dir.Path());
     WriteFile(
         dir / "clips/fade.clip",
         R"({"length": 0.5, "tracks": [{"part": ".", "alpha": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0}]}]})");

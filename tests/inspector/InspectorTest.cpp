@@ -39,7 +39,7 @@ class InspectorTest : public test::WindowedEngineTest {
     if (HasFatalFailure()) return;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     TypeRegistry::Register<InspectedWalker>("InspectedWalker");
-    statistics.Watch(*engine, nullptr, [] { return FrameStatistics::Figures{{"walkers", "1"}}; });
+    statistics.Watch(*Runtime, nullptr, [] { return FrameStatistics::Figures{{"walkers", "1"}}; });
   }
   void TearDown() override {
     inspector.reset();  // before the window and its GL context
@@ -47,7 +47,7 @@ class InspectorTest : public test::WindowedEngineTest {
   }
 
   Inspector& Make(Inspector::Settings settings = {}) {
-    inspector = std::make_unique<Inspector>(*Player, *engine, statistics, std::move(settings));
+    inspector = std::make_unique<Inspector>(*Player, *Runtime, statistics, std::move(settings));
     return *inspector;
   }
   RunEnd Run(long frames) {
@@ -56,7 +56,7 @@ class InspectorTest : public test::WindowedEngineTest {
     settings.MaxFrames = frames;
     settings.PauseWhenUnfocused = false;
     settings.Overlay = inspector.get();
-    return Player->Run(*engine, settings);
+    return Player->Run(*Runtime, settings);
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static void PushF1() {
@@ -81,9 +81,9 @@ TEST_F(InspectorTest, F1AndAThreeFingerTapOpenAndCloseItAndClosedItNeverHoldsThe
   Inspector& i = Make();
   EXPECT_FALSE(i.Open());
   EXPECT_TRUE(i.StepsGame());
-  const uint64_t before = engine->GetClock().FrameCount;
+  const uint64_t before = Runtime->GetClock().FrameCount;
   ASSERT_EQ(Run(3), RunEnd::FramesDone);
-  EXPECT_EQ(engine->GetClock().FrameCount, before + 3);
+  EXPECT_EQ(Runtime->GetClock().FrameCount, before + 3);
   EXPECT_EQ(statistics.Last().TotalMs, 0.0);  // closed, nothing is timed
 
   PushF1();

@@ -43,7 +43,7 @@ class Arena : public testing_support::EngineTest {
         {"name": "Rock", "components": [{"type": "NavMeshObstacle", "size": [8, 4, 8]}]}]}})";
     testing_support::WriteFile(content / "Layouts/A.json", layout);
     testing_support::WriteFile(content / "Layouts/B.json", layout);
-    auto& database = engine->Service<AssetDatabase>();
+    auto& database = Runtime->Service<AssetDatabase>();
     database.SetRoot(content.Path());
     for (const char* path : {"Layouts/A.json", "Layouts/B.json"})
       owned[0]->Obstacles.push_back(&database.LoadTemplate(path));
@@ -135,7 +135,7 @@ TEST_F(Arena, LevelDisplayShowsTheLevelItsThemesAndTheStepInTheRun) {
   updater.CurrentLevelText = &GameObject::Create("Text", &display.transform()).AddComponent<Text>();
   updater.CurrentTierImage = &GameObject::Create("Current", &display.transform()).AddComponent<Image>();
   updater.NextTierImage = &GameObject::Create("Next", &display.transform()).AddComponent<Image>();
-  updater.slider = &GameObject::Create("Slider", &display.transform()).AddComponent<Slider>();
+  updater.ProgressBar = &GameObject::Create("Slider", &display.transform()).AddComponent<Slider>();
   struct Case {
     int level;
     float value;
@@ -146,9 +146,9 @@ TEST_F(Arena, LevelDisplayShowsTheLevelItsThemesAndTheStepInTheRun) {
     PlayerPrefs::SetInt("LEVEL", c.level);
     updater.UpdateLevelDisplay();
     EXPECT_EQ(updater.CurrentLevelText->GetText(), "LEVEL " + std::to_string(c.level));
-    EXPECT_FLOAT_EQ(updater.slider->Value(), c.value) << c.level;
-    EXPECT_EQ(updater.CurrentTierImage->sprite.Get(), pictures[c.theme].get()) << c.level;
-    EXPECT_EQ(updater.NextTierImage->sprite.Get(), pictures[(c.theme + 1) % 3].get()) << c.level;
+    EXPECT_FLOAT_EQ(updater.ProgressBar->Value(), c.value) << c.level;
+    EXPECT_EQ(updater.CurrentTierImage->SourceSprite.Get(), pictures[c.theme].get()) << c.level;
+    EXPECT_EQ(updater.NextTierImage->SourceSprite.Get(), pictures[(c.theme + 1) % 3].get()) << c.level;
   }
   PlayerPrefs::DeleteKey("LEVEL");
   updater.UpdateLevelDisplay();

@@ -52,7 +52,7 @@ class LevelRunner : public testing_support::BattleWithoutArena {
   // A unit of `team` counted in the bomb's range that no one can target: the registry does not know it.
   testing_support::TestUnit& Holder(TEAM team) {
     testing_support::TestUnit& unit = testing_support::MakeUnit(team, UnitType::WALL, {0, 0, -40});
-    bomb->TriggerIn(&unit);
+    LevelBomb->TriggerIn(&unit);
     return unit;
   }
 

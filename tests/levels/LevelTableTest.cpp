@@ -10,7 +10,7 @@ namespace {
 // Reaches the current-level index the runner keeps.
 class Runner : public LevelManager {
  public:
-  explicit Runner(int index) { currentLevelIndex = index; }
+  explicit Runner(int index) { LevelIndex = index; }
 };
 
 int UnitCount(const LevelManager::Level& level) {

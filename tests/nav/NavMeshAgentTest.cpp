@@ -33,7 +33,7 @@ class NavMeshAgents : public navtest::NavWorld {};
 TEST_F(NavMeshAgents, TwoAgentsSentAcrossTheFieldArrive) {
   ASSERT_TRUE(Field().BuildNavMesh());
   NavMeshAgent& a = Agent(glm::vec3(-2, 0, -30));
-  NavMeshAgent& b = Agent(glm::vec3(2, 0, -30), [](NavMeshAgent& agent) { agent.speed = 4.0f; });
+  NavMeshAgent& b = Agent(glm::vec3(2, 0, -30), [](NavMeshAgent& agent) { agent.Speed = 4.0f; });
   const glm::vec3 targetA(-2, 0, 30), targetB(2, 0, 30);
   EXPECT_TRUE(a.isOnNavMesh());
   EXPECT_FALSE(a.hasPath());
@@ -220,7 +220,7 @@ TEST_F(NavMeshAgents, AgentLeavesTheCrowdWhenDisabledOrDestroyedAndKeepsItsSetti
 
   // Speed set by the game at any time reaches the crowd.
   ASSERT_TRUE(agent.SetDestination(glm::vec3(-10, 0, 30)));
-  agent.speed = 6.0f;
+  agent.Speed = 6.0f;
   Seconds(2);
   EXPECT_NEAR(glm::length(agent.velocity()), 6.0f, 0.1f);
 

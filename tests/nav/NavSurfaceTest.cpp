@@ -227,7 +227,7 @@ TEST_F(NavSurfaces, SurfacesShareTheWorldMeshAndTakeTheirGroundAway) {
 
 TEST_F(NavSurfaces, NavigationComponentsLoadFromContent) {
   testing_support::TempDir dir;
-  engine->Service<engine::AssetDatabase>().SetRoot(dir.Path());
+  Runtime->Service<engine::AssetDatabase>().SetRoot(dir.Path());
   testing_support::WriteFile(dir / "scenes/arena.json", R"({"type": "Scene", "objects": [
       {"name": "Arena", "components": [{"type": "NavMeshSurface", "agentRadius": 0.75, "defaultArea": 2}],
        "children": [{"name": "Ground", "scale": [4, 1, 7], "components": [{"type": "MeshRenderer", "mesh": "Plane"}]}]},
@@ -239,7 +239,7 @@ TEST_F(NavSurfaces, NavigationComponentsLoadFromContent) {
 
   auto* surface = scene.Find("Arena")->GetComponent<NavMeshSurface>();
   ASSERT_TRUE(surface);
-  EXPECT_EQ(surface->agentRadius, 0.75f);
+  EXPECT_EQ(surface->AgentRadius, 0.75f);
   EXPECT_EQ(surface->DefaultArea, 2);
   auto* rock = scene.Find("Rock")->GetComponent<engine::NavMeshObstacle>();
   ASSERT_TRUE(rock);
@@ -247,8 +247,8 @@ TEST_F(NavSurfaces, NavigationComponentsLoadFromContent) {
   EXPECT_EQ(rock->WorldBox().Centre, glm::vec3(0, 1, 1));
   auto* agent = scene.Find("Unit")->GetComponent<engine::NavMeshAgent>();
   ASSERT_TRUE(agent);
-  EXPECT_EQ(agent->speed, 5.0f);
-  EXPECT_EQ(agent->stoppingDistance, 1.5f);
+  EXPECT_EQ(agent->Speed, 5.0f);
+  EXPECT_EQ(agent->StoppingDistance, 1.5f);
 
   ASSERT_TRUE(surface->BuildNavMesh());
   NavMeshHit hit;
@@ -261,8 +261,8 @@ TEST_F(NavSurfaces, NavigationComponentsLoadFromContent) {
 }
 
 TEST_F(NavSurfaces, UpdateInARealTimeEngineArrivesAtALaterFrameBoundary) {
-  engine.reset();
-  engine = std::make_unique<engine::Engine>(engine::EngineOptions{.Deterministic = false});
+  Runtime.reset();
+  Runtime = std::make_unique<engine::Engine>(engine::EngineOptions{.Deterministic = false});
   NavMeshSurface& surface = Field();
   ASSERT_TRUE(surface.BuildNavMesh());
   engine::Instantiate(*Layout({{glm::vec3(0, 1, 0), glm::vec3(6, 2, 6)}}));

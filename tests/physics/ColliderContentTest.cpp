@@ -22,7 +22,7 @@ constexpr glm::vec3 DOWN{0, -1, 0};
 class ColliderContent : public testing_support::ColliderScene {
  protected:
   ColliderContent() {
-    engine->Service<AssetDatabase>().SetRoot(dir.Path());
+    Runtime->Service<AssetDatabase>().SetRoot(dir.Path());
     std::filesystem::copy_file(std::filesystem::path(QUORVEL_ASSETS_DIR) / "layers.json", dir / "layers.json");
     WriteFile(dir / "templates/unit.json", R"({"type": "Template", "root": {"name": "Unit", "layer": "Unit",
       "components": [{"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]}})");
@@ -36,7 +36,7 @@ class ColliderContent : public testing_support::ColliderScene {
 }  // namespace
 
 TEST_F(ColliderContent, InstantiatedTemplateBringsItsOwnCollider) {
-  GameObject& unitTemplate = engine->Service<AssetDatabase>().LoadTemplate("templates/unit.json");
+  GameObject& unitTemplate = Runtime->Service<AssetDatabase>().LoadTemplate("templates/unit.json");
   Zone("Bomb", {0, 0, 0}, 1.5f);
   GameObject& a = Instantiate(unitTemplate, {0, 0, 1}, glm::quat(1, 0, 0, 0));
   GameObject& b = Instantiate(unitTemplate, {8, 0, 0}, glm::quat(1, 0, 0, 0));
@@ -45,10 +45,10 @@ TEST_F(ColliderContent, InstantiatedTemplateBringsItsOwnCollider) {
   RaycastHit hit;
   const LayerMask units = LayerMask::GetMask("Unit");
   ASSERT_TRUE(Physics::Raycast({8, 10, 0}, DOWN, hit, INFINITY, units));
-  EXPECT_EQ(hit.gameObject.Get(), &b);
+  EXPECT_EQ(hit.HitObject.Get(), &b);
   EXPECT_NEAR(hit.Point.y, 1.8f, 1e-3f);
   ASSERT_TRUE(Physics::Raycast({0, 10, 1}, DOWN, hit, INFINITY, units));
-  EXPECT_EQ(hit.gameObject.Get(), &a);
+  EXPECT_EQ(hit.HitObject.Get(), &a);
   // The template itself is in no scene and in no query.
   EXPECT_FALSE(Physics::Raycast({0, 10, 0}, DOWN, hit, INFINITY, units));
 
@@ -71,14 +71,14 @@ TEST_F(ColliderContent, SceneFileSetsGroundZonesAndUnits) {
   RaycastHit hit;
   const LayerMask spawnArea = LayerMask::GetMask("SpawnArea");
   ASSERT_TRUE(Physics::Raycast({12, 10, 12}, DOWN, hit, INFINITY, spawnArea));  // the ground is 30 x 30
-  EXPECT_EQ(hit.gameObject.Get(), s.Find("Ground"));
+  EXPECT_EQ(hit.HitObject.Get(), s.Find("Ground"));
   // A gunner's line of fire is blocked by the wall.
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 10.0f, spawnArea));
-  EXPECT_EQ(hit.gameObject.Get(), s.Find("Wall"));
+  EXPECT_EQ(hit.HitObject.Get(), s.Find("Wall"));
   EXPECT_NEAR(hit.Distance, 4.5f, 1e-4f);
   // The drawing ray ignores the bomb's zone and meets the unit standing in it.
   ASSERT_TRUE(Physics::Raycast({0, 10, -4}, DOWN, hit));
-  EXPECT_EQ(hit.gameObject.Get(), s.Find("Runner"));
+  EXPECT_EQ(hit.HitObject.Get(), s.Find("Runner"));
 
   Frames(1);
   // The range reaches down into the ground too.

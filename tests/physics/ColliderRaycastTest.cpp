@@ -25,13 +25,13 @@ TEST_F(ColliderRaycast, SpawnAreaRayPassesAUnitStandingOnTheGround) {
 
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(above, DOWN, hit, INFINITY, LayerMask::GetMask("SpawnArea")));
-  EXPECT_EQ(hit.gameObject->Name, "Ground");
+  EXPECT_EQ(hit.HitObject->Name, "Ground");
   EXPECT_NEAR(hit.Point.y, 0.0f, 1e-4f);
   EXPECT_NEAR(hit.Distance, 10.0f, 1e-4f);
 
   // All layers: the unit's head is in the way.
   ASSERT_TRUE(Physics::Raycast(above, DOWN, hit));
-  EXPECT_EQ(hit.gameObject.Get(), &unit);
+  EXPECT_EQ(hit.HitObject.Get(), &unit);
   EXPECT_NEAR(hit.Point.y, UnitHeight, 1e-3f);
   EXPECT_NEAR(hit.Normal.y, 1.0f, 1e-3f);
 
@@ -50,22 +50,22 @@ TEST_F(ColliderRaycast, HitAnswersTheClosestColliderWithItsTransformObjectAndPoi
 
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, hit));
-  EXPECT_EQ(hit.gameObject.Get(), &near);
-  EXPECT_EQ(hit.transform.Get(), &near.transform());
-  EXPECT_EQ(hit.collider.Get(), near.GetComponent<Collider>());
+  EXPECT_EQ(hit.HitObject.Get(), &near);
+  EXPECT_EQ(hit.HitTransform.Get(), &near.transform());
+  EXPECT_EQ(hit.HitCollider.Get(), near.GetComponent<Collider>());
   EXPECT_NEAR(hit.Point.z, 4.0f, 1e-4f);  // the scaled box reaches one unit towards the ray
   EXPECT_NEAR(hit.Distance, 4.0f, 1e-4f);
   EXPECT_NEAR(hit.Normal.z, -1.0f, 1e-4f);
 
   const std::vector<RaycastHit> all = Physics::RaycastAll(Ray{{0, 0, 0}, {0, 0, 1}});
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[0].gameObject.Get(), &near);
-  EXPECT_EQ(all[1].gameObject.Get(), &far);
+  EXPECT_EQ(all[0].HitObject.Get(), &near);
+  EXPECT_EQ(all[1].HitObject.Get(), &far);
   EXPECT_NEAR(all[1].Distance, 9.5f, 1e-4f);
 
   // Short of the nearest: nothing.
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 3.5f));
-  EXPECT_FALSE(hit.gameObject);
+  EXPECT_FALSE(hit.HitObject);
 }
 
 TEST_F(ColliderRaycast, RaysSeeWhatMovedEarlierInTheSameFrame) {
@@ -80,23 +80,23 @@ TEST_F(ColliderRaycast, RaysSeeWhatMovedEarlierInTheSameFrame) {
   box.transform().SetPosition({5, 0, 0});
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({5, 10, 0}, DOWN, hit));
-  EXPECT_EQ(hit.gameObject.Get(), &box);
+  EXPECT_EQ(hit.HitObject.Get(), &box);
   Physics::Raycast({0, 10, 0}, DOWN, hit);
-  EXPECT_NE(hit.gameObject.Get(), &box);
+  EXPECT_NE(hit.HitObject.Get(), &box);
 
   // A child follows its parent, and a layer change is seen at once.
   parent.transform().SetPosition({-5, 0, 0});
   ASSERT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit));
-  EXPECT_EQ(hit.gameObject.Get(), &child);
+  EXPECT_EQ(hit.HitObject.Get(), &child);
   // Child and parent moved in turn, with and without the child's placement read in between.
   child.transform().SetLocalPosition({1, 0, 0});
   parent.transform().SetPosition({-6, 0, 0});
-  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.HitObject.Get() == &child);
   (void)child.transform().Position();
   parent.transform().SetPosition({-9, 0, 0});
-  EXPECT_TRUE(Physics::Raycast({-8, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  EXPECT_TRUE(Physics::Raycast({-8, 10, 0}, DOWN, hit) && hit.HitObject.Get() == &child);
   child.transform().SetLocalPosition({4, 0, 0});
-  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.gameObject.Get() == &child);
+  EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, hit) && hit.HitObject.Get() == &child);
   child.SetLayer(LayerMask::NameToLayer("Unit"));
   EXPECT_FALSE(Physics::Raycast({-5, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("SpawnArea")));
   EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("Unit")));
@@ -106,7 +106,7 @@ TEST_F(ColliderRaycast, RaysSeeWhatMovedEarlierInTheSameFrame) {
   wide.transform().SetPosition({0, 0, 20});
   wide.AddComponent<BoxCollider>().Size = {8, 1, 1};
   ASSERT_TRUE(Physics::Raycast({3.5f, 10, 20}, DOWN, hit));
-  EXPECT_EQ(hit.gameObject.Get(), &wide);
+  EXPECT_EQ(hit.HitObject.Get(), &wide);
 }
 
 TEST_F(ColliderRaycast, ARayOfSomeLayersLeavesTheOthersToBeSyncedByTheNextQuery) {
@@ -122,13 +122,13 @@ TEST_F(ColliderRaycast, ARayOfSomeLayersLeavesTheOthersToBeSyncedByTheNextQuery)
   ground.transform().SetPosition({3, 0, 0});
   unit.transform().SetPosition({-3, 0, 0});
   EXPECT_TRUE(Physics::Raycast({3, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("SpawnArea")));
-  const PhysicsWorld& world = engine->Service<PhysicsSystem>().World();
+  const PhysicsWorld& world = Runtime->Service<PhysicsSystem>().World();
   EXPECT_TRUE(world.Raycast({0, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("Unit")))
       << "the world still holds the unit where it was: nothing has asked for it yet";
   // ...and any later query sees the unit where it is too.
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({-3, 10, 0}, DOWN, hit));
-  EXPECT_EQ(hit.gameObject.Get(), &unit);
+  EXPECT_EQ(hit.HitObject.Get(), &unit);
   ground.transform().SetPosition({6, 0, 0});
   unit.transform().SetPosition({-6, 0, 0});
   EXPECT_TRUE(Physics::Raycast({-6, 10, 0}, DOWN, INFINITY, LayerMask::GetMask("Unit")));
@@ -161,7 +161,7 @@ TEST_F(ColliderRaycast, CollidersOutOfPlayAreNotHit) {
   Destroy(&box);
   Frames(1);
   EXPECT_FALSE(Physics::Raycast(above, DOWN, INFINITY, ALL_LAYERS, QueryTriggerInteraction::Collide));
-  EXPECT_EQ(engine->Service<PhysicsSystem>().ColliderCount(), 0u);
+  EXPECT_EQ(Runtime->Service<PhysicsSystem>().ColliderCount(), 0u);
 }
 
 TEST_F(ColliderRaycast, NonFiniteRaysAreRefused) {
@@ -180,7 +180,7 @@ TEST_F(ColliderRaycast, NonFiniteRaysAreRefused) {
     RaycastHit hit;
     hit.Distance = 99.0f;
     EXPECT_FALSE(Physics::Raycast(c.origin, c.direction, hit, c.maxDistance));
-    EXPECT_FALSE(hit.collider);
+    EXPECT_FALSE(hit.HitCollider);
     EXPECT_EQ(hit.Distance, 0.0f);
     EXPECT_TRUE(Physics::RaycastAll(c.origin, c.direction, c.maxDistance).empty());
   }

@@ -109,7 +109,7 @@ TEST_F(ColliderTrigger, HandlerMayDestroyTheUnitThatEntered) {
   EXPECT_EQ(TakeJournal(), (Journal{"Killer.Enter.A", "Killer.Enter.B", "Killer.Exit.A", "Killer.Exit.B"}));
   Frames(2);
   EXPECT_TRUE(TakeJournal().empty());
-  EXPECT_EQ(engine->Service<PhysicsSystem>().ColliderCount(), 1u);
+  EXPECT_EQ(Runtime->Service<PhysicsSystem>().ColliderCount(), 1u);
 }
 
 TEST_F(ColliderTrigger, HandlerMayTakeCollidersOutOfPlay) {

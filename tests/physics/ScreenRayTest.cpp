@@ -32,7 +32,7 @@ TEST_F(ScreenRay, AFingerOnTheScreenPicksTheGroundUnderIt) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(ray, hit)) << c.screen.x;
     EXPECT_NEAR(hit.Point.y, 0.0f, 1e-3f);
-    EXPECT_EQ(hit.gameObject.Get(), &ground);
+    EXPECT_EQ(hit.HitObject.Get(), &ground);
     // The ground point projects back onto the finger.
     const glm::vec3 back = camera.WorldToScreenPoint(hit.Point);
     EXPECT_NEAR(back.x, c.screen.x, 0.05f);

@@ -31,10 +31,10 @@ class Collector : public AbstractPlayerTrigger {
 class Collectibles : public testing_support::PickupScene {
  protected:
   Collectibles() {
-    EXPECT_TRUE(engine->Service<AudioSystem>().UseLoopback());
+    EXPECT_TRUE(Runtime->Service<AudioSystem>().UseLoopback());
     std::filesystem::create_directories(Dir / "sounds");
     std::filesystem::copy(std::filesystem::path(QUORVEL_ASSETS_DIR) / "sounds/claim.wav", Dir / "sounds/claim.wav");
-    engine->Service<PreferenceService>().Use(PrefStore::Open(prefs.Path()));
+    Runtime->Service<PreferenceService>().Use(PrefStore::Open(prefs.Path()));
   }
 
   static std::string Player(const std::string& name) {

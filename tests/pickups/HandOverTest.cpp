@@ -64,7 +64,7 @@ TEST_F(HandOver, TwoCallsMoveTwoItemsOnlyWhenTheDelayLiesBetweenThem) {
     SCOPED_TRACE(k.gap);
     StackOnGiver(3);
     Take();
-    engine->Step(k.gap);
+    Runtime->Step(k.gap);
     Take();
     EXPECT_EQ(StackOf("T").size(), k.moved);
     EXPECT_EQ(StackOf("G").size(), 3 - k.moved);

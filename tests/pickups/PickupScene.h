@@ -25,7 +25,7 @@ class PickupScene : public EngineTest {
  protected:
   PickupScene() {
     quorvel::RegisterGameTypes();
-    engine->Service<engine::AssetDatabase>().SetRoot(Dir.Path());
+    Runtime->Service<engine::AssetDatabase>().SetRoot(Dir.Path());
   }
 
   static std::string Vec(glm::vec3 v) {
@@ -68,7 +68,7 @@ class PickupScene : public EngineTest {
 
   // The haptic pulses since the last call.
   std::vector<engine::HapticPulse> Pulses() {
-    auto* recorder = engine->Service<engine::PlatformServices>().Recorder();
+    auto* recorder = Runtime->Service<engine::PlatformServices>().Recorder();
     std::vector<engine::HapticPulse> out(recorder->Pulses().begin(), recorder->Pulses().end());
     recorder->Clear();
     return out;

@@ -101,7 +101,7 @@ TEST_F(Stacks, AnItemLandsOnceWithinAQuarterOfItsSlotAndLongFramesDoNotOvershoot
     Frames(1);
     HolderOf("H").Collect(ItemOf("A"));
     for (int f = 1; f <= k.framesToLand; ++f) {
-      engine->Step(k.frame);
+      Runtime->Step(k.frame);
       if (f < k.framesToLand) {
         EXPECT_EQ(ItemOf("A").currentHolder(), &HolderOf("H")) << "frame " << f;
         EXPECT_NEAR(glm::distance(Object("A").transform().Position(), glm::vec3(0, 1, 0)), k.firstFrameGap, 1e-5f);

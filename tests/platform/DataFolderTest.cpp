@@ -53,7 +53,7 @@ TEST(DataFolder, TheNamedFolderBeatsXdgDataHomeWhichBeatsHome) {
   for (const ChoiceCase& c : cases) {
     const DataFolder::Choice choice = DataFolder::Choose(c.named, Variables(c.variables));
     EXPECT_EQ(choice.Path, c.expectedPath) << c.name;
-    EXPECT_EQ(choice.source, c.expectedSource) << c.name;
+    EXPECT_EQ(choice.Origin, c.expectedSource) << c.name;
   }
   const std::string messages = testing::internal::GetCapturedStderr();
   EXPECT_NE(messages.find("--data-dir"), std::string::npos) << "an empty name is reported";

@@ -58,7 +58,7 @@ TEST_F(DesktopPlayerTest, ScreenIsTheWindowsDrawableSize) {
 
 TEST_F(DesktopPlayerTest, ResizedWindowResizesTheScreenAndTheFrame) {
   SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 400);
-  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  ASSERT_EQ(Player->Run(*Runtime, FixedFrames(1)), RunEnd::FramesDone);
   EXPECT_EQ(Screen::Width(), 300);
   EXPECT_EQ(Screen::Height(), 400);
   EXPECT_EQ(Gpu->ReadPixels().Width, 300);
@@ -71,7 +71,7 @@ TEST_F(DesktopPlayerTest, ALandscapeWindowPlaysThePortraitGameInItsMiddleWithThe
   for (RenderQuality quality : {RenderQuality::Full, RenderQuality::Reduced}) {
     SCOPED_TRACE(quality == RenderQuality::Full ? "full quality" : "reduced quality");
     Gpu->SetQuality(quality);
-    ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+    ASSERT_EQ(Player->Run(*Runtime, FixedFrames(1)), RunEnd::FramesDone);
     EXPECT_EQ(Screen::Width(), 540);
     EXPECT_EQ(Screen::Height(), 720);
     EXPECT_EQ(Player->Picture().Offset, glm::ivec2(370, 0));
@@ -99,10 +99,10 @@ TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusC
   press.button.x = 100;
   press.button.y = 100;
   Push(press);
-  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  ASSERT_EQ(Player->Run(*Runtime, FixedFrames(1)), RunEnd::FramesDone);
   ASSERT_EQ(Input::TouchCount(), 1);
   Time::SetTimeScale(0.5f);
-  const uint64_t frames = engine->GetClock().FrameCount;
+  const uint64_t frames = Runtime->GetClock().FrameCount;
 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   // The window is closed a while later, from outside the paused loop.
@@ -110,17 +110,17 @@ TEST_F(DesktopPlayerTest, FocusLostPausesTheFramesAndLetsGoOfInputUntilTheFocusC
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     PushQuit();
   });
-  const RunEnd end = Player->Run(*engine, FixedFrames(10));
+  const RunEnd end = Player->Run(*Runtime, FixedFrames(10));
   closer.join();
   EXPECT_EQ(end, RunEnd::WindowClosed);
-  EXPECT_EQ(engine->GetClock().FrameCount, frames) << "no frame is stepped out of focus";
+  EXPECT_EQ(Runtime->GetClock().FrameCount, frames) << "no frame is stepped out of focus";
   EXPECT_TRUE(Player->Paused());
   EXPECT_FALSE(Application::IsFocused());
   EXPECT_EQ(Time::TimeScale(), 0.5f) << "the time scale is the game's";
 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  EXPECT_EQ(Player->Run(*engine, FixedFrames(2)), RunEnd::FramesDone);
-  EXPECT_EQ(engine->GetClock().FrameCount, frames + 2);
+  EXPECT_EQ(Player->Run(*Runtime, FixedFrames(2)), RunEnd::FramesDone);
+  EXPECT_EQ(Runtime->GetClock().FrameCount, frames + 2);
   EXPECT_TRUE(Application::IsFocused());
   EXPECT_FALSE(Input::GetMouseButton(0)) << "the press held when the focus went was let go";
 }
@@ -135,27 +135,27 @@ TEST_F(DesktopPlayerTest, APausedWindowIsDrawnAgainUnsteppedSoTheGameCanSayItIsP
   rect.AnchorMax = {1, 1};
   rect.SizeDelta = {0, 0};
   Image& image = veil.AddComponent<Image>();
-  image.color = {0, 0, 1, 1};
+  image.Tint = {0, 0, 1, 1};
   const auto listener = Application::FocusChanged().AddListener([&](bool focused) {
-    image.color = focused ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1};
+    image.Tint = focused ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1};
   });
-  ASSERT_EQ(Player->Run(*engine, FixedFrames(1)), RunEnd::FramesDone);
+  ASSERT_EQ(Player->Run(*Runtime, FixedFrames(1)), RunEnd::FramesDone);
   auto centre = [&] {
     const PixelImage picture = Gpu->ReadPixels();
     const size_t at = (static_cast<size_t>(picture.Height / 2) * picture.Width + picture.Width / 2) * 4;
     return glm::ivec3(picture.Rgba[at], picture.Rgba[at + 1], picture.Rgba[at + 2]);
   };
   EXPECT_EQ(centre(), glm::ivec3(0, 0, 255));
-  const uint64_t frames = engine->GetClock().FrameCount;
+  const uint64_t frames = Runtime->GetClock().FrameCount;
 
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   std::thread closer([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PushQuit();
   });
-  EXPECT_EQ(Player->Run(*engine, FixedFrames(10)), RunEnd::WindowClosed);
+  EXPECT_EQ(Player->Run(*Runtime, FixedFrames(10)), RunEnd::WindowClosed);
   closer.join();
-  EXPECT_EQ(engine->GetClock().FrameCount, frames) << "still no frame stepped";
+  EXPECT_EQ(Runtime->GetClock().FrameCount, frames) << "still no frame stepped";
   EXPECT_EQ(centre(), glm::ivec3(255, 0, 0)) << "but the window shows what the game drew for the lost focus";
   Application::FocusChanged().RemoveListener(listener);
   Application::SetFocused(true);
@@ -193,17 +193,17 @@ TEST_F(DesktopPlayerTest, ScreenshotIsTheFrameThatReachesItsGameTime) {
     ++fed;
     lastEnd = end;
   };
-  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotSaved);
+  EXPECT_EQ(Player->Run(*Runtime, settings), RunEnd::ScreenshotSaved);
   EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
-  EXPECT_GE(engine->GetClock().Time, 0.25 - 1e-9);
-  EXPECT_LT(engine->GetClock().Time, 0.25 + 1.0 / 60.0);
-  EXPECT_EQ(fed, static_cast<int>(engine->GetClock().FrameCount)) << "fed once before every frame";
-  EXPECT_DOUBLE_EQ(lastEnd, engine->GetClock().Time);
+  EXPECT_GE(Runtime->GetClock().Time, 0.25 - 1e-9);
+  EXPECT_LT(Runtime->GetClock().Time, 0.25 + 1.0 / 60.0);
+  EXPECT_EQ(fed, static_cast<int>(Runtime->GetClock().FrameCount)) << "fed once before every frame";
+  EXPECT_DOUBLE_EQ(lastEnd, Runtime->GetClock().Time);
 
   settings.ScreenshotAt = 0.0;
   settings.ScreenshotPath = (dir / "no" / "such" / "folder.png").string();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::ScreenshotFailed);
+  EXPECT_EQ(Player->Run(*Runtime, settings), RunEnd::ScreenshotFailed);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("folder.png"), std::string::npos);
 }
 
@@ -212,26 +212,26 @@ TEST_F(DesktopPlayerTest, RealTimeFramesArePacedToTheTargetRateAndFeedTheClock) 
   RunSettings settings;
   settings.MaxFrames = 6;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Player->Run(*engine, settings), RunEnd::FramesDone);
+  EXPECT_EQ(Player->Run(*Runtime, settings), RunEnd::FramesDone);
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Pacing can only make a run longer: five waits of a thirtieth of a second at least.
   EXPECT_GE(elapsed, 5.0 / 30.0 - 0.005);
-  EXPECT_GE(engine->GetClock().UnscaledTime, 6.0 / 30.0 - 0.01);
+  EXPECT_GE(Runtime->GetClock().UnscaledTime, 6.0 / 30.0 - 0.01);
 }
 
 TEST_F(DesktopPlayerTest, SystemPointerShowsAsTheGameAsks) {
   Cursor::SetVisible(false);
-  Player->Run(*engine, FixedFrames(1));
+  Player->Run(*Runtime, FixedFrames(1));
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
   Cursor::SetVisible(true);
-  Player->Run(*engine, FixedFrames(1));
+  Player->Run(*Runtime, FixedFrames(1));
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_F(DesktopPlayerTest, GameThatQuitsEndsTheRun) {
   Application::Quit();
-  EXPECT_EQ(Player->Run(*engine, RunSettings{}), RunEnd::GameQuit);
-  EXPECT_EQ(engine->GetClock().FrameCount, 1u);
+  EXPECT_EQ(Player->Run(*Runtime, RunSettings{}), RunEnd::GameQuit);
+  EXPECT_EQ(Runtime->GetClock().FrameCount, 1u);
 }
 
 }  // namespace

@@ -16,21 +16,21 @@ class TempFolder {
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
-      path = pattern;
+      Folder = pattern;
     }
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder() {
     std::error_code ec;
-    std::filesystem::remove_all(path, ec);
+    std::filesystem::remove_all(Folder, ec);
   }
 
-  const std::filesystem::path& Path() const { return path; }
-  std::filesystem::path operator/(const std::string& name) const { return path / name; }
+  const std::filesystem::path& Path() const { return Folder; }
+  std::filesystem::path operator/(const std::string& name) const { return Folder / name; }
 
  private:
-  std::filesystem::path path;
+  std::filesystem::path Folder;
 };
 
 inline std::string ReadFile(const std::filesystem::path& file) {

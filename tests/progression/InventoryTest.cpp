@@ -24,7 +24,7 @@ class Inventory : public testing_support::EngineTest {
     ui->TextGolds = &GameObject::Create("Golds", &hud.transform()).AddComponent<Text>();
     ui->TextGolds->SetText("?");
   }
-  void Reopen() { engine->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
+  void Reopen() { Runtime->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
   InventoryManager& Make() { return GameObject::Create("Inventory", nullptr).AddComponent<InventoryManager>(); }
 
   testing_support::TempDir folder;
@@ -80,7 +80,7 @@ TEST_F(Inventory, BeforeLoadingConsumptionDoesNothingAndNothingIsAffordable) {
 TEST_F(Inventory, TheGKeyAddsFiveThousandGold) {
   InventoryManager& inventory = Make();
   Frames(1);
-  engine->GetInput().QueueKey(Key::G, true);
+  Runtime->GetInput().QueueKey(Key::G, true);
   Frames(1);
   EXPECT_EQ(inventory.GetResourceAmmount(ResourceType::GOLD), 5000);
   EXPECT_EQ(ui->TextGolds->GetText(), "5000");

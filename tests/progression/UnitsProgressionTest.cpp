@@ -21,7 +21,7 @@ class UnitsProgression : public testing_support::EngineTest {
     RegisterGameTypes();
     UseDatabase();
   }
-  void UseDatabase() { engine->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
+  void UseDatabase() { Runtime->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
   UnitsProgressionManager& Manager() {
     auto& m = GameObject::Create("Progression", nullptr).AddComponent<UnitsProgressionManager>();
     return m;
@@ -135,10 +135,10 @@ TEST_F(UnitsProgression, AMissingRecordIsNamedAtStart) {
   for (const char* type : {"Fighter", "Gunner", "Wall"}) {
     const std::string folder = std::string("Resources/Units/") + type + "/Levels";
     std::filesystem::create_directories(assets / folder);
-    std::filesystem::copy(engine->Service<AssetDatabase>().Resolve(folder), assets / folder);
+    std::filesystem::copy(Runtime->Service<AssetDatabase>().Resolve(folder), assets / folder);
   }
   std::filesystem::remove(assets / "Resources/Units/Gunner/Levels/7.json");
-  engine->Service<AssetDatabase>().SetRoot(assets.Path());
+  Runtime->Service<AssetDatabase>().SetRoot(assets.Path());
   try {
     Manager();
     ADD_FAILURE() << "started without the gunner's seventh level";

@@ -53,7 +53,7 @@ class CanvasFrame : public testing_support::EngineTest {
 
   std::vector<UiItem> Ui() {
     Frames(1);  // the event system fits the canvases to the screen before Update
-    return engine->Service<RenderSystem>().BuildFrame(resources).Ui;
+    return Runtime->Service<RenderSystem>().BuildFrame(resources).Ui;
   }
 
   test::FakeRenderResources resources;
@@ -73,8 +73,8 @@ TEST_F(CanvasFrame, ImageIsPlacedByTheCanvasScaleWithItsSpriteRegionAndColour) {
   region.Texture = "sprites/atlas.png";
   region.Rect = {100, 0, 100, 50};
   Image& image = AddImage("Card", {200, 100}, {100, 200});
-  image.sprite = &region;
-  image.color = {1, 0.5f, 0.25f, 1};
+  image.SourceSprite = &region;
+  image.Tint = {1, 0.5f, 0.25f, 1};
 
   const std::vector<UiItem> ui = Ui();
   ASSERT_EQ(ui.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(CanvasFrame, ImageIsPlacedByTheCanvasScaleWithItsSpriteRegionAndColour) {
 
   region.Rect = {};
   EXPECT_EQ(Ui()[0].Quad.UvRect, glm::vec4(0, 0, 1, 1)) << "a sprite without a region is the whole image";
-  image.sprite = nullptr;
+  image.SourceSprite = nullptr;
   EXPECT_FALSE(Ui()[0].Quad.Texture);
 }
 
@@ -94,7 +94,7 @@ TEST_F(CanvasFrame, PreservedAspectFitsThePictureInsideTheBoxCentred) {
   Sprite wide;
   wide.Texture = "sprites/atlas.png";  // 2:1
   Image& image = AddImage("Icon", {200, 200});
-  image.sprite = &wide;
+  image.SourceSprite = &wide;
   image.PreserveAspect = true;
   ExpectQuad(Ui()[0], {220, 455}, {100, 50});
 }
@@ -116,8 +116,8 @@ class CanvasFill : public CanvasFrame, public testing::WithParamInterface<FillCa
 TEST_P(CanvasFill, FilledImageShowsItsShareFromItsOrigin) {
   const FillCase& c = GetParam();
   Image& image = AddImage("Bar", {200, 100});
-  image.type = Image::Type::Filled;
-  image.fillMethod = c.Method;
+  image.ImageType = Image::Type::Filled;
+  image.FillDirection = c.Method;
   image.FillOrigin = c.Origin;
   image.FillClockwise = c.Clockwise;
   image.SetFillAmount(0.25f);
@@ -207,7 +207,7 @@ TEST_F(CanvasFrame, CanvasGroupsFadeTheirBranchAndInvisibleBranchesAreSkipped) {
   group.Alpha = 0.5f;
   GameObject& inner = Element("Inner", {300, 300}, {}, &panel);
   inner.AddComponent<CanvasGroup>().Alpha = 0.5f;
-  AddImage("Icon", {100, 100}, {}, &inner).color = {1, 1, 1, 0.8f};
+  AddImage("Icon", {100, 100}, {}, &inner).Tint = {1, 1, 1, 0.8f};
   AddImage("Hidden", {100, 100}, {}, &panel).gameObject()->SetActive(false);
   AddImage("Off", {100, 100}, {}, &panel).SetEnabled(false);
 
@@ -221,7 +221,7 @@ TEST_F(CanvasFrame, CanvasGroupsFadeTheirBranchAndInvisibleBranchesAreSkipped) {
 TEST_F(CanvasFrame, AButtonTintsItsWholeBranchWithTheColourOfItsState) {
   Image& image = AddImage("Card", {200, 100});
   Button& button = image.gameObject()->AddComponent<Button>();
-  AddImage("Picture", {50, 50}, {}, image.gameObject()).color = {0, 1, 0, 1};
+  AddImage("Picture", {50, 50}, {}, image.gameObject()).Tint = {0, 1, 0, 1};
   auto colours = [&] {
     const std::vector<UiItem> ui = Ui();
     return std::pair{ui.at(0).Quad.Colour, ui.at(1).Quad.Colour};
@@ -229,12 +229,12 @@ TEST_F(CanvasFrame, AButtonTintsItsWholeBranchWithTheColourOfItsState) {
   auto rgba = [](Color c) { return glm::vec4(c.R, c.G, c.B, c.A); };
   EXPECT_EQ(colours(), std::pair(glm::vec4(1), glm::vec4(0, 1, 0, 1)));
 
-  engine->GetInput().QueueTouch(0, TouchPhase::Began, {270, 480});
+  Runtime->GetInput().QueueTouch(0, TouchPhase::Began, {270, 480});
   auto [card, picture] = colours();
   ASSERT_TRUE(button.IsPressed());
   EXPECT_EQ(card, rgba(button.Colors.PressedColor));
   EXPECT_EQ(picture, glm::vec4(0, 1, 0, 1) * rgba(button.Colors.PressedColor)) << "the picture on it darkens too";
-  engine->GetInput().QueueTouch(0, TouchPhase::Ended, {270, 480});
+  Runtime->GetInput().QueueTouch(0, TouchPhase::Ended, {270, 480});
   EXPECT_EQ(colours().first, glm::vec4(1)) << "released";
 
   button.Colors.DisabledColor = {0.4f, 0.4f, 0.4f, 1};
@@ -242,7 +242,7 @@ TEST_F(CanvasFrame, AButtonTintsItsWholeBranchWithTheColourOfItsState) {
   std::tie(card, picture) = colours();
   EXPECT_EQ(card, glm::vec4(0.4f, 0.4f, 0.4f, 1));
   EXPECT_EQ(picture, glm::vec4(0, 0.4f, 0, 1));
-  engine->GetInput().QueueTouch(0, TouchPhase::Began, {270, 480});
+  Runtime->GetInput().QueueTouch(0, TouchPhase::Began, {270, 480});
   EXPECT_EQ(colours().first, glm::vec4(0.4f, 0.4f, 0.4f, 1)) << "a refusing button is never shown pressed";
   EXPECT_FALSE(button.IsPressed());
 }
@@ -251,12 +251,12 @@ TEST_F(CanvasFrame, CanvasesDrawBySortingOrderAndObjectsParentsFirst) {
   Canvas& top = MakeCanvas("Top", 5);
   Canvas& bottom = MakeCanvas("Bottom", -1);
   GameObject& topElement = GameObject::Create("T", &top.transform(), std::make_unique<RectTransform>());
-  topElement.AddComponent<Image>().color = {0, 0, 1, 1};
+  topElement.AddComponent<Image>().Tint = {0, 0, 1, 1};
   GameObject& bottomElement = GameObject::Create("B", &bottom.transform(), std::make_unique<RectTransform>());
-  bottomElement.AddComponent<Image>().color = {1, 0, 0, 1};
+  bottomElement.AddComponent<Image>().Tint = {1, 0, 0, 1};
   Image& parent = AddImage("Parent", {100, 100});
-  parent.color = {0, 1, 0, 1};
-  AddImage("Child", {50, 50}, {}, parent.gameObject()).color = {0, 1, 1, 1};
+  parent.Tint = {0, 1, 0, 1};
+  AddImage("Child", {50, 50}, {}, parent.gameObject()).Tint = {0, 1, 1, 1};
 
   const std::vector<UiItem> ui = Ui();
   ASSERT_EQ(ui.size(), 4u);
@@ -286,15 +286,15 @@ TEST_F(CanvasFrame, TextsAreSizedByTheCanvasAnchoredByTheirAlignmentOneItemPerLi
   Text& title = Element("Title", {400, 100}, {0, 300}).AddComponent<Text>();
   title.SetText("Level 3");
   title.FontSize = 60;
-  title.color = {1, 1, 0, 1};
+  title.Tint = {1, 1, 0, 1};
   Text& left = Element("Left", {400, 100}).AddComponent<Text>();
   left.SetText("one\ntwo");
   left.FontSize = 40;
-  left.alignment = Text::Alignment::Left;
+  left.Align = Text::Alignment::Left;
   Element("Empty", {400, 100}).AddComponent<Text>();
   Text& korean = Element("Korean", {400, 100}).AddComponent<Text>();
   korean.SetText("레벨");
-  korean.alignment = Text::Alignment::Right;
+  korean.Align = Text::Alignment::Right;
 
   const std::vector<UiItem> ui = Ui();
   ASSERT_EQ(ui.size(), 4u);
@@ -342,14 +342,14 @@ class WorldCanvasFrame : public CanvasFrame {
 
   Image& Bar(glm::vec3 at, Color colour) {
     Canvas& c = MakeCanvas("Bar");
-    c.renderMode = Canvas::RenderMode::WorldSpace;
+    c.Mode = Canvas::RenderMode::WorldSpace;
     c.transform().SetPosition(at);
     c.transform().SetLocalScale(glm::vec3(0.01f));
     static_cast<RectTransform&>(c.transform()).SizeDelta = {200, 100};
     GameObject& fill = GameObject::Create("Fill", &c.transform(), std::make_unique<RectTransform>());
     static_cast<RectTransform&>(fill.transform()).SizeDelta = {200, 100};
     Image& image = fill.AddComponent<Image>();
-    image.color = colour;
+    image.Tint = colour;
     return image;
   }
 
@@ -357,7 +357,7 @@ class WorldCanvasFrame : public CanvasFrame {
 };
 
 TEST_F(WorldCanvasFrame, WorldCanvasesAreProjectedFarToNearUnderTheScreenCanvases) {
-  AddImage("Hud", {100, 100}).color = {1, 1, 1, 1};
+  AddImage("Hud", {100, 100}).Tint = {1, 1, 1, 1};
   Bar({0, 0, 0}, {1, 0, 0, 1});
   Bar({0, 0, 10}, {0, 1, 0, 1});
   Bar({0, 0, -20}, {0, 0, 1, 1});  // behind the camera

@@ -50,7 +50,7 @@ TEST_F(ParticleTest, PlayEmitsItsBurstFromTheObjectAndParticlesFlyAtTheirSpeed) 
     EXPECT_EQ(q.Position, glm::vec3(1, 2, 3));
     EXPECT_EQ(q.Age, 0.0f);
     EXPECT_EQ(q.Size, 0.3f);
-    EXPECT_EQ(q.color, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+    EXPECT_EQ(q.Tint, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
     EXPECT_NEAR(glm::length(q.Velocity), 2.0f, 1e-4f);
     // Within the default cone of 25 degrees about the object's forward.
     EXPECT_GE(glm::normalize(q.Velocity).z, std::cos(glm::radians(25.0f)) - 1e-4f);
@@ -163,7 +163,7 @@ std::vector<glm::vec3> PositionsAfterASecond(uint64_t seed) {
 }
 
 TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
-  engine.reset();
+  Runtime.reset();
   const std::vector<glm::vec3> first = PositionsAfterASecond(7), second = PositionsAfterASecond(7),
                                other = PositionsAfterASecond(8);
   ASSERT_GT(first.size(), 20u);
@@ -172,7 +172,7 @@ TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
 }
 
 TEST_F(ParticleTest, EffectsLeaveTheGamesRandomNumbersAlone) {
-  engine.reset();
+  Runtime.reset();
   const float plain = [] {
     Engine run(EngineOptions{.Seed = 3});
     run.StepSeconds(0.5);
@@ -228,7 +228,7 @@ TEST_F(ParticleTest, CycleOfNoLengthStillAdvances) {
 TEST_F(ParticleTest, EffectTemplatesLoadAndPlay) {
   for (const char* path : {"effects/SlashFx.json", "effects/MuzzleFlash.json", "effects/Explosion.json"}) {
     SCOPED_TRACE(path);
-    GameObject& copy = Instantiate(engine->Service<AssetDatabase>().LoadTemplate(path));
+    GameObject& copy = Instantiate(Runtime->Service<AssetDatabase>().LoadTemplate(path));
     ParticleSystem* p = copy.GetComponentInChildren<ParticleSystem>();
     ASSERT_TRUE(p);
     p->Play();

@@ -17,7 +17,7 @@ class RenderList : public testing_support::EngineTest {
  protected:
   MeshRenderer& AddMesh() { return GameObject::Create("Mesh").AddComponent<MeshRenderer>(); }
   std::vector<MeshRenderer*> Drawn() {
-    const auto listed = engine->Service<RenderSystem>().MeshRenderers();
+    const auto listed = Runtime->Service<RenderSystem>().MeshRenderers();
     return {listed.begin(), listed.end()};
   }
 };
@@ -49,7 +49,7 @@ TEST_F(RenderList, LightsAreListedWhileEnabled) {
   Light& sun = GameObject::Create("Sun").AddComponent<Light>();
   Light& lamp = GameObject::Create("Lamp").AddComponent<Light>();
   sun.SetEnabled(false);
-  const auto lights = engine->Service<RenderSystem>().Lights();
+  const auto lights = Runtime->Service<RenderSystem>().Lights();
   EXPECT_EQ(std::vector<Light*>(lights.begin(), lights.end()), std::vector<Light*>{&lamp});
 }
 

@@ -43,12 +43,12 @@ class RenderSystemDraw : public test::WindowedEngineTest {
 
 TEST_F(RenderSystemDraw, SceneAndInterfaceReachTheScreen) {
   Material red;
-  red.color = {1, 0, 0, 1};
+  red.Tint = {1, 0, 0, 1};
   red.Unlit = true;
   GameObject& cube = GameObject::Create("Cube");
   cube.transform().SetLocalScale(glm::vec3(2.0f));
   cube.AddComponent<MeshRenderer>().Materials = {Ref<Material>(&red)};
-  Element({200, 200}, {-400, 800}).AddComponent<Image>().color = {0, 0, 1, 1};
+  Element({200, 200}, {-400, 800}).AddComponent<Image>().Tint = {0, 0, 1, 1};
   Text& label = Element({800, 200}, {0, -600}).AddComponent<Text>();
   label.SetText("QUORVEL");
   label.FontSize = 120;
@@ -70,7 +70,7 @@ TEST_F(RenderSystemDraw, GroundSeenFromAboveByAnEngineCameraIsDrawnLitAndShadowe
   // The engine's cameras look along their +z, which mirrors the view: the faces towards the camera
   // must still be the ones drawn.
   Material grass;
-  grass.color = {0.2f, 0.8f, 0.2f, 1.0f};
+  grass.Tint = {0.2f, 0.8f, 0.2f, 1.0f};
   GameObject& ground = GameObject::Create("Ground");
   MeshRenderer& plane = ground.AddComponent<MeshRenderer>();
   plane.Mesh = "Plane";

@@ -44,7 +44,7 @@ class SceneFrame : public testing_support::EngineTest {
     return r;
   }
 
-  const RenderFrame& Build() { return engine->Service<RenderSystem>().BuildFrame(resources); }
+  const RenderFrame& Build() { return Runtime->Service<RenderSystem>().BuildFrame(resources); }
 
   test::FakeRenderResources resources;
 };
@@ -52,11 +52,11 @@ class SceneFrame : public testing_support::EngineTest {
 TEST_F(SceneFrame, MainCameraSeesEveryEnabledMeshRendererWithItsMaterial) {
   Camera& camera = AddCamera();
   Material grass;
-  grass.color = {0.2f, 0.6f, 0.2f, 1.0f};
+  grass.Tint = {0.2f, 0.6f, 0.2f, 1.0f};
   grass.Texture = "textures/grass.png";
   grass.Emission = 0.5f;
   Material glass;
-  glass.color = {1, 1, 1, 0.9f};
+  glass.Tint = {1, 1, 1, 0.9f};
   glass.Transparent = true;
   glass.Unlit = true;
   MeshRenderer& ground = AddMesh("Plane", {0, 0, 0}, &grass);
@@ -109,7 +109,7 @@ TEST_F(SceneFrame, FirstEnabledLightShinesAlongItsForwardElseTheDefaultSun) {
   GameObject& sun = GameObject::Create("Sun");
   sun.transform().SetEulerAngles({90, 0, 0});
   Light& light = sun.AddComponent<Light>();
-  light.color = {1.0f, 0.9f, 0.8f, 1.0f};
+  light.Tint = {1.0f, 0.9f, 0.8f, 1.0f};
   light.Intensity = 1.5f;
   light.Shadows = false;
   const RenderFrame& lit = Build();
@@ -148,7 +148,7 @@ class ModelFrame : public SceneFrame {
     AddCamera();
     GameObject& g = GameObject::Create("Unit");
     animator = &g.AddComponent<Animator>();
-    animator->Controller = &engine->Service<AssetDatabase>().Load<AnimatorController>("animators/unit.controller");
+    animator->Controller = &Runtime->Service<AssetDatabase>().Load<AnimatorController>("animators/unit.controller");
     model = &g.AddComponent<ModelRenderer>();
     model->Model = "@models/humanoid.json";
     model->TeamColor = {0, 0, 1, 1};
@@ -219,7 +219,7 @@ TEST_F(ModelFrame, UnreadableModelOrClipIsReportedOnceWithItsPathAndNeverDrawnWr
   testing_support::WriteFile(dir / "models/broken.json", R"({"name": "broken", "parts": [{"name": "a"}]})");
   testing_support::WriteFile(dir / "models/man.json", R"({"name": "man", "parts": [
       {"name": "body", "primitive": "box", "material": "team"}]})");
-  engine->Service<AssetDatabase>().SetRoot(dir.Path());
+  Runtime->Service<AssetDatabase>().SetRoot(dir.Path());
 
   testing::internal::CaptureStderr();
   model->Model = "models/broken.json";

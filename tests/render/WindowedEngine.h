@@ -15,20 +15,20 @@ class WindowedEngineTest : public RenderFixture {
     if (HasFatalFailure()) return;
     EngineOptions options;
     options.HasScreen = true;
-    engine = std::make_unique<Engine>(options);
-    Player->Attach(*engine);
+    Runtime = std::make_unique<Engine>(options);
+    Player->Attach(*Runtime);
   }
 
   void TearDown() override {
-    engine.reset();  // before the window it draws into
+    Runtime.reset();  // before the window it draws into
     RenderFixture::TearDown();
   }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(1.0 / 60.0);
+    for (int i = 0; i < n; ++i) Runtime->Step(1.0 / 60.0);
   }
 
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Engine> Runtime;
 };
 
 }  // namespace engine::test

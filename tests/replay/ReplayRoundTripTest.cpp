@@ -96,7 +96,7 @@ TEST(ReplayRoundTrip, AChangedTouchIsFoundAtTheFirstMarkAfterIt) {
   auto moved = std::find_if(file.Events.begin(), file.Events.end(),
                             [](const ReplayFile::FrameEvent& e) { return e.Frame > 200; });
   ASSERT_NE(moved, file.Events.end());
-  moved->event.Position.x += 1.0f;
+  moved->Input.Position.x += 1.0f;
   uint64_t expected = 0;
   for (const ReplayFile::StateMark& m : file.Marks)
     if (!expected && m.Frame >= moved->Frame) expected = m.Frame;

@@ -27,16 +27,16 @@ class Audio : public testing_support::EngineTest {
  protected:
   Audio() {
     RegisterGameTypes();
-    EXPECT_TRUE(engine->Service<AudioSystem>().UseLoopback());
+    EXPECT_TRUE(Runtime->Service<AudioSystem>().UseLoopback());
   }
 
   AudioManager& FromTemplate() {
-    GameObject& g = Instantiate(engine->Service<AssetDatabase>().LoadTemplate("templates/AudioManager.json"));
+    GameObject& g = Instantiate(Runtime->Service<AssetDatabase>().LoadTemplate("templates/AudioManager.json"));
     return *g.GetComponent<AudioManager>();
   }
 
   Ref<AudioClipAsset> Clip(const std::string& name) {
-    return &engine->Service<AssetDatabase>().Load<AudioClipAsset>("sounds/" + name + ".wav");
+    return &Runtime->Service<AssetDatabase>().Load<AudioClipAsset>("sounds/" + name + ".wav");
   }
 
   // A manager made in code with `records` in place before it is created.

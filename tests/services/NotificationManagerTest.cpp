@@ -36,19 +36,19 @@ class Notification : public testing_support::EngineTest {
  protected:
   Notification() { Boot(); }
   // The game ends (and may send its reminder) while its data folder is still there.
-  ~Notification() override { engine.reset(); }
+  ~Notification() override { Runtime.reset(); }
 
   // Readies the current engine as the game's start-up would, before anything reads a preference.
   void Boot() {
     RegisterGameTypes();
     I18N::SetLang("en");
     Application::SetDataFolder(data.Path());
-    engine->Service<PlatformServices>().NotificationClock = [this] { return now; };
+    Runtime->Service<PlatformServices>().NotificationClock = [this] { return now; };
   }
   // Ends this run of the game and starts the next on the same data folder.
   void Restart() {
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(EngineOptions{});
+    Runtime.reset();
+    Runtime = std::make_unique<engine::Engine>(EngineOptions{});
     Boot();
   }
 
@@ -158,7 +158,7 @@ TEST_F(Notification, RegisteringConsentStoresItAtOnceButTheNextLoadTurnsItOn) {
   Frames(1);
   const int other = Service().Schedule({"x", "y", "", "", T0 + 2h}, "quorvel_notification_channel");
   m.RegisterNotificationConsent(1);
-  EXPECT_FALSE(engine->Service<PreferenceService>().Store().HasPendingWrites()) << "saved at once";
+  EXPECT_FALSE(Runtime->Service<PreferenceService>().Store().HasPendingWrites()) << "saved at once";
   m.SendNotification();
   ASSERT_EQ(Service().Pending().size(), 1u) << "no consent loaded: nothing scheduled, nothing cancelled";
   EXPECT_EQ(Service().Pending()[0].Id, other);
@@ -201,7 +201,7 @@ TEST_F(Notification, WithoutConsentNeitherTheBackgroundNorQuittingSchedulesAnyth
 }
 
 TEST_F(Notification, TheConsentSwitchStoresTheAnswerAndReloadsIt) {
-  engine->Service<AssetDatabase>().SetRoot(data.Path());
+  Runtime->Service<AssetDatabase>().SetRoot(data.Path());
   std::filesystem::create_directories(data / "templates");
   std::filesystem::copy(std::filesystem::path(QUORVEL_ASSETS_DIR) / "templates/NotificationManager.json",
                         data / "templates/NotificationManager.json");

@@ -66,7 +66,7 @@ TEST_F(Switch, StartUpAppliesTheStoredStateAndFiresItsEventOnce) {
     EXPECT_EQ(Stored(), c.on ? 1 : 0) << what;
     EXPECT_EQ(b.TextOn->activeSelf(), c.on) << what;
     EXPECT_EQ(b.TextOff->activeSelf(), !c.on) << what;
-    EXPECT_EQ(image->color, c.on ? b.GreenColor : b.RedColor) << what;
+    EXPECT_EQ(image->Tint, c.on ? b.GreenColor : b.RedColor) << what;
     EXPECT_NEAR(KnobX(b), c.on ? 40.0f : -40.0f, 0.1f) << what;
     Destroy(panel);
     Frames(1);
@@ -79,7 +79,7 @@ TEST_F(Switch, KnobDesignedAtMinusOrPlusFortyGivesOnAtFortyAndOffAtMinusForty) {
     Frames(1);
     EXPECT_EQ(b.OnPosition, glm::vec3(40, 7, 2)) << designed;
     EXPECT_EQ(b.OffPosition, glm::vec3(-40, 7, 2)) << designed;
-    EXPECT_EQ(image->color, (Color{0.4196079f, 0.8784314f, 0.345098f, 1.0f}));
+    EXPECT_EQ(image->Tint, (Color{0.4196079f, 0.8784314f, 0.345098f, 1.0f}));
     Destroy(panel);
     Frames(1);
   }

@@ -55,13 +55,13 @@ class SoundRun : public testing_support::EngineTest {
  protected:
   SoundRun() {
     RegisterGameTypes();
-    EXPECT_TRUE(engine->Service<AudioSystem>().UseLoopback());
+    EXPECT_TRUE(Runtime->Service<AudioSystem>().UseLoopback());
     const std::filesystem::path assets = QUORVEL_ASSETS_DIR;
     std::filesystem::copy(assets / "sounds", dir / "sounds");
     std::filesystem::create_directories(dir / "templates");
     std::filesystem::copy(assets / "templates/AudioManager.json", dir / "templates/AudioManager.json");
     std::filesystem::copy(assets / "audio", dir / "audio");
-    engine->Service<AssetDatabase>().SetRoot(dir.Path());
+    Runtime->Service<AssetDatabase>().SetRoot(dir.Path());
     WriteFile(dir / "scenes/Hud.json",
               R"({"type": "Scene", "objects": [
       {"name": "HUD", "components": [{"type": "UIManager"}]},
@@ -82,12 +82,12 @@ class SoundRun : public testing_support::EngineTest {
     std::string error;
     auto input = InputScript::Parse(script, "test", error);
     ASSERT_TRUE(input) << error;
-    while (engine->GetClock().Time < seconds - 1e-9) {
-      input->Feed(engine->GetInput(), engine->GetClock().Time + testing_support::FRAME);
+    while (Runtime->GetClock().Time < seconds - 1e-9) {
+      input->Feed(Runtime->GetInput(), Runtime->GetClock().Time + testing_support::FRAME);
       Frames(1);
     }
   }
-  float Peak(double from, double to) { return PeakBetween(engine->Service<AudioSystem>().Captured(), from, to); }
+  float Peak(double from, double to) { return PeakBetween(Runtime->Service<AudioSystem>().Captured(), from, to); }
 
   TempDir dir;
 };

@@ -48,8 +48,8 @@ class BattleBase : public EngineTest {
  protected:
   quorvel::UnitsManager* Units = nullptr;
   quorvel::EnergyManager* Energy = nullptr;
-  quorvel::Bomb* bomb = nullptr;
-  Spawner* spawner = nullptr;
+  quorvel::Bomb* LevelBomb = nullptr;
+  Spawner* UnitSpawner = nullptr;
 };
 
 // A battle without arena: the managers a unit talks to, the bomb at the origin between finish lines
@@ -59,7 +59,7 @@ class BattleWithoutArena : public BattleBase {
  protected:
   BattleWithoutArena() {
     quorvel::RegisterGameTypes();
-    engine->Service<engine::PreferenceService>().Use(engine::PrefStore::Open(PrefsFolder.Path()));
+    Runtime->Service<engine::PreferenceService>().Use(engine::PrefStore::Open(PrefsFolder.Path()));
     using engine::GameObject;
     Progression = &GameObject::Create("Progression").AddComponent<quorvel::UnitsProgressionManager>();
     Energy = &GameObject::Create("Energy").AddComponent<quorvel::EnergyManager>();
@@ -69,18 +69,18 @@ class BattleWithoutArena : public BattleBase {
     enemyLine.transform().SetPosition({0, 0, 40});
     GameObject& bombObject = GameObject::Create("Bomb");
     bombObject.SetActive(false);
-    bomb = &bombObject.AddComponent<quorvel::Bomb>();
-    SetField(*bomb, "PlayerFinishLine", engine::Ref<engine::Transform>(&playerLine.transform()));
-    SetField(*bomb, "EnemyFinishLine", engine::Ref<engine::Transform>(&enemyLine.transform()));
+    LevelBomb = &bombObject.AddComponent<quorvel::Bomb>();
+    SetField(*LevelBomb, "PlayerFinishLine", engine::Ref<engine::Transform>(&playerLine.transform()));
+    SetField(*LevelBomb, "EnemyFinishLine", engine::Ref<engine::Transform>(&enemyLine.transform()));
     // The bomb stays put in these tests unless a test moves it: the units' rules read where it is.
-    SetField(*bomb, "MoveSpeed", 0.0f);
+    SetField(*LevelBomb, "MoveSpeed", 0.0f);
     bombObject.SetActive(true);
     GameObject& unitsObject = GameObject::Create("Units");
     unitsObject.SetActive(false);
     Units = &unitsObject.AddComponent<quorvel::UnitsManager>();
-    SetField(*Units, "Bomb", engine::Ref<quorvel::Bomb>(bomb));
+    SetField(*Units, "Bomb", engine::Ref<quorvel::Bomb>(LevelBomb));
     unitsObject.SetActive(true);
-    spawner = &GameObject::Create("Spawner").AddComponent<Spawner>();
+    UnitSpawner = &GameObject::Create("Spawner").AddComponent<Spawner>();
     Energy->CurrentEnergy = Energy->MaxEnergy();
   }
 
@@ -95,7 +95,7 @@ class BattleWithoutArena : public BattleBase {
   }
 
   engine::GameObject& Template(const std::string& name) {
-    return engine->Service<engine::AssetDatabase>().LoadTemplate("Units/Templates/" + name + ".json");
+    return Runtime->Service<engine::AssetDatabase>().LoadTemplate("Units/Templates/" + name + ".json");
   }
 
   // A unit of the template at `position`; `level` absent: the player's level of the type.
@@ -103,7 +103,7 @@ class BattleWithoutArena : public BattleBase {
   T& Spawn(const std::string& templateName, quorvel::TEAM team, glm::vec3 position,
            std::optional<int> level = std::nullopt) {
     Energy->CurrentEnergy = Energy->MaxEnergy();
-    quorvel::Unit* unit = spawner->CreateUnit(position, team, &Template(templateName), level);
+    quorvel::Unit* unit = UnitSpawner->CreateUnit(position, team, &Template(templateName), level);
     EXPECT_NE(unit, nullptr) << templateName;
     T* typed = dynamic_cast<T*>(unit);
     EXPECT_NE(typed, nullptr) << templateName;
@@ -146,15 +146,15 @@ class BattleFixture : public BattleBase {
     Units = quorvel::UnitsManager::Instance.Get();
     Energy = quorvel::EnergyManager::Instance.Get();
     Game = quorvel::GameManager::Instance.Get();
-    bomb = Units ? Units->GetBomb() : nullptr;
-    camera = engine::Camera::Main();
+    LevelBomb = Units ? Units->GetBomb() : nullptr;
+    MainCamera = engine::Camera::Main();
     engine::GameObject* managers = engine::SceneManager::GetActiveScene().Find("Managers");
     DrawInput = managers ? managers->GetComponentInChildren<quorvel::PlayerUnitInstantiator>() : nullptr;
     engine::GameObject* ground = engine::SceneManager::GetActiveScene().Find("Ground");
     EXPECT_TRUE(ground && ground->GetComponent<engine::NavMeshSurface>()->BuildNavMesh());
-    spawner = &engine::GameObject::Create("Spawner", nullptr).AddComponent<Spawner>();
+    UnitSpawner = &engine::GameObject::Create("Spawner", nullptr).AddComponent<Spawner>();
     engine::GameObject* holder = engine::SceneManager::GetActiveScene().Find("Units");
-    SetField(*spawner, "UnitsHolder", engine::Ref<engine::Transform>(&holder->transform()));
+    SetField(*UnitSpawner, "UnitsHolder", engine::Ref<engine::Transform>(&holder->transform()));
     Play(0);
     Energy->Init();
   }
@@ -163,7 +163,7 @@ class BattleFixture : public BattleBase {
   // room for the walk there and a few seconds of fighting.
   double SecondsToALine() const {
     const float far = std::max(-LineZ("PlayerFinishLine"), LineZ("EnemyFinishLine"));
-    return 1.5 * far / bomb->MoveSpeed() + 10.0;
+    return 1.5 * far / LevelBomb->MoveSpeed() + 10.0;
   }
   // The z of one of the bomb's finish lines.
   static float LineZ(const std::string& line) {
@@ -173,13 +173,13 @@ class BattleFixture : public BattleBase {
   }
 
   // Where the main camera sees a world point, in screen pixels.
-  glm::vec2 ScreenPoint(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
+  glm::vec2 ScreenPoint(glm::vec3 world) const { return glm::vec2(MainCamera->WorldToScreenPoint(world)); }
 
   // A stroke of finger 0 over ground points: down on the first at the next frame, on to the next
   // point every `step` seconds, lifted on the last.
   void Stroke(const std::vector<glm::vec3>& points, double step = FRAME) {
     std::string text;
-    const double start = engine->GetClock().Time + FRAME;
+    const double start = Runtime->GetClock().Time + FRAME;
     for (size_t i = 0; i < points.size(); ++i) {
       const glm::vec2 p = ScreenPoint(points[i]);
       const char* kind = i == 0 ? "down" : "move";
@@ -193,11 +193,11 @@ class BattleFixture : public BattleBase {
 
   // Steps `seconds` of game time (at least one frame), feeding the finger's script frame by frame.
   void Play(double seconds) {
-    const double end = engine->GetClock().Time + seconds;
+    const double end = Runtime->GetClock().Time + seconds;
     do {
-      if (Script) Script->Feed(engine->GetInput(), engine->GetClock().Time + FRAME);
-      engine->Step(FRAME);
-    } while (engine->GetClock().Time + 1e-9 < end);
+      if (Script) Script->Feed(Runtime->GetInput(), Runtime->GetClock().Time + FRAME);
+      Runtime->Step(FRAME);
+    } while (Runtime->GetClock().Time + 1e-9 < end);
   }
   void PlayFrames(int n) {
     for (int i = 0; i < n; ++i) Play(0);
@@ -205,7 +205,7 @@ class BattleFixture : public BattleBase {
 
   // A computer unit of `type` at `at`, as the level runner creates it.
   quorvel::Unit* SpawnComputer(quorvel::UnitType type, glm::vec3 at, int level = 1) {
-    return spawner->CreateUnit(at, quorvel::TEAM::AI, Units->FindUnitTemplate(type, quorvel::TEAM::AI), level);
+    return UnitSpawner->CreateUnit(at, quorvel::TEAM::AI, Units->FindUnitTemplate(type, quorvel::TEAM::AI), level);
   }
 
   // Reports of one kind that the publisher's kit received: the level's result shows here.
@@ -217,14 +217,14 @@ class BattleFixture : public BattleBase {
 
   size_t MediumPulses() const {
     size_t n = 0;
-    for (engine::HapticPulse p : engine->Service<engine::PlatformServices>().Recorder()->Pulses())
+    for (engine::HapticPulse p : Runtime->Service<engine::PlatformServices>().Recorder()->Pulses())
       n += p == engine::HapticPulse::Medium;
     return n;
   }
 
   quorvel::GameManager* Game = nullptr;
   quorvel::PlayerUnitInstantiator* DrawInput = nullptr;
-  engine::Camera* camera = nullptr;
+  engine::Camera* MainCamera = nullptr;
   std::optional<engine::InputScript> Script;
 
  private:

@@ -41,12 +41,12 @@ class BootedGame : public EngineTest {
     Boot();
   }
   // The engine closes the preference database before its folder goes.
-  ~BootedGame() override { engine.reset(); }
+  ~BootedGame() override { Runtime.reset(); }
 
   // The game ends and is started again on the same data folder, as a player relaunches it.
   void Restart() {
-    engine.reset();
-    engine = std::make_unique<engine::Engine>(engine::EngineOptions{});
+    Runtime.reset();
+    Runtime = std::make_unique<engine::Engine>(engine::EngineOptions{});
     Boot();
   }
 
@@ -64,9 +64,9 @@ class BootedGame : public EngineTest {
 
   // A finger down and up again at a screen point, one frame apart.
   void Tap(glm::vec2 at) {
-    engine->GetInput().QueueTouch(0, engine::TouchPhase::Began, at);
+    Runtime->GetInput().QueueTouch(0, engine::TouchPhase::Began, at);
     Frames(1);
-    engine->GetInput().QueueTouch(0, engine::TouchPhase::Ended, at);
+    Runtime->GetInput().QueueTouch(0, engine::TouchPhase::Ended, at);
     Frames(1);
   }
   void Tap(const engine::GameObject& g) { Tap(OnScreen(g)); }
@@ -74,11 +74,11 @@ class BootedGame : public EngineTest {
   // A finger drawn across battlefield points, `framesPerPoint` frames on each, lifted at the end.
   void Stroke(const std::vector<glm::vec3>& points, int framesPerPoint = 8) {
     for (size_t i = 0; i < points.size(); ++i) {
-      engine->GetInput().QueueTouch(0, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved,
-                                    OnScreen(points[i]));
+      Runtime->GetInput().QueueTouch(0, i == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved,
+                                     OnScreen(points[i]));
       Frames(framesPerPoint);
     }
-    engine->GetInput().QueueTouch(0, engine::TouchPhase::Ended, OnScreen(points.back()));
+    Runtime->GetInput().QueueTouch(0, engine::TouchPhase::Ended, OnScreen(points.back()));
     Frames(1);
   }
 
@@ -101,7 +101,7 @@ class BootedGame : public EngineTest {
  private:
   void Boot() {
     if (Options.LoopbackSound) {
-      EXPECT_TRUE(engine->Service<engine::AudioSystem>().UseLoopback());
+      EXPECT_TRUE(Runtime->Service<engine::AudioSystem>().UseLoopback());
     }
     if (Options.KitReadyFirst) engine::Platform::Publisher().Advance(engine::PublisherKit::DefaultStartupDelaySeconds);
     quorvel::BootOptions boot;

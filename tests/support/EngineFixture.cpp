@@ -11,15 +11,15 @@ namespace testing_support {
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
-  path = std::filesystem::temp_directory_path() /
-         ("quorvel-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
+  Folder = std::filesystem::temp_directory_path() /
+           ("quorvel-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(Folder);
+  std::filesystem::create_directories(Folder);
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
-  std::filesystem::remove_all(path, ec);
+  std::filesystem::remove_all(Folder, ec);
 }
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {

@@ -20,14 +20,14 @@ constexpr double FRAME = 1.0 / 60.0;
 // A fresh headless engine per test: fixed frame time, seeded random numbers.
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : engine(std::make_unique<engine::Engine>(engine::EngineOptions{})) {}
+  EngineTest() : Runtime(std::make_unique<engine::Engine>(engine::EngineOptions{})) {}
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(FRAME);
+    for (int i = 0; i < n; ++i) Runtime->Step(FRAME);
   }
-  void Seconds(double s) { engine->StepSeconds(s, FRAME); }
+  void Seconds(double s) { Runtime->StepSeconds(s, FRAME); }
 
-  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Engine> Runtime;
 };
 
 // A temporary folder removed with the test.
@@ -35,11 +35,11 @@ class TempDir {
  public:
   TempDir();
   ~TempDir();
-  const std::filesystem::path& Path() const { return path; }
-  std::filesystem::path operator/(const std::string& s) const { return path / s; }
+  const std::filesystem::path& Path() const { return Folder; }
+  std::filesystem::path operator/(const std::string& s) const { return Folder / s; }
 
  private:
-  std::filesystem::path path;
+  std::filesystem::path Folder;
 };
 
 // Writes a file (creating folders).

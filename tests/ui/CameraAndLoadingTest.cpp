@@ -37,9 +37,9 @@ TEST_F(Presentation, CameraEasesBackHomeOrTrailsItsTargetAlongZ) {
   EXPECT_NEAR(p.x, 9.0f, 1e-4f);  // only z follows the target
 
   Destroy(&bomb);
-  Frames(1);          // gone at the end of this frame
-  engine->Step(0.3);  // 6 x 0.3 clamps to 1: all of the way home in one frame  // 6 x 1 clamps to 1: all of the way
-                      // home in one frame
+  Frames(1);           // gone at the end of this frame
+  Runtime->Step(0.3);  // 6 x 0.3 clamps to 1: all of the way home in one frame  // 6 x 1 clamps to 1: all of the way
+                       // home in one frame
   EXPECT_NEAR(glm::distance(cameraObject.transform().Position(), glm::vec3(0, 30, -40)), 0.0f, 1e-4f);
 }
 
@@ -47,7 +47,7 @@ TEST_F(Presentation, WorldCanvasTakesTheCameraPitchAndWaitsForACamera) {
   GameObject& unit = GameObject::Create("Unit", nullptr);
   GameObject& bar = GameObject::Create("Bar", &unit.transform(), std::make_unique<RectTransform>());
   auto& canvas = bar.AddComponent<Canvas>();
-  canvas.renderMode = Canvas::RenderMode::WorldSpace;
+  canvas.Mode = Canvas::RenderMode::WorldSpace;
   bar.AddComponent<CanvasCameraRotator>();
   const glm::quat before = bar.transform().Rotation();
   Frames(3);  // no main camera: the canvas keeps its rotation
@@ -75,7 +75,7 @@ TEST_F(Presentation, LoadingBarFillsInTwoSecondsThenHidesAndShowStartsAgain) {
   GameObject& screen = GameObject::Create("Loading", nullptr);
   auto& loading = screen.AddComponent<LoadingScreenManager>();
   GameObject& child = GameObject::Create("Bar", &screen.transform());
-  loading.slider = &child.AddComponent<Slider>();
+  loading.ProgressBar = &child.AddComponent<Slider>();
   loading.PercentageText = &GameObject::Create("Percent", &screen.transform()).AddComponent<Text>();
   child.SetActive(false);
   Frames(1);
@@ -87,8 +87,8 @@ TEST_F(Presentation, LoadingBarFillsInTwoSecondsThenHidesAndShowStartsAgain) {
   EXPECT_FALSE(child.activeSelf());
   EXPECT_EQ(loading.PercentageText->GetText(), "100 %");
   loading.Show();
-  EXPECT_EQ(loading.slider->Value(), 0.0f);
+  EXPECT_EQ(loading.ProgressBar->Value(), 0.0f);
   EXPECT_TRUE(child.activeSelf());
   Frames(1);
-  EXPECT_GT(loading.slider->Value(), 0.0f);
+  EXPECT_GT(loading.ProgressBar->Value(), 0.0f);
 }

@@ -32,7 +32,7 @@ class Ui : public testing_support::EngineTest {
     b.AddComponent<Image>();
     button = &b.AddComponent<Button>();
     button->OnClick.AddListener([this] { ++clicks; });
-    EventSystem& events = engine->Service<EventSystem>();
+    EventSystem& events = Runtime->Service<EventSystem>();
     events.ButtonClicked.AddListener([this](Button& b) {
       EXPECT_EQ(&b, button);
       heard.push_back(clicks == 0 ? "click before onClick" : "click");
@@ -43,7 +43,7 @@ class Ui : public testing_support::EngineTest {
     });
     Frames(1);
   }
-  void Touch(int id, TouchPhase phase, glm::vec2 p) { engine->GetInput().QueueTouch(id, phase, p); }
+  void Touch(int id, TouchPhase phase, glm::vec2 p) { Runtime->GetInput().QueueTouch(id, phase, p); }
 
   Canvas* canvas;
   Button* button;
@@ -135,7 +135,7 @@ TEST_F(Ui, SliderClampsItsValueAndFillFollowsIt) {
 }
 
 TEST_F(Ui, TheTopGraphicFollowsTheCanvasTreeAsItChangesBetweenTouches) {
-  EventSystem& events = engine->Service<EventSystem>();
+  EventSystem& events = Runtime->Service<EventSystem>();
   const glm::vec2 centre{270, 480};
   Graphic* buttonImage = button->GetComponent<Image>();
   GameObject& cover =

@@ -76,7 +76,7 @@ std::vector<Box> SeenGraphics(const GameObject& root) {
   std::vector<Box> out;
   if (!root.activeInHierarchy()) return out;
   for (Graphic* g : root.GetComponentsInChildren<Graphic>()) {
-    if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->color.A > 0.0f)) continue;
+    if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->Tint.A > 0.0f)) continue;
     if (auto* text = dynamic_cast<Text*>(g); text && text->GetText().empty()) continue;
     out.push_back(BoxOf(*g->gameObject()));
   }
@@ -98,7 +98,7 @@ class FirstMinutes : public testing_support::BootedGame {
   static UnitsProgressionManager& Progression() { return *UnitsProgressionManager::Instance; }
   static UIUnitUpgrader& UpgradeCard(UnitType type) {
     for (const auto& card : Panels().UnitUpgraders)
-      if (card->unitType == type) return *card;
+      if (card->UpgradedType == type) return *card;
     throw std::runtime_error("no upgrade card");
   }
   static int Price(UnitType type) { return Progression().GetUnitStats(type)->UpgradePrice; }
@@ -117,7 +117,7 @@ class FirstMinutes : public testing_support::BootedGame {
     UIOnboardingManager& o = Overlays();
     if (hint == o.PanelUnitSelectorsOnboarding.Get())
       for (const auto& card : Panels().UnitSelectors)
-        if (card->unitType == UnitType::FIGHTER) return card->gameObject();
+        if (card->OfferedType == UnitType::FIGHTER) return card->gameObject();
     if (hint == o.PanelUnitUpgradeOnboarding.Get())
       for (const auto& card : Panels().UnitUpgraders)
         if (card->UpgradeButton->IsInteractable()) return card->gameObject();
@@ -219,19 +219,19 @@ TEST_F(FirstMinutes, TheFirstLossClaimUpgradeHintAndFirstPurchaseNeverShowTwoHin
 
   // Enough gold for the cheapest card: the hand lies on a card that can be bought.
   int cheapest = INT_MAX;
-  for (const auto& card : Panels().UnitUpgraders) cheapest = std::min(cheapest, Price(card->unitType));
+  for (const auto& card : Panels().UnitUpgraders) cheapest = std::min(cheapest, Price(card->UpgradedType));
   SetGold(std::max(Gold(), cheapest));
   Frames(1);
   ASSERT_EQ(ExpectHintsClear("gold for one upgrade"), o.PanelUnitUpgradeOnboarding.Get());
   const GameObject* pointed = PointedCard(o.PanelUnitUpgradeOnboarding.Get());
   ASSERT_NE(pointed, nullptr);
   UIUnitUpgrader& card = *pointed->GetComponent<UIUnitUpgrader>();
-  const int level = Progression().GetUnitLevel(card.unitType);
+  const int level = Progression().GetUnitLevel(card.UpgradedType);
   const int gold = Gold();
-  const int price = Price(card.unitType);
+  const int price = Price(card.UpgradedType);
 
   Tap(*card.UnitImage->gameObject());  // where the hand's fingertip rests: the unit's picture
-  EXPECT_EQ(Progression().GetUnitLevel(card.unitType), level + 1);
+  EXPECT_EQ(Progression().GetUnitLevel(card.UpgradedType), level + 1);
   EXPECT_EQ(Gold(), gold - price);
   EXPECT_TRUE(OnboardingManager::Instance->UpgradeOnboardingCompleted());
   EXPECT_EQ(ExpectHintsClear("after the first purchase"), nullptr);
@@ -250,7 +250,7 @@ TEST_F(FirstMinutes, ATapAnywhereOnAnAffordableCardBuysOnceAndOnOneThatCannotBeB
   Frames(1);
   UIUnitUpgrader& card = UpgradeCard(UnitType::GUNNER);
   int refused = 0;
-  engine->Service<EventSystem>().ButtonRefused.AddListener([&](Button&) { ++refused; });
+  Runtime->Service<EventSystem>().ButtonRefused.AddListener([&](Button&) { ++refused; });
 
   // The picture, the level, the tier steps, the price strip and the four corners of the card.
   const Box box = BoxOf(*card.gameObject());
@@ -345,7 +345,7 @@ TEST_P(SettingsFromLaunch, StoredSoundAndVibrationHoldInTheFirstLevelAfterAResta
   }
   Haptics::SetEnabled(true);
   Restart();
-  RecordingHapticBackend& pulses = *engine->Service<PlatformServices>().Recorder();
+  RecordingHapticBackend& pulses = *Runtime->Service<PlatformServices>().Recorder();
   pulses.Clear();
 
   UntilPlayable();
@@ -355,7 +355,7 @@ TEST_P(SettingsFromLaunch, StoredSoundAndVibrationHoldInTheFirstLevelAfterAResta
   Stroke({{-6, 0, -24}, {0, 0, -24}, {6, 0, -24}});
   ASSERT_FALSE(UnitsManager::Instance->PlayerUnits().empty());
   Seconds(1);
-  const std::vector<float>& mix = engine->Service<AudioSystem>().Captured();
+  const std::vector<float>& mix = Runtime->Service<AudioSystem>().Captured();
   if (on) {
     EXPECT_GE(pulses.Pulses().size(), 3u) << "play, card and drawing";
     EXPECT_GT(audiotest::PeakBetween(mix, 0, audiotest::CapturedSeconds(mix)), 1e-3f);

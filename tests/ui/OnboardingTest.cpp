@@ -35,7 +35,7 @@ class Onboarding : public testing_support::EngineTest {
     highlight->transform().SetParent(&selector.transform());
     ui->FighterSelector = &selector.transform();
   }
-  void Reopen() { engine->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
+  void Reopen() { Runtime->Service<PreferenceService>().Use(PrefStore::Open(folder.Path())); }
   OnboardingManager& Make() {
     auto& m = GameObject::Create("Onboarding", nullptr).AddComponent<OnboardingManager>();
     m.UiOnboardingManager = ui;

@@ -89,7 +89,7 @@ class ScreenShapes : public testing_support::BootedGame, public testing::WithPar
   void ExpectAllWhole(const std::string& moment) {
     SCOPED_TRACE(moment);
     for (Graphic* g : MainScene().Find("HUD")->GetComponentsInChildren<Graphic>()) {
-      if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->color.A > 0.0f)) continue;
+      if (!g->IsActiveAndEnabled() || !(g->GroupAlpha() > 0.0f) || !(g->Tint.A > 0.0f)) continue;
       if (auto* text = dynamic_cast<Text*>(g); text && text->GetText().empty()) continue;
       const Box b = BoxOf(*g->gameObject());
       EXPECT_TRUE(Inside(b, ScreenBox())) << Describe(b) << " is not whole on " << Describe(ScreenBox());
@@ -170,7 +170,7 @@ TEST_P(ScreenShapes, EveryScreenShowsItsControlsWholeAndApart) {
   std::vector<const GameObject*> between = TopOfTheScreen();
   for (const GameObject* part :
        {display.CurrentLevelText->gameObject(), display.CurrentTierImage->gameObject(),
-        display.NextTierImage->gameObject(), display.slider->gameObject(), ui.ButtonNextLevel.Get()})
+        display.NextTierImage->gameObject(), display.ProgressBar->gameObject(), ui.ButtonNextLevel.Get()})
     between.push_back(part);
   for (const GameObject* card : Cards(true)) between.push_back(card);
   ExpectApart("between levels", between);

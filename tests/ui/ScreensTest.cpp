@@ -52,12 +52,12 @@ class Screens : public testing_support::BattleWithoutArena {
     this->panels->PanelUpgradeUnits->SetActive(false);
     GameObject& selectorObject = GameObject::Create("GunnerCard", &panels.transform());
     selector = &selectorObject.AddComponent<UIUnitSelector>();
-    selector->unitType = UnitType::GUNNER;
+    selector->OfferedType = UnitType::GUNNER;
     selectorObject.AddComponent<Button>();
     selector->EnergyText = &GameObject::Create("Cost", &selectorObject.transform()).AddComponent<Text>();
     GameObject& upgraderObject = GameObject::Create("GunnerUpgrade", &panels.transform());
     upgrader = &upgraderObject.AddComponent<UIUnitUpgrader>();
-    upgrader->unitType = UnitType::GUNNER;
+    upgrader->UpgradedType = UnitType::GUNNER;
     upgrader->UpgradeButton = &upgraderObject.AddComponent<Button>();
     upgrader->UpgradePriceText = &GameObject::Create("Price", &upgraderObject.transform()).AddComponent<Text>();
     upgrader->LevelText = &GameObject::Create("Level", &upgraderObject.transform()).AddComponent<Text>();
@@ -74,7 +74,7 @@ class Screens : public testing_support::BattleWithoutArena {
   int Gold() const { return inventory->GetResourceAmmount(ResourceType::GOLD); }
   int CompletedSteps() const {
     int n = 0;
-    for (const auto& step : upgrader->TierSteps) n += step->color == upgrader->CompletedStepColor ? 1 : 0;
+    for (const auto& step : upgrader->TierSteps) n += step->Tint == upgrader->CompletedStepColor ? 1 : 0;
     return n;
   }
 
@@ -123,7 +123,7 @@ TEST_F(Screens, ALossKeepsTheLevelAndAClaimWithoutGoldOpensNoUpgradeTutorial) {
 TEST_F(Screens, TheGunnerCardChoosesTheGunnerAndEndsTheTutorialsFirstStep) {
   panels->Init();
   EXPECT_EQ(selector->EnergyText->GetText(), std::to_string(Progression->GetUnitStats(UnitType::GUNNER)->EnergyCost));
-  selector->button->OnClick.Invoke();
+  selector->SelectButton->OnClick.Invoke();
   ASSERT_NE(Units->SelectedTemplate.Get(), nullptr);
   EXPECT_EQ(Units->SelectedTemplate->GetComponent<Unit>()->unitType(), UnitType::GUNNER);
   EXPECT_TRUE(onboarding->FighterSelected);
@@ -134,7 +134,7 @@ TEST_F(Screens, CardsShowTheCurrentCostAndTierAndOnlyTheChosenOneIsFramed) {
   // A fighter card beside the gunner's, each with a frame for the chosen type and a glow.
   GameObject& fighterObject = GameObject::Create("FighterCard", &panels->transform());
   UIUnitSelector& fighterCard = fighterObject.AddComponent<UIUnitSelector>();
-  fighterCard.unitType = UnitType::FIGHTER;
+  fighterCard.OfferedType = UnitType::FIGHTER;
   fighterObject.AddComponent<Button>();
   fighterCard.EnergyText = &GameObject::Create("Cost", &fighterObject.transform()).AddComponent<Text>();
   for (UIUnitSelector* card : {&fighterCard, selector}) {
@@ -147,15 +147,15 @@ TEST_F(Screens, CardsShowTheCurrentCostAndTierAndOnlyTheChosenOneIsFramed) {
   panels->Init();
   EXPECT_EQ(fighterCard.EnergyText->GetText(),
             std::to_string(Progression->GetUnitStats(UnitType::FIGHTER, 5)->EnergyCost));
-  EXPECT_EQ(fighterCard.Look.GlowImage->color, UnitsProgressionManager::TiersGlowColors[1]);
-  EXPECT_EQ(selector->Look.GlowImage->color, UnitsProgressionManager::TiersGlowColors[0]);
+  EXPECT_EQ(fighterCard.Look.GlowImage->Tint, UnitsProgressionManager::TiersGlowColors[1]);
+  EXPECT_EQ(selector->Look.GlowImage->Tint, UnitsProgressionManager::TiersGlowColors[0]);
   EXPECT_FALSE(fighterCard.SelectedFrame->activeSelf());
   EXPECT_FALSE(selector->SelectedFrame->activeSelf());
   // Tapping a card frames it, and only it; tapping the other moves the frame.
-  selector->button->OnClick.Invoke();
+  selector->SelectButton->OnClick.Invoke();
   EXPECT_TRUE(selector->SelectedFrame->activeSelf());
   EXPECT_FALSE(fighterCard.SelectedFrame->activeSelf());
-  fighterCard.button->OnClick.Invoke();
+  fighterCard.SelectButton->OnClick.Invoke();
   EXPECT_TRUE(fighterCard.SelectedFrame->activeSelf());
   EXPECT_FALSE(selector->SelectedFrame->activeSelf());
 }

@@ -67,16 +67,16 @@ class TextContrast : public testing_support::EngineTest {
     player = std::move(opening.Player);
     EngineOptions options;
     options.HasScreen = true;
-    engine.reset();  // the fixture's headless engine goes before the one that draws
-    engine = std::make_unique<Engine>(options);
-    player->Attach(*engine);
+    Runtime.reset();  // the fixture's headless engine goes before the one that draws
+    Runtime = std::make_unique<Engine>(options);
+    player->Attach(*Runtime);
     BootOptions boot;
     boot.DataFolder = data.Path();
     boot.Lang = "en";
     BootGame(boot);
   }
   ~TextContrast() override {
-    engine.reset();  // before the window it draws into
+    Runtime.reset();  // before the window it draws into
     player.reset();
     I18N::gameLang() = "";
   }
@@ -90,7 +90,7 @@ class TextContrast : public testing_support::EngineTest {
   }
 
   PixelImage Draw() {
-    engine->Service<RenderSystem>().Render(*engine);
+    Runtime->Service<RenderSystem>().Render(*Runtime);
     return player->Renderer().ReadPixels();
   }
 
@@ -100,19 +100,19 @@ class TextContrast : public testing_support::EngineTest {
   // are left out, as are texts that something opaque hides.
   std::vector<Measured> Measure() {
     const PixelImage shown = Draw();
-    const RenderFrame frame = engine->Service<RenderSystem>().LastFrame();
+    const RenderFrame frame = Runtime->Service<RenderSystem>().LastFrame();
     const std::vector<DrawnText> drawn = player->Renderer().DrawnTexts();
 
     std::vector<Measured> out;
     for (Text* t : AllTexts()) {
       if (!t->IsActiveAndEnabled() || t->GetText().empty()) continue;
-      const Color colour = t->color;
+      const Color colour = t->Tint;
       if (t->HasOutline())
-        t->color = {t->OutlineColor.R, t->OutlineColor.G, t->OutlineColor.B, colour.A};
+        t->Tint = {t->OutlineColor.R, t->OutlineColor.G, t->OutlineColor.B, colour.A};
       else
         t->SetEnabled(false);
       const PixelImage bare = Draw();
-      t->color = colour;
+      t->Tint = colour;
       t->SetEnabled(true);
 
       std::vector<std::pair<int, double>> letters;  // difference, contrast

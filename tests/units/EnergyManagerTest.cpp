@@ -49,8 +49,8 @@ TEST_F(Energy, ALongFramePaysOnceAndIncomeOffFreezesThePool) {
   energy->CurrentEnergy = 10;
   Frames(2);
   const int before = energy->CurrentEnergy;
-  engine->GetClock().MaximumDeltaTime = 5.0f;  // let one frame really last 3 game seconds
-  engine->Step(3.0);
+  Runtime->GetClock().MaximumDeltaTime = 5.0f;  // let one frame really last 3 game seconds
+  Runtime->Step(3.0);
   EXPECT_EQ(energy->CurrentEnergy, before + 1);
   energy->PassiveIncomeActivated = false;
   Seconds(5);

@@ -18,26 +18,26 @@ class FighterTest : public Battle {};
 TEST_F(FighterTest, AtTheBombItTakesOnlyEnemiesAtTheBombOrComingForIt) {
   Unit& guard = Player("Fighter", {0, 0, -2});
   Unit& outsider = Enemy("Fighter", {0, 0, -8});  // 6 from the guard, the only enemy
-  bomb->TriggerIn(&guard);
-  outsider.detectionRange = 5;  // too short to see the guard: it targets nobody
+  LevelBomb->TriggerIn(&guard);
+  outsider.DetectionRange = 5;  // too short to see the guard: it targets nobody
   UntilReady();
   EXPECT_EQ(outsider.CurrentTarget(), nullptr);
   EXPECT_EQ(guard.CurrentTarget(), nullptr);
 
-  outsider.detectionRange = 10;
+  outsider.DetectionRange = 10;
   Frames(2);
   ASSERT_EQ(outsider.CurrentTarget(), &guard);
   EXPECT_EQ(guard.CurrentTarget(), &outsider);
 
   // Coming for the guard counts only while the guard is within the enemy's own range.
   guard.OnUnitInstantiatedChangeFocus.Invoke();  // the guard chooses again
-  outsider.detectionRange = 5;                   // the enemy keeps its target, but the guard is now beyond its range
+  outsider.DetectionRange = 5;                   // the enemy keeps its target, but the guard is now beyond its range
   Frames(2);
   EXPECT_EQ(outsider.CurrentTarget(), &guard);
   EXPECT_EQ(guard.CurrentTarget(), nullptr);
 
   // An enemy at the bomb is taken whatever it targets.
-  bomb->TriggerIn(&outsider);
+  LevelBomb->TriggerIn(&outsider);
   Frames(1);
   EXPECT_EQ(guard.CurrentTarget(), &outsider);
 }
@@ -58,8 +58,8 @@ TEST_F(FighterTest, AStrikeLandsAfterItsDelayAtTheAttackRate) {
   UntilReady();
   Unit& fighter = Player("Fighter", {0, 0, -20});
   fighter.transform().LookAt({-5, 0, -20});  // it faces away to begin with
-  ASSERT_FLOAT_EQ(fighter.attackRange, 2);
-  fighter.attackDelay = 1;
+  ASSERT_FLOAT_EQ(fighter.AttackRange, 2);
+  fighter.AttackDelay = 1;
   const int full = wall.Health();
   engine::ParticleSystem& slash =
       *fighter.gameObject()->FindChild("Tier0/Sword/Slash")->GetComponentInChildren<engine::ParticleSystem>();
@@ -118,7 +118,7 @@ TEST_F(FighterTest, APendingStrikeLandsOnTheTargetChosenAfterItBegan) {
   Frames(2);  // it chooses the wall, then starts its strike
   ASSERT_EQ(fighter.CurrentTarget(), &first);
   ASSERT_TRUE(AnimatorOf(fighter).GetTrigger("Attack") || AnimatorOf(fighter).IsInState("Attack"));
-  fighter.attackDelay = 5;  // no second strike
+  fighter.AttackDelay = 5;  // no second strike
   // A new player unit, closer: the fighter drops its target and chooses again before the strike lands.
   Unit& second = Player("Wall", {0, 0, 21});
   Frames(1);

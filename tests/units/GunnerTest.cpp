@@ -26,7 +26,7 @@ class GunnerTest : public Battle {
   // A player gunner at z = -20 facing +z, aiming at computer walls that are ready already.
   Gunner& Shooter(float attackRange = 15, std::optional<int> level = std::nullopt) {
     Gunner& g = Spawn<Gunner>("PlayerGunner", TEAM::PLAYER, {0, 0, -20}, level);
-    g.attackRange = attackRange;
+    g.AttackRange = attackRange;
     return g;
   }
   Unit& ReadyWall(glm::vec3 position) {
@@ -72,7 +72,7 @@ TEST_F(GunnerTest, AProjectileCoversHalfAUnitAFrameAndHitsOnArrival) {
   const int full = wall.Health();
   Gunner& gunner = Shooter();
   Frames(2);
-  gunner.attackDelay = 5;  // one shot
+  gunner.AttackDelay = 5;  // one shot
   ASSERT_EQ(gunner.Projectiles().size(), 1u);
   engine::Ref<engine::GameObject> projectile = gunner.Projectiles()[0];
   glm::vec3 last = projectile->transform().Position();
@@ -98,7 +98,7 @@ TEST_F(GunnerTest, ProjectilesInFlightGoWithTheirTargetAndDealNothing) {
   Unit& next = ReadyWall({0, 0, -9});  // where stray projectiles would land at once
   const int nextHealth = next.Health();
   Gunner& gunner = Shooter();
-  gunner.attackDelay = 0.05f;
+  gunner.AttackDelay = 0.05f;
   Frames(1);
   ASSERT_EQ(gunner.CurrentTarget(), &target);
   Frames(5);
@@ -126,7 +126,7 @@ TEST_F(GunnerTest, ADestroyedGunnerTakesItsProjectilesWithIt) {
 TEST_F(GunnerTest, TheNextShotFliesOnTheObjectOfOneThatHasArrived) {
   ReadyWall({0, 0, -10});
   Gunner& gunner = Shooter();
-  gunner.attackDelay = 0.6f;  // a shot arrives (about 0.3 s of flight) before the next is fired
+  gunner.AttackDelay = 0.6f;  // a shot arrives (about 0.3 s of flight) before the next is fired
   Frames(2);
   ASSERT_EQ(gunner.Projectiles().size(), 1u);
   const engine::Ref<engine::GameObject> first = gunner.Projectiles()[0];
@@ -187,12 +187,12 @@ TEST_F(GunnerTest, TheSpawnAreaBlocksTheLineOfFireAndTheGunnerClosesIn) {
 TEST_F(GunnerTest, AProjectileLandsOnTheTargetOfTheMomentItArrives) {
   Gunner& gunner = Spawn<Gunner>("EnemyGunner", TEAM::AI, {0, 0, 20}, 1);
   UntilReady();
-  gunner.attackRange = 15;
+  gunner.AttackRange = 15;
   Unit& first = Player("Wall", {0, 0, 10});
   Frames(2);  // it chooses the wall, then fires
   ASSERT_EQ(gunner.CurrentTarget(), &first);
   ASSERT_EQ(gunner.Projectiles().size(), 1u);
-  gunner.attackDelay = 5;  // no second shot
+  gunner.AttackDelay = 5;  // no second shot
   // A new player unit, closer, while the projectile flies: the gunner chooses again and the
   // projectile turns to the new target.
   Unit& second = Player("Wall", {6, 0, 20});

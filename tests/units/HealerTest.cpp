@@ -26,7 +26,7 @@ class HealerTest : public Battle {
     SetField(healer, "unitType", UnitType::HEALER);
     SetField(healer, "Health", 40);
     SetField(healer, "TierObjects", tiers);
-    healer.detectionRange = 20;
+    healer.DetectionRange = 20;
     root.SetActive(true);
     healer.SetupEvents();
     Units->AddUnit(&healer);
@@ -42,7 +42,7 @@ TEST_F(HealerTest, WithoutRecordsItKeepsItsOwnValuesAndItsStepDoesNothing) {
   Healer& healer = MakeHealer({0, 0, 0}, 4);
   healer.InitUnit(1);  // the healer has no statistics records
   EXPECT_EQ(healer.Health(), 40);
-  EXPECT_FLOAT_EQ(healer.detectionRange, 20);
+  EXPECT_FLOAT_EQ(healer.DetectionRange, 20);
   Seconds(1);
   EXPECT_EQ(healer.CurrentTarget(), nullptr);
   EXPECT_EQ(healer.transform().Position(), glm::vec3(0, 0, 0));

@@ -114,10 +114,10 @@ TEST_F(UnitLife, AWallGoesAtOnceAndOtherUnitsLieOneAndAHalfSeconds) {
 TEST_F(UnitLife, ADeadUnitNoLongerFights) {
   Unit& fighter = Enemy("Fighter", {0, 0, 10});
   UntilReady();
-  Unit& wall = Player("Wall", {0, 0, 10 - fighter.attackRange / 2});
+  Unit& wall = Player("Wall", {0, 0, 10 - fighter.AttackRange / 2});
   Frames(2);  // it chooses the wall and strikes
   ASSERT_EQ(fighter.CurrentTarget(), &wall);
-  fighter.attackDelay = 0;
+  fighter.AttackDelay = 0;
   fighter.Die();
   const int health = wall.Health();
   Seconds(1.4);
@@ -142,18 +142,18 @@ TEST_F(UnitLife, TheLevelsStatisticsLandOnTheUnitAndItsAgent) {
     Unit& unit = Player("Gunner", {0, 0, -10});
     EXPECT_EQ(unit.Health(), stats.Health);
     EXPECT_EQ(unit.Damage, stats.AttackDamage);
-    EXPECT_FLOAT_EQ(unit.attackRange, static_cast<float>(stats.AttackRange));
-    EXPECT_FLOAT_EQ(unit.attackDelay, stats.AttackDelay);
-    EXPECT_FLOAT_EQ(unit.detectionRange, static_cast<float>(stats.DetectionRange));
+    EXPECT_FLOAT_EQ(unit.AttackRange, static_cast<float>(stats.AttackRange));
+    EXPECT_FLOAT_EQ(unit.AttackDelay, stats.AttackDelay);
+    EXPECT_FLOAT_EQ(unit.DetectionRange, static_cast<float>(stats.DetectionRange));
     EXPECT_EQ(unit.EnergyCost(), stats.EnergyCost);
     EXPECT_EQ(unit.EnergyOnKill(), stats.EnergyIncome);
     // The walking speed is the level's, not the template's.
-    EXPECT_FLOAT_EQ(unit.GetComponent<engine::NavMeshAgent>()->speed, stats.MovementSpeed);
+    EXPECT_FLOAT_EQ(unit.GetComponent<engine::NavMeshAgent>()->Speed, stats.MovementSpeed);
     // A computer unit takes the level it is given.
     const UnitLevel& enemyStats = *Progression->GetUnitStats(UnitType::FIGHTER, level);
     Unit& enemy = Enemy("Fighter", {0, 0, 10}, level);
     EXPECT_EQ(enemy.Health(), enemyStats.Health);
-    EXPECT_FLOAT_EQ(enemy.GetComponent<engine::NavMeshAgent>()->speed, enemyStats.MovementSpeed);
+    EXPECT_FLOAT_EQ(enemy.GetComponent<engine::NavMeshAgent>()->Speed, enemyStats.MovementSpeed);
   }
   EXPECT_NE(Progression->GetUnitStats(UnitType::GUNNER, 1)->MovementSpeed,
             Progression->GetUnitStats(UnitType::GUNNER, 15)->MovementSpeed);
@@ -185,9 +185,9 @@ TEST_F(UnitLife, TheHealthBarShowsTheShareOfHealthAndHidesAtZero) {
 TEST_F(UnitLife, AComputerUnitTakesItsRealLookAndShowsItsBarWhenReady) {
   Unit& enemy = Enemy("Fighter", {0, 0, 10});
   const engine::Material& spawning =
-      engine->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/EnemySpawning.json");
+      Runtime->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/EnemySpawning.json");
   const engine::Material& real =
-      engine->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/Enemy.json");
+      Runtime->Service<engine::AssetDatabase>().Load<engine::Material>("Units/Materials/Enemy.json");
   auto looks = [&](const engine::Material& m) {
     for (engine::MeshRenderer* r :
          enemy.gameObject()->FindChild("Tier0")->GetComponentsInChildren<engine::MeshRenderer>())

@@ -13,7 +13,7 @@ namespace {
 class Movement : public Battle {
  protected:
   float ToBomb(const Unit& unit) const {
-    return glm::distance(unit.transform().Position(), bomb->transform().Position());
+    return glm::distance(unit.transform().Position(), LevelBomb->transform().Position());
   }
 };
 
@@ -66,20 +66,20 @@ TEST_F(Movement, AChaserStopsAtAttackRangeInsteadOfWalkingIntoItsTarget) {
   Ground();
   Unit& fighter = Enemy("Fighter", {0, 0, 10});
   UntilReady();
-  Unit& wall = Player("Wall", {0, 0, 10 - 3 * fighter.attackRange});
+  Unit& wall = Player("Wall", {0, 0, 10 - 3 * fighter.AttackRange});
   SetField(wall, "Health", 1000000);
   Seconds(3);
   ASSERT_EQ(fighter.CurrentTarget(), &wall);
   EXPECT_LT(wall.Health(), 1000000) << "it reached the wall and struck";
   const float apart = glm::distance(fighter.transform().Position(), wall.transform().Position());
-  EXPECT_GT(apart, 0.5f * fighter.attackRange);
-  EXPECT_LE(apart, fighter.attackRange + 0.1f);
+  EXPECT_GT(apart, 0.5f * fighter.AttackRange);
+  EXPECT_LE(apart, fighter.AttackRange + 0.1f);
 }
 
 TEST_F(Movement, AChaserThatLosesItsTargetStopsWhereItIs) {
   Ground();
   Unit& fighter = Player("Fighter", {0, 0, -30});
-  Unit& wall = Enemy("Wall", {0, 0, -30 + fighter.detectionRange - 1});
+  Unit& wall = Enemy("Wall", {0, 0, -30 + fighter.DetectionRange - 1});
   UntilReady();
   Frames(30);  // it chooses the wall and is on its way
   engine::NavMeshAgent& agent = *fighter.GetComponent<engine::NavMeshAgent>();

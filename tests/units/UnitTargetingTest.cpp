@@ -13,8 +13,8 @@ class Targeting : public Battle {
   // readiness alone decide.
   Unit& Chooser(glm::vec3 position = {0, 0, -20}, float detectionRange = 10) {
     Unit& u = Player("Gunner", position);
-    u.detectionRange = detectionRange;
-    u.attackRange = 0;  // it chases rather than shoots: these tests watch the choice alone
+    u.DetectionRange = detectionRange;
+    u.AttackRange = 0;  // it chases rather than shoots: these tests watch the choice alone
     return u;
   }
 };
@@ -92,8 +92,8 @@ TEST_F(Targeting, ATargetBeyondDetectionRangeIsKeptButNotFollowed) {
     Units->RemoveAllUnits();
     Frames(1);
     Unit& chaser = Player(kind, {0, 0, -30});
-    chaser.attackRange = 2;  // it closes in on anything farther
-    const float seen = chaser.detectionRange - 1;
+    chaser.AttackRange = 2;  // it closes in on anything farther
+    const float seen = chaser.DetectionRange - 1;
     Unit& target = Enemy("Wall", {0, 0, -30 + seen});
     UntilReady();
     Frames(3);  // it chooses the wall and sets off towards it
@@ -101,9 +101,9 @@ TEST_F(Targeting, ATargetBeyondDetectionRangeIsKeptButNotFollowed) {
     ASSERT_FLOAT_EQ(Velocity(chaser), 3);
     const float goal = target.transform().Position().z;
     const int health = target.Health();
-    target.transform().SetPosition({0, 0, goal + chaser.detectionRange + 10});
+    target.transform().SetPosition({0, 0, goal + chaser.DetectionRange + 10});
     // It keeps the target and its last walk, to where the target was, and no further.
-    Seconds(seen / chaser.GetComponent<engine::NavMeshAgent>()->speed + 2);
+    Seconds(seen / chaser.GetComponent<engine::NavMeshAgent>()->Speed + 2);
     EXPECT_EQ(chaser.CurrentTarget(), &target);
     EXPECT_LT(chaser.transform().Position().z, goal + 0.5f);
     EXPECT_FLOAT_EQ(Velocity(chaser), 3) << "its last animation value stays";
@@ -121,7 +121,7 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     Unit& other = Enemy("Wall", {0, 0, -12});
     UntilReady();
     Unit& chooser = Chooser({0, 0, -20});
-    chooser.attackRange = 1;  // it closes in on its target
+    chooser.AttackRange = 1;  // it closes in on its target
     // A unit of the same side aiming at another enemy keeps its target through the first two.
     Unit& bystander = Chooser({0, 0, -11});
     Frames(2);

@@ -72,12 +72,12 @@ TEST_F(UnitTemplates, EachSideHasAFighterAGunnerAndAWallMadeTheSameWay) {
 
     const auto fill = GetField<Ref<engine::Image>>(*unit, "HealthBar");
     ASSERT_TRUE(fill);
-    EXPECT_EQ(fill->type, engine::Image::Type::Filled);
+    EXPECT_EQ(fill->ImageType, engine::Image::Type::Filled);
     const GameObject* bar = fill->gameObject()->Parent();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->Parent(), &root);
     ASSERT_NE(bar->GetComponent<engine::Canvas>(), nullptr);
-    EXPECT_EQ(bar->GetComponent<engine::Canvas>()->renderMode, engine::Canvas::RenderMode::WorldSpace);
+    EXPECT_EQ(bar->GetComponent<engine::Canvas>()->Mode, engine::Canvas::RenderMode::WorldSpace);
     // A computer unit shows its bar once it is ready.
     EXPECT_EQ(bar->activeSelf(), c.team == TEAM::PLAYER);
 
@@ -116,7 +116,7 @@ TEST_F(UnitTemplates, ACreatedUnitsBodyIsOnTheUnitLayer) {
     Unit& unit = Player(kind, {4, 0, -10});
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast({4, 10, -10}, {0, -1, 0}, hit, 20, engine::LayerMask::GetMask("Unit")));
-    EXPECT_EQ(hit.gameObject, unit.gameObject());
+    EXPECT_EQ(hit.HitObject, unit.gameObject());
     EXPECT_FALSE(engine::Physics::Raycast({4, 10, -10}, {0, -1, 0}, 20, engine::LayerMask::GetMask("SpawnArea")));
     engine::Destroy(unit.gameObject());
     Frames(1);

@@ -36,7 +36,7 @@ class SceneManagerState {
     std::shared_ptr<AsyncOperation> Operation;
   };
   struct PendingUnload {
-    Ref<Scene> scene;
+    Ref<Scene> Unloading;
     std::shared_ptr<AsyncOperation> Operation;
   };
   std::vector<PendingLoad> Loads;

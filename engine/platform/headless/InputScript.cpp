@@ -52,22 +52,22 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
       std::string state;
       words >> state;
       if (state != "on" && state != "off") return fail("expected focus on or focus off");
-      e.kind = Event::Focus;
+      e.Type = Event::Focus;
       e.Focused = state == "on";
     } else if (verb == "key") {
       std::string keyName;
       words >> keyName;
       auto k = KeyByName(keyName);
       if (!k) return fail("unknown key \"" + keyName + "\"");
-      e.kind = Event::KeyPress;
-      e.key = *k;
+      e.Type = Event::KeyPress;
+      e.Code = *k;
     } else {
       if (verb == "down")
-        e.kind = Event::Down;
+        e.Type = Event::Down;
       else if (verb == "move")
-        e.kind = Event::Move;
+        e.Type = Event::Move;
       else if (verb == "up")
-        e.kind = Event::Up;
+        e.Type = Event::Up;
       else
         return fail("unknown event \"" + verb + "\"");
       if (!(words >> e.Finger >> e.Position.x >> e.Position.y)) return fail("expected a finger and x y in pixels");
@@ -98,7 +98,7 @@ void InputScript::Feed(InputState& input, double time) {
   PressedKeys.clear();
   while (Next < Events.size() && Events[Next].Time <= time + 1e-9) {
     const Event& e = Events[Next++];
-    switch (e.kind) {
+    switch (e.Type) {
       case Event::Down:
         input.QueueTouch(e.Finger, TouchPhase::Began, e.Position);
         break;
@@ -109,8 +109,8 @@ void InputScript::Feed(InputState& input, double time) {
         input.QueueTouch(e.Finger, TouchPhase::Ended, e.Position);
         break;
       case Event::KeyPress:
-        input.QueueKey(e.key, true);
-        PressedKeys.push_back(e.key);
+        input.QueueKey(e.Code, true);
+        PressedKeys.push_back(e.Code);
         break;
       case Event::Focus:
         Application::SetFocused(e.Focused);

@@ -26,10 +26,10 @@ class InputScript {
  public:
   struct Event {
     double Time = 0.0;
-    enum Kind { Down, Move, Up, KeyPress, Focus } kind = Down;
+    enum Kind { Down, Move, Up, KeyPress, Focus } Type = Down;
     int Finger = 0;
     glm::vec2 Position{0.0f};
-    Key key = Key::None;
+    Key Code = Key::None;
     bool Focused = true;  // Focus: the new focus
   };
 

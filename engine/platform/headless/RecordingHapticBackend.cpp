@@ -2,10 +2,10 @@
 
 namespace engine {
 
-void RecordingHapticBackend::Pulse(HapticPulse pulse) { pulses.push_back(pulse); }
+void RecordingHapticBackend::Pulse(HapticPulse pulse) { Recorded.push_back(pulse); }
 
-std::span<const HapticPulse> RecordingHapticBackend::Pulses() const { return pulses; }
+std::span<const HapticPulse> RecordingHapticBackend::Pulses() const { return Recorded; }
 
-void RecordingHapticBackend::Clear() { pulses.clear(); }
+void RecordingHapticBackend::Clear() { Recorded.clear(); }
 
 }  // namespace engine

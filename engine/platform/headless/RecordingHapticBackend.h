@@ -15,7 +15,7 @@ class RecordingHapticBackend : public HapticBackend {
   void Clear();
 
  private:
-  std::vector<HapticPulse> pulses;
+  std::vector<HapticPulse> Recorded;
 };
 
 }  // namespace engine

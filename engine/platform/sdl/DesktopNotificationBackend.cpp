@@ -59,7 +59,7 @@ bool LaunchDetached(const std::filesystem::path& program, const std::vector<std:
 
 DesktopNotificationBackend::DesktopNotificationBackend(const EnvironmentLookup& environment) {
   const std::optional<std::string> path = environment ? environment("PATH") : std::nullopt;
-  if (path) program = FindOnPath(PROGRAM, *path);
+  if (path) ProgramPath = FindOnPath(PROGRAM, *path);
 }
 
 std::vector<std::string> DesktopNotificationBackend::Arguments(const ScheduledNotification& n) {
@@ -67,7 +67,7 @@ std::vector<std::string> DesktopNotificationBackend::Arguments(const ScheduledNo
 }
 
 void DesktopNotificationBackend::Show(const ScheduledNotification& notification) {
-  if (!program) {
+  if (!ProgramPath) {
     if (!MissingReported) {
       ReportLine() << "notifications: " << PROGRAM
                    << " is not on PATH; notifications are recorded but not shown on the desktop";
@@ -77,9 +77,9 @@ void DesktopNotificationBackend::Show(const ScheduledNotification& notification)
   }
   std::vector<std::string> arguments{PROGRAM};
   for (std::string& a : Arguments(notification)) arguments.push_back(std::move(a));
-  if (!LaunchDetached(*program, arguments))
-    ReportLine() << "notifications: " << program->string() << " could not be started; notification " << notification.Id
-                 << " is recorded only";
+  if (!LaunchDetached(*ProgramPath, arguments))
+    ReportLine() << "notifications: " << ProgramPath->string() << " could not be started; notification "
+                 << notification.Id << " is recorded only";
 }
 
 }  // namespace engine

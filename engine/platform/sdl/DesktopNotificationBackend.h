@@ -24,13 +24,13 @@ class DesktopNotificationBackend : public NotificationBackend {
   void Show(const ScheduledNotification& notification) override;
 
   // The program found on PATH, or none.
-  const std::optional<std::filesystem::path>& Program() const { return program; }
+  const std::optional<std::filesystem::path>& Program() const { return ProgramPath; }
   // The arguments after the program's name: the texts come after "--", so a text that starts with a
   // dash is shown, not read as an option.
   static std::vector<std::string> Arguments(const ScheduledNotification& notification);
 
  private:
-  std::optional<std::filesystem::path> program;
+  std::optional<std::filesystem::path> ProgramPath;
   bool MissingReported = false;
 };
 

@@ -38,39 +38,39 @@ DesktopOpening DesktopPlayer::Open(const WindowSettings& settings) {
 
 DesktopPlayer::DesktopPlayer(std::unique_ptr<SdlWindow> w, std::unique_ptr<FrameRenderer> r,
                              const WindowSettings& settings)
-    : window(std::move(w)),
-      renderer(std::move(r)),
-      widestAspect(settings.WidestAspect),
-      sideFill(settings.SideFill),
+    : MainWindow(std::move(w)),
+      Drawer(std::move(r)),
+      WidestAspect(settings.WidestAspect),
+      SideFill(settings.SideFill),
       ShowWithFirstFrame(!settings.Hidden) {
-  picture = PicturePlacement::Fit(window->DrawableSize(), widestAspect);
-  renderer->Present(window->DrawableSize(), picture.Offset, sideFill);
+  Placement = PicturePlacement::Fit(MainWindow->DrawableSize(), WidestAspect);
+  Drawer->Present(MainWindow->DrawableSize(), Placement.Offset, SideFill);
 }
 
 DesktopPlayer::~DesktopPlayer() {
   // The renderer's GL objects go while the window's context is still there.
-  renderer.reset();
+  Drawer.reset();
   if (!CursorShown) SDL_ShowCursor(SDL_ENABLE);
 }
 
 void DesktopPlayer::Attach(World& engine) {
-  engine.Service<RenderSystem>().AttachRenderer(renderer.get());
+  engine.Service<RenderSystem>().AttachRenderer(Drawer.get());
   FitScreen();
 }
 
 void DesktopPlayer::FitScreen() {
-  const glm::ivec2 size = window->DrawableSize();
-  picture = PicturePlacement::Fit(size, widestAspect);
-  Screen::SetSize(picture.Size.x, picture.Size.y);
-  renderer->Present(size, picture.Offset, sideFill);
+  const glm::ivec2 size = MainWindow->DrawableSize();
+  Placement = PicturePlacement::Fit(size, WidestAspect);
+  Screen::SetSize(Placement.Size.x, Placement.Size.y);
+  Drawer->Present(size, Placement.Offset, SideFill);
 }
 
 bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOverlay* overlay) {
   bool open = true;
   SDL_Event event;
-  while (window->PollRawEvent(event)) {
+  while (MainWindow->PollRawEvent(event)) {
     if (overlay && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT && overlay->TakeEvent(event)) continue;
-    if (Input.Feed(event, engine.GetInput(), window->WindowSize(), window->DrawableSize(), picture)) continue;
+    if (Input.Feed(event, engine.GetInput(), MainWindow->WindowSize(), MainWindow->DrawableSize(), Placement)) continue;
     bool focusLost = false, focusGained = false;
     if (event.type == SDL_QUIT) {
       open = false;
@@ -86,7 +86,7 @@ bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOve
           FitScreen();
           [[fallthrough]];
         case SDL_WINDOWEVENT_EXPOSED:
-          if (paused) Redraw(engine);
+          if (IsPaused) Redraw(engine);
           break;
         default:
           break;
@@ -100,12 +100,12 @@ bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOve
       // Nothing stays held while the player is away.
       Input.ReleaseAll(engine.GetInput());
       Application::SetFocused(false);
-      paused = pauseWhenUnfocused;
+      IsPaused = pauseWhenUnfocused;
       // No frame runs while paused: the game's answer to the lost focus is drawn once here.
-      if (paused) Redraw(engine);
+      if (IsPaused) Redraw(engine);
     } else if (focusGained) {
       Application::SetFocused(true);
-      paused = false;
+      IsPaused = false;
     }
   }
   return open;
@@ -113,7 +113,7 @@ bool DesktopPlayer::PumpEvents(World& engine, bool pauseWhenUnfocused, WindowOve
 
 void DesktopPlayer::Redraw(World& engine) {
   engine.Redraw();
-  window->SwapBuffers();
+  MainWindow->SwapBuffers();
 }
 
 void DesktopPlayer::ApplyCursor(World& engine) {
@@ -132,7 +132,7 @@ RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
 
   while (true) {
     if (!PumpEvents(engine, settings.PauseWhenUnfocused, settings.Overlay)) return RunEnd::WindowClosed;
-    if (paused) {
+    if (IsPaused) {
       SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MS);
       restart = true;
       continue;
@@ -150,7 +150,7 @@ RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
       // Held by the overlay: the game is drawn as it stands, no frame counted.
       engine.Redraw();
       settings.Overlay->Draw(engine, *this);
-      window->SwapBuffers();
+      MainWindow->SwapBuffers();
       restart = true;
       std::this_thread::sleep_for(std::chrono::duration<double>(NOMINAL_FRAME));
       continue;
@@ -165,18 +165,18 @@ RunEnd DesktopPlayer::Run(World& engine, const RunSettings& settings) {
     if (settings.AfterFrame) settings.AfterFrame(engine);
     ApplyCursor(engine);
     if (settings.Overlay) settings.Overlay->Draw(engine, *this);
-    window->SwapBuffers();
+    MainWindow->SwapBuffers();
     ++frames;
     if (ShowWithFirstFrame) {
       // The first picture the player sees is this frame: shown, then drawn again into the now
       // visible window rather than left to whatever the desktop paints first.
       ShowWithFirstFrame = false;
-      window->Show();
+      MainWindow->Show();
       Redraw(engine);
     }
 
     if (settings.ScreenshotAt && engine.GetClock().Time >= *settings.ScreenshotAt - 1e-9)
-      return renderer->Screenshot(settings.ScreenshotPath) ? RunEnd::ScreenshotSaved : RunEnd::ScreenshotFailed;
+      return Drawer->Screenshot(settings.ScreenshotPath) ? RunEnd::ScreenshotSaved : RunEnd::ScreenshotFailed;
     if (engine.App().QuitRequested) return RunEnd::GameQuit;
     if (settings.MaxFrames && frames >= *settings.MaxFrames) return RunEnd::FramesDone;
 

@@ -86,12 +86,12 @@ class DesktopPlayer {
   // game can say it is paused) and whenever the desktop needs its picture back.
   bool PumpEvents(World& engine, bool pauseWhenUnfocused = true, WindowOverlay* overlay = nullptr);
   // Out of focus, with pausing asked for.
-  bool Paused() const { return paused; }
+  bool Paused() const { return IsPaused; }
 
-  SdlWindow& Window() { return *window; }
+  SdlWindow& Window() { return *MainWindow; }
   // Where the game's picture lies in the window.
-  const PicturePlacement& Picture() const { return picture; }
-  FrameRenderer& Renderer() { return *renderer; }
+  const PicturePlacement& Picture() const { return Placement; }
+  FrameRenderer& Renderer() { return *Drawer; }
 
  private:
   DesktopPlayer(std::unique_ptr<SdlWindow> window, std::unique_ptr<FrameRenderer> renderer,
@@ -103,13 +103,13 @@ class DesktopPlayer {
   // gives a window too wide for the game.
   void FitScreen();
 
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<FrameRenderer> renderer;
+  std::unique_ptr<SdlWindow> MainWindow;
+  std::unique_ptr<FrameRenderer> Drawer;
   SdlInput Input;
-  PicturePlacement picture;
-  float widestAspect = 0.0f;
-  glm::vec4 sideFill{0.0f};
-  bool paused = false;
+  PicturePlacement Placement;
+  float WidestAspect = 0.0f;
+  glm::vec4 SideFill{0.0f};
+  bool IsPaused = false;
   bool CursorShown = true;
   bool ShowWithFirstFrame = false;
 };

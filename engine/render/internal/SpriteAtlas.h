@@ -34,10 +34,10 @@ class SpriteAtlas {
   // A texture is released: its room is given back.
   void Forget(std::uint64_t key);
   // Where a block of white lies: plain-colour quads draw from it.
-  glm::vec4 White() const { return white; }
+  glm::vec4 White() const { return WhiteUv; }
   // Brings the mip levels up to date after images joined; call before drawing from the atlas.
   void Finish();
-  std::uint32_t Texture() const { return texture; }
+  std::uint32_t Texture() const { return TextureId; }
   // Whether a look-up blends the two mip levels nearest its size (the default) or reads the nearest
   // one only: half the filtering work, for a rasteriser on the processor, where the interface is
   // drawn at one size and the nearest level is nearly the same picture.
@@ -51,9 +51,9 @@ class SpriteAtlas {
   };
 
   AtlasPacker Packer{glm::ivec2(PAGE), PADDING};
-  std::unordered_map<std::uint64_t, Placed> placed;
-  glm::vec4 white{0.0f};
-  std::uint32_t texture = 0;
+  std::unordered_map<std::uint64_t, Placed> Placements;
+  glm::vec4 WhiteUv{0.0f};
+  std::uint32_t TextureId = 0;
   std::uint32_t AtlasFbo = 0;
   std::uint32_t SourceFbo = 0;
   bool MipsStale = false;

@@ -12,12 +12,12 @@ template <class T>
 class Singleton : public TesselBehaviour {
  public:
   static T* Instance() {
-    if (!_instance) _instance = engine::Ref<T>(engine::FindObjectOfType<T>());
-    return _instance.Get();
+    if (!Cached) Cached = engine::Ref<T>(engine::FindObjectOfType<T>());
+    return Cached.Get();
   }
 
  private:
-  static inline engine::Ref<T> _instance;
+  static inline engine::Ref<T> Cached;
 };
 
 // The same, and the object survives scene loads; a later duplicate destroys itself when created.
@@ -25,8 +25,8 @@ template <class T>
 class SingletonPersist : public TesselBehaviour {
  public:
   static T* Instance() {
-    if (!_instance) _instance = engine::Ref<T>(engine::FindObjectOfType<T>());
-    return _instance.Get();
+    if (!Cached) Cached = engine::Ref<T>(engine::FindObjectOfType<T>());
+    return Cached.Get();
   }
 
  protected:
@@ -41,7 +41,7 @@ class SingletonPersist : public TesselBehaviour {
   }
 
  private:
-  static inline engine::Ref<T> _instance;
+  static inline engine::Ref<T> Cached;
 };
 
 }  // namespace Tessel
