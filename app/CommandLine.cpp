@@ -138,16 +138,18 @@ const std::vector<Flag>& Flags() {
        "replay: exit 1 and name the first frame whose state differs from the\nrecording's, or where the level ends "
        "otherwise",
        Switch(&CommandLine::Verify, true)},
-      {"--stats", nullptr, "play, replay: show the frame's statistics on one line, without the inspector",
+      {"--stats", nullptr, "play, replay: show the frame's statistics on one line, without the developer panel",
        Switch(&CommandLine::Stats, true)},
       {"--inspector", nullptr,
-       "play, replay: open the inspector from the start (F1 or a three-finger tap\ntoggles it); with --screenshot the "
+       "play, replay: open the developer panel from the start (F1 or a three-finger tap\ntoggles it); with "
+       "--screenshot the "
        "shot shows it",
-       Switch(&CommandLine::Inspector, true)},
+       Switch(&CommandLine::DevPanel, true)},
       {"--inspect-select", "NAME",
-       "play, replay: the inspector selects the first object whose name begins\nwith NAME, once there is one",
+       "play, replay: the developer panel selects the first object whose name begins\nwith NAME, once there is one",
        Name(&CommandLine::InspectSelect, "--inspect-select needs the start of an object's name")},
-      {"--inspect-set", "C.F=V", "play, replay: the inspector sets field F of component C of the selected\nobject to V",
+      {"--inspect-set", "C.F=V",
+       "play, replay: the developer panel sets field F of component C of the selected\nobject to V",
        Name(&CommandLine::InspectSet, "--inspect-set needs Component.field=value")},
       {"--levels", "A-B", "sim: play from level A until level B is won (default 1-10); balance: report\nlevels A to B",
        [](CommandLine& c, const std::string& v) {

@@ -46,11 +46,11 @@ struct CommandLine {
   // replay: the file played back, and whether a difference from the recording fails the run.
   std::optional<std::string> ReplayFile;
   bool Verify = false;
-  // play, replay: the frame's statistics on one line, without the inspector.
+  // play, replay: the frame's statistics on one line, without the developer panel.
   bool Stats = false;
-  // play, replay in a window: the inspector open from the start, an object it selects (by the start
+  // play, replay in a window: the developer panel open from the start, an object it selects (by the start
   // of its name) and a field it sets on it ("Component.field=value").
-  bool Inspector = false;
+  bool DevPanel = false;
   std::optional<std::string> InspectSelect;
   std::optional<std::string> InspectSet;
 

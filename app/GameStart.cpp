@@ -30,21 +30,21 @@ int RunGuarded(const std::function<int()>& game) {
   }
 }
 
-bool InspectorTakesShot(const CommandLine& cli) { return cli.Screenshot && (cli.Inspector || cli.Stats); }
+bool DevPanelTakesShot(const CommandLine& cli) { return cli.Screenshot && (cli.DevPanel || cli.Stats); }
 
-std::unique_ptr<engine::Inspector> MakeInspector(const CommandLine& cli, engine::DesktopPlayer& player,
-                                                 engine::Engine& engine, engine::FrameStatistics& statistics) {
+std::unique_ptr<engine::DevPanel> MakeDevPanel(const CommandLine& cli, engine::DesktopPlayer& player,
+                                               engine::Engine& engine, engine::FrameStatistics& statistics) {
   statistics.Watch(engine, AllocationsCounted() ? &AllocationCount : nullptr, &BattleFigures);
-  engine::Inspector::Settings settings;
-  settings.Open = cli.Inspector;
+  engine::DevPanel::Settings settings;
+  settings.Open = cli.DevPanel;
   settings.StatsLine = cli.Stats;
   settings.Select = cli.InspectSelect;
   settings.Set = cli.InspectSet;
-  if (InspectorTakesShot(cli)) {
+  if (DevPanelTakesShot(cli)) {
     settings.ShotPath = cli.Screenshot;
     settings.ShotAt = cli.ScreenshotAt.value_or(0.0);
   }
-  return std::make_unique<engine::Inspector>(player, engine, statistics, std::move(settings));
+  return std::make_unique<engine::DevPanel>(player, engine, statistics, std::move(settings));
 }
 
 }  // namespace quorvel

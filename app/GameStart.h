@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "CommandLine.h"
-#include "engine/inspector/FrameStatistics.h"
-#include "engine/inspector/Inspector.h"
+#include "engine/devpanel/DevPanel.h"
+#include "engine/devpanel/FrameStatistics.h"
 #include "engine/runtime/Engine.h"
 
 namespace quorvel {
@@ -19,12 +19,12 @@ engine::EngineOptions GameEngineOptions(uint64_t seed, bool hasScreen);
 // else 1; never left to abort the process.
 int RunGuarded(const std::function<int()>& game);
 
-// The inspector over a window (closed, F1 opens it), with what the command line asks of it: open
+// The developer panel over a window (closed, F1 opens it), with what the command line asks of it: open
 // from the start, the statistics line alone, a selection and a field to set, a shot of the window
 // with it. `statistics` is watched here, with the game's figures and the program's allocations.
-std::unique_ptr<engine::Inspector> MakeInspector(const CommandLine& cli, engine::DesktopPlayer& player,
-                                                 engine::Engine& engine, engine::FrameStatistics& statistics);
-// Whether the inspector rather than the renderer takes the command line's --screenshot.
-bool InspectorTakesShot(const CommandLine& cli);
+std::unique_ptr<engine::DevPanel> MakeDevPanel(const CommandLine& cli, engine::DesktopPlayer& player,
+                                               engine::Engine& engine, engine::FrameStatistics& statistics);
+// Whether the developer panel rather than the renderer takes the command line's --screenshot.
+bool DevPanelTakesShot(const CommandLine& cli);
 
 }  // namespace quorvel

@@ -160,8 +160,8 @@ int RunReplay(const CommandLine& cli) {
       settings.AfterFrame = afterFrame;
       settings.MaxFrames = cli.Frames;
       engine::FrameStatistics statistics;
-      std::unique_ptr<engine::Inspector> inspector = MakeInspector(cli, *window, engine, statistics);
-      settings.Overlay = inspector.get();
+      std::unique_ptr<engine::DevPanel> panel = MakeDevPanel(cli, *window, engine, statistics);
+      settings.Overlay = panel.get();
       const engine::RunEnd end = window->Run(engine, settings);
       if (end == engine::RunEnd::WindowClosed || (end == engine::RunEnd::FramesDone && !player.Finished())) {
         std::printf("quorvel: replay stopped at frame %llu of %llu\n",

@@ -105,18 +105,18 @@ int RunWindowed(engine::DesktopPlayer& player, const quorvel::CommandLine& cli, 
   settings.FrameSeconds = [&](double seconds) { return std::optional<double>(recording.FrameSeconds(seconds)); };
   settings.AfterFrame = [&](engine::World&) { recording.AfterFrame(); };
   engine::FrameStatistics statistics;
-  std::unique_ptr<engine::Inspector> inspector = quorvel::MakeInspector(cli, player, e, statistics);
-  settings.Overlay = inspector.get();
+  std::unique_ptr<engine::DevPanel> panel = quorvel::MakeDevPanel(cli, player, e, statistics);
+  settings.Overlay = panel.get();
   if (cli.Screenshot) {
     settings.FixedFrameSeconds = HEADLESS_FRAME;
-    if (!quorvel::InspectorTakesShot(cli)) {
+    if (!quorvel::DevPanelTakesShot(cli)) {
       settings.ScreenshotAt = cli.ScreenshotAt.value_or(0.0);
       settings.ScreenshotPath = *cli.Screenshot;
     }
     settings.PauseWhenUnfocused = false;
   }
   const engine::RunEnd end = player.Run(e, settings);
-  if (end == engine::RunEnd::GameQuit && quorvel::InspectorTakesShot(cli)) return 0;
+  if (end == engine::RunEnd::GameQuit && quorvel::DevPanelTakesShot(cli)) return 0;
   switch (end) {
     case engine::RunEnd::ScreenshotSaved:
       std::printf("quorvel: saved the frame at %.3f s to %s\n", e.GetClock().Time, cli.Screenshot->c_str());

@@ -18,7 +18,7 @@
 //                    the game's does ("full_quality" 0 on a software driver: no shadows, and the
 //                    picture drawn at "render_scale" of its width and height);
 //                    QUORVEL_RENDER_QUALITY=full measures the full picture there.
-//   GameBattleFrameInspectorClosed  the same with the developer's inspector over the window, closed,
+//   GameBattleFrameDevPanelClosed  the same with the developer panel over the window, closed,
 //                    given its turns around each frame as the desktop loop gives them: its figures
 //                    are GameBattleFrame's.
 //
@@ -44,8 +44,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/inspector/FrameStatistics.h"
-#include "engine/inspector/Inspector.h"
+#include "engine/devpanel/DevPanel.h"
+#include "engine/devpanel/FrameStatistics.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -247,8 +247,8 @@ void GameBattleStep(benchmark::State& state) {
   state.counters["refills"] = static_cast<double>(refills);
 }
 
-// `inspector`: a closed inspector takes its turns around each frame as the desktop loop gives them.
-void BattleFrames(benchmark::State& state, bool inspector) {
+// `panel`: a closed developer panel takes its turns around each frame as the desktop loop gives them.
+void BattleFrames(benchmark::State& state, bool panel) {
   setenv("LP_NUM_THREADS", "1", 0);  // before the GL driver starts
   const std::unique_ptr<engine::DesktopPlayer> player = bench_support::OpenOffscreenPlayer(state);
   if (!player) return;
@@ -256,9 +256,9 @@ void BattleFrames(benchmark::State& state, bool inspector) {
   engine::SdlWindow& window = player->Window();
   GameBattle battle(player.get());
   engine::FrameStatistics statistics;
-  std::unique_ptr<engine::Inspector> closed;
-  if (inspector)
-    closed = std::make_unique<engine::Inspector>(*player, battle.Engine(), statistics, engine::Inspector::Settings{});
+  std::unique_ptr<engine::DevPanel> closed;
+  if (panel)
+    closed = std::make_unique<engine::DevPanel>(*player, battle.Engine(), statistics, engine::DevPanel::Settings{});
   double frameSeconds = 0, drawSeconds = 0, processorSeconds = 0;
   std::uint64_t allocations = 0;
   std::int64_t frames = 0;
@@ -266,7 +266,7 @@ void BattleFrames(benchmark::State& state, bool inspector) {
   for (auto _ : state) {
     battle.Refill();
     const double processorBefore = ProcessSeconds();
-    if (closed && !closed->StepsGame()) state.SkipWithError("a closed inspector held the game");
+    if (closed && !closed->StepsGame()) state.SkipWithError("a closed developer panel held the game");
     const GameBattle::FrameCost cost = battle.Frame();
     const bench_support::AllocationScope presenting;
     const auto stepped = Clock::now();
@@ -303,7 +303,7 @@ void BattleFrames(benchmark::State& state, bool inspector) {
 }
 
 void GameBattleFrame(benchmark::State& state) { BattleFrames(state, false); }
-void GameBattleFrameInspectorClosed(benchmark::State& state) { BattleFrames(state, true); }
+void GameBattleFrameDevPanelClosed(benchmark::State& state) { BattleFrames(state, true); }
 
 }  // namespace
 
@@ -316,6 +316,6 @@ benchmark::internal::Benchmark* Timing(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(GameBattleStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply([](auto* b) { Timing(b); });
 BENCHMARK(GameBattleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply([](auto* b) { Timing(b); });
-BENCHMARK(GameBattleFrameInspectorClosed)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+BENCHMARK(GameBattleFrameDevPanelClosed)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
   Timing(b);
 });

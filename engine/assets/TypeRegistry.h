@@ -15,7 +15,7 @@ namespace engine {
 
 class FieldReader;
 class FieldCopier;
-class FieldInspector;
+class FieldVisitor;
 struct MethodArgument;
 
 // What a content type says about the values it was given. A type may define
@@ -46,8 +46,8 @@ class TypeRegistry {
     void (*Read)(Object&, FieldReader&) = nullptr;
     void (*Copy)(const Object& from, Object& to, FieldCopier&) = nullptr;
     void (*Check)(const Object&, ContentCheck&) = nullptr;
-    // The same field list, shown (and changed) by the in-game inspector.
-    void (*Inspect)(Object&, FieldInspector&) = nullptr;
+    // The same field list, shown (and changed) by the in-game developer panel.
+    void (*Inspect)(Object&, FieldVisitor&) = nullptr;
     bool IsComponent = false;
   };
   using Method = TypeCatalog::Method;
@@ -64,7 +64,7 @@ class TypeRegistry {
     };
     info.Read = [](Object& o, FieldReader& r) { static_cast<T&>(o).Fields(r); };
     info.Copy = &CopyFields<T>;
-    info.Inspect = [](Object& o, FieldInspector& i) { static_cast<T&>(o).Fields(i); };
+    info.Inspect = [](Object& o, FieldVisitor& i) { static_cast<T&>(o).Fields(i); };
     if constexpr (requires(const T& t, ContentCheck& c) { t.CheckFields(c); })
       info.Check = [](const Object& o, ContentCheck& c) { static_cast<const T&>(o).CheckFields(c); };
     info.IsComponent = IsComponentType<T>();
@@ -103,8 +103,8 @@ class TypeRegistry {
 }  // namespace engine
 
 #include "engine/assets/FieldCopier.h"
-#include "engine/assets/FieldInspector.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/core/ActionEvent.h"
 #include "engine/core/Component.h"
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Takes the screenshots of docs/screenshots/ that show the battle's framing, its screen shapes and the
-# screens in five languages, and the inspector, with no display (SDL's offscreen driver). Each shot starts from a data
+# screens in five languages, and the developer panel, with no display (SDL's offscreen driver). Each shot starts from a data
 # folder of its own, seeded with the stored level, unit levels and gold it needs, and is driven by an
 # input script of this folder, at the full render quality a phone's GPU draws (the offscreen driver
 # rasterises on the processor, where the game would pick the reduced one). Run from the repository
@@ -72,14 +72,14 @@ shot menu.png 540x960 2.5 between "" --lang en &
 shot battle.png 540x960 19 battle battle-540x960.txt --lang en &
 shot win.png 540x960 55 win win-540x960.txt --lang en &
 wait
-# The inspector in a 1280x960 window, its windows beside the picture: open on a battle (the scene
+# The developer panel in a 1280x960 window, its windows beside the picture: open on a battle (the scene
 # tree, a gunner's fields, the frame's statistics); a computer fighter's movement speed set to 0 live
 # beside the same moment unedited (it stays where it came in while its group walks on); and the
 # statistics line alone.
-shot inspector-battle.png 1280x960 19 battle battle-720x960.txt --lang en --inspector --inspect-select PlayerGunner &
-shot inspector-speed-unedited.png 1280x960 10 battle battle-720x960.txt --lang en --inspector --inspect-select EnemyFighter &
+shot devpanel-battle.png 1280x960 19 battle battle-720x960.txt --lang en --inspector --inspect-select PlayerGunner &
+shot devpanel-speed-unedited.png 1280x960 10 battle battle-720x960.txt --lang en --inspector --inspect-select EnemyFighter &
 wait
-shot inspector-speed-edited.png 1280x960 10 battle battle-720x960.txt --lang en --inspector --inspect-select EnemyFighter \
+shot devpanel-speed-edited.png 1280x960 10 battle battle-720x960.txt --lang en --inspector --inspect-select EnemyFighter \
   --inspect-set NavMeshAgent.speed=0 &
 shot stats-line.png 1280x960 19 battle battle-720x960.txt --lang en --stats &
 wait

@@ -15,7 +15,7 @@ class World;
 class FrameRenderer;
 class DesktopPlayer;
 
-// What a desktop window may show over the game (a developer's inspector): it sees the window's events
+// What a desktop window may show over the game (a developer panel): it sees the window's events
 // before the game and may keep them, may hold the game's frames, and draws after each frame.
 class WindowOverlay {
  public:

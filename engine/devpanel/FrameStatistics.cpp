@@ -1,4 +1,4 @@
-#include "engine/inspector/FrameStatistics.h"
+#include "engine/devpanel/FrameStatistics.h"
 
 #include <chrono>
 #include <climits>

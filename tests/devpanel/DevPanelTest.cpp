@@ -1,4 +1,4 @@
-// The inspector over an offscreen window: its toggles, a field set through a type's own field list,
+// The developer panel over an offscreen window: its toggles, a field set through a type's own field list,
 // and the frame's statistics.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/inspector/FrameStatistics.h"
-#include "engine/inspector/Inspector.h"
+#include "engine/devpanel/DevPanel.h"
+#include "engine/devpanel/FrameStatistics.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
 #include "engine/runtime/Engine.h"
 #include "tests/render/WindowedEngine.h"
@@ -32,7 +32,7 @@ struct InspectedWalker : Behaviour {
   }
 };
 
-class InspectorTest : public test::WindowedEngineTest {
+class DevPanelTest : public test::WindowedEngineTest {
  protected:
   void SetUp() override {
     WindowedEngineTest::SetUp();
@@ -42,20 +42,20 @@ class InspectorTest : public test::WindowedEngineTest {
     statistics.Watch(*Runtime, nullptr, [] { return FrameStatistics::Figures{{"walkers", "1"}}; });
   }
   void TearDown() override {
-    inspector.reset();  // before the window and its GL context
+    panel.reset();  // before the window and its GL context
     WindowedEngineTest::TearDown();
   }
 
-  Inspector& Make(Inspector::Settings settings = {}) {
-    inspector = std::make_unique<Inspector>(*Player, *Runtime, statistics, std::move(settings));
-    return *inspector;
+  DevPanel& Make(DevPanel::Settings settings = {}) {
+    panel = std::make_unique<DevPanel>(*Player, *Runtime, statistics, std::move(settings));
+    return *panel;
   }
   RunEnd Run(long frames) {
     RunSettings settings;
     settings.FixedFrameSeconds = 1.0 / 60.0;
     settings.MaxFrames = frames;
     settings.PauseWhenUnfocused = false;
-    settings.Overlay = inspector.get();
+    settings.Overlay = panel.get();
     return Player->Run(*Runtime, settings);
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -74,11 +74,11 @@ class InspectorTest : public test::WindowedEngineTest {
   }
 
   FrameStatistics statistics;
-  std::unique_ptr<Inspector> inspector;
+  std::unique_ptr<DevPanel> panel;
 };
 
-TEST_F(InspectorTest, F1AndAThreeFingerTapOpenAndCloseItAndClosedItNeverHoldsTheGame) {
-  Inspector& i = Make();
+TEST_F(DevPanelTest, F1AndAThreeFingerTapOpenAndCloseItAndClosedItNeverHoldsTheGame) {
+  DevPanel& i = Make();
   EXPECT_FALSE(i.Open());
   EXPECT_TRUE(i.StepsGame());
   const uint64_t before = Runtime->GetClock().FrameCount;
@@ -94,7 +94,7 @@ TEST_F(InspectorTest, F1AndAThreeFingerTapOpenAndCloseItAndClosedItNeverHoldsThe
   ASSERT_EQ(Run(1), RunEnd::FramesDone);
   EXPECT_FALSE(i.Open());
 
-  // Two fingers are a game's gesture; the third opens the inspector.
+  // Two fingers are a game's gesture; the third opens the developer panel.
   PushFinger(SDL_FINGERDOWN, 1);
   PushFinger(SDL_FINGERDOWN, 2);
   ASSERT_EQ(Run(1), RunEnd::FramesDone);
@@ -104,12 +104,12 @@ TEST_F(InspectorTest, F1AndAThreeFingerTapOpenAndCloseItAndClosedItNeverHoldsThe
   EXPECT_TRUE(i.Open());
 }
 
-TEST_F(InspectorTest, AScriptedSelectionSetsAFieldThroughTheTypesFieldListOnceTheObjectExists) {
-  Inspector::Settings settings;
+TEST_F(DevPanelTest, AScriptedSelectionSetsAFieldThroughTheTypesFieldListOnceTheObjectExists) {
+  DevPanel::Settings settings;
   settings.Open = true;
   settings.Select = "Walk";
   settings.Set = "InspectedWalker.speed=7.5";
-  Inspector& i = Make(settings);
+  DevPanel& i = Make(settings);
   ASSERT_EQ(Run(2), RunEnd::FramesDone);  // nothing to select yet
   GameObject& g = GameObject::Create("Walker 1");
   InspectedWalker& walker = g.AddComponent<InspectedWalker>();
@@ -130,8 +130,8 @@ TEST_F(InspectorTest, AScriptedSelectionSetsAFieldThroughTheTypesFieldListOnceTh
   EXPECT_EQ(walker.speed, 7.5f);
 }
 
-TEST_F(InspectorTest, TheStatisticsLineCarriesTheStepsTheDrawingAndTheGamesFigures) {
-  Inspector::Settings settings;
+TEST_F(DevPanelTest, TheStatisticsLineCarriesTheStepsTheDrawingAndTheGamesFigures) {
+  DevPanel::Settings settings;
   settings.StatsLine = true;
   Make(settings);
   ASSERT_EQ(Run(3), RunEnd::FramesDone);

@@ -22,9 +22,9 @@ class Object;
 // that loads the type from content hands each field, by kind, to one of the members below, which may
 // show it and change it in place. Lists, maps and nested records open a group of their own; a kind
 // that cannot be shown as a value (a list of event calls, say) is named with Other.
-class FieldInspector {
+class FieldVisitor {
  public:
-  virtual ~FieldInspector() = default;
+  virtual ~FieldVisitor() = default;
 
   virtual void Bool(const char* name, bool& value) = 0;
   virtual void Int(const char* name, int& value) = 0;

@@ -10,7 +10,7 @@ namespace engine {
 
 class Engine;
 
-// What one frame cost and what the game stood at, for the inspector and the one-line statistics:
+// What one frame cost and what the game stood at, for the developer panel and the one-line statistics:
 // CPU time per step of the frame, draw calls and triangles, heap allocations, and the figures the
 // game adds (units per side, energy, the objective's progress).
 //

@@ -1,4 +1,4 @@
-#include "engine/inspector/ImGuiGlesRenderer.h"
+#include "engine/devpanel/ImGuiGlesRenderer.h"
 #include "engine/base/Report.h"
 
 #include <epoxy/gl.h>
@@ -42,7 +42,7 @@ GLuint Compile(GLenum kind, const char* source) {
   if (!ok) {
     char log[512] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    ReportLine() << "inspector shader refused by the GL driver: " << log;
+    ReportLine() << "developer panel shader refused by the GL driver: " << log;
     glDeleteShader(shader);
     return 0;
   }
@@ -62,7 +62,7 @@ ImGuiGlesRenderer::ImGuiGlesRenderer() {
     GLint ok = 0;
     glGetProgramiv(Program, GL_LINK_STATUS, &ok);
     if (!ok) {
-      Report("inspector shader did not link");
+      Report("developer panel shader did not link");
       glDeleteProgram(Program);
       Program = 0;
     }

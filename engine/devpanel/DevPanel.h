@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/inspector/FrameStatistics.h"
+#include "engine/devpanel/FrameStatistics.h"
 #include "engine/platform/sdl/DesktopPlayer.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 class ImGuiGlesRenderer;
 
-// The developer's inspector over a desktop window, toggled with F1 or a three-finger tap: the loaded
+// The developer panel over a desktop window, toggled with F1 or a three-finger tap: the loaded
 // scenes and their object trees; the selected object's transform and components with every field
 // their content can set (through the types' own field lists), changed live; the time scale, a pause
 // and single frames; the frame's statistics.
@@ -21,7 +21,7 @@ class ImGuiGlesRenderer;
 // Closed, it costs one look at each window event for its toggle and nothing else: ImGui's frame
 // is neither begun nor drawn, and the engine is not timed. Events that ImGui wants (a click on one of
 // its windows, typing in a field) do not reach the game while it is open.
-class Inspector : public WindowOverlay {
+class DevPanel : public WindowOverlay {
  public:
   struct Settings {
     bool Open = false;  // open from the start
@@ -31,15 +31,15 @@ class Inspector : public WindowOverlay {
     std::optional<std::string> Select;
     // "Component.field=value", set on the selection once it is made.
     std::optional<std::string> Set;
-    // Saves the window, inspector included, as a PNG when game time reaches `shotAt`, then quits.
+    // Saves the window, developer panel included, as a PNG when game time reaches `shotAt`, then quits.
     std::optional<std::string> ShotPath;
     double ShotAt = 0;
   };
 
-  Inspector(DesktopPlayer& player, Engine& engine, FrameStatistics& statistics, Settings settings);
-  ~Inspector() override;
-  Inspector(const Inspector&) = delete;
-  Inspector& operator=(const Inspector&) = delete;
+  DevPanel(DesktopPlayer& player, Engine& engine, FrameStatistics& statistics, Settings settings);
+  ~DevPanel() override;
+  DevPanel(const DevPanel&) = delete;
+  DevPanel& operator=(const DevPanel&) = delete;
 
   bool TakeEvent(const union SDL_Event& event) override;
   bool StepsGame() override;

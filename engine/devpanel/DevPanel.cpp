@@ -1,4 +1,4 @@
-#include "engine/inspector/Inspector.h"
+#include "engine/devpanel/DevPanel.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/assets/FieldInspector.h"
+#include "engine/assets/FieldVisitor.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/base/Report.h"
 #include "engine/core/Application.h"
@@ -19,14 +19,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/inspector/ImGuiGlesRenderer.h"
+#include "engine/devpanel/ImGuiGlesRenderer.h"
 #include "engine/runtime/Engine.h"
 
 namespace engine {
 
 namespace {
 
-// Fingers down at once that open or close the inspector on a touch screen.
+// Fingers down at once that open or close the developer panel on a touch screen.
 constexpr size_t TOGGLE_FINGERS = 3;
 
 std::string Describe(Object* target) {
@@ -39,7 +39,7 @@ std::string Describe(Object* target) {
 }
 
 // Shows every field with an ImGui widget that changes it in place.
-class FieldEditor : public FieldInspector {
+class FieldEditor : public FieldVisitor {
  public:
   void Bool(const char* name, bool& v) override { ImGui::Checkbox(name, &v); }
   void Int(const char* name, int& v) override { ImGui::DragInt(name, &v); }
@@ -89,7 +89,7 @@ class FieldEditor : public FieldInspector {
 };
 
 // Sets the one field named `field` from text; finds nothing inside groups.
-class FieldSetter : public FieldInspector {
+class FieldSetter : public FieldVisitor {
  public:
   FieldSetter(std::string f, std::string v) : Field(std::move(f)), Value(std::move(v)) {}
   bool Done = false;
@@ -177,7 +177,7 @@ GameObject* FindByPrefix(const std::string& prefix) {
 
 }  // namespace
 
-Inspector::Inspector(DesktopPlayer& p, Engine& e, FrameStatistics& s, Settings given)
+DevPanel::DevPanel(DesktopPlayer& p, Engine& e, FrameStatistics& s, Settings given)
     : Player(p), Runtime(e), Statistics(s), Config(std::move(given)) {
   if (Config.StatsLine) {
     Begin();
@@ -186,15 +186,15 @@ Inspector::Inspector(DesktopPlayer& p, Engine& e, FrameStatistics& s, Settings g
   if (Config.Open) Toggle();
 }
 
-Inspector::~Inspector() {
+DevPanel::~DevPanel() {
   if (!Begun) return;
   Renderer.reset();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
 
-void Inspector::Begin() {
-  // ImGui is made the first time the inspector opens: a game that never opens it never pays for it.
+void DevPanel::Begin() {
+  // ImGui is made the first time the developer panel opens: a game that never opens it never pays for it.
   Begun = true;
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -206,14 +206,14 @@ void Inspector::Begin() {
   Renderer = std::make_unique<ImGuiGlesRenderer>();
 }
 
-void Inspector::Toggle() {
+void DevPanel::Toggle() {
   Shown = !Shown;
   if (Shown && !Begun) Begin();
   Statistics.SetTiming(Shown || Config.StatsLine);
   if (!Shown) Paused = false;
 }
 
-bool Inspector::TakeEvent(const SDL_Event& event) {
+bool DevPanel::TakeEvent(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1) {
     if (!event.key.repeat) Toggle();
     return true;
@@ -245,14 +245,14 @@ bool Inspector::TakeEvent(const SDL_Event& event) {
   }
 }
 
-bool Inspector::StepsGame() {
+bool DevPanel::StepsGame() {
   if (!Shown || !Paused) return true;
   if (!StepOnce) return false;
   StepOnce = false;
   return true;
 }
 
-bool Inspector::SetField(const std::string& assignment) {
+bool DevPanel::SetField(const std::string& assignment) {
   GameObject* g = Selected.Get();
   const size_t dot = assignment.find('.'), equals = assignment.find('=');
   if (!g || dot == std::string::npos || equals == std::string::npos || equals < dot) return false;
@@ -265,7 +265,7 @@ bool Inspector::SetField(const std::string& assignment) {
   return setter.Done;
 }
 
-void Inspector::FollowScript() {
+void DevPanel::FollowScript() {
   if (Config.Select && !Selected) {
     if (GameObject* g = FindByPrefix(*Config.Select)) {
       Selected = Ref<GameObject>(g);
@@ -276,12 +276,13 @@ void Inspector::FollowScript() {
   }
   // The field is set a frame after the selection, once the new object has set itself up.
   if (Config.Set && Selected) {
-    if (!SetField(*Config.Set)) ReportLine() << "inspector: " << *Config.Set << " names no field of " << Selected->Name;
+    if (!SetField(*Config.Set))
+      ReportLine() << "developer panel: " << *Config.Set << " names no field of " << Selected->Name;
     Config.Set.reset();
   }
 }
 
-void Inspector::Draw(World&, DesktopPlayer&) {
+void DevPanel::Draw(World&, DesktopPlayer&) {
   FollowScript();
   if (!Shown && !Config.StatsLine) return;
   ImGui_ImplSDL2_NewFrame();
@@ -297,14 +298,14 @@ void Inspector::Draw(World&, DesktopPlayer&) {
   Renderer->Draw(*ImGui::GetDrawData(), Player.Window().DrawableSize());
   if (Config.ShotPath && Runtime.GetClock().Time >= Config.ShotAt - 1e-9) {
     const bool saved = SaveShot();
-    std::printf("quorvel: %s the window with the inspector at %.3f s to %s\n", saved ? "saved" : "could not save",
+    std::printf("quorvel: %s the window with the developer panel at %.3f s to %s\n", saved ? "saved" : "could not save",
                 Runtime.GetClock().Time, Config.ShotPath->c_str());
     Config.ShotPath.reset();
     Application::Quit();
   }
 }
 
-void Inspector::DrawScenes() {
+void DevPanel::DrawScenes() {
   const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
   ImGui::SetNextWindowPos(l.ScenesPos, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(l.ScenesSize, ImGuiCond_FirstUseEver);
@@ -346,7 +347,7 @@ void Inspector::DrawScenes() {
   ImGui::End();
 }
 
-void Inspector::DrawSelection() {
+void DevPanel::DrawSelection() {
   const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
   ImGui::SetNextWindowPos(l.ObjectPos, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(l.ObjectSize, ImGuiCond_FirstUseEver);
@@ -386,7 +387,7 @@ void Inspector::DrawSelection() {
   ImGui::End();
 }
 
-void Inspector::DrawFrame() {
+void DevPanel::DrawFrame() {
   const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
   ImGui::SetNextWindowPos(l.FramePos, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(l.FrameSize, ImGuiCond_FirstUseEver);
@@ -423,7 +424,7 @@ void Inspector::DrawFrame() {
   ImGui::End();
 }
 
-void Inspector::DrawStatsLine() {
+void DevPanel::DrawStatsLine() {
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(ImGui::GetIO().DisplaySize.x, 0));
   ImGui::SetNextWindowBgAlpha(0.6f);
@@ -438,7 +439,7 @@ void Inspector::DrawStatsLine() {
   ImGui::End();
 }
 
-bool Inspector::SaveShot() {
+bool DevPanel::SaveShot() {
   const glm::ivec2 size = Player.Window().DrawableSize();
   std::vector<unsigned char> raw(static_cast<size_t>(size.x) * size.y * 4), rows(raw.size());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
