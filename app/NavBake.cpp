@@ -1,9 +1,11 @@
 #include "NavBake.h"
 
+#include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "GameStart.h"
 #include "TemporaryFolder.h"
@@ -26,6 +28,35 @@ constexpr double FRAME = 1.0 / 60.0;
 // The bot presses play within a few seconds; the first level's arena is then in place.
 constexpr long MAX_FRAMES_TO_THE_ARENA = 60 * 120;
 constexpr const char* GENERATOR = "quorvel bake-nav";
+
+// `text` as a JSON string. Object paths and template names are plain text; base64 needs nothing.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// The bake as content, indented by two spaces like the other generated files; entries in the order baked.
+std::string BakeFile(const std::vector<engine::NavBakedTile>& tiles) {
+  std::string out = "{\n  \"generatedBy\": " + Quoted(GENERATOR) + ",\n  \"type\": \"NavTileBake\",\n  \"tiles\": [";
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    out += i == 0 ? "\n" : ",\n";
+    out += "    {\n      \"layout\": " + Quoted(tiles[i].Layout) + ",\n      \"key\": " + Quoted(tiles[i].Key) +
+           ",\n      \"tile\": " + Quoted(tiles[i].Tile) + "\n    }";
+  }
+  return out + (tiles.empty() ? "]\n}\n" : "\n  ]\n}\n");
+}
 
 // Whether the first level has started: its decoration placed and its surfaces built.
 bool ArenaReady() {
@@ -61,8 +92,8 @@ int RunNavBake() {
     // what its update would build.
     LevelDecorationManager& decoration = *LevelDecorationManager::Instance;
     const engine::NavigationSystem& navigation = engine.Service<engine::NavigationSystem>();
-    nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
-    std::map<std::string, std::string> bakedKeys;
+    std::vector<engine::NavBakedTile> tiles;
+    std::set<std::string> bakedKeys;
     for (const auto& theme : ThemeManager::Instance->Themes) {
       if (!theme) continue;
       for (const auto& layout : theme->Obstacles) {
@@ -76,25 +107,20 @@ int RunNavBake() {
             engine::ReportLine() << "bake-nav: " << name << " did not build";
             return 1;
           }
-          if (!bakedKeys.emplace(baked->Key, name).second) continue;
-          tiles.push_back({{"layout", baked->Layout}, {"key", baked->Key}, {"tile", baked->Tile}});
+          if (bakedKeys.insert(baked->Key).second) tiles.push_back(std::move(*baked));
         }
       }
     }
     decoration.RemoveObstacles();
 
-    nlohmann::ordered_json bake;
-    bake["generatedBy"] = GENERATOR;
-    bake["type"] = "NavTileBake";
-    bake["tiles"] = std::move(tiles);
     std::filesystem::create_directories(NAV_BAKE_FILE.parent_path());
     std::ofstream out(NAV_BAKE_FILE, std::ios::binary);
-    out << bake.dump(2) << '\n';
+    out << BakeFile(tiles);
     if (!out.flush()) {
       engine::ReportLine() << "bake-nav: could not write " << NAV_BAKE_FILE.string();
       return 1;
     }
-    std::printf("bake-nav: %zu tiles in %s\n", bake["tiles"].size(), NAV_BAKE_FILE.string().c_str());
+    std::printf("bake-nav: %zu tiles in %s\n", tiles.size(), NAV_BAKE_FILE.string().c_str());
     return 0;
   });
 }
