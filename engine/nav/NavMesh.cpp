@@ -3,6 +3,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Report.h"
+#include "engine/nav/NavTileBake.h"
 #include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/internal/NavCrowd.h"
 #include "engine/nav/internal/NavTileBuilder.h"

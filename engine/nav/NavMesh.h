@@ -7,7 +7,6 @@
 #include "engine/nav/NavCrowdSettings.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavPath.h"
-#include "engine/nav/NavTileBake.h"
 
 #include <glm/vec3.hpp>
 
@@ -17,6 +16,8 @@
 #include <vector>
 
 namespace engine {
+
+class NavTileBake;
 
 // A navigation mesh with its queries and its crowd of agents.
 //
