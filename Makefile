@@ -2,6 +2,7 @@
 #   make play   installs what is missing, builds and plays
 #   make test   installs what is missing, builds and passes every test (again under ASan/UBSan)
 #   make balance plays every level with every bot profile and writes docs/balance.md
+#   make bake-nav builds the arena's navigation tiles into assets/Resources/NavTiles/
 #   make fuzz   builds the libFuzzer harnesses with clang and runs each FUZZ_SECONDS (default 60)
 #   make format formats the C++ with .clang-format (tools/format.sh --check only lists what is not)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -11,7 +12,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-fast test-san bench balance fuzz format clean
+.PHONY: all deps build play test test-fast test-san bench balance bake-nav fuzz format clean
 
 all: build
 
@@ -51,6 +52,11 @@ bench: build
 SEEDS ?= 50
 balance: build
 	$(BUILD)/app/quorvel balance --seeds $(SEEDS) --out docs
+
+# The navigation tiles of the battle arena with each obstacle layout, built ahead of the level starts
+# (docs/generated-content.md): run again after changing the arena, a layout or the navigation build.
+bake-nav: build
+	$(BUILD)/app/quorvel bake-nav
 
 # The libFuzzer harnesses (clang), each run FUZZ_SECONDS from its seed corpus; findings in fuzz-out/.
 $(FUZZ_BUILD)/CMakeCache.txt: | deps

@@ -210,7 +210,8 @@ const Flag* FindFlag(std::string_view name) {
 }
 
 bool IsCommand(std::string_view word) {
-  return word == "play" || word == "sim" || word == "balance" || word == "save-stress" || word == "replay";
+  return word == "play" || word == "sim" || word == "balance" || word == "save-stress" || word == "replay" ||
+         word == "bake-nav";
 }
 
 // The value of the flag at args[i] (none for a switch), joined to it by '=' or the next argument,
@@ -279,6 +280,8 @@ std::string CommandLine::Usage() {
       "developer commands:\n"
       "  save-stress           save preferences again and again through the game's store, printing each\n"
       "                        save's number once it has committed; needs --data-dir (a test kills it)\n"
+      "  bake-nav              build the arena's navigation tiles for every obstacle layout and write\n"
+      "                        them to assets/Resources/NavTiles/ below the current folder\n"
       "\n"
       "options (a value follows its flag, or is joined to it with '=': --data-dir=DIR):\n";
   constexpr size_t HELP_COLUMN = 24;

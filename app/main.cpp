@@ -11,6 +11,7 @@
 #include "Balance.h"
 #include "CommandLine.h"
 #include "GameStart.h"
+#include "NavBake.h"
 #include "Replay.h"
 #include "SaveStress.h"
 #include "Sim.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
   if (cli->Command == "sim") return quorvel::RunSim(*cli);
   if (cli->Command == "balance") return quorvel::RunBalance(*cli);
   if (cli->Command == "replay") return quorvel::RunReplay(*cli);
+  if (cli->Command == "bake-nav") return quorvel::RunNavBake();
   std::optional<std::filesystem::path> named;
   if (cli->DataDir) named = *cli->DataDir;
   auto dataFolder = engine::DataFolder::Resolve(named);

@@ -1,6 +1,9 @@
 #include "engine/nav/NavMesh.h"
 
+#include "engine/assets/ContentError.h"
+#include "engine/base/Base64.h"
 #include "engine/base/Report.h"
+#include "engine/nav/NavTileBake.h"
 #include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/internal/NavCrowd.h"
 #include "engine/nav/internal/NavTileBuilder.h"
@@ -242,6 +245,30 @@ bool NavMesh::ApplyPendingUpdate() {
 
 std::uint64_t NavMesh::ReusedBuilds() const { return Self->Tiles.Hits(); }
 std::uint64_t NavMesh::FreshBuilds() const { return Self->Tiles.Misses(); }
+std::uint64_t NavMesh::BakedBuilds() const { return Self->Tiles.BakedHits(); }
+
+void NavMesh::AddBakedTiles(const NavTileBake& bake) {
+  for (std::size_t i = 0; i < bake.Tiles.size(); ++i) {
+    const NavBakedTile& entry = bake.Tiles[i];
+    const std::string field = "tiles[" + std::to_string(i) + "]";
+    std::optional<std::vector<std::byte>> key = DecodeBase64(entry.Key);
+    if (!key || key->empty()) throw ContentError(bake.Path, field + ".key", "is not the base64 of a build's input");
+    const std::optional<std::vector<std::byte>> tile = DecodeBase64(entry.Tile);
+    if (!tile) throw ContentError(bake.Path, field + ".tile", "is not base64");
+    // Detour checks the header when the tile is added; a tile of another format or version would
+    // only fail there, at a level start, so it is refused with its file instead.
+    dtMeshHeader header{};
+    if (!tile->empty()) {
+      if (tile->size() < sizeof header) throw ContentError(bake.Path, field + ".tile", "is too short for a tile");
+      std::memcpy(&header, tile->data(), sizeof header);
+      if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
+        throw ContentError(bake.Path, field + ".tile", "is not tile data of this build's Detour");
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(tile->data());
+    Self->Tiles.AddBaked(std::move(*key), tile->empty() ? NavBuildOutcome::Empty : NavBuildOutcome::Built,
+                         std::vector<unsigned char>(bytes, bytes + tile->size()));
+  }
+}
 
 std::optional<glm::vec3> NavMesh::SampleClosest(glm::vec3 point, float maxDistance, std::uint64_t areaMask) const {
   if (Self->Tile == 0 || !IsUsableNavPoint(point) || !std::isfinite(maxDistance) || maxDistance < 0.0f)

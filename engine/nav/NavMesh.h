@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class NavTileBake;
+
 // A navigation mesh with its queries and its crowd of agents.
 //
 // The mesh is one tile that every build replaces in place, so queries and agents live across
@@ -58,6 +60,12 @@ class NavMesh {
   // same geometry, and builds that ran Recast. Arenas that come back are built once.
   std::uint64_t ReusedBuilds() const;
   std::uint64_t FreshBuilds() const;
+  // Takes the tiles of a bake: a later Build or UpdateAsync of exactly an entry's input swaps in
+  // its tile, without Recast and without a worker. Throws ContentError (the bake's path and the
+  // entry) when a key or tile is not base64 or a tile is not Detour tile data of this build.
+  void AddBakedTiles(const NavTileBake& bake);
+  // Builds answered by a baked tile.
+  std::uint64_t BakedBuilds() const;
 
   // The closest mesh point within the sphere of radius `maxDistance` around `point`, on
   // polygons whose area is in `areaMask`; none if there is no such point, the point is

@@ -16,10 +16,9 @@ void AppendBytes(std::vector<std::byte>& out, std::span<const T> values) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-// Everything a build reads, as bytes: equal bytes build equal tiles. Counts go first so that
-// lists of different lengths can never run together into the same bytes. Without the obstacles:
-// everything the ground's half of a build reads.
-std::vector<std::byte> KeyOf(const NavGeometry& geometry, bool withObstacles = true) {
+// Counts go first so that lists of different lengths can never run together into the same bytes.
+// Without the obstacles: everything the ground's half of a build reads.
+std::vector<std::byte> KeyWith(const NavGeometry& geometry, bool withObstacles) {
   std::vector<std::byte> key;
   const std::uint64_t counts[] = {geometry.Vertices().size(), geometry.Indices().size(), geometry.Areas().size(),
                                   withObstacles ? geometry.Obstacles().size() : 0};
@@ -56,6 +55,8 @@ std::unique_ptr<NavTileBuild> Copy(NavBuildOutcome outcome, const std::vector<un
 static_assert(sizeof(NavBuildSettings) == 12 * sizeof(float) + sizeof(NavPartition), "settings have no padding bytes");
 static_assert(sizeof(NavObstacle) == 10 * sizeof(float), "obstacles have no padding bytes");
 
+std::vector<std::byte> NavTileCache::KeyOf(const NavGeometry& geometry) { return KeyWith(geometry, true); }
+
 std::unique_ptr<NavTileBuild> NavTileCache::Find(const NavGeometry& geometry) {
   const std::vector<std::byte> key = KeyOf(geometry);
   const std::uint64_t hash = HashOf(key);
@@ -66,7 +67,24 @@ std::unique_ptr<NavTileBuild> NavTileCache::Find(const NavGeometry& geometry) {
     ++HitCount;
     return Copy(entry.Outcome, entry.Tile);
   }
+  for (const Entry& entry : Baked) {
+    if (entry.Hash != hash || entry.Key != key) continue;
+    ++BakedHitCount;
+    return Copy(entry.Outcome, entry.Tile);
+  }
   return nullptr;
+}
+
+void NavTileCache::AddBaked(std::vector<std::byte> key, NavBuildOutcome outcome, std::vector<unsigned char> tile) {
+  Entry entry;
+  entry.Hash = HashOf(key);
+  entry.Key = std::move(key);
+  entry.Outcome = outcome;
+  entry.Tile = std::move(tile);
+  std::lock_guard guard(Lock);
+  for (const Entry& kept : Baked)
+    if (kept.Hash == entry.Hash && kept.Key == entry.Key) return;
+  Baked.push_back(std::move(entry));
 }
 
 void NavTileCache::Store(const NavGeometry& geometry, const NavTileBuild& build) {
@@ -96,7 +114,7 @@ std::unique_ptr<NavTileBuild> NavTileCache::Build(const NavGeometry& geometry) {
 }
 
 std::unique_ptr<NavTileBuild> NavTileCache::BuildFresh(const NavGeometry& geometry) {
-  std::vector<std::byte> key = KeyOf(geometry, false);
+  std::vector<std::byte> key = KeyWith(geometry, false);
   const std::uint64_t hash = HashOf(key);
   std::shared_ptr<const NavGroundField> ground;
   {
@@ -129,6 +147,11 @@ std::unique_ptr<NavTileBuild> NavTileCache::BuildFresh(const NavGeometry& geomet
 std::uint64_t NavTileCache::Hits() const {
   std::lock_guard guard(Lock);
   return HitCount;
+}
+
+std::uint64_t NavTileCache::BakedHits() const {
+  std::lock_guard guard(Lock);
+  return BakedHitCount;
 }
 
 std::uint64_t NavTileCache::Misses() const {

@@ -4,6 +4,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavTileBake.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterNavTypes() {
   TypeRegistry::Register<NavMeshSurface>("NavMeshSurface");
   TypeRegistry::Register<NavMeshAgent>("NavMeshAgent");
   TypeRegistry::Register<NavMeshObstacle>("NavMeshObstacle");
+  TypeRegistry::Register<NavTileBake>("NavTileBake");
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/nav/NavigationSystem.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/SceneManager.h"
@@ -8,6 +9,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSceneGeometry.h"
+#include "engine/nav/NavTileBake.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,6 +36,9 @@ glm::quat TurnTowards(glm::quat from, glm::quat to, float maxRadians) {
   if (angle <= maxRadians) return to;
   return glm::slerp(from, to, maxRadians / angle);
 }
+
+// Under Resources/: the bakes of the arenas (NavTileBake).
+constexpr const char* BAKED_TILES_FOLDER = "NavTiles";
 
 bool IsInTheWorld(const Behaviour& behaviour) {
   const GameObject* g = behaviour.gameObject();
@@ -97,12 +102,23 @@ void NavigationSystem::Shutdown(engine::World&) { ShuttingDown = true; }
 
 bool NavigationSystem::Build(NavMeshSurface& surface) {
   if (ShuttingDown || !IsInTheWorld(surface)) return false;
+  TakeBakedTiles();
   return World.Build(Regather(surface));
 }
 
 std::shared_ptr<AsyncOperation> NavigationSystem::Update(NavMeshSurface& surface) {
   if (ShuttingDown || !IsInTheWorld(surface)) return DoneOperation();
+  TakeBakedTiles();
   return StartUpdate(Regather(surface));
+}
+
+void NavigationSystem::TakeBakedTiles() {
+  if (BakesTaken) return;
+  BakesTaken = true;
+  AssetDatabase* assets = engine::World::HasCurrent() ? engine::World::Current().FindService<AssetDatabase>() : nullptr;
+  if (!assets) return;
+  for (Object* found : assets->LoadAll(BAKED_TILES_FOLDER, typeid(NavTileBake), false))
+    if (const auto* bake = dynamic_cast<const NavTileBake*>(found)) World.AddBakedTiles(*bake);
 }
 
 std::shared_ptr<AsyncOperation> NavigationSystem::StartUpdate(NavGeometry geometry) {
@@ -117,7 +133,7 @@ bool NavigationSystem::HoldsGround(const NavMeshSurface& surface) const {
 
 void NavigationSystem::RemoveSurface(NavMeshSurface& surface) {
   const auto removed = std::erase_if(Surfaces, [&](const Ground& g) { return g.Surface == &surface; });
-  if (removed > 0 && !ShuttingDown) StartUpdate(WorldGeometry());
+  if (removed > 0 && !ShuttingDown) StartUpdate(WorldGeometry(Settings));
 }
 
 NavGeometry NavigationSystem::Regather(const NavMeshSurface& surface) {
@@ -130,14 +146,29 @@ NavGeometry NavigationSystem::Regather(const NavMeshSurface& surface) {
   it->Triangles.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
   surface.CollectGround(it->Triangles);
   Settings = surface.Settings();
-  return WorldGeometry();
+  return WorldGeometry(Settings);
 }
 
-NavGeometry NavigationSystem::WorldGeometry() const {
+NavGeometry NavigationSystem::GeometryFor(const NavMeshSurface& surface) const {
+  Ground fresh{&surface, {}};
+  fresh.Triangles.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
+  surface.CollectGround(fresh.Triangles);
+  return WorldGeometry(surface.Settings(), &fresh);
+}
+
+NavGeometry NavigationSystem::WorldGeometry(const NavBuildSettings& settings, const Ground* fresh) const {
   NavGeometry geometry;
-  geometry.Settings = Settings;
-  for (const Ground& ground : Surfaces)
+  geometry.Settings = settings;
+  const auto add = [&geometry](const Ground& ground) {
     geometry.AddTriangles(ground.Triangles.Vertices(), ground.Triangles.Indices(), ground.Triangles.Areas());
+  };
+  bool placed = false;
+  for (const Ground& ground : Surfaces) {
+    const bool replaced = fresh && ground.Surface == fresh->Surface;
+    placed = placed || replaced;
+    add(replaced ? *fresh : ground);
+  }
+  if (fresh && !placed) add(*fresh);
   for (const NavMeshObstacle* obstacle : Obstacles) {
     // A layout destroyed this frame is still here until the frame ends, but no longer counts.
     if (!obstacle->Carve || obstacle->gameObject()->IsDestroyPending()) continue;

@@ -18,6 +18,10 @@ class NavMeshSurface;
 // it holds, the carving obstacles and the agents (see NavMeshSurface, NavMeshObstacle and
 // NavMeshAgent, which register themselves while enabled).
 //
+// The first build or update of a world takes in every bake under Resources/NavTiles/ (see
+// NavTileBake), read through the world's asset database: an arena and obstacle layout that was
+// baked costs no Recast build at its level start.
+//
 // In the frame: FrameStart swaps in a finished background update (in deterministic engines it
 // waits for the newest one first) and marks the operations that are over done; Advance moves
 // the crowd by the frame's game time, then writes each agent's position and facing to its
@@ -38,6 +42,10 @@ class NavigationSystem : public EngineSystem {
   bool Build(NavMeshSurface& surface);
   std::shared_ptr<AsyncOperation> Update(NavMeshSurface& surface);
   bool HoldsGround(const NavMeshSurface& surface) const;
+  // The input a build or update of `surface` would hand the world mesh now (its ground gathered
+  // again, the other surfaces' ground as they last gave it, the carving obstacles), without
+  // building or changing anything.
+  NavGeometry GeometryFor(const NavMeshSurface& surface) const;
   // Takes the surface's ground out of the world mesh, through an update.
   void RemoveSurface(NavMeshSurface& surface);
 
@@ -59,7 +67,10 @@ class NavigationSystem : public EngineSystem {
   // Gathers `surface`'s ground again (keeping its place in the list) and answers the whole
   // world's geometry with its settings.
   NavGeometry Regather(const NavMeshSurface& surface);
-  NavGeometry WorldGeometry() const;
+  // The world's geometry with `settings`; `fresh` stands in for the ground its surface holds (or
+  // comes last when that surface holds none).
+  NavGeometry WorldGeometry(const NavBuildSettings& settings, const Ground* fresh = nullptr) const;
+  void TakeBakedTiles();
   std::shared_ptr<AsyncOperation> StartUpdate(NavGeometry geometry);
   void SettleFinished();
   void MoveTransforms(float dt);
@@ -71,6 +82,7 @@ class NavigationSystem : public EngineSystem {
   std::vector<NavMeshAgent*> Agents;
   std::vector<Pending> Updates;
   bool ShuttingDown = false;
+  bool BakesTaken = false;
 };
 
 }  // namespace engine

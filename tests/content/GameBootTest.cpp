@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PublisherKit.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -309,6 +310,29 @@ TEST_F(GameBoot, EveryObstacleLayoutLeavesTheBombReachableFromBothSides) {
       Destroy(&placed);
       Frames(1);
     }
+}
+
+// The bake (assets/Resources/NavTiles/) holds what the game builds: the level start's arena and every
+// layout of every theme on it come from the bake, with no Recast build at all.
+TEST_F(GameBoot, TheArenaAtALevelStartAndWithEveryLayoutComesBakedWithoutABuild) {
+  UntilPlayable();
+  const NavMesh& mesh = Runtime->Service<NavigationSystem>().Mesh();
+  const std::uint64_t bakedAtBoot = mesh.BakedBuilds();
+  PressPlay();
+  Frames(2);
+  EXPECT_GT(mesh.BakedBuilds(), bakedAtBoot) << "the level start's arena";
+  NavMeshSurface& surface = *LevelDecorationManager::Instance->NavigationSurfaces.at(0);
+  LevelDecorationManager& decoration = *LevelDecorationManager::Instance;
+  for (const Ref<LevelTheme>& theme : ThemeManager::Instance->Themes)
+    for (const Ref<GameObject>& layout : theme->Obstacles) {
+      const std::uint64_t baked = mesh.BakedBuilds();
+      decoration.RemoveObstacles();
+      decoration.ObstaclesInstance = &Instantiate(*layout);
+      ASSERT_TRUE(surface.BuildNavMesh());
+      EXPECT_EQ(mesh.BakedBuilds(), baked + 1) << layout->Name;
+      Frames(1);
+    }
+  EXPECT_EQ(mesh.FreshBuilds(), 0u);
 }
 
 TEST_F(GameBoot, ThePublishersSignalShowsThePlayButtonAndTheCoversGoAway) {

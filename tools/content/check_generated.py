@@ -6,7 +6,11 @@ and each file it writes must equal, byte for byte, the committed file at the sam
 content file that says "generatedBy" must be written by the generator it names, and every JSON file
 a generator writes must say so. Prints each difference and exits 1 when there is one.
 
-Run from anywhere: python3 tools/content/check_generated.py [--repo DIR]
+A generator named "quorvel <command>" is the game's own program (the navigation bake builds with
+the engine): it runs from --quorvel (default: build/app/quorvel of the repository), reading the
+repository's assets.
+
+Run from anywhere: python3 tools/content/check_generated.py [--repo DIR] [--quorvel PROGRAM]
 """
 import argparse
 import json
@@ -26,7 +30,10 @@ GENERATORS = [
     ("tools/sprites/make_sprites.py", []),
     ("tools/sprites/make_tier_cards.py", []),
     ("tools/synth/synth.py", ["--out", "assets/sounds"]),
+    ("quorvel bake-nav", []),
 ]
+# Generators that are a command of the game's program rather than a script.
+PROGRAM_PREFIX = "quorvel "
 # Content files that are JSON whatever their extension says.
 JSON_EXTENSIONS = (".json", ".clip", ".controller")
 
@@ -52,7 +59,10 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     default_repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser.add_argument("--repo", default=default_repo, help="the repository root (default: this tool's)")
-    repo = os.path.abspath(parser.parse_args(argv).repo)
+    parser.add_argument("--quorvel", help="the game's program (default: build/app/quorvel of the repository)")
+    options = parser.parse_args(argv)
+    repo = os.path.abspath(options.repo)
+    program = os.path.abspath(options.quorvel or os.path.join(repo, "build", "app", "quorvel"))
 
     faults = []
     written_by = {}
@@ -60,7 +70,15 @@ def main(argv):
         for generator, arguments in GENERATORS:
             out = os.path.join(scratch, generator.replace("/", "_"))
             os.makedirs(os.path.join(out, "docs"))  # the generators that write pages write them here
-            run = subprocess.run([sys.executable, os.path.join(repo, generator), *arguments], cwd=out,
+            if generator.startswith(PROGRAM_PREFIX):
+                if not os.access(program, os.X_OK):
+                    faults.append(f"{generator}: no program {program} to run it (build it, or name it with --quorvel)")
+                    continue
+                command = [program, *generator[len(PROGRAM_PREFIX):].split(), *arguments]
+            else:
+                command = [sys.executable, os.path.join(repo, generator), *arguments]
+            environment = dict(os.environ, QUORVEL_ASSETS=os.path.join(repo, "assets"))
+            run = subprocess.run(command, cwd=out, env=environment,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             if run.returncode != 0:
                 faults.append(f"{generator} failed ({run.returncode}): {run.stderr.strip()}")
