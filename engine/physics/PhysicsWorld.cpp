@@ -921,17 +921,19 @@ void PhysicsWorld::UpdateTriggers() {
     impl.FindTouching(triggerIndex);
     const std::vector<ColliderId>& now = impl.Touching;
 
+    // Both lists are sorted: one walk down each finds those only in the first.
     const ColliderId triggerId = impl.IdOf(triggerIndex);
-    for (ColliderId before : trigger.Inside) {
-      if (!std::binary_search(now.begin(), now.end(), before)) {
-        impl.Events.push_back({TriggerEventType::Exit, triggerId, before, trigger.User, impl.Slots[before.Index].User});
+    const auto queueMissing = [&](TriggerEventType type, const std::vector<ColliderId>& from,
+                                  const std::vector<ColliderId>& in) {
+      auto other = in.begin();
+      for (ColliderId id : from) {
+        while (other != in.end() && *other < id) ++other;
+        if (other == in.end() || *other != id)
+          impl.Events.push_back({type, triggerId, id, trigger.User, impl.Slots[id.Index].User});
       }
-    }
-    for (ColliderId after : now) {
-      if (!std::binary_search(trigger.Inside.begin(), trigger.Inside.end(), after)) {
-        impl.Events.push_back({TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
-      }
-    }
+    };
+    queueMissing(TriggerEventType::Exit, trigger.Inside, now);
+    queueMissing(TriggerEventType::Enter, now, trigger.Inside);
     // assign() would grow the list to the exact count, again at every new most. A list gets
     // TRIGGER_ROOM, and a zone that outgrows it room for everything in the world (twice what it
     // holds at least): a zone filling up in the middle of a battle grows its list once.
