@@ -72,21 +72,18 @@ void Transform::SetLocalScale(glm::vec3 s) {
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(RotationInParent); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
-const glm::mat4& Transform::LocalToWorldMatrix() const {
-  if (WorldStale) {
-    // Translation times rotation times scale, written out: the rotation's columns scaled, the
-    // position beside them. The products with the identity's zeros and ones are left out.
-    const glm::mat3 r = glm::mat3_cast(RotationInParent);
-    const glm::vec3 t = ParentSpaceOffset() + PositionInParent;
-    const glm::mat4 local(glm::vec4(r[0] * ScaleInParent.x, 0.0f), glm::vec4(r[1] * ScaleInParent.y, 0.0f),
-                          glm::vec4(r[2] * ScaleInParent.z, 0.0f), glm::vec4(t, 1.0f));
-    World = ParentTransform ? AffineProduct(ParentTransform->LocalToWorldMatrix(), local) : local;
-    WorldRotation = ParentTransform ? ParentTransform->WorldRotation * RotationInParent : RotationInParent;
-    WorldStale = false;
-    InverseStale = true;
-    if (ParentTransform) ParentTransform->ChildrenStale = false;
-  }
-  return World;
+void Transform::ComputeWorld() const {
+  // Translation times rotation times scale, written out: the rotation's columns scaled, the
+  // position beside them. The products with the identity's zeros and ones are left out.
+  const glm::mat3 r = glm::mat3_cast(RotationInParent);
+  const glm::vec3 t = ParentSpaceOffset() + PositionInParent;
+  const glm::mat4 local(glm::vec4(r[0] * ScaleInParent.x, 0.0f), glm::vec4(r[1] * ScaleInParent.y, 0.0f),
+                        glm::vec4(r[2] * ScaleInParent.z, 0.0f), glm::vec4(t, 1.0f));
+  World = ParentTransform ? AffineProduct(ParentTransform->LocalToWorldMatrix(), local) : local;
+  WorldRotation = ParentTransform ? ParentTransform->WorldRotation * RotationInParent : RotationInParent;
+  WorldStale = false;
+  InverseStale = true;
+  if (ParentTransform) ParentTransform->ChildrenStale = false;
 }
 
 const glm::mat4& Transform::WorldToLocalMatrix() const {
@@ -98,17 +95,10 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
   return InverseWorld;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
-
 void Transform::SetPosition(glm::vec3 worldPosition) {
   glm::vec3 local = worldPosition;
   if (ParentTransform) local = glm::vec3(ParentTransform->WorldToLocalMatrix() * glm::vec4(worldPosition, 1.0f));
   SetLocalPosition(local - ParentSpaceOffset());
-}
-
-glm::quat Transform::Rotation() const {
-  LocalToWorldMatrix();
-  return WorldRotation;
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {

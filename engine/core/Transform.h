@@ -29,16 +29,23 @@ class Transform : public Component {
   glm::vec3 LocalScale() const { return ScaleInParent; }
   void SetLocalScale(glm::vec3 s);
 
-  glm::vec3 Position() const;
+  glm::vec3 Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
   void SetPosition(glm::vec3 worldPosition);
-  glm::quat Rotation() const;
+  glm::quat Rotation() const {
+    LocalToWorldMatrix();
+    return WorldRotation;
+  }
   void SetRotation(glm::quat worldRotation);
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(glm::vec3 degrees);
   glm::vec3 LossyScale() const;
   void SetPositionAndRotation(glm::vec3 p, glm::quat q);
 
-  const glm::mat4& LocalToWorldMatrix() const;
+  // Worked out again only after a change; asked for many times a frame, so the check is inline.
+  const glm::mat4& LocalToWorldMatrix() const {
+    if (WorldStale) ComputeWorld();
+    return World;
+  }
   const glm::mat4& WorldToLocalMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
   glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
@@ -85,6 +92,7 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class Scene;
+  void ComputeWorld() const;
   glm::vec3 PositionInParent{0.0f};
   glm::quat RotationInParent{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 ScaleInParent{1.0f};

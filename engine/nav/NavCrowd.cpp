@@ -371,6 +371,14 @@ std::optional<glm::vec3> NavCrowd::Velocity(NavAgentId id) const {
   return ToVec(agent->vel);
 }
 
+bool NavCrowd::MotionOnMesh(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const {
+  const dtCrowdAgent* agent = Agent(id);
+  if (!agent || !IsWalking(*agent)) return false;
+  position = ToVec(agent->npos);
+  velocity = ToVec(agent->vel);
+  return true;
+}
+
 std::optional<float> NavCrowd::RemainingDistance(NavAgentId id) const {
   const dtCrowdAgent* agent = Agent(id);
   if (!agent) return std::nullopt;

@@ -381,6 +381,13 @@ std::optional<glm::vec3> NavMesh::Velocity(NavAgentId id) const {
   return Self->Crowd ? Self->Crowd->Velocity(id) : std::nullopt;
 }
 
+std::optional<NavMesh::Motion> NavMesh::MotionOnMesh(NavAgentId id) const {
+  if (!Self->Crowd) return std::nullopt;
+  Motion motion;
+  if (!Self->Crowd->MotionOnMesh(id, motion.Position, motion.Velocity)) return std::nullopt;
+  return motion;
+}
+
 std::optional<float> NavMesh::RemainingDistance(NavAgentId id) const {
   return Self->Crowd ? Self->Crowd->RemainingDistance(id) : std::nullopt;
 }

@@ -132,6 +132,13 @@ class NavMesh {
   std::optional<glm::vec3> Position(NavAgentId id) const;
   // Units per second; none for an unknown id.
   std::optional<glm::vec3> Velocity(NavAgentId id) const;
+  // Position and velocity of an agent on the mesh, found with one look-up: none when the id is
+  // unknown or the agent is not on the mesh (IsOnNavMesh false).
+  struct Motion {
+    glm::vec3 Position{0.0f};
+    glm::vec3 Velocity{0.0f};
+  };
+  std::optional<Motion> MotionOnMesh(NavAgentId id) const;
   // World units along the agent's path to the end of it (the destination, or the reachable
   // point nearest to it); 0 when it has no destination or is not on the mesh; none for an
   // unknown id. Before the crowd has planned a new destination (the next Update), the straight

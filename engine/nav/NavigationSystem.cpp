@@ -84,14 +84,16 @@ void NavigationSystem::Advance(engine::World& engine) {
 void NavigationSystem::MoveTransforms(float dt) {
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
   for (NavMeshAgent* agent : Agents) {
-    if (!agent->PositionControl || !World.IsOnNavMesh(agent->Id)) continue;
+    if (!agent->PositionControl) continue;
+    const std::optional<NavMesh::Motion> motion = World.MotionOnMesh(agent->Id);
+    if (!motion) continue;
     Transform& t = agent->transform();
-    const glm::vec3 v = agent->RotationControl ? *World.Velocity(agent->Id) : glm::vec3(0.0f);
+    const glm::vec3 v = agent->RotationControl ? motion->Velocity : glm::vec3(0.0f);
     const bool turns = agent->RotationControl && !(v.x * v.x + v.z * v.z < FACING_MIN_SPEED * FACING_MIN_SPEED);
     // The rotation is read before the move: the same value, without the world matrix worked out
     // again for the new position.
     const glm::quat rotation = turns ? t.Rotation() : glm::quat();
-    t.SetPosition(*World.Position(agent->Id));
+    t.SetPosition(motion->Position);
     if (!turns) continue;
     const glm::quat facing = glm::angleAxis(std::atan2(v.x, v.z), up);
     t.SetRotation(TurnTowards(rotation, facing, glm::radians(agent->AngularSpeed) * dt));

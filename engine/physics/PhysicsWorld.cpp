@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -304,16 +305,18 @@ struct PhysicsWorld::Impl {
 
   // The colliders in the world on the mask's layers, by slot, when there are at most DIRECT_RAY_LIMIT
   // of them; false (and `into` left unfilled) when there are more.
+  // A game ray names a layer or two: only the mask's set bits are visited, lowest first.
   bool FewInLayers(LayerMask mask, std::vector<std::uint32_t>& into) const {
+    const std::uint32_t layers = mask;
     std::size_t count = 0;
-    for (int layer = 0; layer < LAYER_COUNT; ++layer)
-      if (mask & LayerBit(layer)) count += InLayer[static_cast<std::size_t>(layer)].size();
+    for (std::uint32_t bits = layers; bits != 0; bits &= bits - 1)
+      count += InLayer[static_cast<std::size_t>(std::countr_zero(bits))].size();
     if (count > DIRECT_RAY_LIMIT) return false;
     into.clear();
-    for (int layer = 0; layer < LAYER_COUNT; ++layer)
-      if (mask & LayerBit(layer))
-        into.insert(into.end(), InLayer[static_cast<std::size_t>(layer)].begin(),
-                    InLayer[static_cast<std::size_t>(layer)].end());
+    for (std::uint32_t bits = layers; bits != 0; bits &= bits - 1) {
+      const auto& inLayer = InLayer[static_cast<std::size_t>(std::countr_zero(bits))];
+      into.insert(into.end(), inLayer.begin(), inLayer.end());
+    }
     std::sort(into.begin(), into.end());
     return true;
   }
@@ -921,17 +924,19 @@ void PhysicsWorld::UpdateTriggers() {
     impl.FindTouching(triggerIndex);
     const std::vector<ColliderId>& now = impl.Touching;
 
+    // Both lists are sorted: one walk down each finds those only in the first.
     const ColliderId triggerId = impl.IdOf(triggerIndex);
-    for (ColliderId before : trigger.Inside) {
-      if (!std::binary_search(now.begin(), now.end(), before)) {
-        impl.Events.push_back({TriggerEventType::Exit, triggerId, before, trigger.User, impl.Slots[before.Index].User});
+    const auto queueMissing = [&](TriggerEventType type, const std::vector<ColliderId>& from,
+                                  const std::vector<ColliderId>& in) {
+      auto other = in.begin();
+      for (ColliderId id : from) {
+        while (other != in.end() && *other < id) ++other;
+        if (other == in.end() || *other != id)
+          impl.Events.push_back({type, triggerId, id, trigger.User, impl.Slots[id.Index].User});
       }
-    }
-    for (ColliderId after : now) {
-      if (!std::binary_search(trigger.Inside.begin(), trigger.Inside.end(), after)) {
-        impl.Events.push_back({TriggerEventType::Enter, triggerId, after, trigger.User, impl.Slots[after.Index].User});
-      }
-    }
+    };
+    queueMissing(TriggerEventType::Exit, trigger.Inside, now);
+    queueMissing(TriggerEventType::Enter, now, trigger.Inside);
     // assign() would grow the list to the exact count, again at every new most. A list gets
     // TRIGGER_ROOM, and a zone that outgrows it room for everything in the world (twice what it
     // holds at least): a zone filling up in the middle of a battle grows its list once.

@@ -159,10 +159,14 @@ bool SegmentCrossesTriangle(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, 
          glm::dot(glm::cross(a - c, x - c), n) >= 0.0f;
 }
 
-float SegmentTriangleSq(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-  if (!IsDegenerate(a, b, c) && SegmentCrossesTriangle(p, q, a, b, c)) return 0.0f;
-  return std::min({PointTriangleSq(p, a, b, c), PointTriangleSq(q, a, b, c), SegmentSegmentSq(p, q, a, b),
-                   SegmentSegmentSq(p, q, b, c), SegmentSegmentSq(p, q, c, a)});
+// Whether the segment pq comes within reach (squared) of the triangle: it passes through it, or an
+// end point or the segment comes that close to the triangle or one of its edges. The first part
+// found within reach settles it, so a box resting on the ground is met at its first edge.
+bool SegmentTriangleWithin(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, glm::vec3 c, float reachSq) {
+  if (!IsDegenerate(a, b, c) && SegmentCrossesTriangle(p, q, a, b, c)) return true;
+  return PointTriangleSq(p, a, b, c) <= reachSq || PointTriangleSq(q, a, b, c) <= reachSq ||
+         SegmentSegmentSq(p, q, a, b) <= reachSq || SegmentSegmentSq(p, q, b, c) <= reachSq ||
+         SegmentSegmentSq(p, q, c, a) <= reachSq;
 }
 
 // The box's corners, numbered by bits: bit i set is the + side of axis i.
@@ -178,22 +182,22 @@ void BoxCorners(const OverlapShape& box, glm::vec3 (&corners)[8]) {
 constexpr int BOX_EDGES[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
                                   {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
 
+// The box's edges first: a box on the ground, whose triangles are larger than it, touches along
+// its lowest edge, found before any of the triangle's edges is tried against the whole box.
 bool BoxTriangleWithin(const OverlapShape& box, const OverlapShape& tri, float reachSq) {
   const glm::vec3 a = tri.A, b = tri.B, c = tri.C;
-  if (SegmentBoxSq(a, b, box) <= reachSq || SegmentBoxSq(b, c, box) <= reachSq || SegmentBoxSq(c, a, box) <= reachSq)
-    return true;
   glm::vec3 corners[8];
   BoxCorners(box, corners);
   for (const auto& edge : BOX_EDGES)
-    if (SegmentTriangleSq(corners[edge[0]], corners[edge[1]], a, b, c) <= reachSq) return true;
-  return false;
+    if (SegmentTriangleWithin(corners[edge[0]], corners[edge[1]], a, b, c, reachSq)) return true;
+  return SegmentBoxSq(a, b, box) <= reachSq || SegmentBoxSq(b, c, box) <= reachSq || SegmentBoxSq(c, a, box) <= reachSq;
 }
 
 bool TrianglesWithin(const OverlapShape& s, const OverlapShape& t, float reachSq) {
   const glm::vec3 sa[3] = {s.A, s.B, s.C}, ta[3] = {t.A, t.B, t.C};
   for (int i = 0; i < 3; ++i) {
-    if (SegmentTriangleSq(sa[i], sa[(i + 1) % 3], t.A, t.B, t.C) <= reachSq) return true;
-    if (SegmentTriangleSq(ta[i], ta[(i + 1) % 3], s.A, s.B, s.C) <= reachSq) return true;
+    if (SegmentTriangleWithin(sa[i], sa[(i + 1) % 3], t.A, t.B, t.C, reachSq)) return true;
+    if (SegmentTriangleWithin(ta[i], ta[(i + 1) % 3], s.A, s.B, s.C, reachSq)) return true;
   }
   return false;
 }
@@ -311,7 +315,7 @@ bool Overlaps(const OverlapShape& first, const OverlapShape& second) {
         case Core::Box:
           return SegmentBoxSq(s.A, s.B, t) <= reachSq;
         case Core::Triangle:
-          return SegmentTriangleSq(s.A, s.B, t.A, t.B, t.C) <= reachSq;
+          return SegmentTriangleWithin(s.A, s.B, t.A, t.B, t.C, reachSq);
         default:
           break;
       }

@@ -196,6 +196,11 @@ TEST(TriggerTouching, BoxRestingOnTheGroundStaysTouchingWhereverItSlides) {
   EXPECT_EQ(exits, 0);
 }
 
+// A triangle much smaller than a zone, lying flat and pointing at it: none of the box's edges
+// comes near it, so only the triangle's own edges tell that it touches the box's face.
+const std::vector<glm::vec3> SPLINTER_VERTICES{{0, 0, 0}, {0.6f, 0, 0.1f}, {0.6f, 0, -0.1f}};
+const std::vector<std::uint32_t> SPLINTER_INDICES{0, 1, 2};
+
 // Shapes that meet at exactly one face, edge or point touch; a hair apart they do not.
 TEST(TriggerTouching, ShapesMeetingExactlyTouchAndAHairApartDoNot) {
   struct Case {
@@ -208,6 +213,10 @@ TEST(TriggerTouching, ShapesMeetingExactlyTouchAndAHairApartDoNot) {
       {"sphere on a face", ColliderDesc::Sphere(0.5f), {0, 1.5f, 0}, {0, 1, 0}},
       {"box on a face", ColliderDesc::Box({0.5f, 0.5f, 0.5f}), {1.5f, 0, 0}, {1, 0, 0}},
       {"capsule standing along a face", ColliderDesc::Capsule(0.25f, 3.0f), {0, 0, 1.25f}, {0, 0, 1}},
+      {"triangle's corner on a face",
+       ColliderDesc::TriangleMesh(SPLINTER_VERTICES, SPLINTER_INDICES),
+       {1, 0, 0},
+       {1, 0, 0}},
   };
   for (const Case& c : cases) {
     PhysicsWorld world;

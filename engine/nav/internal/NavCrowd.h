@@ -51,6 +51,8 @@ class NavCrowd {
   // The polygon the agent walks on (a dtPolyRef); 0 when it is not on the mesh.
   unsigned int PolyUnder(NavAgentId id) const;
   std::optional<glm::vec3> Velocity(NavAgentId id) const;
+  // IsOnNavMesh, and then the position and velocity, with one look-up.
+  bool MotionOnMesh(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const;
   std::optional<float> RemainingDistance(NavAgentId id) const;
 
   // Answers the wall-clock seconds DetourCrowd's own update took.
