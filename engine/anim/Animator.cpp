@@ -45,6 +45,15 @@ const AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType
   return c == Bound ? &Values[i] : &c->Parameters()[i].Default;
 }
 
+AnimatorValue* Animator::Find(AnimatorParameterId& id) {
+  if (!Ready()) return nullptr;
+  if (id.FoundIn != Bound) {
+    id.Index = Bound->FindParameter(id.Name, id.Type);
+    id.FoundIn = Bound;
+  }
+  return id.Index < 0 ? nullptr : &Values[id.Index];
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Float)) v->Float = value;
 }
@@ -59,6 +68,23 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Trigger)) v->Bool = false;
+}
+
+void Animator::SetFloat(AnimatorParameterId& id, float value) {
+  if (id.Type != AnimatorParameterType::Float) return;
+  if (AnimatorValue* v = Find(id)) v->Float = value;
+}
+void Animator::SetBool(AnimatorParameterId& id, bool value) {
+  if (id.Type != AnimatorParameterType::Bool) return;
+  if (AnimatorValue* v = Find(id)) v->Bool = value;
+}
+void Animator::SetTrigger(AnimatorParameterId& id) {
+  if (id.Type != AnimatorParameterType::Trigger) return;
+  if (AnimatorValue* v = Find(id)) v->Bool = true;
+}
+void Animator::ResetTrigger(AnimatorParameterId& id) {
+  if (id.Type != AnimatorParameterType::Trigger) return;
+  if (AnimatorValue* v = Find(id)) v->Bool = false;
 }
 
 float Animator::GetFloat(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -16,7 +17,6 @@
 #include "game/core/GameTypes.h"
 
 namespace engine {
-class Animator;
 class NavMeshAgent;
 }  // namespace engine
 
@@ -150,6 +150,10 @@ class Unit : public engine::Behaviour {
   Facing FacedFor;
   bool Faced = false;
   const Bomb* RangeOf = nullptr;  // the bomb whose UnitsInRange() holds this unit (Bomb keeps it)
+  // The animator's parameters that the fight sets every frame, looked up by name once.
+  engine::AnimatorParameterId VelocityParameter{"Velocity", engine::AnimatorParameterType::Float};
+  engine::AnimatorParameterId AttackTrigger{"Attack", engine::AnimatorParameterType::Trigger};
+  engine::AnimatorParameterId AttackFlag{"Attack", engine::AnimatorParameterType::Bool};
 };
 
 }  // namespace quorvel
