@@ -25,7 +25,6 @@ glm::quat TurnOf(float yaw, const glm::quat& tilt) {
 
 void CanvasCameraRotator::Start() {
   WorldCanvas = GetComponent<engine::Canvas>();
-  RectTransform = &transform();
   MainCamera = engine::Camera::Main();
   if (WorldCanvas) WorldCanvas->WorldCamera = MainCamera;
   Initialized = true;
@@ -36,25 +35,26 @@ void CanvasCameraRotator::Update() {
 }
 
 void CanvasCameraRotator::LookAtScreen() {
-  if (!MainCamera) {
+  const engine::Camera* camera = MainCamera.Get();
+  if (!camera) {
     MainCamera = engine::Camera::Main();
     return;
   }
-  const glm::quat view = MainCamera->transform().Rotation();
-  engine::Transform* parent = RectTransform->Parent();
+  const glm::quat view = camera->transform().Rotation();
+  engine::Transform& own = transform();
+  engine::Transform* parent = own.Parent();
   const glm::quat carried = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
   // A few hundred of these run every frame, and mostly neither the camera nor the unit under the
   // canvas has turned since the last one: the turn would come out the same again.
   const bool sameView = Turned && SameBits(view, TurnedFor.View);
-  if (sameView && SameBits(carried, TurnedFor.Carried) && SameBits(RectTransform->LocalRotation(), TurnedFor.Local))
-    return;
+  if (sameView && SameBits(carried, TurnedFor.Carried) && SameBits(own.LocalRotation(), TurnedFor.Local)) return;
   const float pitch = sameView ? TurnedFor.Pitch : engine::Transform::ToEuler(view).x;
   const glm::quat tilt = sameView ? TurnedFor.Tilt : Tilt(pitch);
   // The parent's quaternion component itself serves as the angle: at most a degree of turn.
   const float yaw = parent ? -carried.y : 0.0f;
-  RectTransform->SetRotation(TurnOf(yaw, tilt));
+  own.SetRotation(TurnOf(yaw, tilt));
   Turned = true;
-  TurnedFor = {view, carried, RectTransform->LocalRotation(), pitch, tilt};
+  TurnedFor = {view, carried, own.LocalRotation(), pitch, tilt};
 }
 
 }  // namespace quorvel

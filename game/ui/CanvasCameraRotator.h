@@ -19,7 +19,6 @@ class CanvasCameraRotator : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Canvas> WorldCanvas;
-  engine::Ref<engine::Transform> RectTransform;
   engine::Ref<engine::Camera> MainCamera;
   bool Initialized = false;
   // The rotations of the last turn: the camera's, the parent's, and the one it gave the canvas;

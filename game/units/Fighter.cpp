@@ -24,9 +24,10 @@ void Fighter::SpecificInit() {
 void Fighter::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
-    const bool nearBomb = LevelBomb && LevelBomb->IsUnitNearBomb(this);
-    const bool found = ChooseTarget([this, nearBomb](Unit* candidate) {
-      return !nearBomb || LevelBomb->IsUnitNearBomb(candidate) ||
+    const Bomb* bomb = LevelBomb.Get();
+    const bool nearBomb = bomb && bomb->IsUnitNearBomb(this);
+    const bool found = ChooseTarget([this, bomb, nearBomb](Unit* candidate) {
+      return !nearBomb || bomb->IsUnitNearBomb(candidate) ||
              (candidate->CurrentTarget() == this && candidate->IsTargetInRange(this));
     });
     if (!found) WalkToBomb();
