@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationClipAsset.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -160,9 +161,11 @@ bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, f
 void Animator::Advance(float deltaTime) {
   if (!Ready()) return;
   const AnimatorState& state = Bound->States()[StateIndex];
+  // The clip is looked up once for the step and once more only for a new state.
+  const AnimationClipAsset* clip = state.Clip.Get();
   StateTime += deltaTime * state.Speed;
   const float before = LastNormalized;
-  const float after = StateTime / state.Length();
+  const float after = StateTime / (clip ? clip->Clip.Length() : AnimatorState::EmptyStateLength);
   LastNormalized = after;
 
   const AnimatorTransition* taken = nullptr;
@@ -175,18 +178,20 @@ void Animator::Advance(float deltaTime) {
     for (const AnimatorCondition& c : taken->Conditions)
       if (c.Mode == AnimatorConditionMode::Trigger) Values[c.Parameter].Bool = false;
     Enter(taken->To);
+    const AnimatorState& entered = Bound->States()[StateIndex];
+    Pose(entered, entered.Clip.Get());
+    return;
   }
-  Pose();
+  Pose(state, clip);
 }
 
-void Animator::Pose() {
-  const AnimatorState& state = Bound->States()[StateIndex];
-  if (!state.Clip || !gameObject()) return;
-  const float length = state.Length();
+void Animator::Pose(const AnimatorState& state, const AnimationClipAsset* clip) {
+  if (!clip || !gameObject()) return;
+  const float length = clip->Clip.Length();
   // A state that does not loop holds its clip's last pose; the clip's own time would read the very
   // end of a looping clip as its start.
   const float t = state.Loop ? std::fmod(StateTime, length) : std::min(StateTime, std::nextafter(length, 0.0f));
-  Poses[StateIndex].Apply(*gameObject(), state.Clip->Clip, t);
+  Poses[StateIndex].Apply(*gameObject(), clip->Clip, t);
 }
 
 }  // namespace engine

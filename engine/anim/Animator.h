@@ -85,7 +85,8 @@ class Animator : public Behaviour {
   bool Holds(const AnimatorCondition& c) const;
   bool CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const;
   void Enter(int state);
-  void Pose();
+  // Poses the tree in the current state, `state`, whose clip is `clip` (null: none, or gone).
+  void Pose(const AnimatorState& state, const AnimationClipAsset* clip);
 
   const AnimatorController* Bound = nullptr;
   std::vector<AnimatorValue> Values;  // one per controller parameter
