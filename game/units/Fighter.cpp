@@ -24,12 +24,17 @@ void Fighter::SpecificInit() {
 void Fighter::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
+    // Away from the bomb any enemy will do. Each condition holds at most two pointers, which
+    // std::function keeps without a heap block.
     const Bomb* bomb = LevelBomb.Get();
-    const bool nearBomb = bomb && bomb->IsUnitNearBomb(this);
-    const bool found = ChooseTarget([this, bomb, nearBomb](Unit* candidate) {
-      return !nearBomb || bomb->IsUnitNearBomb(candidate) ||
-             (candidate->CurrentTarget() == this && candidate->IsTargetInRange(this));
-    });
+    bool found = false;
+    if (bomb && bomb->IsUnitNearBomb(this))
+      found = ChooseTarget([this, bomb](Unit* candidate) {
+        return bomb->IsUnitNearBomb(candidate) ||
+               (candidate->CurrentTarget() == this && candidate->IsTargetInRange(this));
+      });
+    else
+      found = ChooseTarget([](Unit*) { return true; });
     if (!found) WalkToBomb();
     return;
   }
