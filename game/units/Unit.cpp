@@ -155,10 +155,17 @@ void Unit::OnUpdate() {
 }
 
 void Unit::UpdateHealthBar() {
-  if (!HealthBar) return;
+  engine::Image* fill = HealthBar.Get();
+  if (!fill) return;
   if (CurrentHealth >= 1) {
-    HealthBar->SetFillAmount(static_cast<float>(CurrentHealth) / static_cast<float>(MaxHealth));
-  } else if (engine::GameObject* bar = BarOf(*HealthBar)) {
+    // Nothing but its unit fills a bar: the fill is set again only when the health, the most or
+    // the bar have changed since it was last set.
+    if (Filled.Bar == HealthBar.Slot() && Filled.BarGeneration == HealthBar.SlotGeneration() &&
+        Filled.Health == CurrentHealth && Filled.Most == MaxHealth)
+      return;
+    fill->SetFillAmount(static_cast<float>(CurrentHealth) / static_cast<float>(MaxHealth));
+    Filled = {HealthBar.Slot(), HealthBar.SlotGeneration(), CurrentHealth, MaxHealth};
+  } else if (engine::GameObject* bar = BarOf(*fill)) {
     bar->SetActive(false);
   }
 }
