@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimationClipAsset.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -45,6 +46,15 @@ const AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType
   return c == Bound ? &Values[i] : &c->Parameters()[i].Default;
 }
 
+AnimatorValue* Animator::Find(AnimatorParameterId& id) {
+  if (!Ready()) return nullptr;
+  if (id.FoundIn != Bound) {
+    id.Index = Bound->FindParameter(id.Name, id.Type);
+    id.FoundIn = Bound;
+  }
+  return id.Index < 0 ? nullptr : &Values[id.Index];
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Float)) v->Float = value;
 }
@@ -59,6 +69,23 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Trigger)) v->Bool = false;
+}
+
+void Animator::SetFloat(AnimatorParameterId& id, float value) {
+  if (id.Type != AnimatorParameterType::Float) return;
+  if (AnimatorValue* v = Find(id)) v->Float = value;
+}
+void Animator::SetBool(AnimatorParameterId& id, bool value) {
+  if (id.Type != AnimatorParameterType::Bool) return;
+  if (AnimatorValue* v = Find(id)) v->Bool = value;
+}
+void Animator::SetTrigger(AnimatorParameterId& id) {
+  if (id.Type != AnimatorParameterType::Trigger) return;
+  if (AnimatorValue* v = Find(id)) v->Bool = true;
+}
+void Animator::ResetTrigger(AnimatorParameterId& id) {
+  if (id.Type != AnimatorParameterType::Trigger) return;
+  if (AnimatorValue* v = Find(id)) v->Bool = false;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -134,9 +161,11 @@ bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, f
 void Animator::Advance(float deltaTime) {
   if (!Ready()) return;
   const AnimatorState& state = Bound->States()[StateIndex];
+  // The clip is looked up once for the step and once more only for a new state.
+  const AnimationClipAsset* clip = state.Clip.Get();
   StateTime += deltaTime * state.Speed;
   const float before = LastNormalized;
-  const float after = StateTime / state.Length();
+  const float after = StateTime / (clip ? clip->Clip.Length() : AnimatorState::EmptyStateLength);
   LastNormalized = after;
 
   const AnimatorTransition* taken = nullptr;
@@ -149,18 +178,20 @@ void Animator::Advance(float deltaTime) {
     for (const AnimatorCondition& c : taken->Conditions)
       if (c.Mode == AnimatorConditionMode::Trigger) Values[c.Parameter].Bool = false;
     Enter(taken->To);
+    const AnimatorState& entered = Bound->States()[StateIndex];
+    Pose(entered, entered.Clip.Get());
+    return;
   }
-  Pose();
+  Pose(state, clip);
 }
 
-void Animator::Pose() {
-  const AnimatorState& state = Bound->States()[StateIndex];
-  if (!state.Clip || !gameObject()) return;
-  const float length = state.Length();
+void Animator::Pose(const AnimatorState& state, const AnimationClipAsset* clip) {
+  if (!clip || !gameObject()) return;
+  const float length = clip->Clip.Length();
   // A state that does not loop holds its clip's last pose; the clip's own time would read the very
   // end of a looping clip as its start.
   const float t = state.Loop ? std::fmod(StateTime, length) : std::min(StateTime, std::nextafter(length, 0.0f));
-  Poses[StateIndex].Apply(*gameObject(), state.Clip->Clip, t);
+  Poses[StateIndex].Apply(*gameObject(), clip->Clip, t);
 }
 
 }  // namespace engine

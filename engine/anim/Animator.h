@@ -9,6 +9,21 @@
 
 namespace engine {
 
+// A parameter named once, for the animator's setters that take it: the search by name and type is
+// made again only when the animator it is used with runs another controller than at the last use.
+// A unit sets the same few parameters every frame; each keeps its own ids.
+class AnimatorParameterId {
+ public:
+  constexpr AnimatorParameterId(std::string_view name, AnimatorParameterType type) : Name(name), Type(type) {}
+
+ private:
+  friend class Animator;
+  std::string_view Name;  // the caller's text, which outlives the id (a literal)
+  AnimatorParameterType Type;
+  const AnimatorController* FoundIn = nullptr;
+  int Index = -1;  // in FoundIn's parameters; -1: none of that name and type
+};
+
 // Runs an animator controller on a scene object: it keeps its own parameter values and current
 // state, and every frame (the animation step, with game time) advances the state, takes at most one
 // transition and poses the object's tree with the current state's clip, if it has one.
@@ -37,6 +52,11 @@ class Animator : public Behaviour {
   // Sets a trigger until a transition uses it or ResetTrigger clears it.
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
+  // The same, for a parameter named by an id.
+  void SetFloat(AnimatorParameterId& id, float value);
+  void SetBool(AnimatorParameterId& id, bool value);
+  void SetTrigger(AnimatorParameterId& id);
+  void ResetTrigger(AnimatorParameterId& id);
   float GetFloat(std::string_view name) const;
   int GetInteger(std::string_view name) const;
   bool GetBool(std::string_view name) const;
@@ -61,10 +81,12 @@ class Animator : public Behaviour {
   bool Ready();
   AnimatorValue* Find(std::string_view name, AnimatorParameterType type);
   const AnimatorValue* Find(std::string_view name, AnimatorParameterType type) const;
+  AnimatorValue* Find(AnimatorParameterId& id);
   bool Holds(const AnimatorCondition& c) const;
   bool CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const;
   void Enter(int state);
-  void Pose();
+  // Poses the tree in the current state, `state`, whose clip is `clip` (null: none, or gone).
+  void Pose(const AnimatorState& state, const AnimationClipAsset* clip);
 
   const AnimatorController* Bound = nullptr;
   std::vector<AnimatorValue> Values;  // one per controller parameter

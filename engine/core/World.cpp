@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -153,7 +154,10 @@ void World::ActivationChanged(Behaviour& b) {
 void World::BehaviourFreed(Behaviour& b) {
   for (int l = 0; l < LIST_COUNT; ++l) {
     const uint32_t at = b.RegistryIndex[l];
-    if (at < Behaviours[l].size() && Behaviours[l][at] == &b) Behaviours[l][at] = nullptr;
+    if (at < Behaviours[l].size() && Behaviours[l][at] == &b) {
+      Behaviours[l][at] = nullptr;
+      FirstFreed[l] = std::min<size_t>(FirstFreed[l], at);
+    }
     b.RegistryIndex[l] = UINT32_MAX;
   }
   if (b.StartQueued)
@@ -241,9 +245,10 @@ void World::RemoveDestroyed() {
   if (outer) Removing = false;
   for (int l = 0; l < LIST_COUNT; ++l) {
     std::vector<Behaviour*>& list = Behaviours[l];
-    if (std::find(list.begin(), list.end(), nullptr) == list.end()) continue;
-    std::erase(list, nullptr);
-    for (size_t i = 0; i < list.size(); ++i) list[i]->RegistryIndex[l] = static_cast<uint32_t>(i);
+    const size_t first = std::exchange(FirstFreed[l], SIZE_MAX);
+    if (first >= list.size()) continue;
+    list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(), nullptr), list.end());
+    for (size_t i = first; i < list.size(); ++i) list[i]->RegistryIndex[l] = static_cast<uint32_t>(i);
   }
 }
 

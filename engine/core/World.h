@@ -161,6 +161,9 @@ class World {
   // (Behaviour::registryIndex numbers the same lists). Null where freed, compacted at frame end.
   enum BehaviourList { ALL, UPDATING, LATE_UPDATING, LIST_COUNT };
   std::vector<Behaviour*> Behaviours[LIST_COUNT];
+  // The lowest index freed in each list since its last compaction, SIZE_MAX for none: a frame that
+  // freed nothing leaves the lists alone, and one that did renumbers only from there on.
+  size_t FirstFreed[LIST_COUNT] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
   std::vector<Behaviour*> StartQueue;
   std::vector<Ref<GameObject>> DestroyQueue;
   // Removal's working lists: the batch being freed, the behaviours dying in one tree, the tree's walk.

@@ -57,7 +57,14 @@ void SequenceScheduler::Resume(uint32_t index) {
   }
   Slot& s = Slots[index];  // the vector may have grown while the sequence ran
   s.Running = false;
-  if (h.done() || s.StopRequested) Release(index);
+  if (h.done() || s.StopRequested) {
+    Release(index);
+    return;
+  }
+  const Sequence::promise_type& p = h.promise();
+  s.Waiting = p.Waiting;
+  s.ResumeAt = p.ResumeAt;
+  s.IssuedFrame = p.IssuedFrame;
 }
 
 bool SequenceScheduler::IsRunning(SequenceId id) const {
@@ -98,30 +105,37 @@ void SequenceScheduler::Collect(bool endOfFrame, double gameTime, double realTim
   for (uint32_t i = 1; i < Slots.SlotCount(); ++i) {
     Slot& s = Slots[i];
     if (!s.Coroutine || s.Running || s.StopRequested) continue;
-    if (s.Owner && s.Owner->gameObject() && s.Owner->gameObject()->IsDestroyPending()) continue;
-    const Sequence::promise_type& p = s.Coroutine.promise();
+    // A sequence of an object being destroyed is never due, and its condition is not asked: that
+    // is looked at last, for the few whose wait is over, and before any condition.
+    const auto ownerGoing = [&s] {
+      return s.Owner && s.Owner->gameObject() && s.Owner->gameObject()->IsDestroyPending();
+    };
     bool ready = false;
     if (endOfFrame) {
-      ready = p.Waiting == Sequence::Wait::EndOfFrame;
-    } else if (p.IssuedFrame < frame) {
-      switch (p.Waiting) {
+      ready = s.Waiting == Sequence::Wait::EndOfFrame;
+    } else if (s.IssuedFrame < frame) {
+      switch (s.Waiting) {
         case Sequence::Wait::GameSeconds:
-          ready = gameTime + EPSILON >= p.ResumeAt;
+          ready = gameTime + EPSILON >= s.ResumeAt;
           break;
         case Sequence::Wait::RealSeconds:
-          ready = realTime + EPSILON >= p.ResumeAt;
+          ready = realTime + EPSILON >= s.ResumeAt;
           break;
         case Sequence::Wait::NextFrame:
           ready = true;
           break;
-        case Sequence::Wait::Until:
-          ready = !p.Condition || p.Condition();
-          break;
+        case Sequence::Wait::Until: {
+          if (ownerGoing()) continue;
+          const Sequence::promise_type& p = s.Coroutine.promise();
+          // The condition may start sequences, and the slots move: `s` is not read after it.
+          if (!p.Condition || p.Condition()) Due.push_back({i, Slots.GenerationAt(i)});
+          continue;
+        }
         default:
           break;
       }
     }
-    if (ready) Due.push_back({i, Slots.GenerationAt(i)});
+    if (ready && !ownerGoing()) Due.push_back({i, Slots.GenerationAt(i)});
   }
 }
 

@@ -43,6 +43,12 @@ class SequenceScheduler final : public SequenceRunner {
     uint32_t Prev = 0, Next = 0;  // neighbours in the owner's list
     bool Running = false;
     bool StopRequested = false;
+    // The wait the coroutine parked on, copied from its promise when it gave back control (only a
+    // resume changes it): the walk over every sequence twice a frame reads these side by side
+    // instead of each coroutine's frame.
+    Sequence::Wait Waiting = Sequence::Wait::None;
+    double ResumeAt = 0.0;
+    uint64_t IssuedFrame = 0;
   };
 
   uint32_t Acquire();

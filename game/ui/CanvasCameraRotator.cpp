@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/GameObject.h"
 
 namespace quorvel {
@@ -9,11 +12,19 @@ namespace quorvel {
 namespace {
 // Equal to the last bit: -0 and +0 differ here, as they may in the angles made from them.
 bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Transform::FromEuler's factors, taken apart: the turn about y changes with the unit, the tilt
+// about x only with the camera, and there is never a roll about z. Their product, in FromEuler's
+// order, is FromEuler({pitch, yaw, 0}) to the bit.
+glm::quat Tilt(float pitch) { return glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)); }
+const glm::quat NO_ROLL = glm::angleAxis(glm::radians(0.0f), glm::vec3(0, 0, 1));
+glm::quat TurnOf(float yaw, const glm::quat& tilt) {
+  return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * tilt * NO_ROLL;
+}
 }  // namespace
 
 void CanvasCameraRotator::Start() {
   WorldCanvas = GetComponent<engine::Canvas>();
-  RectTransform = &transform();
   MainCamera = engine::Camera::Main();
   if (WorldCanvas) WorldCanvas->WorldCamera = MainCamera;
   Initialized = true;
@@ -24,24 +35,26 @@ void CanvasCameraRotator::Update() {
 }
 
 void CanvasCameraRotator::LookAtScreen() {
-  if (!MainCamera) {
+  const engine::Camera* camera = MainCamera.Get();
+  if (!camera) {
     MainCamera = engine::Camera::Main();
     return;
   }
-  const glm::quat view = MainCamera->transform().Rotation();
-  engine::Transform* parent = RectTransform->Parent();
+  const glm::quat view = camera->transform().Rotation();
+  engine::Transform& own = transform();
+  engine::Transform* parent = own.Parent();
   const glm::quat carried = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
   // A few hundred of these run every frame, and mostly neither the camera nor the unit under the
   // canvas has turned since the last one: the turn would come out the same again.
   const bool sameView = Turned && SameBits(view, TurnedFor.View);
-  if (sameView && SameBits(carried, TurnedFor.Carried) && SameBits(RectTransform->LocalRotation(), TurnedFor.Local))
-    return;
+  if (sameView && SameBits(carried, TurnedFor.Carried) && SameBits(own.LocalRotation(), TurnedFor.Local)) return;
   const float pitch = sameView ? TurnedFor.Pitch : engine::Transform::ToEuler(view).x;
+  const glm::quat tilt = sameView ? TurnedFor.Tilt : Tilt(pitch);
   // The parent's quaternion component itself serves as the angle: at most a degree of turn.
   const float yaw = parent ? -carried.y : 0.0f;
-  RectTransform->SetRotation(engine::Transform::FromEuler({pitch, yaw, 0}));
+  own.SetRotation(TurnOf(yaw, tilt));
   Turned = true;
-  TurnedFor = {view, carried, RectTransform->LocalRotation(), pitch};
+  TurnedFor = {view, carried, own.LocalRotation(), pitch, tilt};
 }
 
 }  // namespace quorvel

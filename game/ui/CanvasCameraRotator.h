@@ -19,16 +19,17 @@ class CanvasCameraRotator : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Canvas> WorldCanvas;
-  engine::Ref<engine::Transform> RectTransform;
   engine::Ref<engine::Camera> MainCamera;
   bool Initialized = false;
   // The rotations of the last turn: the camera's, the parent's, and the one it gave the canvas;
-  // and the camera's pitch, which a camera that has not turned does not need worked out again.
+  // and the camera's pitch with the tilt about x made of it, which a camera that has not turned
+  // does not need worked out again.
   struct Turn {
     glm::quat View{1, 0, 0, 0};
     glm::quat Carried{1, 0, 0, 0};
     glm::quat Local{1, 0, 0, 0};
     float Pitch = 0.0f;
+    glm::quat Tilt{1, 0, 0, 0};
   };
   Turn TurnedFor;
   bool Turned = false;

@@ -24,11 +24,17 @@ void Fighter::SpecificInit() {
 void Fighter::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
-    const bool nearBomb = LevelBomb && LevelBomb->IsUnitNearBomb(this);
-    const bool found = ChooseTarget([this, nearBomb](Unit* candidate) {
-      return !nearBomb || LevelBomb->IsUnitNearBomb(candidate) ||
-             (candidate->CurrentTarget() == this && candidate->IsTargetInRange(this));
-    });
+    // Away from the bomb any enemy will do. Each condition holds at most two pointers, which
+    // std::function keeps without a heap block.
+    const Bomb* bomb = LevelBomb.Get();
+    bool found = false;
+    if (bomb && bomb->IsUnitNearBomb(this))
+      found = ChooseTarget([this, bomb](Unit* candidate) {
+        return bomb->IsUnitNearBomb(candidate) ||
+               (candidate->CurrentTarget() == this && candidate->IsTargetInRange(this));
+      });
+    else
+      found = ChooseTarget([](Unit*) { return true; });
     if (!found) WalkToBomb();
     return;
   }

@@ -84,8 +84,10 @@ void Gunner::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
     if (ChooseTarget([](Unit*) { return true; })) return;
-    if (!NavigationAgent || !LevelBomb ||
-        NavigationAgent->PathStatusTo(LevelBomb->transform().Position()) != engine::NavMeshPathStatus::PathComplete) {
+    const engine::NavMeshAgent* agent = NavigationAgent.Get();
+    const Bomb* bomb = LevelBomb.Get();
+    if (!agent || !bomb ||
+        agent->PathStatusTo(bomb->transform().Position()) != engine::NavMeshPathStatus::PathComplete) {
       SetVelocity(0);
       return;
     }

@@ -51,8 +51,9 @@ void Unit::SetupEvents() {
   OnUnitInstantiatedChangeFocus.RemoveAllListeners();
   OnTargetKilled.AddListener([this] {
     if (!Ready) return;
-    if (BodyAnimator) BodyAnimator->ResetTrigger("Attack");
-    if (NavigationAgent && NavigationAgent->isOnNavMesh()) NavigationAgent->SetDestination(transform().Position());
+    if (engine::Animator* animator = BodyAnimator.Get()) animator->ResetTrigger(AttackTrigger);
+    engine::NavMeshAgent* agent = NavigationAgent.Get();
+    if (agent && agent->isOnNavMesh()) agent->SetDestination(transform().Position());
     SetVelocity(0);
     SetCurrentTarget(nullptr);
   });
@@ -154,10 +155,17 @@ void Unit::OnUpdate() {
 }
 
 void Unit::UpdateHealthBar() {
-  if (!HealthBar) return;
+  engine::Image* fill = HealthBar.Get();
+  if (!fill) return;
   if (CurrentHealth >= 1) {
-    HealthBar->SetFillAmount(static_cast<float>(CurrentHealth) / static_cast<float>(MaxHealth));
-  } else if (engine::GameObject* bar = BarOf(*HealthBar)) {
+    // Nothing but its unit fills a bar: the fill is set again only when the health, the most or
+    // the bar have changed since it was last set.
+    if (Filled.Bar == HealthBar.Slot() && Filled.BarGeneration == HealthBar.SlotGeneration() &&
+        Filled.Health == CurrentHealth && Filled.Most == MaxHealth)
+      return;
+    fill->SetFillAmount(static_cast<float>(CurrentHealth) / static_cast<float>(MaxHealth));
+    Filled = {HealthBar.Slot(), HealthBar.SlotGeneration(), CurrentHealth, MaxHealth};
+  } else if (engine::GameObject* bar = BarOf(*fill)) {
     bar->SetActive(false);
   }
 }
@@ -226,11 +234,11 @@ void Unit::Die() {
 }
 
 void Unit::SetDestination(glm::vec3 point) {
-  if (NavigationAgent) NavigationAgent->SetDestination(point);
+  if (engine::NavMeshAgent* agent = NavigationAgent.Get()) agent->SetDestination(point);
 }
 
 void Unit::SetVelocity(float velocity) {
-  if (BodyAnimator) BodyAnimator->SetFloat("Velocity", velocity);
+  if (engine::Animator* animator = BodyAnimator.Get()) animator->SetFloat(VelocityParameter, velocity);
 }
 
 bool Unit::ChooseTarget(const std::function<bool(Unit*)>& condition) {
@@ -247,18 +255,20 @@ std::optional<float> Unit::DistanceWithinDetection(const Unit& target) const {
 }
 
 void Unit::WalkToBomb() {
-  if (!LevelBomb) return;
-  const glm::vec3 bombPosition = LevelBomb->transform().Position();
-  const float distance = glm::distance(transform().Position(), bombPosition);
+  const Bomb* bomb = LevelBomb.Get();
+  if (!bomb) return;
+  const glm::vec3 bombPosition = bomb->transform().Position();
+  const glm::vec3 here = transform().Position();
+  const float distance = glm::distance(here, bombPosition);
   if (distance > BOMB_WALK_DISTANCE) {
     SetDestination(bombPosition);
     SetVelocity(WALKING_VELOCITY);
   }
   if (distance < BOMB_HOLD_DISTANCE) {
-    SetDestination(transform().Position());
+    SetDestination(here);
     SetVelocity(0);
   }
-  if (BodyAnimator) BodyAnimator->SetBool("Attack", false);
+  if (engine::Animator* animator = BodyAnimator.Get()) animator->SetBool(AttackFlag, false);
 }
 
 void Unit::Chase(const Unit& target) {
@@ -287,11 +297,11 @@ void Unit::StrikeAt(const Unit& target) {
   FaceTowards(here, {there.x, here.y, there.z});
   const float now = engine::Time::Now();
   if (now > LastAttackTime + AttackDelay) {
-    if (BodyAnimator) BodyAnimator->SetTrigger("Attack");
+    if (engine::Animator* animator = BodyAnimator.Get()) animator->SetTrigger(AttackTrigger);
     Attack();
     LastAttackTime = now;
-  } else if (BodyAnimator) {
-    BodyAnimator->ResetTrigger("Attack");
+  } else if (engine::Animator* animator = BodyAnimator.Get()) {
+    animator->ResetTrigger(AttackTrigger);
   }
   SetVelocity(0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -16,7 +18,6 @@
 #include "game/core/GameTypes.h"
 
 namespace engine {
-class Animator;
 class NavMeshAgent;
 }  // namespace engine
 
@@ -149,7 +150,20 @@ class Unit : public engine::Behaviour {
   };
   Facing FacedFor;
   bool Faced = false;
+  // What the health bar's fill was last set from: the bar (its reference's identity), the health
+  // and the most health. Slot 0 is no bar.
+  struct Fill {
+    uint32_t Bar = 0;
+    uint32_t BarGeneration = 0;
+    int Health = 0;
+    int Most = 0;
+  };
+  Fill Filled;
   const Bomb* RangeOf = nullptr;  // the bomb whose UnitsInRange() holds this unit (Bomb keeps it)
+  // The animator's parameters that the fight sets every frame, looked up by name once.
+  engine::AnimatorParameterId VelocityParameter{"Velocity", engine::AnimatorParameterType::Float};
+  engine::AnimatorParameterId AttackTrigger{"Attack", engine::AnimatorParameterType::Trigger};
+  engine::AnimatorParameterId AttackFlag{"Attack", engine::AnimatorParameterType::Bool};
 };
 
 }  // namespace quorvel

@@ -174,6 +174,47 @@ TEST_F(AnimatorTest, ParametersReadTheirDefaultsAndUnknownNamesReadZero) {
   EXPECT_EQ(none.GetFloat("Velocity"), 0.0f);
 }
 
+// An id finds its parameter again in each controller it meets: the same name sits at another index
+// in the second, is missing from the third, and the first, met again, takes it back.
+TEST_F(AnimatorTest, ParameterIdFollowsTheControllerItIsUsedWith) {
+  UseFolder();
+  WriteFile(dir / "first.controller", R"({"parameters": [{"name": "Speed", "type": "Float"},
+    {"name": "Hit", "type": "Trigger"}], "states": [{"name": "A"}], "defaultState": "A"})");
+  WriteFile(dir / "second.controller", R"({"parameters": [{"name": "Hit", "type": "Bool"},
+    {"name": "Lean", "type": "Float"}, {"name": "Speed", "type": "Float"}, {"name": "Hit", "type": "Trigger"}],
+    "states": [{"name": "A"}], "defaultState": "A"})");
+  WriteFile(dir / "third.controller", R"({"parameters": [{"name": "Lean", "type": "Float"}],
+    "states": [{"name": "A"}], "defaultState": "A"})");
+  Animator& a = Make("first.controller");
+  AnimatorParameterId speed{"Speed", AnimatorParameterType::Float};
+  AnimatorParameterId hit{"Hit", AnimatorParameterType::Trigger};
+  a.SetFloat(speed, 2.0f);
+  a.SetTrigger(hit);
+  EXPECT_EQ(a.GetFloat("Speed"), 2.0f);
+  EXPECT_TRUE(a.GetTrigger("Hit"));
+  a.ResetTrigger(hit);
+  EXPECT_FALSE(a.GetTrigger("Hit"));
+
+  Animator& b = Make("second.controller");
+  b.SetFloat(speed, 4.0f);
+  b.SetTrigger(hit);
+  EXPECT_EQ(b.GetFloat("Speed"), 4.0f);
+  EXPECT_EQ(b.GetFloat("Lean"), 0.0f) << "the index of the first controller is not reused";
+  EXPECT_TRUE(b.GetTrigger("Hit"));
+  EXPECT_FALSE(b.GetBool("Hit")) << "the trigger, not the bool of the same name";
+
+  Animator& c = Make("third.controller");
+  c.SetFloat(speed, 5.0f);
+  EXPECT_EQ(c.GetFloat("Lean"), 0.0f) << "a name the controller lacks sets nothing";
+
+  a.SetFloat(speed, 6.0f);
+  EXPECT_EQ(a.GetFloat("Speed"), 6.0f);
+  a.Controller = &Runtime->Service<AssetDatabase>().Load<AnimatorController>("second.controller");
+  a.SetFloat(speed, 7.0f);
+  EXPECT_EQ(a.GetFloat("Speed"), 7.0f) << "an animator given another controller";
+  EXPECT_EQ(a.GetFloat("Lean"), 0.0f);
+}
+
 // Two states A -> B on an exit time of 0.5; "loop" and the bool Go vary.
 std::string ExitController(bool loop) {
   return std::string(R"({"parameters": [{"name": "Go", "type": "Bool"}],

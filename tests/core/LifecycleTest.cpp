@@ -7,6 +7,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Time.h"
 #include "engine/sequence/Sequence.h"
@@ -110,6 +111,36 @@ TEST_F(Lifecycle, DestroyedObjectStaysUntilTheEndOfTheFrame) {
   EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childRef);
+}
+
+// The lists of behaviours close up behind each removal; every later removal, before or after the
+// earlier ones, still takes out its own behaviour, and the rest keep their order.
+TEST_F(Lifecycle, RemovalsInTurnLeaveTheOthersRunningInTheirOrder) {
+  std::vector<GameObject*> objects;
+  for (const char* tag : {"a", "b", "c", "d", "e", "f"}) {
+    objects.push_back(&GameObject::Create(tag));
+    objects.back()->AddComponent<Recorder>().tag = tag;
+  }
+  Frames(1);
+  const auto updates = [] {
+    std::string order;
+    for (const std::string& line : journal)
+      if (line.ends_with(".Update")) order += line.front();
+    return order;
+  };
+  struct Turn {
+    std::vector<int> Destroyed;
+    const char* Left;
+  };
+  const Turn turns[] = {{{3}, "abcef"}, {{1, 5}, "ace"}, {{0}, "ce"}, {{4, 2}, ""}};
+  for (const Turn& turn : turns) {
+    for (int i : turn.Destroyed) Destroy(objects[static_cast<size_t>(i)]);
+    Frames(1);
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(updates(), turn.Left);
+  }
+  EXPECT_EQ(World::Current().BehaviourCount(), 0u);
 }
 
 TEST_F(Lifecycle, DeactivatingStopsSequencesAndReactivatingEnablesAgain) {

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,26 @@ class Runner : public Behaviour {
   Sequence UntilFlag() {
     co_await WaitUntil([this] { return flag; });
     ++steps;
+  }
+  // The same, counting into a number that outlives the runner.
+  Sequence UntilFlagCounting(int* count) {
+    co_await WaitUntil([this] { return flag; });
+    ++*count;
+  }
+  // Parks on a different kind of wait each time and notes the frame of each resume.
+  std::vector<uint64_t> resumedIn;
+  int asked = 0;
+  Sequence EveryWait() {
+    co_await EndOfFrame();
+    resumedIn.push_back(Time::FrameCount());
+    co_await WaitSeconds(0.05f);
+    resumedIn.push_back(Time::FrameCount());
+    co_await NextFrame();
+    resumedIn.push_back(Time::FrameCount());
+    co_await EndOfFrame();
+    resumedIn.push_back(Time::FrameCount());
+    co_await WaitUntil([this] { return ++asked >= 2; });
+    resumedIn.push_back(Time::FrameCount());
   }
   // Stops its own behaviour's sequences while it runs, then goes on to its next wait.
   Sequence StopSelf() {
@@ -124,6 +145,29 @@ TEST_F(Sequences, ConditionThatHoldsAlreadyDoesNotWait) {
   r.flag = true;
   Frames(1);
   EXPECT_EQ(r.steps, 2);
+}
+
+// Each resume parks the sequence on its next wait, and the next one due is that wait, not the last.
+TEST_F(Sequences, EachWaitOfASequenceIsTheOneItResumesFrom) {
+  Runner& r = NewRunner();
+  r.StartSequence(r.EveryWait());
+  const uint64_t start = Time::FrameCount();
+  Frames(12);
+  ASSERT_EQ(r.resumedIn.size(), 5u);
+  // 0.05 s is three frames; the end of a frame follows its next-frame resume in the same frame; the
+  // condition, first asked as the wait begins, holds when asked again in the next frame.
+  const uint64_t expected[] = {1, 4, 5, 5, 6};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(r.resumedIn[i] - start, expected[i]) << "resume " << i;
+  EXPECT_EQ(r.RunningSequenceCount(), 0);
+
+  // A sequence of an object being destroyed is not resumed, and its condition is not asked.
+  int resumed = 0;
+  Runner& going = NewRunner();
+  going.StartSequence(going.UntilFlagCounting(&resumed));
+  going.flag = true;
+  Destroy(going.gameObject());
+  Frames(1);
+  EXPECT_EQ(resumed, 0);
 }
 
 TEST_F(Sequences, SequenceThatStopsItselfRunsToItsNextWaitAndEnds) {
