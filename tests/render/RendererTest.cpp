@@ -250,6 +250,52 @@ TEST_F(RendererTest, ReducedQualityDrawsABarsFillWithItsBackAndTheSamePixels) {
   EXPECT_GT(full.At(75, 125).r, 200) << "an overhanging fill past its back";
 }
 
+TEST_F(RendererTest, ReducedQualityDrawsTextsAfterTheImagesThatDoNotCoverThemAndTheSamePixels) {
+  const std::uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  const TextureHandle redTexture = Gpu->UploadTexture(1, 1, red, "red");
+  const TextureHandle blueTexture = Gpu->UploadTexture(1, 1, blue, "blue");
+  const auto image = [](glm::vec2 at, glm::vec2 size, TextureHandle texture) {
+    UiQuad quad;
+    quad.Position = at;
+    quad.Size = size;
+    quad.Texture = texture;
+    return quad;
+  };
+  const auto label = [](glm::vec2 at) {
+    UiText text;
+    text.Text = "HH";
+    text.SizePixels = 40;
+    text.Position = at;
+    return text;
+  };
+  RenderFrame frame = Frame();
+  frame.Shadows.Enabled = false;
+  // A red card with its text, a blue one with its text, then a plain cover over the first text's
+  // left half: the first text stays under the cover, the second may wait for a draw of texts.
+  frame.Ui.push_back(image({10, 10}, {100, 60}, redTexture));
+  frame.Ui.push_back(label({20, 20}));
+  frame.Ui.push_back(image({150, 10}, {100, 60}, blueTexture));
+  frame.Ui.push_back(label({160, 20}));
+  UiQuad cover;
+  cover.Position = {10, 10};
+  cover.Size = {30, 60};
+  cover.Colour = {0, 1, 0, 1};
+  frame.Ui.push_back(cover);
+  const auto [full, reduced] = FullThenReduced(frame);
+
+  EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, 4) << "the red card, its text, the blue card and the cover, the last text";
+  ASSERT_EQ(reduced.Rgba, full.Rgba);
+  int white = 0, covered = 0;
+  for (int y = 10; y < 70; ++y) {
+    for (int x = 10; x < 250; ++x) {
+      const glm::u8vec4 p = reduced.At(x, y);
+      if (p.r > 200 && p.g > 200 && p.b > 200) ++(x < 40 ? covered : white);
+    }
+  }
+  EXPECT_GT(white, 100) << "both texts' glyphs";
+  EXPECT_EQ(covered, 0) << "none over the cover";
+}
+
 TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {
   RenderFrame frame = Frame();
   frame.Shadows.Enabled = false;
