@@ -334,8 +334,9 @@ struct FrameRenderer::State {
   std::vector<GLuint> UiTextures;     // texture unit 0 of each instance, or ANY_TEXTURE
   std::vector<std::uint8_t> UiNeeds;  // what each instance asks of its pixels
   std::vector<UiRun> UiRuns;
-  std::vector<std::uint8_t> UiLater;  // by instance of a run: 1 for a text drawn after the run's images
+  std::vector<std::uint8_t> UiLater;  // by instance of a run: 1 for a quad drawn after the rest of its run
   std::vector<UiData> UiLaterData;
+  std::vector<std::uint8_t> UiLaterNeeds;
 
   std::vector<MeshItem> OpaqueItems, TransparentItems;
   std::vector<CasterItem> Casters;
@@ -878,16 +879,30 @@ void FrameRenderer::State::BuildUiRuns() {
       if (texture == ANY_TEXTURE) texture = textures[end];
       asked |= needs[end];
     }
-    // A processor runs both of a shader's look-ups at every pixel of a run that has images and texts.
-    // At the reduced quality the texts that nothing later in the run covers are drawn after the
-    // run's images, in a draw of their own: no pixel changes, as they share none with what they now
-    // pass, and each pixel pays for one look-up.
+    // A processor runs every look-up of a shader at every pixel of its draw. At the reduced quality,
+    // where one kind of quad asks for less than the others of its run (plain bars beside a few images,
+    // images beside texts), the others that nothing later in the run covers are drawn after it, in a
+    // draw of their own: no pixel changes, as they share none with what they now pass.
+    constexpr int lookups = shaders::UI_SPRITES | shaders::UI_TEXTS;
+    std::size_t plain = 0;
+    for (std::size_t k = i; k < end; ++k) plain += (needs[k] & lookups) == 0;
+    int later = 0;  // what the quads that may be drawn later have in them
+    if (QualityLevel == RenderQuality::Reduced && (asked & lookups) != 0) {
+      if (2 * plain > end - i && plain < end - i)
+        later = lookups;
+      else if ((asked & lookups) == lookups)
+        later = shaders::UI_TEXTS;
+    }
+    const auto minor = [&](std::size_t k) {
+      return later == lookups ? (needs[k] & lookups) != 0 : needs[k] == shaders::UI_TEXTS;
+    };
     std::size_t kept = end;
-    if (QualityLevel == RenderQuality::Reduced && (asked & shaders::UI_SPRITES) && (asked & shaders::UI_TEXTS)) {
+    int laterNeeds = 0;
+    if (later != 0) {
       UiLater.assign(end - i, 0);
       bool any = false;
       for (std::size_t k = end; k-- > i;) {
-        if (needs[k] != shaders::UI_TEXTS) continue;
+        if (!minor(k)) continue;
         bool covered = false;
         for (std::size_t after = k + 1; after < end && !covered; ++after)
           covered = !UiLater[after - i] && Overlap(data[k].Rect, data[after].Rect);
@@ -896,10 +911,13 @@ void FrameRenderer::State::BuildUiRuns() {
       }
       if (any) {
         UiLaterData.clear();
+        UiLaterNeeds.clear();
         std::size_t to = i;
         for (std::size_t k = i; k < end; ++k) {
           if (UiLater[k - i]) {
             UiLaterData.push_back(data[k]);
+            UiLaterNeeds.push_back(needs[k]);
+            laterNeeds |= needs[k];
             continue;
           }
           data[to] = data[k];
@@ -908,27 +926,25 @@ void FrameRenderer::State::BuildUiRuns() {
         }
         kept = to;
         std::copy(UiLaterData.begin(), UiLaterData.end(), data.begin() + static_cast<std::ptrdiff_t>(kept));
-        std::fill(needs.begin() + static_cast<std::ptrdiff_t>(kept), needs.begin() + static_cast<std::ptrdiff_t>(end),
-                  static_cast<std::uint8_t>(shaders::UI_TEXTS));
+        std::copy(UiLaterNeeds.begin(), UiLaterNeeds.end(), needs.begin() + static_cast<std::ptrdiff_t>(kept));
       }
     }
-    // A text that something later covers stays in its place: a few of them split the images into
-    // draws of their own, more keep the run one draw that does both look-ups.
+    // A quad that something later covers stays in its place: a few of them split the rest into draws
+    // of their own, more keep the run one draw that does every look-up.
     std::size_t pieces = 0;
     for (std::size_t k = i; k < kept; ++k)
-      if (k == i || (needs[k] == shaders::UI_TEXTS) != (needs[k - 1] == shaders::UI_TEXTS)) ++pieces;
+      if (k == i || minor(k) != minor(k - 1)) ++pieces;
     if (kept < end && pieces <= MAX_UI_PIECES) {
       for (std::size_t begin = i; begin < kept;) {
-        const bool texts = needs[begin] == shaders::UI_TEXTS;
         std::size_t piece = begin + 1;
-        while (piece < kept && (needs[piece] == shaders::UI_TEXTS) == texts) ++piece;
+        while (piece < kept && minor(piece) == minor(begin)) ++piece;
         UiRuns.push_back({begin, piece, texture, runNeeds(begin, piece)});
         begin = piece;
       }
     } else if (kept > i) {
       UiRuns.push_back({i, kept, texture, runNeeds(i, kept)});
     }
-    if (kept < end) UiRuns.push_back({kept, end, texture, shaders::UI_TEXTS});
+    if (kept < end) UiRuns.push_back({kept, end, texture, runNeeds(kept, end)});
     i = end;
   }
 }
