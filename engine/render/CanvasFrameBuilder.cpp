@@ -137,7 +137,7 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
       if (clip.w > 1e-6f) Order.push_back({-clip.z / clip.w, Order.size(), c});
     }
     std::sort(Order.begin(), Order.end(), byKey);
-    for (const Ordered& o : Order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), world, out);
+    for (const Ordered& o : Order) Walk(PlanOf(*o.Target), world, out);
   }
 
   Order.clear();
@@ -146,31 +146,90 @@ void CanvasFrameBuilder::Build(std::span<Canvas* const> canvases, const glm::mat
         !c->gameObject()->IsDestroyPending())
       Order.push_back({static_cast<float>(c->SortingOrder), Order.size(), c});
   std::sort(Order.begin(), Order.end(), byKey);
-  for (const Ordered& o : Order) Walk(*o.Target->gameObject(), *o.Target, glm::vec4(1.0f), flat, out);
+  for (const Ordered& o : Order) Walk(PlanOf(*o.Target), flat, out);
+
+  std::erase_if(Plans, [](const auto& entry) { return !entry.second.Used; });
+  for (auto& [canvas, plan] : Plans) plan.Used = false;
 }
 
-void CanvasFrameBuilder::Walk(const GameObject& object, const Canvas& canvas, glm::vec4 tint, const Projector& to,
-                              std::vector<UiItem>& out) {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.Components()) {
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled())
-      tint.a *= std::clamp(group->Alpha, 0.0f, 1.0f);
-    else if (const auto* button = dynamic_cast<const Button*>(c.get()); button && button->enabled())
-      tint *= Vec(button->StateColor());
+const CanvasFrameBuilder::Plan& CanvasFrameBuilder::PlanOf(const Canvas& canvas) {
+  Plan& plan = Plans[&canvas];
+  plan.Used = true;
+  const GameObject& root = *canvas.gameObject();
+  if (!plan.Gathered || plan.Stamp != root.StructureStamp()) {
+    plan.Nodes.clear();
+    plan.Tinters.clear();
+    plan.Drawables.clear();
+    Gather(root, canvas, plan);
+    plan.Stamp = root.StructureStamp();
+    plan.Gathered = true;
   }
-  if (!(tint.a > 0.0f)) return;
+  return plan;
+}
+
+void CanvasFrameBuilder::Gather(const GameObject& object, const Canvas& canvas, Plan& plan) {
+  const size_t index = plan.Nodes.size();
+  Node node;
+  node.Object = &object;
+  node.Tinters = static_cast<std::uint32_t>(plan.Tinters.size());
   for (const auto& c : object.Components()) {
-    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-      if (image->enabled()) AddImage(*image, tint, to, out);
-    } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-      if (text->enabled()) AddText(*text, tint, to, out);
-    }
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
+      plan.Tinters.push_back({group, nullptr});
+    else if (const auto* button = dynamic_cast<const Button*>(c.get()))
+      plan.Tinters.push_back({nullptr, button});
   }
+  node.TintersEnd = static_cast<std::uint32_t>(plan.Tinters.size());
+  node.Drawables = static_cast<std::uint32_t>(plan.Drawables.size());
+  for (const auto& c : object.Components()) {
+    if (const auto* image = dynamic_cast<const Image*>(c.get()))
+      plan.Drawables.push_back({image, nullptr});
+    else if (const auto* text = dynamic_cast<const Text*>(c.get()))
+      plan.Drawables.push_back({nullptr, text});
+  }
+  node.DrawablesEnd = static_cast<std::uint32_t>(plan.Drawables.size());
+  plan.Nodes.push_back(node);
   for (size_t i = 0; i < object.ChildCount(); ++i) {
     const GameObject& child = *object.Child(i);
     // A canvas inside a canvas draws in its own turn.
     if (const Canvas* inner = child.GetComponent<Canvas>(); inner && inner != &canvas) continue;
-    Walk(child, canvas, tint, to, out);
+    Gather(child, canvas, plan);
+  }
+  plan.Nodes[index].BranchEnd = static_cast<std::uint32_t>(plan.Nodes.size());
+}
+
+void CanvasFrameBuilder::Walk(const Plan& plan, const Projector& to, std::vector<UiItem>& out) {
+  Branches.clear();
+  std::uint32_t i = 0;
+  while (i < plan.Nodes.size()) {
+    const Node& node = plan.Nodes[i];
+    while (!Branches.empty() && i >= Branches.back().End) Branches.pop_back();
+    if (!node.Object->activeInHierarchy()) {
+      i = node.BranchEnd;
+      continue;
+    }
+    glm::vec4 tint = Branches.empty() ? glm::vec4(1.0f) : Branches.back().Tint;
+    for (std::uint32_t t = node.Tinters; t < node.TintersEnd; ++t) {
+      const Tinter& tinter = plan.Tinters[t];
+      if (tinter.Group) {
+        if (tinter.Group->enabled()) tint.a *= std::clamp(tinter.Group->Alpha, 0.0f, 1.0f);
+      } else if (tinter.Press->enabled()) {
+        tint *= Vec(tinter.Press->StateColor());
+      }
+    }
+    if (!(tint.a > 0.0f)) {
+      i = node.BranchEnd;
+      continue;
+    }
+    for (std::uint32_t d = node.Drawables; d < node.DrawablesEnd; ++d) {
+      const Drawable& drawable = plan.Drawables[d];
+      if (drawable.Picture) {
+        if (drawable.Picture->enabled()) AddImage(*drawable.Picture, tint, to, out);
+      } else if (drawable.Words->enabled()) {
+        AddText(*drawable.Words, tint, to, out);
+      }
+    }
+    Branches.push_back({node.BranchEnd, tint});
+    ++i;
   }
 }
 

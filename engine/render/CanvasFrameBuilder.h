@@ -3,14 +3,18 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderFrame.h"
 
 namespace engine {
 
+class Button;
 class Canvas;
+class CanvasGroup;
 class GameObject;
 class Image;
 class RenderResources;
@@ -37,9 +41,36 @@ class CanvasFrameBuilder {
 
  private:
   struct Projector;
-  // `tint` multiplies the colour of everything in the branch: canvas groups' opacity, buttons' states.
-  void Walk(const GameObject& object, const Canvas& canvas, glm::vec4 tint, const Projector& to,
-            std::vector<UiItem>& out);
+  // A canvas's objects in drawing order, gathered again only when the structure below the canvas
+  // changes (GameObject::StructureStamp): which components tint a branch and which draw, found once
+  // instead of asking every component of every object its type each frame. Whether an object is
+  // active and a component enabled is still asked each frame.
+  struct Node {
+    const GameObject* Object = nullptr;
+    std::uint32_t BranchEnd = 0;  // one past the last node of the object's branch
+    std::uint32_t Tinters = 0, TintersEnd = 0;
+    std::uint32_t Drawables = 0, DrawablesEnd = 0;
+  };
+  struct Tinter {
+    const CanvasGroup* Group = nullptr;  // or else
+    const Button* Press = nullptr;
+  };
+  struct Drawable {
+    const Image* Picture = nullptr;  // or else
+    const Text* Words = nullptr;
+  };
+  struct Plan {
+    std::uint64_t Stamp = 0;
+    bool Gathered = false;
+    bool Used = false;  // by the frame being built; plans of canvases that are gone are dropped
+    std::vector<Node> Nodes;
+    std::vector<Tinter> Tinters;
+    std::vector<Drawable> Drawables;
+  };
+  const Plan& PlanOf(const Canvas& canvas);
+  void Gather(const GameObject& object, const Canvas& canvas, Plan& plan);
+  // Canvas groups' opacity and buttons' states multiply the colour of everything in their branch.
+  void Walk(const Plan& plan, const Projector& to, std::vector<UiItem>& out);
   void AddImage(const Image& image, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
   void AddText(const Text& text, glm::vec4 tint, const Projector& to, std::vector<UiItem>& out);
 
@@ -51,6 +82,13 @@ class CanvasFrameBuilder {
     const Canvas* Target;
   };
   std::vector<Ordered> Order;
+  std::unordered_map<const Canvas*, Plan> Plans;
+  // The tint of each branch being walked, innermost last.
+  struct Branch {
+    std::uint32_t End;
+    glm::vec4 Tint;
+  };
+  std::vector<Branch> Branches;
 };
 
 }  // namespace engine

@@ -87,6 +87,22 @@ struct UiData {
 // What a UI instance draws from on texture unit 0; text-atlas instances draw with any of them.
 constexpr GLuint ANY_TEXTURE = ~0u;
 
+// One draw of UI instances [Begin, End), with the shader variant for Needs.
+struct UiRun {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+  GLuint Texture = ANY_TEXTURE;
+  int Needs = 0;
+};
+
+// The most draws that the images of one run of UI instances are split into around texts left in place.
+constexpr std::size_t MAX_UI_PIECES = 3;
+
+// Whether two UI rectangles (x, y, width, height) share a pixel: edges that only touch share none.
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+  return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
 struct Program {
   GLuint Id = 0;
   std::unordered_map<std::string, GLint> Locations;
@@ -317,6 +333,10 @@ struct FrameRenderer::State {
   std::vector<UiData> UiInstances;
   std::vector<GLuint> UiTextures;     // texture unit 0 of each instance, or ANY_TEXTURE
   std::vector<std::uint8_t> UiNeeds;  // what each instance asks of its pixels
+  std::vector<UiRun> UiRuns;
+  std::vector<std::uint8_t> UiLater;  // by instance of a run: 1 for a quad drawn after the rest of its run
+  std::vector<UiData> UiLaterData;
+  std::vector<std::uint8_t> UiLaterNeeds;
 
   std::vector<MeshItem> OpaqueItems, TransparentItems;
   std::vector<CasterItem> Casters;
@@ -382,6 +402,8 @@ struct FrameRenderer::State {
   void Stretch(const Target& from, GLuint to, glm::ivec2 at, glm::ivec2 size);
   // `picture`: the size the UI's pixels are given in, drawn over the whole of `target`.
   void DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture);
+  // Splits the gathered UI instances into draws (UiRuns), reordering them where no pixel changes.
+  void BuildUiRuns();
 
   void BindMeshInstances(std::size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, MeshInstanceVbo);
@@ -791,6 +813,7 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
     }
   }
   if (data.empty()) return;
+  BuildUiRuns();
   Sprites->Finish();
   UploadStream(UiVbo, data.data(), data.size() * sizeof(UiData));
 
@@ -811,6 +834,35 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(QuadVao);
   const auto stride = static_cast<GLsizei>(sizeof(UiData));
+  for (const UiRun& run : UiRuns) {
+    glUseProgram(UiPrograms[run.Needs].Id);
+    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
+    const auto base = static_cast<GLintptr>(run.Begin * sizeof(UiData));
+    for (GLuint a = 0; a < 7; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
+    glBindTexture(GL_TEXTURE_2D, run.Texture == ANY_TEXTURE ? WhiteTexture : run.Texture);
+    const auto count = static_cast<GLsizei>(run.End - run.Begin);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    ++Stats.Ui.DrawCalls;
+    Stats.Ui.Triangles += 2 * static_cast<std::int64_t>(count);
+  }
+}
+
+void FrameRenderer::State::BuildUiRuns() {
+  std::vector<UiData>& data = UiInstances;
+  const std::vector<GLuint>& textures = UiTextures;
+  std::vector<std::uint8_t>& needs = UiNeeds;
+  UiRuns.clear();
+  // What a run of instances asks of its pixels: plain quads beside texts draw from the sprite atlas's
+  // white block.
+  const auto runNeeds = [&needs](std::size_t begin, std::size_t end) {
+    int all = 0;
+    bool plain = false;
+    for (std::size_t k = begin; k < end; ++k) {
+      all |= needs[k];
+      plain = plain || (needs[k] & (shaders::UI_SPRITES | shaders::UI_TEXTS)) == 0;
+    }
+    return (all & shaders::UI_TEXTS) && plain ? all | shaders::UI_SPRITES : all;
+  };
   // One draw for each run of instances that agree on texture unit 0: with images and texts in the
   // atlases, a whole screen of canvases is one run, drawn in order, with the shader variant that does
   // what any of its quads asks. A long run of cheaper quads (the plain bars over the units) ends where
@@ -819,29 +871,80 @@ void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm:
   std::size_t i = 0;
   while (i < data.size()) {
     GLuint texture = textures[i];
-    int runNeeds = needs[i];
+    int asked = needs[i];
     std::size_t end = i + 1;
     for (; end < data.size(); ++end) {
       if (textures[end] != ANY_TEXTURE && texture != ANY_TEXTURE && textures[end] != texture) break;
-      if ((needs[end] & ~runNeeds) != 0 && end - i >= longRun) break;
+      if ((needs[end] & ~asked) != 0 && end - i >= longRun) break;
       if (texture == ANY_TEXTURE) texture = textures[end];
-      runNeeds |= needs[end];
+      asked |= needs[end];
     }
-    // Plain quads beside texts draw from the sprite atlas's white block.
-    constexpr int sampling = shaders::UI_SPRITES | shaders::UI_TEXTS;
-    if ((runNeeds & shaders::UI_TEXTS) &&
-        std::any_of(needs.begin() + static_cast<std::ptrdiff_t>(i), needs.begin() + static_cast<std::ptrdiff_t>(end),
-                    [](std::uint8_t n) { return (n & sampling) == 0; }))
-      runNeeds |= shaders::UI_SPRITES;
-    glUseProgram(UiPrograms[runNeeds].Id);
-    glBindBuffer(GL_ARRAY_BUFFER, UiVbo);
-    const auto base = static_cast<GLintptr>(i * sizeof(UiData));
-    for (GLuint a = 0; a < 7; ++a) SetFloatAttribute(3 + a, 4, stride, base + static_cast<GLintptr>(16 * a));
-    glBindTexture(GL_TEXTURE_2D, texture == ANY_TEXTURE ? WhiteTexture : texture);
-    const auto count = static_cast<GLsizei>(end - i);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
-    ++Stats.Ui.DrawCalls;
-    Stats.Ui.Triangles += 2 * static_cast<std::int64_t>(count);
+    // A processor runs every look-up of a shader at every pixel of its draw. At the reduced quality,
+    // where one kind of quad asks for less than the others of its run (plain bars beside a few images,
+    // images beside texts), the others that nothing later in the run covers are drawn after it, in a
+    // draw of their own: no pixel changes, as they share none with what they now pass.
+    constexpr int lookups = shaders::UI_SPRITES | shaders::UI_TEXTS;
+    std::size_t plain = 0;
+    for (std::size_t k = i; k < end; ++k) plain += (needs[k] & lookups) == 0;
+    int later = 0;  // what the quads that may be drawn later have in them
+    if (QualityLevel == RenderQuality::Reduced && (asked & lookups) != 0) {
+      if (2 * plain > end - i && plain < end - i)
+        later = lookups;
+      else if ((asked & lookups) == lookups)
+        later = shaders::UI_TEXTS;
+    }
+    const auto minor = [&](std::size_t k) {
+      return later == lookups ? (needs[k] & lookups) != 0 : needs[k] == shaders::UI_TEXTS;
+    };
+    std::size_t kept = end;
+    int laterNeeds = 0;
+    if (later != 0) {
+      UiLater.assign(end - i, 0);
+      bool any = false;
+      for (std::size_t k = end; k-- > i;) {
+        if (!minor(k)) continue;
+        bool covered = false;
+        for (std::size_t after = k + 1; after < end && !covered; ++after)
+          covered = !UiLater[after - i] && Overlap(data[k].Rect, data[after].Rect);
+        UiLater[k - i] = covered ? 0 : 1;
+        any = any || !covered;
+      }
+      if (any) {
+        UiLaterData.clear();
+        UiLaterNeeds.clear();
+        std::size_t to = i;
+        for (std::size_t k = i; k < end; ++k) {
+          if (UiLater[k - i]) {
+            UiLaterData.push_back(data[k]);
+            UiLaterNeeds.push_back(needs[k]);
+            laterNeeds |= needs[k];
+            continue;
+          }
+          data[to] = data[k];
+          needs[to] = needs[k];
+          ++to;
+        }
+        kept = to;
+        std::copy(UiLaterData.begin(), UiLaterData.end(), data.begin() + static_cast<std::ptrdiff_t>(kept));
+        std::copy(UiLaterNeeds.begin(), UiLaterNeeds.end(), needs.begin() + static_cast<std::ptrdiff_t>(kept));
+      }
+    }
+    // A quad that something later covers stays in its place: a few of them split the rest into draws
+    // of their own, more keep the run one draw that does every look-up.
+    std::size_t pieces = 0;
+    for (std::size_t k = i; k < kept; ++k)
+      if (k == i || minor(k) != minor(k - 1)) ++pieces;
+    if (kept < end && pieces <= MAX_UI_PIECES) {
+      for (std::size_t begin = i; begin < kept;) {
+        std::size_t piece = begin + 1;
+        while (piece < kept && minor(piece) == minor(begin)) ++piece;
+        UiRuns.push_back({begin, piece, texture, runNeeds(begin, piece)});
+        begin = piece;
+      }
+    } else if (kept > i) {
+      UiRuns.push_back({i, kept, texture, runNeeds(i, kept)});
+    }
+    if (kept < end) UiRuns.push_back({kept, end, texture, runNeeds(kept, end)});
     i = end;
   }
 }

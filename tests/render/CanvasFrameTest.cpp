@@ -247,6 +247,38 @@ TEST_F(CanvasFrame, AButtonTintsItsWholeBranchWithTheColourOfItsState) {
   EXPECT_FALSE(button.IsPressed());
 }
 
+TEST_F(CanvasFrame, WhatJoinsACanvasBetweenFramesDrawsInItsPlace) {
+  Image& card = AddImage("Card", {200, 100});
+  card.Tint = {1, 0, 0, 1};
+  AddImage("Beside", {50, 50}, {300, 0}).Tint = {0, 0, 1, 1};
+  ASSERT_EQ(Ui().size(), 2u);
+
+  // A picture joins the card: drawn after its parent, before the card's sibling.
+  Image& picture = AddImage("Picture", {50, 50}, {}, card.gameObject());
+  picture.Tint = {0, 1, 0, 1};
+  std::vector<UiItem> ui = Ui();
+  ASSERT_EQ(ui.size(), 3u);
+  EXPECT_EQ(ui[1].Quad.Colour, glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(ui[2].Quad.Colour, glm::vec4(0, 0, 1, 1));
+
+  // Switched off and on again, then faded by a group that joins the card later.
+  picture.gameObject()->SetActive(false);
+  EXPECT_EQ(Ui().size(), 2u);
+  picture.gameObject()->SetActive(true);
+  EXPECT_EQ(Ui().size(), 3u);
+  card.gameObject()->AddComponent<CanvasGroup>().Alpha = 0.5f;
+  ui = Ui();
+  ASSERT_EQ(ui.size(), 3u);
+  EXPECT_FLOAT_EQ(ui[1].Quad.Colour.a, 0.5f);
+  EXPECT_FLOAT_EQ(ui[2].Quad.Colour.a, 1.0f) << "the sibling is not in the group's branch";
+
+  // A canvas of its own takes the picture out of this canvas's turn (it draws in its own).
+  picture.gameObject()->AddComponent<Canvas>().SortingOrder = 1;
+  ui = Ui();
+  ASSERT_EQ(ui.size(), 3u);
+  EXPECT_EQ(ui[2].Quad.Colour, glm::vec4(0, 1, 0, 1)) << "last, in its own canvas's order, out of the group";
+}
+
 TEST_F(CanvasFrame, CanvasesDrawBySortingOrderAndObjectsParentsFirst) {
   Canvas& top = MakeCanvas("Top", 5);
   Canvas& bottom = MakeCanvas("Bottom", -1);

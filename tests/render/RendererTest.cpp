@@ -250,6 +250,66 @@ TEST_F(RendererTest, ReducedQualityDrawsABarsFillWithItsBackAndTheSamePixels) {
   EXPECT_GT(full.At(75, 125).r, 200) << "an overhanging fill past its back";
 }
 
+TEST_F(RendererTest, ReducedQualityDrawsWhatNothingCoversAfterTheCheaperQuadsAndTheSamePixels) {
+  const std::uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  const TextureHandle redTexture = Gpu->UploadTexture(1, 1, red, "red");
+  const TextureHandle blueTexture = Gpu->UploadTexture(1, 1, blue, "blue");
+  const auto image = [](glm::vec2 at, glm::vec2 size, TextureHandle texture) {
+    UiQuad quad;
+    quad.Position = at;
+    quad.Size = size;
+    quad.Texture = texture;
+    return quad;
+  };
+  const auto plain = [](glm::vec2 at, glm::vec2 size, glm::vec4 colour) {
+    UiQuad quad;
+    quad.Position = at;
+    quad.Size = size;
+    quad.Colour = colour;
+    return quad;
+  };
+  const auto label = [](glm::vec2 at) {
+    UiText text;
+    text.Text = "HH";
+    text.SizePixels = 40;
+    text.Position = at;
+    return text;
+  };
+  const glm::vec4 green{0, 1, 0, 1}, yellow{1, 1, 0, 1};
+  const struct {
+    const char* Name;
+    std::vector<UiItem> Items;
+    int Draws;
+    glm::ivec2 Covered;  // a pixel where a later quad covers one that stays in its place
+    glm::u8vec4 CoveredBy;
+  } cases[] = {
+      // A red card with its text, a blue one with its text, then a cover over the first text's left
+      // half: the second text waits for a draw of texts, the first stays under the cover.
+      {"cards",
+       {image({10, 10}, {100, 60}, redTexture), label({20, 20}), image({150, 10}, {100, 60}, blueTexture),
+        label({160, 20}), plain({10, 10}, {30, 60}, green)},
+       4,
+       {20, 40},
+       {0, 255, 0, 255}},
+      // Bars with two icons among them: the icon off the bars waits, the one a later bar crosses stays.
+      {"bars",
+       {plain({10, 100}, {100, 10}, green), image({120, 100}, {20, 20}, redTexture), plain({10, 120}, {100, 10}, green),
+        image({10, 140}, {20, 20}, blueTexture), plain({0, 145}, {60, 10}, yellow), plain({10, 170}, {100, 10}, green)},
+       4,
+       {15, 150},
+       {255, 255, 0, 255}},
+  };
+  for (const auto& c : cases) {
+    RenderFrame frame = Frame();
+    frame.Shadows.Enabled = false;
+    frame.Ui = c.Items;
+    const auto [full, reduced] = FullThenReduced(frame);
+    EXPECT_EQ(Gpu->Stats().Ui.DrawCalls, c.Draws) << c.Name;
+    ASSERT_EQ(reduced.Rgba, full.Rgba) << c.Name;
+    EXPECT_EQ(reduced.At(c.Covered.x, c.Covered.y), c.CoveredBy) << c.Name;
+  }
+}
+
 TEST_F(RendererTest, HundredInstancesOfOneMeshAndMaterialCostOneDrawCall) {
   RenderFrame frame = Frame();
   frame.Shadows.Enabled = false;
