@@ -102,7 +102,15 @@ void World::RunStart() {
 void World::RunUpdate(bool late) {
   const std::vector<Behaviour*>& list = Behaviours[late ? LATE_UPDATING : UPDATING];
   const size_t count = list.size();
+  // The behaviours, their objects and their transforms lie all over the heap, and each update
+  // stalls on them: the walk asks for the next ones' lines while the current one runs. A hint only;
+  // what runs, and in what order, is the same.
+  auto ahead = [&](size_t at) -> Behaviour* { return at < count ? list[at] : nullptr; };
   for (size_t i = 0; i < count; ++i) {
+    if (Behaviour* next = ahead(i + 3)) __builtin_prefetch(next);
+    if (Behaviour* next = ahead(i + 2); next && next->gameObject()) __builtin_prefetch(next->gameObject());
+    if (Behaviour* next = ahead(i + 1); next && next->gameObject())
+      __builtin_prefetch(&next->gameObject()->transform());
     Behaviour* b = list[i];
     if (!b || !b->Started || !b->IsEnabled) continue;
     GameObject* g = b->gameObject();

@@ -180,9 +180,18 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
       Simulation.SetPose(c->Id, PoseOf(t));
     }
   };
+  // Most colliders have not moved, so the walk is little more than two scattered reads each (the
+  // collider, its transform): their lines are asked for a few colliders ahead.
+  const auto walk = [&](std::size_t count, const auto& colliderAt) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + 8 < count) __builtin_prefetch(colliderAt(i + 8));
+      if (i + 4 < count) __builtin_prefetch(colliderAt(i + 4)->SyncedTransform);
+      sync(colliderAt(i));
+    }
+  };
   if (layers == ALL_LAYERS) {
     SyncedTransformChanges = transformChanges;
-    for (Collider* c : Colliders) sync(c);
+    walk(Colliders.size(), [&](std::size_t i) { return Colliders[i]; });
     return;
   }
   if (layers != PartialLayers || Membership != PartialMembership) {
@@ -192,7 +201,7 @@ void PhysicsSystem::SyncTransforms(LayerMask layers) {
     for (std::size_t i = 0; i < Colliders.size(); ++i)
       if ((layers & LayerBit(ColliderLayers[i])) != 0) PartialIndices.push_back(static_cast<std::uint32_t>(i));
   }
-  for (std::uint32_t i : PartialIndices) sync(Colliders[i]);
+  walk(PartialIndices.size(), [&](std::size_t i) { return Colliders[PartialIndices[i]]; });
 }
 
 void PhysicsSystem::DispatchTriggerEvents() {

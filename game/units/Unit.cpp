@@ -180,8 +180,16 @@ void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditio
   const glm::vec3 here = transform().Position();
   Unit* best = nullptr;
   float bestDistance = 0;
-  for (const engine::Ref<Unit>& enemy : Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits()) {
-    Unit* candidate = enemy.Get();
+  const std::vector<engine::Ref<Unit>>& enemies = Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits();
+  const size_t count = enemies.size();
+  // Each enemy is three scattered objects (the unit, its scene object, its transform), read only
+  // for two numbers: their lines are asked for a few enemies ahead, a stage of the chain each.
+  auto ahead = [&](size_t at) -> Unit* { return at < count ? enemies[at].Get() : nullptr; };
+  for (size_t i = 0; i < count; ++i) {
+    if (Unit* next = ahead(i + 6)) __builtin_prefetch(next);
+    if (Unit* next = ahead(i + 4)) __builtin_prefetch(next->gameObject());
+    if (Unit* next = ahead(i + 2)) __builtin_prefetch(&next->gameObject()->transform());
+    Unit* candidate = enemies[i].Get();
     if (!candidate || !candidate->Ready) continue;
     const float distance = glm::distance(here, candidate->transform().Position());
     if (!(best ? distance < bestDistance : distance < DetectionRange) || !targetingConditions(candidate)) continue;
