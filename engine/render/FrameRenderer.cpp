@@ -729,7 +729,9 @@ void FrameRenderer::State::Stretch(const Target& from, GLuint to, glm::ivec2 at,
   }
   BeginFullscreen(*program, from, to, at, size);
   glBindVertexArray(EmptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // The rectangle's two triangles: a software driver fills a rectangle of a picture without depth
+  // faster than one larger triangle over the same pixels.
+  glDrawArrays(GL_TRIANGLES, 3, 6);
 }
 
 void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture) {

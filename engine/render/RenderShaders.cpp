@@ -311,9 +311,13 @@ void main() {
 
 const char* const FULLSCREEN_VERTEX = R"(#version 300 es
 out vec2 ScreenUv;
+// Vertices 0-2: one triangle that covers the screen. Vertices 3-8: the two triangles of the screen's
+// rectangle.
+const vec2 RECTANGLE[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, 1.0), vec2(1.0, 0.0),
+                                  vec2(1.0, 1.0));
 void main() {
-  // One triangle that covers the screen.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 p = gl_VertexID < 3 ? vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2))
+                           : RECTANGLE[min(gl_VertexID - 3, 5)];
   ScreenUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
