@@ -293,8 +293,9 @@ struct FrameRenderer::State {
   SlotMap<TextureSlot> Textures;
   GLuint WhiteTexture = 0;
 
-  // Mesh programs by [textured][lighting].
-  Program MeshPrograms[2][3];
+  // Mesh programs by [textured][lighting]: per pixel, shadowed, at the vertices, at the vertices for
+  // front faces only (the opaque meshes, drawn with the faces away from the camera culled).
+  Program MeshPrograms[2][4];
   Program DepthProgram, BillboardProgram;
   Program UiPrograms[shaders::UI_VARIANTS];  // by what the quads ask of their pixels (shaders::UI_SPRITES, ...)
   RenderQuality QualityLevel = RenderQuality::Full;
@@ -356,8 +357,10 @@ struct FrameRenderer::State {
     for (auto& [source, program] : FullscreenPrograms) {
       if (program.Id) glDeleteProgram(program.Id);
     }
-    for (Program* p : {&MeshPrograms[0][0], &MeshPrograms[0][1], &MeshPrograms[0][2], &MeshPrograms[1][0],
-                       &MeshPrograms[1][1], &MeshPrograms[1][2], &DepthProgram, &BillboardProgram}) {
+    for (auto& programs : MeshPrograms)
+      for (Program& p : programs)
+        if (p.Id) glDeleteProgram(p.Id);
+    for (Program* p : {&DepthProgram, &BillboardProgram}) {
       if (p->Id) glDeleteProgram(p->Id);
     }
     for (Program& p : UiPrograms)
@@ -569,31 +572,34 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   // Lit at every pixel, shadowed or not; or, at the reduced quality, lit at the vertices: the picture
   // of smooth low-poly shapes and flat ground is the same, at a fraction of the work per pixel.
   const int lighting = frustum.Valid ? 1 : QualityLevel == RenderQuality::Reduced ? 2 : 0;
-  for (int textured = 0; textured < 2; ++textured) {
-    Program& program = MeshPrograms[textured][lighting];
-    glUseProgram(program.Id);
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
-    glUniform1f(program.Uniform("uNormalOffset"), frustum.TexelWorldSize * SHADOW_NORMAL_OFFSET_TEXELS);
-    glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
-    glUniform1f(program.Uniform("uShadowSpread"), spread);
-    glUniform3fv(program.Uniform("uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(program.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
-    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(frame.Light.Ambient));
-    glUniform1i(program.Uniform("uTexture"), 0);
-    glUniform1i(program.Uniform("uShadowMap"), 1);
-  }
+  // Opaque meshes are drawn with their faces away from the camera culled.
+  const int opaqueLighting = lighting == 2 ? 3 : lighting;
+  for (int textured = 0; textured < 2; ++textured)
+    for (int variant : {lighting, opaqueLighting}) {
+      Program& program = MeshPrograms[textured][variant];
+      glUseProgram(program.Id);
+      glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frustum.ViewProjection));
+      glUniform1f(program.Uniform("uNormalOffset"), frustum.TexelWorldSize * SHADOW_NORMAL_OFFSET_TEXELS);
+      glUniform2f(program.Uniform("uShadowTexel"), texel, texel);
+      glUniform1f(program.Uniform("uShadowSpread"), spread);
+      glUniform3fv(program.Uniform("uToLight"), 1, glm::value_ptr(toLight));
+      glUniform3fv(program.Uniform("uLightColour"), 1, glm::value_ptr(lightColour));
+      glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(frame.Light.Ambient));
+      glUniform1i(program.Uniform("uTexture"), 0);
+      glUniform1i(program.Uniform("uShadowMap"), 1);
+    }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, frustum.Valid ? ShadowMap : 0);
   glActiveTexture(GL_TEXTURE0);
 
-  auto drawRuns = [&](const std::vector<MeshItem>& items, std::size_t firstInstance, PassStats& stats) {
+  auto drawRuns = [&](const std::vector<MeshItem>& items, std::size_t firstInstance, PassStats& stats, int lit) {
     std::size_t i = 0;
     while (i < items.size()) {
       std::size_t end = i + 1;
       while (end < items.size() && items[end].Mesh == items[i].Mesh && items[end].Texture == items[i].Texture) ++end;
       const MeshSlot& mesh = MeshSlots[items[i].Mesh];
-      glUseProgram(MeshPrograms[items[i].Texture != WhiteTexture ? 1 : 0][lighting].Id);
+      glUseProgram(MeshPrograms[items[i].Texture != WhiteTexture ? 1 : 0][lit].Id);
       glBindVertexArray(mesh.Vao);
       BindMeshInstances(firstInstance + i);
       glBindTexture(GL_TEXTURE_2D, items[i].Texture);
@@ -615,7 +621,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   // every triangle's winding on the screen: the faces towards the camera then wind clockwise.
   glFrontFace(glm::determinant(glm::mat3(frame.Camera.View)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
-  drawRuns(OpaqueItems, 0, Stats.Opaque);
+  drawRuns(OpaqueItems, 0, Stats.Opaque, opaqueLighting);
   glFrontFace(GL_CCW);
 
   // Flat transparent shapes are seen from both sides; they test depth but leave it for what follows.
@@ -623,7 +629,7 @@ void FrameRenderer::State::DrawMeshes(const RenderFrame& frame, const ShadowFrus
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  drawRuns(TransparentItems, OpaqueItems.size(), Stats.Transparent);
+  drawRuns(TransparentItems, OpaqueItems.size(), Stats.Transparent, lighting);
 }
 
 void FrameRenderer::State::DrawBillboards(const RenderFrame& frame) {
@@ -723,7 +729,9 @@ void FrameRenderer::State::Stretch(const Target& from, GLuint to, glm::ivec2 at,
   }
   BeginFullscreen(*program, from, to, at, size);
   glBindVertexArray(EmptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // The rectangle's two triangles: a software driver fills a rectangle of a picture without depth
+  // faster than one larger triangle over the same pixels.
+  glDrawArrays(GL_TRIANGLES, 3, 6);
 }
 
 void FrameRenderer::State::DrawUi(const RenderFrame& frame, Target& target, glm::ivec2 picture) {
@@ -984,6 +992,10 @@ FrameRendererCreation FrameRenderer::Create() {
        MeshVariant(shaders::VERTEX_LIT_FRAGMENT, false, false), "vertex-lit mesh"},
       {&s.MeshPrograms[1][2], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false),
        MeshVariant(shaders::VERTEX_LIT_FRAGMENT, true, false), "textured vertex-lit mesh"},
+      {&s.MeshPrograms[0][3], MeshVariant(shaders::VERTEX_LIT_VERTEX, false, false, false),
+       MeshVariant(shaders::VERTEX_LIT_FRAGMENT, false, false, false), "front-lit mesh"},
+      {&s.MeshPrograms[1][3], MeshVariant(shaders::VERTEX_LIT_VERTEX, true, false, false),
+       MeshVariant(shaders::VERTEX_LIT_FRAGMENT, true, false, false), "textured front-lit mesh"},
       {&s.DepthProgram, shaders::DEPTH_VERTEX, shaders::DEPTH_FRAGMENT, "shadow depth"},
       {&s.BillboardProgram, shaders::BILLBOARD_VERTEX, shaders::BILLBOARD_FRAGMENT, "billboard"},
   };

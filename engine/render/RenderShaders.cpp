@@ -2,9 +2,9 @@
 
 namespace engine::shaders {
 
-std::string MeshVariant(const char* body, bool textured, bool shadowed) {
+std::string MeshVariant(const char* body, bool textured, bool shadowed, bool twoSided) {
   return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + "\n#define SHADOWED " +
-         (shadowed ? "1" : "0") + "\n" + body;
+         (shadowed ? "1" : "0") + "\n#define TWO_SIDED " + (twoSided ? "1" : "0") + "\n" + body;
 }
 
 namespace {
@@ -120,12 +120,18 @@ const std::string VERTEX_LIT_VERTEX_SOURCE = MESH_INPUTS + std::string(R"(
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
-out vec2 vUv;
 // What a face towards the camera shows (times the texel, when textured), its alpha, and the same for
-// a face away from it (flat shapes seen from below). Emission is added after the texel.
+// a face away from it (flat shapes seen from below), unless only faces towards the camera are drawn.
+// Emission is added after the texel. Every output is interpolated over each triangle the processor
+// fills: a variant passes on only what its pixels read.
 out vec4 vFront;
+#if TWO_SIDED
 out vec3 vBack;
+#endif
+#if TEXTURED
+out vec2 vUv;
 out vec3 vEmission;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -138,14 +144,15 @@ void main() {
   }
 #if TEXTURED
   vEmission = aEmission.rgb;
+  vUv = aUv;
 #else
   front += aEmission.rgb;
   back += aEmission.rgb;
-  vEmission = vec3(0.0);
 #endif
   vFront = vec4(front, aColour.a);
+#if TWO_SIDED
   vBack = back;
-  vUv = aUv;
+#endif
   gl_Position = uViewProjection * world;
 }
 )");
@@ -153,14 +160,22 @@ const char* const VERTEX_LIT_VERTEX = VERTEX_LIT_VERTEX_SOURCE.c_str();
 
 const char* const VERTEX_LIT_FRAGMENT = R"(
 precision mediump float;
-in vec2 vUv;
 in vec4 vFront;
+#if TWO_SIDED
 in vec3 vBack;
+#endif
+#if TEXTURED
+in vec2 vUv;
 in vec3 vEmission;
+#endif
 uniform sampler2D uTexture;
 out vec4 FragColour;
 void main() {
+#if TWO_SIDED
   vec3 lit = gl_FrontFacing ? vFront.rgb : vBack;
+#else
+  vec3 lit = vFront.rgb;
+#endif
 #if TEXTURED
   vec4 texel = texture(uTexture, vUv);
   FragColour = vec4(texel.rgb * lit + vEmission, vFront.a * texel.a);
@@ -296,9 +311,13 @@ void main() {
 
 const char* const FULLSCREEN_VERTEX = R"(#version 300 es
 out vec2 ScreenUv;
+// Vertices 0-2: one triangle that covers the screen. Vertices 3-8: the two triangles of the screen's
+// rectangle.
+const vec2 RECTANGLE[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, 1.0), vec2(1.0, 0.0),
+                                  vec2(1.0, 1.0));
 void main() {
-  // One triangle that covers the screen.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 p = gl_VertexID < 3 ? vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2))
+                           : RECTANGLE[min(gl_VertexID - 3, 5)];
   ScreenUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -14,8 +14,10 @@ extern const char* const MESH_FRAGMENT;
 // for drivers that shade on the processor. Textured or not, as MeshVariant says.
 extern const char* const VERTEX_LIT_VERTEX;
 extern const char* const VERTEX_LIT_FRAGMENT;
-// A mesh shader body (any of the four above) as the source of one variant.
-std::string MeshVariant(const char* body, bool textured, bool shadowed);
+// A mesh shader body (any of the four above) as the source of one variant. `twoSided` false: for
+// meshes drawn with their faces away from the camera culled (the vertex-lit shaders then pass on the
+// light of the front faces only).
+std::string MeshVariant(const char* body, bool textured, bool shadowed, bool twoSided = true);
 extern const char* const DEPTH_VERTEX;
 extern const char* const DEPTH_FRAGMENT;
 extern const char* const BILLBOARD_VERTEX;
