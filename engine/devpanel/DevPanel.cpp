@@ -158,6 +158,21 @@ Layout LayoutFor(ImVec2 display, const PicturePlacement& picture, glm::ivec2 pix
   return l;
 }
 
+// Where the panel's windows start out in the player's window as it is now.
+Layout LayoutFor(DesktopPlayer& player) {
+  return LayoutFor(ImGui::GetIO().DisplaySize, player.Picture(), player.Window().DrawableSize());
+}
+
+// Opens one of the panel's windows, placed and sized by the layout until the developer moves it;
+// false, and already closed, when it is collapsed.
+bool OpenWindow(const char* title, ImVec2 pos, ImVec2 size) {
+  ImGui::SetNextWindowPos(pos, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+  if (ImGui::Begin(title)) return true;
+  ImGui::End();
+  return false;
+}
+
 GameObject* FindByPrefix(const std::string& prefix) {
   std::vector<const Scene*> scenes;
   for (int i = 0; i < SceneManager::SceneCount(); ++i) scenes.push_back(SceneManager::GetSceneAt(i));
@@ -306,13 +321,8 @@ void DevPanel::Draw(World&, DesktopPlayer&) {
 }
 
 void DevPanel::DrawScenes() {
-  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
-  ImGui::SetNextWindowPos(l.ScenesPos, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(l.ScenesSize, ImGuiCond_FirstUseEver);
-  if (!ImGui::Begin("Scenes")) {
-    ImGui::End();
-    return;
-  }
+  const Layout l = LayoutFor(Player);
+  if (!OpenWindow("Scenes", l.ScenesPos, l.ScenesSize)) return;
   auto tree = [&](auto& self, GameObject& g) -> void {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (g.ChildCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -348,13 +358,8 @@ void DevPanel::DrawScenes() {
 }
 
 void DevPanel::DrawSelection() {
-  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
-  ImGui::SetNextWindowPos(l.ObjectPos, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(l.ObjectSize, ImGuiCond_FirstUseEver);
-  if (!ImGui::Begin("Object")) {
-    ImGui::End();
-    return;
-  }
+  const Layout l = LayoutFor(Player);
+  if (!OpenWindow("Object", l.ObjectPos, l.ObjectSize)) return;
   GameObject* g = Selected.Get();
   if (!g) {
     ImGui::TextWrapped("Select an object in the scene tree.");
@@ -388,13 +393,8 @@ void DevPanel::DrawSelection() {
 }
 
 void DevPanel::DrawFrame() {
-  const Layout l = LayoutFor(ImGui::GetIO().DisplaySize, Player.Picture(), Player.Window().DrawableSize());
-  ImGui::SetNextWindowPos(l.FramePos, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(l.FrameSize, ImGuiCond_FirstUseEver);
-  if (!ImGui::Begin("Frame")) {
-    ImGui::End();
-    return;
-  }
+  const Layout l = LayoutFor(Player);
+  if (!OpenWindow("Frame", l.FramePos, l.FrameSize)) return;
   Clock& clock = Runtime.GetClock();
   ImGui::SliderFloat("time scale", &clock.TimeScale, 0.0f, 4.0f, "%.2f");
   ImGui::Checkbox("pause", &Paused);
