@@ -50,6 +50,22 @@ std::unique_ptr<NavTileBuild> Copy(NavBuildOutcome outcome, const std::vector<un
   return build;
 }
 
+// The entry of `list` kept under `key` (whose hash is `hash`), or null.
+template <class List>
+auto EntryFor(List& list, std::uint64_t hash, const std::vector<std::byte>& key) -> decltype(&list.front()) {
+  for (auto& entry : list)
+    if (entry.Hash == hash && entry.Key == key) return &entry;
+  return nullptr;
+}
+
+// Makes room in a full `list` by dropping its least recently used entry.
+template <class List>
+void DropLeastRecentWhenFull(List& list, std::size_t capacity) {
+  if (list.size() < capacity) return;
+  list.erase(
+      std::min_element(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.LastUse < b.LastUse; }));
+}
+
 }  // namespace
 
 static_assert(sizeof(NavBuildSettings) == 12 * sizeof(float) + sizeof(NavPartition), "settings have no padding bytes");
@@ -61,16 +77,14 @@ std::unique_ptr<NavTileBuild> NavTileCache::Find(const NavGeometry& geometry) {
   const std::vector<std::byte> key = KeyOf(geometry);
   const std::uint64_t hash = HashOf(key);
   std::lock_guard guard(Lock);
-  for (Entry& entry : Entries) {
-    if (entry.Hash != hash || entry.Key != key) continue;
-    entry.LastUse = ++Clock;
+  if (Entry* kept = EntryFor(Entries, hash, key)) {
+    kept->LastUse = ++Clock;
     ++HitCount;
-    return Copy(entry.Outcome, entry.Tile);
+    return Copy(kept->Outcome, kept->Tile);
   }
-  for (const Entry& entry : Baked) {
-    if (entry.Hash != hash || entry.Key != key) continue;
+  if (const Entry* baked = EntryFor(Baked, hash, key)) {
     ++BakedHitCount;
-    return Copy(entry.Outcome, entry.Tile);
+    return Copy(baked->Outcome, baked->Tile);
   }
   return nullptr;
 }
@@ -82,9 +96,7 @@ void NavTileCache::AddBaked(std::vector<std::byte> key, NavBuildOutcome outcome,
   entry.Outcome = outcome;
   entry.Tile = std::move(tile);
   std::lock_guard guard(Lock);
-  for (const Entry& kept : Baked)
-    if (kept.Hash == entry.Hash && kept.Key == entry.Key) return;
-  Baked.push_back(std::move(entry));
+  if (!EntryFor(Baked, entry.Hash, entry.Key)) Baked.push_back(std::move(entry));
 }
 
 void NavTileCache::Store(const NavGeometry& geometry, const NavTileBuild& build) {
@@ -97,14 +109,11 @@ void NavTileCache::Store(const NavGeometry& geometry, const NavTileBuild& build)
   std::lock_guard guard(Lock);
   ++MissCount;
   entry.LastUse = ++Clock;
-  for (Entry& kept : Entries)
-    if (kept.Hash == entry.Hash && kept.Key == entry.Key) {
-      kept = std::move(entry);
-      return;
-    }
-  if (Entries.size() >= CAPACITY)
-    Entries.erase(std::min_element(Entries.begin(), Entries.end(),
-                                   [](const Entry& a, const Entry& b) { return a.LastUse < b.LastUse; }));
+  if (Entry* kept = EntryFor(Entries, entry.Hash, entry.Key)) {
+    *kept = std::move(entry);
+    return;
+  }
+  DropLeastRecentWhenFull(Entries, CAPACITY);
   Entries.push_back(std::move(entry));
 }
 
@@ -119,12 +128,10 @@ std::unique_ptr<NavTileBuild> NavTileCache::BuildFresh(const NavGeometry& geomet
   std::shared_ptr<const NavGroundField> ground;
   {
     std::lock_guard guard(Lock);
-    for (GroundEntry& entry : Grounds)
-      if (entry.Hash == hash && entry.Key == key) {
-        entry.LastUse = ++Clock;
-        ground = entry.Ground;
-        break;
-      }
+    if (GroundEntry* kept = EntryFor(Grounds, hash, key)) {
+      kept->LastUse = ++Clock;
+      ground = kept->Ground;
+    }
   }
   if (!ground) {
     std::unique_ptr<NavTileBuild> stopped;
@@ -134,9 +141,7 @@ std::unique_ptr<NavTileBuild> NavTileCache::BuildFresh(const NavGeometry& geomet
       return stopped;
     }
     std::lock_guard guard(Lock);
-    if (Grounds.size() >= GroundCapacity)
-      Grounds.erase(std::min_element(Grounds.begin(), Grounds.end(),
-                                     [](const GroundEntry& a, const GroundEntry& b) { return a.LastUse < b.LastUse; }));
+    DropLeastRecentWhenFull(Grounds, GroundCapacity);
     Grounds.push_back(GroundEntry{hash, std::move(key), ground, ++Clock});
   }
   std::unique_ptr<NavTileBuild> build = NavTileBuilder::FromGround(geometry, *ground);
