@@ -40,6 +40,12 @@ glm::quat TurnTowards(glm::quat from, glm::quat to, float maxRadians) {
 // Under Resources/: the bakes of the arenas (NavTileBake).
 constexpr const char* BAKED_TILES_FOLDER = "NavTiles";
 
+// The triangles `surface` gives the world's floor, named after it for the build's reports.
+void CollectGround(const NavMeshSurface& surface, NavGeometry& into) {
+  into.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
+  surface.CollectGround(into);
+}
+
 bool IsInTheWorld(const Behaviour& behaviour) {
   const GameObject* g = behaviour.gameObject();
   return behaviour.IsActiveAndEnabled() && g->scene() && !g->IsDestroyPending();
@@ -145,16 +151,14 @@ NavGeometry NavigationSystem::Regather(const NavMeshSurface& surface) {
     it = Surfaces.end() - 1;
   }
   it->Triangles.Clear();
-  it->Triangles.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
-  surface.CollectGround(it->Triangles);
+  CollectGround(surface, it->Triangles);
   Settings = surface.Settings();
   return WorldGeometry(Settings);
 }
 
 NavGeometry NavigationSystem::GeometryFor(const NavMeshSurface& surface) const {
   Ground fresh{&surface, {}};
-  fresh.Triangles.SourceName = ObjectPath(*surface.gameObject()) + ":NavMeshSurface";
-  surface.CollectGround(fresh.Triangles);
+  CollectGround(surface, fresh.Triangles);
   return WorldGeometry(surface.Settings(), &fresh);
 }
 
