@@ -165,7 +165,7 @@ void Animator::Advance(float deltaTime) {
   const AnimationClipAsset* clip = state.Clip.Get();
   StateTime += deltaTime * state.Speed;
   const float before = LastNormalized;
-  const float after = StateTime / (clip ? clip->Clip.Length() : AnimatorState::EmptyStateLength);
+  const float after = StateTime / AnimatorState::LengthOf(clip);
   LastNormalized = after;
 
   const AnimatorTransition* taken = nullptr;

@@ -87,7 +87,7 @@ const Json& Entry(const Json& list, size_t i, const std::string& field) {
 
 }  // namespace
 
-float AnimatorState::Length() const { return Clip ? Clip->Clip.Length() : EmptyStateLength; }
+float AnimatorState::LengthOf(const AnimationClipAsset* clip) { return clip ? clip->Clip.Length() : EmptyStateLength; }
 
 int AnimatorController::FindParameter(std::string_view name, AnimatorParameterType type) const {
   for (size_t i = 0; i < Params.size(); ++i)

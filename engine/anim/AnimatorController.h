@@ -64,8 +64,10 @@ struct AnimatorState {
   bool Terminal = false;                        // no transition leaves it, not even one from "Any State"
   std::vector<AnimatorTransition> Transitions;  // in file order: the first that can be taken is
 
-  // Seconds of one pass through the state: the clip's length, or EMPTY_STATE_LENGTH.
-  float Length() const;
+  // Seconds of one pass through the state: the clip's length, or EmptyStateLength. The static
+  // form takes the clip already looked up.
+  float Length() const { return LengthOf(Clip.Get()); }
+  static float LengthOf(const AnimationClipAsset* clip);
 };
 
 class AnimatorController : public Asset {
