@@ -254,12 +254,9 @@ bool NavCrowd::Remove(NavAgentId id) {
 }
 
 std::optional<NavPolyPoint> NavCrowd::SnapDestination(glm::vec3 destination) {
-  if (!SnapKnown || std::memcmp(&SnappedFrom, &destination, sizeof destination) != 0) {
-    Snapped = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DestinationSnapDistance, NAV_ALL_AREAS);
-    SnappedFrom = destination;
-    SnapKnown = true;
-  }
-  return Snapped;
+  if (const auto* known = Snaps.Find(destination)) return *known;
+  return Snaps.Keep(destination,
+                    NavClosestPoly::Find(Query, Filter, destination, NavMesh::DestinationSnapDistance, NAV_ALL_AREAS));
 }
 
 bool NavCrowd::RequestTarget(int index, glm::vec3 destination) {
@@ -443,7 +440,7 @@ void NavCrowd::CheckArrivals() {
 }
 
 void NavCrowd::PlaceAgainAfterRebuild() {
-  SnapKnown = false;
+  Snaps.Clear();
   for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
     Slot& slot = Slots[i];
     if (!Slots.IsLive(i)) continue;

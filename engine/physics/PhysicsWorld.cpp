@@ -81,6 +81,22 @@ std::string Describe(glm::vec3 v) {
   return text.str();
 }
 
+bool IsSoundRotation(const glm::quat& r) {
+  const glm::vec4 q(r.x, r.y, r.z, r.w);
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+         glm::dot(q, q) >= 1.0e-12f;
+}
+bool IsSoundScale(float component) {
+  const float s = std::abs(component);
+  return std::isfinite(s) && s >= PhysicsWorld::MinScale && s <= 1.0f / PhysicsWorld::MinScale;
+}
+
+// Whether a pose can be used: what PoseProblem checks, without its words, for the poses of every step.
+bool IsSoundPose(const ColliderPose& pose) {
+  return InRange(pose.Position) && IsSoundRotation(pose.Rotation) && IsSoundScale(pose.Scale.x) &&
+         IsSoundScale(pose.Scale.y) && IsSoundScale(pose.Scale.z);
+}
+
 // Why a pose cannot be used, or empty when it can.
 std::string PoseProblem(const ColliderPose& pose, std::string& field) {
   if (!InRange(pose.Position)) {
@@ -88,15 +104,12 @@ std::string PoseProblem(const ColliderPose& pose, std::string& field) {
     return "must be finite and within " + std::to_string(PhysicsWorld::MaxCoordinate) + ", is " +
            Describe(pose.Position);
   }
-  const glm::vec4 q(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w);
-  if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
-      glm::dot(q, q) < 1.0e-12f) {
+  if (!IsSoundRotation(pose.Rotation)) {
     field = "Pose.Rotation";
     return "must be a finite, non-zero quaternion";
   }
   for (int axis = 0; axis < 3; ++axis) {
-    const float s = std::abs(pose.Scale[axis]);
-    if (!std::isfinite(s) || s < PhysicsWorld::MinScale || s > 1.0f / PhysicsWorld::MinScale) {
+    if (!IsSoundScale(pose.Scale[axis])) {
       field = "Pose.Scale";
       return "components must be finite with magnitude in [" + std::to_string(PhysicsWorld::MinScale) + ", " +
              std::to_string(1.0f / PhysicsWorld::MinScale) + "], is " + Describe(pose.Scale);
@@ -785,11 +798,11 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   Impl& impl = *Pimpl;
   Impl::Slot* slot = impl.Find(id);
   if (!slot) return false;
-  std::string field;
-  const std::string problem = PoseProblem(pose, field);
-  if (!problem.empty()) {
+  if (!IsSoundPose(pose)) {
     if (!slot->PoseRefusalReported) {
       slot->PoseRefusalReported = true;
+      std::string field;
+      const std::string problem = PoseProblem(pose, field);
       ReportLine() << "physics: collider " << id.Index
                    << ": SetPose refused, keeps its last pose (reported once): field '" << field << "': " << problem;
     }

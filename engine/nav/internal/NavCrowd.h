@@ -7,6 +7,7 @@
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavCrowdSettings.h"
 #include "engine/nav/internal/NavClosestPoly.h"
+#include "engine/nav/internal/NavSnapCache.h"
 
 #include <glm/vec3.hpp>
 
@@ -83,8 +84,8 @@ class NavCrowd {
   void Halt(int index);
   bool RequestTarget(int index, glm::vec3 destination);
   void CheckArrivals();
-  // `destination` snapped to the mesh as destinations are: the last answer is kept, since a
-  // crowd walking to one goal asks about the same point many times a frame.
+  // `destination` snapped to the mesh as destinations are: the last answers are kept, since a
+  // crowd walking to a few goals asks about the same points many times a frame.
   std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
 
   // A crowd with room for `room` agents and our steering settings, or null.
@@ -101,9 +102,7 @@ class NavCrowd {
   float MaxAgentRadius;
   // By the crowd's own agent index, which the crowd chooses.
   SlotMap<Slot> Slots;
-  glm::vec3 SnappedFrom{0.0f};
-  std::optional<NavPolyPoint> Snapped;
-  bool SnapKnown = false;  // false once the mesh under the crowd changes
+  NavSnapCache Snaps;  // cleared once the mesh under the crowd changes
 };
 
 }  // namespace engine
