@@ -53,6 +53,9 @@ constexpr float BOX_MARGIN = 0.04f;
 constexpr float UNLIMITED_RAY_SLACK = 1.0f;
 // A ray whose layers hold at most this many colliders tests them one by one.
 constexpr std::size_t DIRECT_RAY_LIMIT = 8;
+// In a world of at most this many colliders a trigger finds its candidates by testing every box in
+// turn: a walk down the broadphase's tree, through a callback for each leaf, costs more.
+constexpr std::size_t DIRECT_TRIGGER_LIMIT = 48;
 // Candidates around one trigger that the scratch lists hold from the start.
 constexpr std::size_t CANDIDATE_ROOM = 256;
 // The colliders a trigger's list has room for once something has come into it (half a kilobyte):
@@ -202,6 +205,14 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
   std::vector<std::uint32_t> RayCandidates;
   std::vector<ColliderId> Touching;
+  // By slot: the box the broadphase holds for each collider (Bullet's own, grown by its contact
+  // threshold), for the triggers' direct candidate search. InWorld is false for slots out of it.
+  struct Bounds {
+    btVector3 Min{0, 0, 0};
+    btVector3 Max{0, 0, 0};
+    bool InWorld = false;
+  };
+  std::vector<Bounds> Boxes;
   std::uint64_t Clock = 0;
   // The lists of removed triggers, emptied, with the room they had grown: a new unit's triggers take
   // them, so that what comes into them in the middle of a battle does not grow lists from nothing.
@@ -303,6 +314,9 @@ struct PhysicsWorld::Impl {
   void AddToWorld(std::uint32_t index) {
     Slot& slot = Slots[index];
     World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
+    if (Boxes.size() <= index) Boxes.resize(index + 1);
+    Boxes[index].InWorld = true;
+    KeepBounds(index);
     slot.AabbDirty = false;
     slot.ChangedAt = ++Clock;
     ++InWorldCount;
@@ -311,6 +325,7 @@ struct PhysicsWorld::Impl {
 
   void RemoveFromWorld(std::uint32_t index) {
     World.removeCollisionObject(Slots[index].Object.get());
+    Boxes[index].InWorld = false;
     Slots[index].AabbDirty = false;
     --InWorldCount;
     std::erase(InLayer[static_cast<std::size_t>(Slots[index].Layer)], index);
@@ -340,8 +355,32 @@ struct PhysicsWorld::Impl {
       if (!slot.AabbDirty) continue;
       slot.AabbDirty = false;
       World.updateSingleAabb(slot.Object.get());
+      KeepBounds(index);
     }
     DirtySlots.clear();
+  }
+
+  void KeepBounds(std::uint32_t index) {
+    const btBroadphaseProxy& proxy = *Slots[index].Object->getBroadphaseHandle();
+    Boxes[index].Min = proxy.m_aabbMin;
+    Boxes[index].Max = proxy.m_aabbMax;
+  }
+
+  // Fills Candidates, in slot order, with the colliders in the world whose broadphase box meets
+  // the given one: every collider a trigger there can touch, as the broadphase's walk finds them.
+  void FindCandidates(const btVector3& boundsMin, const btVector3& boundsMax) {
+    Candidates.clear();
+    if (InWorldCount > DIRECT_TRIGGER_LIMIT) {
+      CandidateCollector collector;
+      collector.Into = &Candidates;
+      Broadphase.aabbTest(boundsMin, boundsMax, collector);
+      std::sort(Candidates.begin(), Candidates.end());
+      return;
+    }
+    for (std::uint32_t index = 0; index < Boxes.size(); ++index) {
+      const Bounds& b = Boxes[index];
+      if (b.InWorld && TestAabbAgainstAabb2(b.Min, b.Max, boundsMin, boundsMax)) Candidates.push_back(index);
+    }
   }
 
   // Queues the Exit of every pair the collider is part of and forgets those pairs.
@@ -626,11 +665,7 @@ struct PhysicsWorld::Impl {
     Slot& trigger = Slots[triggerIndex];
     btVector3 boundsMin, boundsMax;
     trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
-    Candidates.clear();
-    CandidateCollector collector;
-    collector.Into = &Candidates;
-    Broadphase.aabbTest(boundsMin, boundsMax, collector);
-    std::sort(Candidates.begin(), Candidates.end());
+    FindCandidates(boundsMin, boundsMax);
     const OverlapShape probe = ConvexShapeOf(trigger);
     Touching.clear();
     const bool triggerMoved = trigger.ChangedAt > trigger.CheckedAt;
