@@ -176,7 +176,25 @@ const dtCrowdAgent* NavCrowd::Agent(NavAgentId id) const {
 bool NavCrowd::IsValid(NavAgentId id) const { return Crowd && id.IsSet() && Slots.Contains(id.Index, id.Generation); }
 
 bool NavCrowd::IsWalking(const dtCrowdAgent& agent) const {
-  return agent.state == DT_CROWDAGENT_STATE_WALKING && Query.isValidPolyRef(agent.corridor.getFirstPoly(), &Filter);
+  return agent.state == DT_CROWDAGENT_STATE_WALKING && IsUsablePoly(agent.corridor.getFirstPoly());
+}
+
+bool NavCrowd::IsUsablePoly(unsigned int ref) const {
+  const unsigned int poly = Mesh.decodePolyIdPoly(ref);
+  const bool kept = poly < KnownPolys.size();
+  if (kept && ref != 0 && KnownPolys[poly] == ref) return true;
+  if (!Query.isValidPolyRef(ref, &Filter)) return false;
+  if (kept) KnownPolys[poly] = ref;
+  return true;
+}
+
+void NavCrowd::ForgetKnownPolys() {
+  int polys = 0;
+  const dtNavMesh& mesh = Mesh;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header)
+      polys = std::max(polys, tile->header->polyCount);
+  KnownPolys.assign(static_cast<std::size_t>(polys), 0);
 }
 
 void NavCrowd::PlaceOn(int index, unsigned int ref, glm::vec3 point) {
@@ -441,6 +459,7 @@ void NavCrowd::CheckArrivals() {
 
 void NavCrowd::PlaceAgainAfterRebuild() {
   Snaps.Clear();
+  ForgetKnownPolys();
   for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
     Slot& slot = Slots[i];
     if (!Slots.IsLive(i)) continue;

@@ -72,6 +72,13 @@ class NavCrowd {
   dtCrowdAgent* Agent(NavAgentId id);
   const dtCrowdAgent* Agent(NavAgentId id) const;
   bool IsWalking(const dtCrowdAgent& agent) const;
+  // Query.isValidPolyRef(ref, &Filter), answered from KnownPolys when this ref was found valid since
+  // the tile last changed: a reference stays valid until then (the filter and the polygons' flags
+  // never change; a new tile's references carry a new salt), and agents ask about the polygons
+  // under them several times a frame.
+  bool IsUsablePoly(unsigned int ref) const;
+  // Sizes KnownPolys for the mesh's tile as it is now, all unknown.
+  void ForgetKnownPolys();
   // Whether `point` lies within the agent's arrival reach of where it stands.
   bool StandsAt(const dtCrowdAgent& agent, const Slot& slot, glm::vec3 point) const;
   void PlaceOn(int index, unsigned int ref, glm::vec3 point);
@@ -103,6 +110,8 @@ class NavCrowd {
   // By the crowd's own agent index, which the crowd chooses.
   SlotMap<Slot> Slots;
   NavSnapCache Snaps;  // cleared once the mesh under the crowd changes
+  // By polygon index in the tile: the reference last found valid there, or 0.
+  mutable std::vector<unsigned int> KnownPolys;
 };
 
 }  // namespace engine
