@@ -271,14 +271,13 @@ bool NavCrowd::Remove(NavAgentId id) {
   return true;
 }
 
-std::optional<NavPolyPoint> NavCrowd::SnapDestination(glm::vec3 destination) {
-  if (const auto* known = Snaps.Find(destination)) return *known;
-  return Snaps.Keep(destination,
-                    NavClosestPoly::Find(Query, Filter, destination, NavMesh::DestinationSnapDistance, NAV_ALL_AREAS));
+std::optional<NavPolyPoint> NavCrowd::Snap(glm::vec3 point, float radius) {
+  if (const auto* known = Snaps.Find(point, radius)) return *known;
+  return Snaps.Keep(point, radius, NavClosestPoly::Find(Query, Filter, point, radius, NAV_ALL_AREAS));
 }
 
 bool NavCrowd::RequestTarget(int index, glm::vec3 destination) {
-  const auto target = SnapDestination(destination);
+  const auto target = Snap(destination, NavMesh::DestinationSnapDistance);
   if (!target) return false;
   if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x)) return false;
   Slots[index].Moving = true;
@@ -303,7 +302,7 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
     return true;
   if (slot.Moving && agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial &&
       glm::distance(destination, ToVec(agent->targetPos)) <= RETARGET_DISTANCE) {
-    const auto target = SnapDestination(destination);
+    const auto target = Snap(destination, NavMesh::DestinationSnapDistance);
     if (target && agent->corridor.moveTargetPosition(&target->Point.x, &Query, &Filter) &&
         glm::distance(ToVec(agent->corridor.getTarget()), target->Point) <= SAME_DESTINATION) {
       Copy(agent->targetPos, target->Point);

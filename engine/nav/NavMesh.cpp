@@ -6,7 +6,6 @@
 #include "engine/nav/NavTileBake.h"
 #include "engine/nav/internal/NavClosestPoly.h"
 #include "engine/nav/internal/NavCrowd.h"
-#include "engine/nav/internal/NavSnapCache.h"
 #include "engine/nav/internal/NavTileBuilder.h"
 #include "engine/nav/internal/NavTileCache.h"
 
@@ -80,9 +79,6 @@ struct NavMesh::Impl {
   // Workers store into it; they are joined before it goes.
   NavTileCache Tiles;
   double CrowdSeconds = 0.0;
-  // The ends of the last paths asked for, snapped to the mesh: many units ask for the way to the
-  // same few goals in a frame. Kept until the tile changes.
-  NavSnapCache PathEnds;
   // Whether a path from one polygon (`from`) reaches another (`to`) whole, by AgentPathStatus.
   struct Reach {
     dtPolyRef From = 0;
@@ -93,8 +89,10 @@ struct NavMesh::Impl {
 
   // The end of a path to `to`, snapped as CalculatePath snaps it.
   std::optional<NavPolyPoint> SnapPathEnd(glm::vec3 to) {
-    if (const auto* known = PathEnds.Find(to)) return *known;
-    return PathEnds.Keep(to, NavClosestPoly::Find(*Query, Filter, to, PathEndSnapDistance, NAV_ALL_AREAS));
+    // The crowd keeps the last snaps: many units ask for the way to the same few goals in a frame,
+    // and walk there.
+    if (Crowd) return Crowd->Snap(to, PathEndSnapDistance);
+    return NavClosestPoly::Find(*Query, Filter, to, PathEndSnapDistance, NAV_ALL_AREAS);
   }
 
   // Whether a path end at `end` reaches the requested `to`: horizontally within
@@ -114,7 +112,6 @@ struct NavMesh::Impl {
 
 bool NavMesh::Impl::Swap(NavTileBuild& build) {
   if (!Ready()) return false;
-  PathEnds.Clear();
   Reaches.clear();
   if (Tile != 0) {
     Mesh->removeTile(Tile, nullptr, nullptr);

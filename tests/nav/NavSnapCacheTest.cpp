@@ -18,12 +18,12 @@ TEST(NavSnapCache, InterleavedPointsEachKeepTheirOwnAnswerUntilPushedOutOrCleare
   NavSnapCache cache;
   constexpr int asked = static_cast<int>(NavSnapCache::Room) + 3;
   for (int n = 0; n < asked; ++n) {
-    ASSERT_EQ(cache.Find(PointNumber(n)), nullptr);
+    ASSERT_EQ(cache.Find(PointNumber(n), 10.0f), nullptr);
     const auto snapped = n % 5 == 4 ? std::optional<NavPolyPoint>() : SnapNumber(n);  // some points miss the mesh
-    cache.Keep(PointNumber(n), snapped);
+    cache.Keep(PointNumber(n), 10.0f, snapped);
   }
   for (int n = 0; n < asked; ++n) {
-    const auto* known = cache.Find(PointNumber(n));
+    const auto* known = cache.Find(PointNumber(n), 10.0f);
     if (n < asked - static_cast<int>(NavSnapCache::Room)) {
       EXPECT_EQ(known, nullptr) << "the oldest go first: " << n;
       continue;
@@ -35,11 +35,13 @@ TEST(NavSnapCache, InterleavedPointsEachKeepTheirOwnAnswerUntilPushedOutOrCleare
       EXPECT_EQ((*known)->Point, SnapNumber(n).Point);
     }
   }
-  // Points are told apart by their bits: -0 is not +0.
-  cache.Keep(glm::vec3(0.0f), SnapNumber(1));
-  EXPECT_EQ(cache.Find(glm::vec3(-0.0f, 0.0f, 0.0f)), nullptr);
+  // Questions are told apart by the point's bits (-0 is not +0) and by the radius.
+  cache.Keep(glm::vec3(0.0f), 10.0f, SnapNumber(1));
+  EXPECT_EQ(cache.Find(glm::vec3(-0.0f, 0.0f, 0.0f), 10.0f), nullptr);
+  EXPECT_EQ(cache.Find(glm::vec3(0.0f), 2.0f), nullptr);
+  ASSERT_NE(cache.Find(glm::vec3(0.0f), 10.0f), nullptr);
 
   cache.Clear();
-  for (int n = 0; n < asked; ++n) EXPECT_EQ(cache.Find(PointNumber(n)), nullptr) << n;
-  EXPECT_EQ(cache.Find(glm::vec3(0.0f)), nullptr);
+  for (int n = 0; n < asked; ++n) EXPECT_EQ(cache.Find(PointNumber(n), 10.0f), nullptr) << n;
+  EXPECT_EQ(cache.Find(glm::vec3(0.0f), 10.0f), nullptr);
 }

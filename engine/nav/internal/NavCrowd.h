@@ -56,6 +56,11 @@ class NavCrowd {
   bool MotionOnMesh(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const;
   std::optional<float> RemainingDistance(NavAgentId id) const;
 
+  // The mesh point nearest `point` within `radius` (NavClosestPoly over every area), or none. The
+  // last answers are kept until the mesh changes: a crowd walking to a few goals asks about the
+  // same points many times a frame, for its destinations and for the ways there.
+  std::optional<NavPolyPoint> Snap(glm::vec3 point, float radius);
+
   // Answers the wall-clock seconds DetourCrowd's own update took.
   double Update(float dt);
   // Call after the mesh's tile was replaced: every polygon reference the agents held is gone.
@@ -91,9 +96,6 @@ class NavCrowd {
   void Halt(int index);
   bool RequestTarget(int index, glm::vec3 destination);
   void CheckArrivals();
-  // `destination` snapped to the mesh as destinations are: the last answers are kept, since a
-  // crowd walking to a few goals asks about the same points many times a frame.
-  std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
 
   // A crowd with room for `room` agents and our steering settings, or null.
   dtCrowd* MakeCrowd(int room) const;
