@@ -176,7 +176,7 @@ namespace {
 
 // The lowest and highest screen rows of an interface object's rectangle; none without one.
 std::optional<glm::vec2> RowsOf(const engine::GameObject* g) {
-  const auto* rect = g ? dynamic_cast<const engine::RectTransform*>(&g->transform()) : nullptr;
+  const engine::RectTransform* rect = g ? engine::RectTransform::Of(&g->transform()) : nullptr;
   if (!rect) return std::nullopt;
   glm::vec3 corners[4];
   rect->WorldCorners(corners);
