@@ -54,8 +54,9 @@ constexpr float UNLIMITED_RAY_SLACK = 1.0f;
 // A ray whose layers hold at most this many colliders tests them one by one.
 constexpr std::size_t DIRECT_RAY_LIMIT = 8;
 // In a world of at most this many colliders a trigger finds its candidates by testing every box in
-// turn: a walk down the broadphase's tree, through a callback for each leaf, costs more.
-constexpr std::size_t DIRECT_TRIGGER_LIMIT = 48;
+// turn: a walk down the broadphase's tree, through a callback for each leaf it meets, costs more
+// (about four times as much beside a battle of two hundred units).
+constexpr std::size_t DIRECT_TRIGGER_LIMIT = 512;
 // Candidates around one trigger that the scratch lists hold from the start.
 constexpr std::size_t CANDIDATE_ROOM = 256;
 // The colliders a trigger's list has room for once something has come into it (half a kilobyte):
@@ -206,11 +207,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> RayCandidates;
   std::vector<ColliderId> Touching;
   // By slot: the box the broadphase holds for each collider (Bullet's own, grown by its contact
-  // threshold), for the triggers' direct candidate search. InWorld is false for slots out of it.
+  // threshold), for the triggers' direct candidate search; a box that meets nothing for slots out
+  // of the world.
   struct Bounds {
-    btVector3 Min{0, 0, 0};
-    btVector3 Max{0, 0, 0};
-    bool InWorld = false;
+    glm::vec3 Min{INFINITY};
+    glm::vec3 Max{-INFINITY};
   };
   std::vector<Bounds> Boxes;
   std::uint64_t Clock = 0;
@@ -315,7 +316,6 @@ struct PhysicsWorld::Impl {
     Slot& slot = Slots[index];
     World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
     if (Boxes.size() <= index) Boxes.resize(index + 1);
-    Boxes[index].InWorld = true;
     KeepBounds(index);
     slot.AabbDirty = false;
     slot.ChangedAt = ++Clock;
@@ -325,7 +325,7 @@ struct PhysicsWorld::Impl {
 
   void RemoveFromWorld(std::uint32_t index) {
     World.removeCollisionObject(Slots[index].Object.get());
-    Boxes[index].InWorld = false;
+    Boxes[index] = Bounds{};
     Slots[index].AabbDirty = false;
     --InWorldCount;
     std::erase(InLayer[static_cast<std::size_t>(Slots[index].Layer)], index);
@@ -362,8 +362,7 @@ struct PhysicsWorld::Impl {
 
   void KeepBounds(std::uint32_t index) {
     const btBroadphaseProxy& proxy = *Slots[index].Object->getBroadphaseHandle();
-    Boxes[index].Min = proxy.m_aabbMin;
-    Boxes[index].Max = proxy.m_aabbMax;
+    Boxes[index] = {ToGlm(proxy.m_aabbMin), ToGlm(proxy.m_aabbMax)};
   }
 
   // Fills Candidates, in slot order, with the colliders in the world whose broadphase box meets
@@ -377,9 +376,13 @@ struct PhysicsWorld::Impl {
       std::sort(Candidates.begin(), Candidates.end());
       return;
     }
+    const glm::vec3 low = ToGlm(boundsMin), high = ToGlm(boundsMax);
     for (std::uint32_t index = 0; index < Boxes.size(); ++index) {
       const Bounds& b = Boxes[index];
-      if (b.InWorld && TestAabbAgainstAabb2(b.Min, b.Max, boundsMin, boundsMax)) Candidates.push_back(index);
+      // Boxes that only touch meet, as in Bullet's own test.
+      if (b.Min.x <= high.x && b.Max.x >= low.x && b.Min.z <= high.z && b.Max.z >= low.z && b.Min.y <= high.y &&
+          b.Max.y >= low.y)
+        Candidates.push_back(index);
     }
   }
 

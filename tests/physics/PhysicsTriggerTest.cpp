@@ -295,7 +295,7 @@ std::vector<std::tuple<TriggerEventType, const void*, const void*>> PlayAroundTh
   static int tags[16];
   for (int i = 0; i < bystanders; ++i) {
     ColliderDesc far = ColliderDesc::Capsule(0.5f, 2.0f);
-    far.Pose.Position = {static_cast<float>(i % 20) * 2.0f, 500.0f, static_cast<float>(i / 20) * 2.0f};
+    far.Pose.Position = {static_cast<float>(i % 40) * 2.0f, 500.0f, static_cast<float>(i / 40) * 2.0f};
     world.AddCollider(far);
   }
   const std::vector<glm::vec3> vertices{{-20, 0, -20}, {20, 0, -20}, {0, 0, 20}};
@@ -347,8 +347,9 @@ std::vector<std::tuple<TriggerEventType, const void*, const void*>> PlayAroundTh
 
 }  // namespace
 
-TEST(TriggerSearch, AFewCollidersOrABattlesWorthGiveTheSameEventsInTheSameOrder) {
+TEST(TriggerSearch, AFewCollidersOrAThousandGiveTheSameEventsInTheSameOrder) {
   const auto few = PlayAroundTheBomb(0);
   EXPECT_GT(few.size(), 20u) << "the play crosses both zones";
   EXPECT_EQ(few, PlayAroundTheBomb(300));
+  EXPECT_EQ(few, PlayAroundTheBomb(1000));
 }
