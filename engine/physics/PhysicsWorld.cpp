@@ -187,6 +187,11 @@ struct PhysicsWorld::Impl {
     // Triggers: for each mesh it touched, the triangle it touched last. A trigger resting on the
     // ground touches the same triangle frame after frame, so that one is tried first.
     std::vector<std::pair<ColliderId, int>> TriangleHints;
+    // The shape as the overlap test takes it, made at ChangedAt ConvexAt; a trigger that moves tests
+    // every collider around it again, and most of those have not moved.
+    OverlapShape Convex;
+    std::uint64_t ConvexAt = 0;
+    bool ConvexKnown = false;
   };
 
   btDefaultCollisionConfiguration Configuration;
@@ -254,6 +259,7 @@ struct PhysicsWorld::Impl {
     slot.User = desc.User;
     slot.Pose = desc.Pose;
     slot.CheckedAt = 0;
+    slot.ConvexKnown = false;
     slot.Mesh = std::move(mesh);
     slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
     slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
@@ -568,8 +574,18 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  // The collider's shape as the overlap test takes it, in world space. Not for meshes.
-  OverlapShape ConvexShapeOf(const Slot& slot) const {
+  // The collider's shape as the overlap test takes it, in world space, made again only once the
+  // collider has moved. Not for meshes.
+  static const OverlapShape& ConvexShapeOf(Slot& slot) {
+    if (!slot.ConvexKnown || slot.ConvexAt != slot.ChangedAt) {
+      slot.Convex = MakeConvexShape(slot);
+      slot.ConvexAt = slot.ChangedAt;
+      slot.ConvexKnown = true;
+    }
+    return slot.Convex;
+  }
+
+  static OverlapShape MakeConvexShape(const Slot& slot) {
     const btTransform& world = slot.Object->getWorldTransform();
     const glm::vec3 origin = ToGlm(world.getOrigin());
     const btMatrix3x3& basis = world.getBasis();
@@ -669,12 +685,12 @@ struct PhysicsWorld::Impl {
     btVector3 boundsMin, boundsMax;
     trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
     FindCandidates(boundsMin, boundsMax);
-    const OverlapShape probe = ConvexShapeOf(trigger);
+    const OverlapShape& probe = ConvexShapeOf(trigger);
     Touching.clear();
     const bool triggerMoved = trigger.ChangedAt > trigger.CheckedAt;
     for (std::uint32_t index : Candidates) {
       if (index == triggerIndex) continue;
-      const Slot& other = Slots[index];
+      Slot& other = Slots[index];
       const ColliderId id = IdOf(index);
       bool touches;
       if (!triggerMoved && other.ChangedAt <= trigger.CheckedAt)
