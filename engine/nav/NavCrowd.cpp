@@ -176,7 +176,25 @@ const dtCrowdAgent* NavCrowd::Agent(NavAgentId id) const {
 bool NavCrowd::IsValid(NavAgentId id) const { return Crowd && id.IsSet() && Slots.Contains(id.Index, id.Generation); }
 
 bool NavCrowd::IsWalking(const dtCrowdAgent& agent) const {
-  return agent.state == DT_CROWDAGENT_STATE_WALKING && Query.isValidPolyRef(agent.corridor.getFirstPoly(), &Filter);
+  return agent.state == DT_CROWDAGENT_STATE_WALKING && IsUsablePoly(agent.corridor.getFirstPoly());
+}
+
+bool NavCrowd::IsUsablePoly(unsigned int ref) const {
+  const unsigned int poly = Mesh.decodePolyIdPoly(ref);
+  const bool kept = poly < KnownPolys.size();
+  if (kept && ref != 0 && KnownPolys[poly] == ref) return true;
+  if (!Query.isValidPolyRef(ref, &Filter)) return false;
+  if (kept) KnownPolys[poly] = ref;
+  return true;
+}
+
+void NavCrowd::ForgetKnownPolys() {
+  int polys = 0;
+  const dtNavMesh& mesh = Mesh;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header)
+      polys = std::max(polys, tile->header->polyCount);
+  KnownPolys.assign(static_cast<std::size_t>(polys), 0);
 }
 
 void NavCrowd::PlaceOn(int index, unsigned int ref, glm::vec3 point) {
@@ -253,17 +271,13 @@ bool NavCrowd::Remove(NavAgentId id) {
   return true;
 }
 
-std::optional<NavPolyPoint> NavCrowd::SnapDestination(glm::vec3 destination) {
-  if (!SnapKnown || std::memcmp(&SnappedFrom, &destination, sizeof destination) != 0) {
-    Snapped = NavClosestPoly::Find(Query, Filter, destination, NavMesh::DestinationSnapDistance, NAV_ALL_AREAS);
-    SnappedFrom = destination;
-    SnapKnown = true;
-  }
-  return Snapped;
+std::optional<NavPolyPoint> NavCrowd::Snap(glm::vec3 point, float radius) {
+  if (const auto* known = Snaps.Find(point, radius)) return *known;
+  return Snaps.Keep(point, radius, NavClosestPoly::Find(Query, Filter, point, radius, NAV_ALL_AREAS));
 }
 
 bool NavCrowd::RequestTarget(int index, glm::vec3 destination) {
-  const auto target = SnapDestination(destination);
+  const auto target = Snap(destination, NavMesh::DestinationSnapDistance);
   if (!target) return false;
   if (!Crowd->requestMoveTarget(index, target->Ref, &target->Point.x)) return false;
   Slots[index].Moving = true;
@@ -288,7 +302,7 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
     return true;
   if (slot.Moving && agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial &&
       glm::distance(destination, ToVec(agent->targetPos)) <= RETARGET_DISTANCE) {
-    const auto target = SnapDestination(destination);
+    const auto target = Snap(destination, NavMesh::DestinationSnapDistance);
     if (target && agent->corridor.moveTargetPosition(&target->Point.x, &Query, &Filter) &&
         glm::distance(ToVec(agent->corridor.getTarget()), target->Point) <= SAME_DESTINATION) {
       Copy(agent->targetPos, target->Point);
@@ -443,7 +457,8 @@ void NavCrowd::CheckArrivals() {
 }
 
 void NavCrowd::PlaceAgainAfterRebuild() {
-  SnapKnown = false;
+  Snaps.Clear();
+  ForgetKnownPolys();
   for (std::uint32_t i = 0; i < Slots.SlotCount(); ++i) {
     Slot& slot = Slots[i];
     if (!Slots.IsLive(i)) continue;

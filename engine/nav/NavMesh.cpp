@@ -79,14 +79,6 @@ struct NavMesh::Impl {
   // Workers store into it; they are joined before it goes.
   NavTileCache Tiles;
   double CrowdSeconds = 0.0;
-  // The end of the last path asked for, snapped to the mesh: many units ask for the way to the
-  // same goal in a frame. Kept until the tile changes.
-  struct PathEnd {
-    glm::vec3 To{0.0f};
-    std::optional<NavPolyPoint> Snapped;
-    bool Known = false;
-  };
-  PathEnd LastEnd;
   // Whether a path from one polygon (`from`) reaches another (`to`) whole, by AgentPathStatus.
   struct Reach {
     dtPolyRef From = 0;
@@ -97,9 +89,10 @@ struct NavMesh::Impl {
 
   // The end of a path to `to`, snapped as CalculatePath snaps it.
   std::optional<NavPolyPoint> SnapPathEnd(glm::vec3 to) {
-    if (!LastEnd.Known || std::memcmp(&LastEnd.To, &to, sizeof to) != 0)
-      LastEnd = {to, NavClosestPoly::Find(*Query, Filter, to, PathEndSnapDistance, NAV_ALL_AREAS), true};
-    return LastEnd.Snapped;
+    // The crowd keeps the last snaps: many units ask for the way to the same few goals in a frame,
+    // and walk there.
+    if (Crowd) return Crowd->Snap(to, PathEndSnapDistance);
+    return NavClosestPoly::Find(*Query, Filter, to, PathEndSnapDistance, NAV_ALL_AREAS);
   }
 
   // Whether a path end at `end` reaches the requested `to`: horizontally within
@@ -119,7 +112,6 @@ struct NavMesh::Impl {
 
 bool NavMesh::Impl::Swap(NavTileBuild& build) {
   if (!Ready()) return false;
-  LastEnd.Known = false;
   Reaches.clear();
   if (Tile != 0) {
     Mesh->removeTile(Tile, nullptr, nullptr);

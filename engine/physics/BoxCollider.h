@@ -22,6 +22,7 @@ class BoxCollider : public Collider {
     s.Size = Size;
     return s;
   }
+  bool HasShape(const ShapeFields& s) const override { return HasBaseShape(s, ColliderShape::Box) && s.Size == Size; }
 };
 
 }  // namespace engine

@@ -24,6 +24,9 @@ class CapsuleCollider : public Collider {
     s.Height = Height;
     return s;
   }
+  bool HasShape(const ShapeFields& s) const override {
+    return HasBaseShape(s, ColliderShape::Capsule) && s.Radius == Radius && s.Height == Height;
+  }
 };
 
 }  // namespace engine

@@ -56,12 +56,18 @@ class Collider : public Behaviour {
     friend bool operator==(const ShapeFields&, const ShapeFields&) = default;
   };
   virtual ShapeFields Shape() const = 0;
+  // Whether Shape() would give `applied`, which an earlier Shape() of this collider gave. Asked of
+  // every collider every step: a kind compares the fields it uses, without making a ShapeFields.
+  virtual bool HasShape(const ShapeFields& applied) const { return Shape() == applied; }
   ShapeFields BaseShape(ColliderShape kind) const {
     ShapeFields s;
     s.Kind = kind;
     s.Center = Center;
     s.IsTrigger = IsTrigger;
     return s;
+  }
+  bool HasBaseShape(const ShapeFields& s, ColliderShape kind) const {
+    return s.Kind == kind && s.Center == Center && s.IsTrigger == IsTrigger;
   }
 
  private:

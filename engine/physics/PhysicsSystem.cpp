@@ -133,7 +133,7 @@ void PhysicsSystem::Forget(Collider& c) {
 void PhysicsSystem::RebuildChangedShapes() {
   std::vector<Ref<Collider>> changed;
   for (Collider* c : Colliders)
-    if (c->Shape() != c->Applied) changed.emplace_back(c);
+    if (!c->HasShape(c->Applied)) changed.emplace_back(c);
   // Leaving dispatches handlers, which may disable or destroy any of these.
   for (const Ref<Collider>& ref : changed) {
     Collider* c = ref.Get();

@@ -53,6 +53,10 @@ constexpr float BOX_MARGIN = 0.04f;
 constexpr float UNLIMITED_RAY_SLACK = 1.0f;
 // A ray whose layers hold at most this many colliders tests them one by one.
 constexpr std::size_t DIRECT_RAY_LIMIT = 8;
+// In a world of at most this many colliders a trigger finds its candidates by testing every box in
+// turn: a walk down the broadphase's tree, through a callback for each leaf it meets, costs more
+// (about four times as much beside a battle of two hundred units).
+constexpr std::size_t DIRECT_TRIGGER_LIMIT = 512;
 // Candidates around one trigger that the scratch lists hold from the start.
 constexpr std::size_t CANDIDATE_ROOM = 256;
 // The colliders a trigger's list has room for once something has come into it (half a kilobyte):
@@ -81,6 +85,22 @@ std::string Describe(glm::vec3 v) {
   return text.str();
 }
 
+bool IsSoundRotation(const glm::quat& r) {
+  const glm::vec4 q(r.x, r.y, r.z, r.w);
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+         glm::dot(q, q) >= 1.0e-12f;
+}
+bool IsSoundScale(float component) {
+  const float s = std::abs(component);
+  return std::isfinite(s) && s >= PhysicsWorld::MinScale && s <= 1.0f / PhysicsWorld::MinScale;
+}
+
+// Whether a pose can be used: what PoseProblem checks, without its words, for the poses of every step.
+bool IsSoundPose(const ColliderPose& pose) {
+  return InRange(pose.Position) && IsSoundRotation(pose.Rotation) && IsSoundScale(pose.Scale.x) &&
+         IsSoundScale(pose.Scale.y) && IsSoundScale(pose.Scale.z);
+}
+
 // Why a pose cannot be used, or empty when it can.
 std::string PoseProblem(const ColliderPose& pose, std::string& field) {
   if (!InRange(pose.Position)) {
@@ -88,15 +108,12 @@ std::string PoseProblem(const ColliderPose& pose, std::string& field) {
     return "must be finite and within " + std::to_string(PhysicsWorld::MaxCoordinate) + ", is " +
            Describe(pose.Position);
   }
-  const glm::vec4 q(pose.Rotation.x, pose.Rotation.y, pose.Rotation.z, pose.Rotation.w);
-  if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
-      glm::dot(q, q) < 1.0e-12f) {
+  if (!IsSoundRotation(pose.Rotation)) {
     field = "Pose.Rotation";
     return "must be a finite, non-zero quaternion";
   }
   for (int axis = 0; axis < 3; ++axis) {
-    const float s = std::abs(pose.Scale[axis]);
-    if (!std::isfinite(s) || s < PhysicsWorld::MinScale || s > 1.0f / PhysicsWorld::MinScale) {
+    if (!IsSoundScale(pose.Scale[axis])) {
       field = "Pose.Scale";
       return "components must be finite with magnitude in [" + std::to_string(PhysicsWorld::MinScale) + ", " +
              std::to_string(1.0f / PhysicsWorld::MinScale) + "], is " + Describe(pose.Scale);
@@ -170,6 +187,11 @@ struct PhysicsWorld::Impl {
     // Triggers: for each mesh it touched, the triangle it touched last. A trigger resting on the
     // ground touches the same triangle frame after frame, so that one is tried first.
     std::vector<std::pair<ColliderId, int>> TriangleHints;
+    // The shape as the overlap test takes it, made at ChangedAt ConvexAt; a trigger that moves tests
+    // every collider around it again, and most of those have not moved.
+    OverlapShape Convex;
+    std::uint64_t ConvexAt = 0;
+    bool ConvexKnown = false;
   };
 
   btDefaultCollisionConfiguration Configuration;
@@ -189,6 +211,14 @@ struct PhysicsWorld::Impl {
   std::array<std::vector<std::uint32_t>, LAYER_COUNT> InLayer;
   std::vector<std::uint32_t> RayCandidates;
   std::vector<ColliderId> Touching;
+  // By slot: the box the broadphase holds for each collider (Bullet's own, grown by its contact
+  // threshold), for the triggers' direct candidate search; a box that meets nothing for slots out
+  // of the world.
+  struct Bounds {
+    glm::vec3 Min{INFINITY};
+    glm::vec3 Max{-INFINITY};
+  };
+  std::vector<Bounds> Boxes;
   std::uint64_t Clock = 0;
   // The lists of removed triggers, emptied, with the room they had grown: a new unit's triggers take
   // them, so that what comes into them in the middle of a battle does not grow lists from nothing.
@@ -229,6 +259,7 @@ struct PhysicsWorld::Impl {
     slot.User = desc.User;
     slot.Pose = desc.Pose;
     slot.CheckedAt = 0;
+    slot.ConvexKnown = false;
     slot.Mesh = std::move(mesh);
     slot.AppliedShapeScale = ShapeScale(desc.Shape, desc.Pose.Scale);
     slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
@@ -290,6 +321,8 @@ struct PhysicsWorld::Impl {
   void AddToWorld(std::uint32_t index) {
     Slot& slot = Slots[index];
     World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
+    if (Boxes.size() <= index) Boxes.resize(index + 1);
+    KeepBounds(index);
     slot.AabbDirty = false;
     slot.ChangedAt = ++Clock;
     ++InWorldCount;
@@ -298,6 +331,7 @@ struct PhysicsWorld::Impl {
 
   void RemoveFromWorld(std::uint32_t index) {
     World.removeCollisionObject(Slots[index].Object.get());
+    Boxes[index] = Bounds{};
     Slots[index].AabbDirty = false;
     --InWorldCount;
     std::erase(InLayer[static_cast<std::size_t>(Slots[index].Layer)], index);
@@ -327,8 +361,35 @@ struct PhysicsWorld::Impl {
       if (!slot.AabbDirty) continue;
       slot.AabbDirty = false;
       World.updateSingleAabb(slot.Object.get());
+      KeepBounds(index);
     }
     DirtySlots.clear();
+  }
+
+  void KeepBounds(std::uint32_t index) {
+    const btBroadphaseProxy& proxy = *Slots[index].Object->getBroadphaseHandle();
+    Boxes[index] = {ToGlm(proxy.m_aabbMin), ToGlm(proxy.m_aabbMax)};
+  }
+
+  // Fills Candidates, in slot order, with the colliders in the world whose broadphase box meets
+  // the given one: every collider a trigger there can touch, as the broadphase's walk finds them.
+  void FindCandidates(const btVector3& boundsMin, const btVector3& boundsMax) {
+    Candidates.clear();
+    if (InWorldCount > DIRECT_TRIGGER_LIMIT) {
+      CandidateCollector collector;
+      collector.Into = &Candidates;
+      Broadphase.aabbTest(boundsMin, boundsMax, collector);
+      std::sort(Candidates.begin(), Candidates.end());
+      return;
+    }
+    const glm::vec3 low = ToGlm(boundsMin), high = ToGlm(boundsMax);
+    for (std::uint32_t index = 0; index < Boxes.size(); ++index) {
+      const Bounds& b = Boxes[index];
+      // Boxes that only touch meet, as in Bullet's own test.
+      if (b.Min.x <= high.x && b.Max.x >= low.x && b.Min.z <= high.z && b.Max.z >= low.z && b.Min.y <= high.y &&
+          b.Max.y >= low.y)
+        Candidates.push_back(index);
+    }
   }
 
   // Queues the Exit of every pair the collider is part of and forgets those pairs.
@@ -513,8 +574,18 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  // The collider's shape as the overlap test takes it, in world space. Not for meshes.
-  OverlapShape ConvexShapeOf(const Slot& slot) const {
+  // The collider's shape as the overlap test takes it, in world space, made again only once the
+  // collider has moved. Not for meshes.
+  static const OverlapShape& ConvexShapeOf(Slot& slot) {
+    if (!slot.ConvexKnown || slot.ConvexAt != slot.ChangedAt) {
+      slot.Convex = MakeConvexShape(slot);
+      slot.ConvexAt = slot.ChangedAt;
+      slot.ConvexKnown = true;
+    }
+    return slot.Convex;
+  }
+
+  static OverlapShape MakeConvexShape(const Slot& slot) {
     const btTransform& world = slot.Object->getWorldTransform();
     const glm::vec3 origin = ToGlm(world.getOrigin());
     const btMatrix3x3& basis = world.getBasis();
@@ -613,17 +684,13 @@ struct PhysicsWorld::Impl {
     Slot& trigger = Slots[triggerIndex];
     btVector3 boundsMin, boundsMax;
     trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
-    Candidates.clear();
-    CandidateCollector collector;
-    collector.Into = &Candidates;
-    Broadphase.aabbTest(boundsMin, boundsMax, collector);
-    std::sort(Candidates.begin(), Candidates.end());
-    const OverlapShape probe = ConvexShapeOf(trigger);
+    FindCandidates(boundsMin, boundsMax);
+    const OverlapShape& probe = ConvexShapeOf(trigger);
     Touching.clear();
     const bool triggerMoved = trigger.ChangedAt > trigger.CheckedAt;
     for (std::uint32_t index : Candidates) {
       if (index == triggerIndex) continue;
-      const Slot& other = Slots[index];
+      Slot& other = Slots[index];
       const ColliderId id = IdOf(index);
       bool touches;
       if (!triggerMoved && other.ChangedAt <= trigger.CheckedAt)
@@ -785,11 +852,11 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
   Impl& impl = *Pimpl;
   Impl::Slot* slot = impl.Find(id);
   if (!slot) return false;
-  std::string field;
-  const std::string problem = PoseProblem(pose, field);
-  if (!problem.empty()) {
+  if (!IsSoundPose(pose)) {
     if (!slot->PoseRefusalReported) {
       slot->PoseRefusalReported = true;
+      std::string field;
+      const std::string problem = PoseProblem(pose, field);
       ReportLine() << "physics: collider " << id.Index
                    << ": SetPose refused, keeps its last pose (reported once): field '" << field << "': " << problem;
     }

@@ -20,6 +20,9 @@ class SphereCollider : public Collider {
     s.Radius = Radius;
     return s;
   }
+  bool HasShape(const ShapeFields& s) const override {
+    return HasBaseShape(s, ColliderShape::Sphere) && s.Radius == Radius;
+  }
 };
 
 }  // namespace engine

@@ -23,9 +23,9 @@ float Canvas::ScaleFor(int width, int height) const {
 }
 
 void Canvas::FitToScreen(int width, int height) {
-  if (Mode != RenderMode::ScreenSpaceOverlay) return;
+  if (Mode != RenderMode::ScreenSpaceOverlay || (width == FittedWidth && height == FittedHeight)) return;
   auto* root = dynamic_cast<RectTransform*>(&transform());
-  if (!root || (width == FittedWidth && height == FittedHeight)) return;
+  if (!root) return;
   Scale = ScaleFor(width, height);
   root->Pivot = {0.5f, 0.5f};
   root->SizeDelta = {width / Scale, height / Scale};

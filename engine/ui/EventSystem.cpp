@@ -81,7 +81,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 }
 
 void EventSystem::BeforeUpdate(World& e) {
-  for (Canvas* c : Registered) c->FitToScreen(Screen::Width(), Screen::Height());
+  const int width = Screen::Width(), height = Screen::Height();
+  for (Canvas* c : Registered) c->FitToScreen(width, height);
   const InputState& in = e.GetInput();
   for (const Touch& t : in.Touches()) {
     if (!in.BeganThisFrame(t.FingerId)) continue;

@@ -1,9 +1,16 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 namespace engine {
 
+const RectTransform* RectTransform::Of(const Transform* t) {
+  // The class is final, so its exact type tells.
+  return t && typeid(*t) == typeid(RectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
+}
+
 glm::vec2 RectTransform::Size() const {
-  const auto* p = dynamic_cast<const RectTransform*>(Parent());
+  const RectTransform* p = Of(Parent());
   if (!p) return SizeDelta;
   return p->Size() * (AnchorMax - AnchorMin) + SizeDelta;
 }
@@ -28,7 +35,7 @@ void RectTransform::SetSizeDelta(glm::vec2 size) {
 }
 
 glm::vec3 RectTransform::ParentSpaceOffset() const {
-  const auto* p = dynamic_cast<const RectTransform*>(Parent());
+  const RectTransform* p = Of(Parent());
   if (!p) return {};
   const glm::vec2 ps = p->Size();
   const glm::vec2 reference = AnchorMin + (AnchorMax - AnchorMin) * Pivot;

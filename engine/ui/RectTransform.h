@@ -10,7 +10,7 @@ namespace engine {
 // between the anchors, weighted by the pivot), so an element anchored at its parent's centre with a
 // centred pivot has its local position relative to the parent's centre. Units are canvas units; the
 // canvas maps them to the screen (or, for a world-space canvas, into the world).
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
  public:
   glm::vec2 AnchorMin{0.5f, 0.5f};
   glm::vec2 AnchorMax{0.5f, 0.5f};
@@ -24,6 +24,10 @@ class RectTransform : public Transform {
     v("pivot", Pivot);
     v("sizeDelta", SizeDelta);
   }
+
+  // `t` as a rectangle transform, or null (also for null): what a dynamic_cast answers, at a
+  // fraction of its cost, for sizes and offsets that ask up the whole chain of parents.
+  static const RectTransform* Of(const Transform* t);
 
   // Width and height of the rectangle.
   glm::vec2 Size() const;

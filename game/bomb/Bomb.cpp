@@ -92,9 +92,15 @@ void Bomb::SetColors(engine::Color circle, engine::Color halo) {
 }
 
 void Bomb::SetBodyMaterial(const engine::Ref<engine::Material>& material) {
-  if (!BombObject) return;
+  engine::GameObject* body = BombObject.Get();
+  if (!body) return;
+  if (RenderedBody.Get() != body || RenderedBodyStamp != body->StructureStamp()) {
+    RenderedBody = engine::Ref<engine::GameObject>(body);
+    RenderedBodyStamp = body->StructureStamp();
+    BodyRenderer = engine::Ref<engine::MeshRenderer>(body->GetComponent<engine::MeshRenderer>());
+  }
   // Assigned in place: the list keeps its storage from frame to frame.
-  if (auto* renderer = BombObject->GetComponent<engine::MeshRenderer>()) renderer->Materials.assign(1, material);
+  if (engine::MeshRenderer* renderer = BodyRenderer.Get()) renderer->Materials.assign(1, material);
 }
 
 void Bomb::TriggerIn(Unit* unit) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameTypes.h"
 
@@ -88,6 +90,11 @@ class Bomb : public engine::Behaviour {
   bool Finished = false;
   glm::vec3 InitialPosition{0};
   float LastDirection = 0;  // of the previous frame's slide: 0 standing, -1 or 1 moving
+  // The renderer of BombObject, looked up again only when the body or its components change:
+  // the material is set every frame the bomb slides.
+  engine::Ref<engine::GameObject> RenderedBody;
+  std::uint64_t RenderedBodyStamp = 0;
+  engine::Ref<engine::MeshRenderer> BodyRenderer;
 };
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/anim/Animation.h"
@@ -174,14 +175,26 @@ std::string UIManager::FormatGoldString(int realGold, int divider, const std::st
 
 namespace {
 
-// The lowest and highest screen rows of an interface object's rectangle; none without one.
-std::optional<glm::vec2> RowsOf(const engine::GameObject* g) {
-  const auto* rect = g ? dynamic_cast<const engine::RectTransform*>(&g->transform()) : nullptr;
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The lowest and highest screen rows of an interface object's rectangle; none without one. `kept`
+// holds the last answer with what it came from, and answers again while that stays the same.
+template <class Kept>
+std::optional<glm::vec2> RowsOf(const engine::GameObject* g, Kept& kept) {
+  const engine::RectTransform* rect = g ? engine::RectTransform::Of(&g->transform()) : nullptr;
   if (!rect) return std::nullopt;
+  // The corners are the local rectangle's, placed by the world matrix.
+  const glm::mat4& matrix = rect->LocalToWorldMatrix();
+  const glm::vec4 local = rect->LocalRect();
+  if (kept.Known && SameBits(matrix, kept.Matrix) && SameBits(local, kept.Local)) return kept.Rows;
   glm::vec3 corners[4];
   rect->WorldCorners(corners);
   glm::vec2 rows(INFINITY, -INFINITY);
   for (const glm::vec3& c : corners) rows = {std::min(rows.x, c.y), std::max(rows.y, c.y)};
+  kept = {matrix, local, rows, true};
   return rows;
 }
 
@@ -189,11 +202,12 @@ std::optional<glm::vec2> RowsOf(const engine::GameObject* g) {
 
 glm::vec2 UIManager::BattlefieldRows() const {
   glm::vec2 rows(0.0f, static_cast<float>(engine::Screen::Height()));
+  std::size_t panel = 0;
   for (const engine::GameObject* top : {PanelLevelProgress.Get(), PanelGolds.Get(), PanelGems.Get()})
-    if (const auto r = RowsOf(top)) rows.y = std::min(rows.y, r->x);
+    if (const auto r = RowsOf(top, KeptRows[panel++])) rows.y = std::min(rows.y, r->x);
   if (const UIGameManager* panels = UIGameManager::Instance.Get())
     for (const engine::GameObject* bottom : {panels->EnergySliderObject.Get(), panels->PanelSelectUnits.Get()})
-      if (const auto r = RowsOf(bottom)) rows.x = std::max(rows.x, r->y);
+      if (const auto r = RowsOf(bottom, KeptRows[panel++])) rows.x = std::max(rows.x, r->y);
   return rows;
 }
 

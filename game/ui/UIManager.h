@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -138,6 +141,16 @@ class UIManager : public Singleton<UIManager> {
   engine::Event<engine::Button&>::ListenerId ClickListener = 0;
   engine::Event<engine::Button&>::ListenerId RefusalListener = 0;
   engine::Event<bool>::ListenerId FocusListener = 0;
+  // For each panel BattlefieldRows reads, in its order: the rows last worked out, and the world
+  // matrix and local rectangle they were worked out from, which are all they depend on. The rows
+  // are asked for every frame; the panels stay where they are for most of a level.
+  struct PanelRows {
+    glm::mat4 Matrix{0.0f};
+    glm::vec4 Local{0.0f};
+    glm::vec2 Rows{0.0f};
+    bool Known = false;
+  };
+  mutable std::array<PanelRows, 5> KeptRows;
 };
 
 }  // namespace quorvel

@@ -214,3 +214,19 @@ TEST_F(BombFixture, ProgressGoesToTheBarEveryFrameAndHidingTakesTheBodyAway) {
   bomb->Reinit();
   EXPECT_TRUE(renderer->gameObject()->activeSelf());
 }
+
+TEST_F(BombFixture, ABodyGivenLaterTakesTheSideMaterialOnItsOwnRenderer) {
+  InRange(TEAM::PLAYER, 1);
+  Frames(2);
+  ASSERT_EQ(Body(), playerMaterial);
+  GameObject& other = GameObject::Create("OtherBody", &bomb->transform());
+  MeshRenderer& otherRenderer = other.AddComponent<MeshRenderer>();
+  SetField(*bomb, "BombObject", Ref<GameObject>(&other));
+  registry->RemoveAllUnits();
+  bomb->Reinit();
+  InRange(TEAM::AI, 1);
+  Frames(2);
+  ASSERT_EQ(otherRenderer.Materials.size(), 1u);
+  EXPECT_EQ(otherRenderer.Materials[0].Get(), enemyMaterial);
+  EXPECT_EQ(Body(), playerMaterial) << "the body left behind keeps what it had";
+}

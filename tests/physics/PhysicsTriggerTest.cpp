@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -281,4 +282,74 @@ TEST_F(TriggerWorld, ClearedEventsAreGone) {
   world.ClearTriggerEvents();
   EXPECT_TRUE(world.TriggerEvents().empty());
   EXPECT_TRUE(Step().empty()) << "clearing forgets the events, not who is inside";
+}
+
+namespace {
+
+// A battle around the bomb played in one world: a sphere range and a box killer zone on the ground,
+// units walking through them, one disabled and enabled again, one removed and its slot taken by a
+// newcomer, the zones moved. `bystanders` colliders far above join first. The events are told by
+// their user tags, which do not depend on the ids the bystanders take.
+std::vector<std::tuple<TriggerEventType, const void*, const void*>> PlayAroundTheBomb(int bystanders) {
+  PhysicsWorld world;
+  static int tags[16];
+  for (int i = 0; i < bystanders; ++i) {
+    ColliderDesc far = ColliderDesc::Capsule(0.5f, 2.0f);
+    far.Pose.Position = {static_cast<float>(i % 40) * 2.0f, 500.0f, static_cast<float>(i / 40) * 2.0f};
+    world.AddCollider(far);
+  }
+  const std::vector<glm::vec3> vertices{{-20, 0, -20}, {20, 0, -20}, {0, 0, 20}};
+  const std::vector<std::uint32_t> indices{0, 2, 1};
+  ColliderDesc ground = ColliderDesc::TriangleMesh(vertices, indices);
+  ground.User = &tags[0];
+  world.AddCollider(ground);
+  ColliderDesc range = ColliderDesc::Sphere(3.0f);
+  range.IsTrigger = true;
+  range.User = &tags[1];
+  const ColliderId rangeId = world.AddCollider(range);
+  ColliderDesc killer = ColliderDesc::Box({1.5f, 1.0f, 1.5f});
+  killer.IsTrigger = true;
+  killer.Pose.Position = {0, 1, 0};
+  killer.User = &tags[2];
+  const ColliderId killerId = world.AddCollider(killer);
+  std::vector<ColliderId> units;
+  for (int u = 0; u < 6; ++u) {
+    ColliderDesc body = ColliderDesc::Capsule(0.5f, 2.0f);
+    body.Pose.Position = {-8.0f + 0.7f * static_cast<float>(u), 1.0f, 0.4f * static_cast<float>(u) - 1.0f};
+    body.User = &tags[3 + u];
+    units.push_back(world.AddCollider(body));
+  }
+
+  std::vector<std::tuple<TriggerEventType, const void*, const void*>> told;
+  for (int step = 0; step < 120; ++step) {
+    for (std::size_t u = 0; u < units.size(); ++u) {
+      const float x = -8.0f + 0.7f * static_cast<float>(u) + 0.13f * static_cast<float>(step);
+      world.SetPose(units[u], ColliderPose({x, 1.0f, 0.4f * static_cast<float>(u) - 1.0f}));
+    }
+    if (step == 40) world.SetEnabled(units[2], false);
+    if (step == 55) world.SetEnabled(units[2], true);
+    if (step == 70) {
+      world.RemoveCollider(units[4]);
+      ColliderDesc newcomer = ColliderDesc::Sphere(0.6f);
+      newcomer.User = &tags[10];
+      units[4] = world.AddCollider(newcomer);
+    }
+    if (step >= 80) {
+      const float z = 0.1f * static_cast<float>(step - 80);
+      world.SetPose(rangeId, ColliderPose({0, 0, z}));
+      world.SetPose(killerId, ColliderPose({0, 1, -z}));
+    }
+    world.UpdateTriggers();
+    for (const TriggerEvent& e : world.TakeTriggerEvents()) told.emplace_back(e.Type, e.TriggerUser, e.OtherUser);
+  }
+  return told;
+}
+
+}  // namespace
+
+TEST(TriggerSearch, AFewCollidersOrAThousandGiveTheSameEventsInTheSameOrder) {
+  const auto few = PlayAroundTheBomb(0);
+  EXPECT_GT(few.size(), 20u) << "the play crosses both zones";
+  EXPECT_EQ(few, PlayAroundTheBomb(300));
+  EXPECT_EQ(few, PlayAroundTheBomb(1000));
 }

@@ -7,6 +7,7 @@
 #include "engine/nav/NavAgentParams.h"
 #include "engine/nav/NavCrowdSettings.h"
 #include "engine/nav/internal/NavClosestPoly.h"
+#include "engine/nav/internal/NavSnapCache.h"
 
 #include <glm/vec3.hpp>
 
@@ -55,6 +56,11 @@ class NavCrowd {
   bool MotionOnMesh(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const;
   std::optional<float> RemainingDistance(NavAgentId id) const;
 
+  // The mesh point nearest `point` within `radius` (NavClosestPoly over every area), or none. The
+  // last answers are kept until the mesh changes: a crowd walking to a few goals asks about the
+  // same points many times a frame, for its destinations and for the ways there.
+  std::optional<NavPolyPoint> Snap(glm::vec3 point, float radius);
+
   // Answers the wall-clock seconds DetourCrowd's own update took.
   double Update(float dt);
   // Call after the mesh's tile was replaced: every polygon reference the agents held is gone.
@@ -71,6 +77,13 @@ class NavCrowd {
   dtCrowdAgent* Agent(NavAgentId id);
   const dtCrowdAgent* Agent(NavAgentId id) const;
   bool IsWalking(const dtCrowdAgent& agent) const;
+  // Query.isValidPolyRef(ref, &Filter), answered from KnownPolys when this ref was found valid since
+  // the tile last changed: a reference stays valid until then (the filter and the polygons' flags
+  // never change; a new tile's references carry a new salt), and agents ask about the polygons
+  // under them several times a frame.
+  bool IsUsablePoly(unsigned int ref) const;
+  // Sizes KnownPolys for the mesh's tile as it is now, all unknown.
+  void ForgetKnownPolys();
   // Whether `point` lies within the agent's arrival reach of where it stands.
   bool StandsAt(const dtCrowdAgent& agent, const Slot& slot, glm::vec3 point) const;
   void PlaceOn(int index, unsigned int ref, glm::vec3 point);
@@ -83,9 +96,6 @@ class NavCrowd {
   void Halt(int index);
   bool RequestTarget(int index, glm::vec3 destination);
   void CheckArrivals();
-  // `destination` snapped to the mesh as destinations are: the last answer is kept, since a
-  // crowd walking to one goal asks about the same point many times a frame.
-  std::optional<NavPolyPoint> SnapDestination(glm::vec3 destination);
 
   // A crowd with room for `room` agents and our steering settings, or null.
   dtCrowd* MakeCrowd(int room) const;
@@ -101,9 +111,9 @@ class NavCrowd {
   float MaxAgentRadius;
   // By the crowd's own agent index, which the crowd chooses.
   SlotMap<Slot> Slots;
-  glm::vec3 SnappedFrom{0.0f};
-  std::optional<NavPolyPoint> Snapped;
-  bool SnapKnown = false;  // false once the mesh under the crowd changes
+  NavSnapCache Snaps;  // cleared once the mesh under the crowd changes
+  // By polygon index in the tile: the reference last found valid there, or 0.
+  mutable std::vector<unsigned int> KnownPolys;
 };
 
 }  // namespace engine
