@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  librecast-dev libbullet-dev
+  libbullet-dev
   libopenal-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libsqlite3-dev nlohmann-json3-dev libglm-dev libimgui-dev libstb-dev
