@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const quorvel_fuzz::Target* target = quorvel_fuzz::FindTarget(QUORVEL_FUZZ_TARGET);
   if (!target) std::abort();
   try {
-    target->feed(quorvel_fuzz::Bytes(data, size));
+    target->Run(quorvel_fuzz::Bytes(data, size));
   } catch (const std::exception& e) {
     // Escaped the reader: a finding. Said through the sanitizers' report channel, which stays open when
     // libFuzzer closes the harness's own output (-close_fd_mask), so the log carries the reason.
