@@ -46,6 +46,8 @@ class Transform : public Component {
     if (WorldStale) ComputeWorld();
     return World;
   }
+  // Asks for the memory that Position() reads, ahead of a walk over many transforms.
+  void PrefetchPosition() const { __builtin_prefetch(&World[3]); }
   const glm::mat4& WorldToLocalMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
   glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
@@ -98,13 +100,14 @@ class Transform : public Component {
   glm::vec3 ScaleInParent{1.0f};
   Transform* ParentTransform = nullptr;
   mutable glm::mat4 World{1.0f};
-  // The world rotation, made with `world` from the parent's: units ask for it many times a frame.
-  mutable glm::quat WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable glm::mat4 InverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
+  // Beside the world matrix's last column: Position() reads the two together.
   mutable bool WorldStale = true;
   mutable bool InverseStale = true;
   // Every child is stale (none has computed its world matrix since this one last marked them).
   mutable bool ChildrenStale = true;
+  // The world rotation, made with `world` from the parent's: units ask for it many times a frame.
+  mutable glm::quat WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 InverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
   uint64_t Stamp = 0;
 };
 
