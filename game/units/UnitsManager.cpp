@@ -54,6 +54,7 @@ void UnitsManager::AddUnit(Unit* unit) {
   if (!unit) return;
   (unit->Team == TEAM::PLAYER ? PlayerArmy : AiUnits).push_back(unit);
   ReadyStale = true;
+  ++Added;
 }
 
 void UnitsManager::RemoveUnit(Unit* unit) {

@@ -62,6 +62,9 @@ class UnitsManager : public Singleton<UnitsManager> {
   std::span<const ReadyUnit> ReadyUnits(TEAM side);
   // A unit became ready or is being freed: the ready lists are made again before their next use.
   void UnitsChanged() { ReadyStale = true; }
+  // Units added to either list since this manager was made: a watcher of new units looks at the
+  // lists again only when it has moved.
+  std::uint64_t UnitsAdded() const { return Added; }
 
  private:
   std::vector<engine::Ref<Unit>> PlayerArmy;
@@ -70,6 +73,7 @@ class UnitsManager : public Singleton<UnitsManager> {
   std::vector<ReadyUnit> ReadyPlayers;
   std::vector<ReadyUnit> ReadyComputers;
   bool ReadyStale = true;
+  std::uint64_t Added = 0;
 };
 
 }  // namespace quorvel
