@@ -123,7 +123,9 @@ void Animator::Enter(int state) {
   LastNormalized = -1.0f;
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
+// Both are asked of every transition from "Any State" for every animator every frame, and are
+// inline in the step.
+inline bool Animator::Holds(const AnimatorCondition& c) const {
   const AnimatorValue& v = Values[c.Parameter];
   switch (c.Mode) {
     case AnimatorConditionMode::Greater:
@@ -144,7 +146,7 @@ bool Animator::Holds(const AnimatorCondition& c) const {
   return false;
 }
 
-bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const {
+inline bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const {
   if (t.HasExitTime) {
     if (after < t.ExitTime) return false;
     if (from.Loop) {
@@ -168,12 +170,20 @@ void Animator::Advance(float deltaTime) {
   const float after = StateTime / AnimatorState::LengthOf(clip);
   LastNormalized = after;
 
+  // The first that can be taken: those from "Any State", then the state's own.
   const AnimatorTransition* taken = nullptr;
   if (!state.Terminal)
     for (const AnimatorTransition& t : Bound->AnyStateTransitions())
-      if (!taken && CanTake(t, state, before, after)) taken = &t;
-  for (const AnimatorTransition& t : state.Transitions)
-    if (!taken && CanTake(t, state, before, after)) taken = &t;
+      if (CanTake(t, state, before, after)) {
+        taken = &t;
+        break;
+      }
+  if (!taken)
+    for (const AnimatorTransition& t : state.Transitions)
+      if (CanTake(t, state, before, after)) {
+        taken = &t;
+        break;
+      }
   if (taken) {
     for (const AnimatorCondition& c : taken->Conditions)
       if (c.Mode == AnimatorConditionMode::Trigger) Values[c.Parameter].Bool = false;
