@@ -14,14 +14,15 @@ namespace engine {
 // A unit sets the same few parameters every frame; each keeps its own ids.
 class AnimatorParameterId {
  public:
-  constexpr AnimatorParameterId(std::string_view name, AnimatorParameterType type) : Name(name), Type(type) {}
+  constexpr AnimatorParameterId(std::string_view name, AnimatorParameterType type) : Type(type), Name(name) {}
 
  private:
   friend class Animator;
-  std::string_view Name;  // the caller's text, which outlives the id (a literal)
+  // The three read at every use first; the name only when the controller is another.
   AnimatorParameterType Type;
-  const AnimatorController* FoundIn = nullptr;
   int Index = -1;  // in FoundIn's parameters; -1: none of that name and type
+  const AnimatorController* FoundIn = nullptr;
+  std::string_view Name;  // the caller's text, which outlives the id (a literal)
 };
 
 // Runs an animator controller on a scene object: it keeps its own parameter values and current

@@ -311,14 +311,16 @@ void Unit::StrikeAt(const Unit& target) {
   const glm::vec3 there = target.transform().Position();
   FaceTowards(here, {there.x, here.y, there.z});
   const float now = engine::Time::Now();
+  // The animator is looked up once: an attack adds and removes nothing of this unit's.
+  engine::Animator* animator = BodyAnimator.Get();
   if (now > LastAttackTime + AttackDelay) {
-    if (engine::Animator* animator = BodyAnimator.Get()) animator->SetTrigger(AttackTrigger);
+    if (animator) animator->SetTrigger(AttackTrigger);
     Attack();
     LastAttackTime = now;
-  } else if (engine::Animator* animator = BodyAnimator.Get()) {
+  } else if (animator) {
     animator->ResetTrigger(AttackTrigger);
   }
-  SetVelocity(0);
+  if (animator) animator->SetFloat(VelocityParameter, 0);
 }
 
 }  // namespace quorvel

@@ -34,9 +34,6 @@ class Unit : public engine::Behaviour {
   ~Unit() override;
 
   TEAM Team = TEAM::PLAYER;
-  engine::Event<> OnTargetKilled;
-  engine::Event<Unit*> OnUnitKilledCheckTargetStatus;
-  engine::Event<> OnUnitInstantiatedChangeFocus;
 
   template <class V>
   void Fields(V& v) {
@@ -145,17 +142,12 @@ class Unit : public engine::Behaviour {
   void SetupTierObject();
   void BecomeReady();
 
-  UnitType Kind = UnitType::FIGHTER;
+  // What the fight reads every frame comes first, near the unit's start; what it reads seldom after.
   int MaxHealth = 0;
-  std::vector<engine::Ref<engine::GameObject>> TierObjects;
   engine::Ref<engine::Image> HealthBar;
-  engine::Ref<engine::GameObject> PlusEnergyCanvas;
-  engine::Ref<engine::Text> PlusEnergyText;
   engine::Ref<Unit> Target;
-  engine::Ref<engine::Transform> CurrentTierObject;
   bool Ready = false;
   bool Dead = false;
-  float DeathTime = 0;
   // The placements of the last turn to face a target: from, to, the parent's rotation and the
   // local rotation the turn left.
   struct Facing {
@@ -180,6 +172,17 @@ class Unit : public engine::Behaviour {
   engine::AnimatorParameterId VelocityParameter{"Velocity", engine::AnimatorParameterType::Float};
   engine::AnimatorParameterId AttackTrigger{"Attack", engine::AnimatorParameterType::Trigger};
   engine::AnimatorParameterId AttackFlag{"Attack", engine::AnimatorParameterType::Bool};
+  UnitType Kind = UnitType::FIGHTER;
+  float DeathTime = 0;
+  std::vector<engine::Ref<engine::GameObject>> TierObjects;
+  engine::Ref<engine::GameObject> PlusEnergyCanvas;
+  engine::Ref<engine::Text> PlusEnergyText;
+  engine::Ref<engine::Transform> CurrentTierObject;
+
+ public:
+  engine::Event<> OnTargetKilled;
+  engine::Event<Unit*> OnUnitKilledCheckTargetStatus;
+  engine::Event<> OnUnitInstantiatedChangeFocus;
 };
 
 }  // namespace quorvel
