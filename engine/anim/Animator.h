@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -89,12 +92,22 @@ class Animator : public Behaviour {
   // Poses the tree in the current state, `state`, whose clip is `clip` (null: none, or gone).
   void Pose(const AnimatorState& state, const AnimationClipAsset* clip);
 
+  // The value of the controller's parameter `i`.
+  AnimatorValue& Value(int i) { return ValueCount <= NEAR_VALUES ? NearValues[i] : FarValues[i]; }
+  const AnimatorValue& Value(int i) const { return ValueCount <= NEAR_VALUES ? NearValues[i] : FarValues[i]; }
+
+  // What every step reads lies together: the controller, the state and the parameter values. A
+  // controller's values, one per parameter, are kept inside the animator when they are few (a
+  // unit's are five), in a block of their own otherwise.
+  static constexpr size_t NEAR_VALUES = 6;
   const AnimatorController* Bound = nullptr;
-  std::vector<AnimatorValue> Values;  // one per controller parameter
-  std::vector<ClipTargets> Poses;     // one per controller state
   int StateIndex = -1;
   float StateTime = 0.0f;        // clip seconds since the state was entered
   float LastNormalized = -1.0f;  // before the state's first step: below every exit time
+  uint32_t ValueCount = 0;
+  std::array<AnimatorValue, NEAR_VALUES> NearValues{};
+  std::vector<AnimatorValue> FarValues;
+  std::vector<ClipTargets> Poses;  // one per controller state
 };
 
 }  // namespace engine
