@@ -166,14 +166,15 @@ void Unit::OnUpdate() {
 }
 
 void Unit::UpdateHealthBar() {
+  // Nothing but its unit fills a bar: the fill is set again only when the health, the most or the
+  // bar have changed since it was last set. Unchanged, there is nothing to do whether the bar is
+  // still there or not, so it is not looked up.
+  if (CurrentHealth >= 1 && Filled.Bar == HealthBar.Slot() && Filled.BarGeneration == HealthBar.SlotGeneration() &&
+      Filled.Health == CurrentHealth && Filled.Most == MaxHealth)
+    return;
   engine::Image* fill = HealthBar.Get();
   if (!fill) return;
   if (CurrentHealth >= 1) {
-    // Nothing but its unit fills a bar: the fill is set again only when the health, the most or
-    // the bar have changed since it was last set.
-    if (Filled.Bar == HealthBar.Slot() && Filled.BarGeneration == HealthBar.SlotGeneration() &&
-        Filled.Health == CurrentHealth && Filled.Most == MaxHealth)
-      return;
     fill->SetFillAmount(static_cast<float>(CurrentHealth) / static_cast<float>(MaxHealth));
     Filled = {HealthBar.Slot(), HealthBar.SlotGeneration(), CurrentHealth, MaxHealth};
   } else if (engine::GameObject* bar = BarOf(*fill)) {
