@@ -68,8 +68,11 @@ void Unit::SetupEvents() {
     SetVelocity(0);
     SetCurrentTarget(nullptr);
   });
+  // Raised on every enemy for each unit removed, which is alive: its target is that unit exactly
+  // when its reference names that unit's identity, which needs no look-up.
   OnUnitKilledCheckTargetStatus.AddListener([this](Unit* unit) {
-    if (unit && CurrentTarget() == unit) OnTargetKilled.Invoke();
+    if (unit && Target.Slot() == unit->SlotIndex() && Target.SlotGeneration() == unit->Generation())
+      OnTargetKilled.Invoke();
   });
   OnUnitInstantiatedChangeFocus.AddListener([this] { SetCurrentTarget(nullptr); });
 }
