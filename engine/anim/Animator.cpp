@@ -21,11 +21,15 @@ bool Animator::Ready() {
   const AnimatorController* c = Controller.Get();
   if (c == Bound) return Bound != nullptr;
   Bound = c;
-  Values.clear();
+  ValueCount = 0;
+  FarValues.clear();
   Poses.clear();
   StateIndex = -1;
   if (!c) return false;
-  for (const AnimatorParameter& p : c->Parameters()) Values.push_back(p.Default);
+  const std::vector<AnimatorParameter>& parameters = c->Parameters();
+  ValueCount = static_cast<uint32_t>(parameters.size());
+  if (ValueCount > NEAR_VALUES) FarValues.resize(ValueCount);
+  for (size_t i = 0; i < parameters.size(); ++i) Value(static_cast<int>(i)) = parameters[i].Default;
   Poses.resize(c->States().size());
   Enter(c->DefaultState());
   return true;
@@ -34,7 +38,7 @@ bool Animator::Ready() {
 AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType type) {
   if (!Ready()) return nullptr;
   const int i = Bound->FindParameter(name, type);
-  return i < 0 ? nullptr : &Values[i];
+  return i < 0 ? nullptr : &Value(i);
 }
 
 const AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType type) const {
@@ -43,7 +47,7 @@ const AnimatorValue* Animator::Find(std::string_view name, AnimatorParameterType
   const int i = c->FindParameter(name, type);
   if (i < 0) return nullptr;
   // Not yet taken up: the values are still the controller's defaults.
-  return c == Bound ? &Values[i] : &c->Parameters()[i].Default;
+  return c == Bound ? &Value(i) : &c->Parameters()[i].Default;
 }
 
 AnimatorValue* Animator::Find(AnimatorParameterId& id) {
@@ -52,7 +56,7 @@ AnimatorValue* Animator::Find(AnimatorParameterId& id) {
     id.Index = Bound->FindParameter(id.Name, id.Type);
     id.FoundIn = Bound;
   }
-  return id.Index < 0 ? nullptr : &Values[id.Index];
+  return id.Index < 0 ? nullptr : &Value(id.Index);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -123,8 +127,10 @@ void Animator::Enter(int state) {
   LastNormalized = -1.0f;
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-  const AnimatorValue& v = Values[c.Parameter];
+// Both are asked of every transition from "Any State" for every animator every frame, and are
+// inline in the step.
+inline bool Animator::Holds(const AnimatorCondition& c) const {
+  const AnimatorValue& v = Value(c.Parameter);
   switch (c.Mode) {
     case AnimatorConditionMode::Greater:
       return v.Float > c.Threshold;
@@ -144,7 +150,7 @@ bool Animator::Holds(const AnimatorCondition& c) const {
   return false;
 }
 
-bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const {
+inline bool Animator::CanTake(const AnimatorTransition& t, const AnimatorState& from, float before, float after) const {
   if (t.HasExitTime) {
     if (after < t.ExitTime) return false;
     if (from.Loop) {
@@ -168,15 +174,23 @@ void Animator::Advance(float deltaTime) {
   const float after = StateTime / AnimatorState::LengthOf(clip);
   LastNormalized = after;
 
+  // The first that can be taken: those from "Any State", then the state's own.
   const AnimatorTransition* taken = nullptr;
   if (!state.Terminal)
     for (const AnimatorTransition& t : Bound->AnyStateTransitions())
-      if (!taken && CanTake(t, state, before, after)) taken = &t;
-  for (const AnimatorTransition& t : state.Transitions)
-    if (!taken && CanTake(t, state, before, after)) taken = &t;
+      if (CanTake(t, state, before, after)) {
+        taken = &t;
+        break;
+      }
+  if (!taken)
+    for (const AnimatorTransition& t : state.Transitions)
+      if (CanTake(t, state, before, after)) {
+        taken = &t;
+        break;
+      }
   if (taken) {
     for (const AnimatorCondition& c : taken->Conditions)
-      if (c.Mode == AnimatorConditionMode::Trigger) Values[c.Parameter].Bool = false;
+      if (c.Mode == AnimatorConditionMode::Trigger) Value(c.Parameter).Bool = false;
     Enter(taken->To);
     const AnimatorState& entered = Bound->States()[StateIndex];
     Pose(entered, entered.Clip.Get());

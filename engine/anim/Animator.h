@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,14 +17,15 @@ namespace engine {
 // A unit sets the same few parameters every frame; each keeps its own ids.
 class AnimatorParameterId {
  public:
-  constexpr AnimatorParameterId(std::string_view name, AnimatorParameterType type) : Name(name), Type(type) {}
+  constexpr AnimatorParameterId(std::string_view name, AnimatorParameterType type) : Type(type), Name(name) {}
 
  private:
   friend class Animator;
-  std::string_view Name;  // the caller's text, which outlives the id (a literal)
+  // The three read at every use first; the name only when the controller is another.
   AnimatorParameterType Type;
-  const AnimatorController* FoundIn = nullptr;
   int Index = -1;  // in FoundIn's parameters; -1: none of that name and type
+  const AnimatorController* FoundIn = nullptr;
+  std::string_view Name;  // the caller's text, which outlives the id (a literal)
 };
 
 // Runs an animator controller on a scene object: it keeps its own parameter values and current
@@ -88,12 +92,22 @@ class Animator : public Behaviour {
   // Poses the tree in the current state, `state`, whose clip is `clip` (null: none, or gone).
   void Pose(const AnimatorState& state, const AnimationClipAsset* clip);
 
+  // The value of the controller's parameter `i`.
+  AnimatorValue& Value(int i) { return ValueCount <= NEAR_VALUES ? NearValues[i] : FarValues[i]; }
+  const AnimatorValue& Value(int i) const { return ValueCount <= NEAR_VALUES ? NearValues[i] : FarValues[i]; }
+
+  // What every step reads lies together: the controller, the state and the parameter values. A
+  // controller's values, one per parameter, are kept inside the animator when they are few (a
+  // unit's are five), in a block of their own otherwise.
+  static constexpr size_t NEAR_VALUES = 6;
   const AnimatorController* Bound = nullptr;
-  std::vector<AnimatorValue> Values;  // one per controller parameter
-  std::vector<ClipTargets> Poses;     // one per controller state
   int StateIndex = -1;
   float StateTime = 0.0f;        // clip seconds since the state was entered
   float LastNormalized = -1.0f;  // before the state's first step: below every exit time
+  uint32_t ValueCount = 0;
+  std::array<AnimatorValue, NEAR_VALUES> NearValues{};
+  std::vector<AnimatorValue> FarValues;
+  std::vector<ClipTargets> Poses;  // one per controller state
 };
 
 }  // namespace engine

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return Owner->transform(); }
-
 const std::string& Component::TypeName() const {
   static const std::string unknown = "Component";
   const TypeCatalog* catalog = TypeCatalog::Installed();

@@ -16,7 +16,9 @@ class Transform;
 class Component : public Object {
  public:
   GameObject* gameObject() const { return Owner; }
-  Transform& transform() const;
+  // Its object's transform, kept beside the owner: the battle asks for units' transforms thousands
+  // of times a frame, and this reads no more than the component itself.
+  Transform& transform() const { return *Placement; }
 
   // The component's type name as registered for content files, or "Component" when unregistered.
   const std::string& TypeName() const;
@@ -34,6 +36,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   GameObject* Owner = nullptr;
+  Transform* Placement = nullptr;  // Owner's transform, which is the same for the object's whole life
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ GameObject::GameObject(std::string objectName, std::unique_ptr<Transform> transf
   if (!transform) transform = std::make_unique<Transform>();
   TransformPtr = transform.get();
   transform->Owner = this;
+  transform->Placement = TransformPtr;
   Attached.push_back(std::move(transform));
 }
 
@@ -37,6 +38,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent, std::unique_
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   component->Owner = this;
+  component->Placement = TransformPtr;
   Attached.push_back(std::move(component));
   StructureChanged();
   if (auto* b = ref.AsBehaviour(); b && OwningScene && World::HasCurrent()) World::Current().BehaviourAdded(*b);

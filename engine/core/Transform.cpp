@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -33,6 +34,7 @@ uint64_t Transform::ChangeCount() { return changeCount; }
 
 void Transform::MarkWorldStale() {
   ++changeCount;
+  PositionFresh = false;
   // A stale transform has not been read since it changed, so its stamp already says so.
   if (WorldStale) return;
   WorldStale = true;
@@ -50,6 +52,15 @@ void Transform::Moved() {
   MarkWorldStale();
 }
 
+void Transform::Turned() {
+  // The world position is the parent's placement of the local position alone (the last column
+  // of parent * local does not read local's rotation or scale), so it stays as computed, to the bit.
+  // A rectangle's also follows its own anchors and pivot, set as plain fields: it is worked out again.
+  const bool positionFresh = PositionFresh && typeid(*this) == typeid(Transform);
+  Moved();
+  PositionFresh = positionFresh;
+}
+
 void Transform::SetLocalPosition(glm::vec3 p) {
   if (SameBits(p, PositionInParent)) return;
   PositionInParent = p;
@@ -60,13 +71,13 @@ void Transform::SetLocalRotation(glm::quat q) {
   const glm::quat n = glm::normalize(q);
   if (SameBits(n, RotationInParent)) return;
   RotationInParent = n;
-  Moved();
+  Turned();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
   if (SameBits(s, ScaleInParent)) return;
   ScaleInParent = s;
-  Moved();
+  Turned();
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(RotationInParent); }
@@ -82,6 +93,7 @@ void Transform::ComputeWorld() const {
   World = ParentTransform ? AffineProduct(ParentTransform->LocalToWorldMatrix(), local) : local;
   WorldRotation = ParentTransform ? ParentTransform->WorldRotation * RotationInParent : RotationInParent;
   WorldStale = false;
+  PositionFresh = true;
   InverseStale = true;
   if (ParentTransform) ParentTransform->ChildrenStale = false;
 }

@@ -29,7 +29,12 @@ class Transform : public Component {
   glm::vec3 LocalScale() const { return ScaleInParent; }
   void SetLocalScale(glm::vec3 s);
 
-  glm::vec3 Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+  // Its own turn or scaling leaves it where it was: the position is read without working out the
+  // rest of the world matrix again.
+  glm::vec3 Position() const {
+    if (!PositionFresh) ComputeWorld();
+    return glm::vec3(World[3]);
+  }
   void SetPosition(glm::vec3 worldPosition);
   glm::quat Rotation() const {
     LocalToWorldMatrix();
@@ -46,6 +51,8 @@ class Transform : public Component {
     if (WorldStale) ComputeWorld();
     return World;
   }
+  // Asks for the memory that Position() reads, ahead of a walk over many transforms.
+  void PrefetchPosition() const { __builtin_prefetch(&World[3]); }
   const glm::mat4& WorldToLocalMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
   glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
@@ -88,6 +95,9 @@ class Transform : public Component {
   // The world placement of this transform and all below it changed, whether or not its own
   // values did (a rectangle's anchors or size, which the setters do not see).
   void Moved();
+  // Its own rotation or scale changed: the world placement of it and all below it, but not its
+  // own world position.
+  void Turned();
 
  private:
   friend class GameObject;
@@ -98,13 +108,17 @@ class Transform : public Component {
   glm::vec3 ScaleInParent{1.0f};
   Transform* ParentTransform = nullptr;
   mutable glm::mat4 World{1.0f};
-  // The world rotation, made with `world` from the parent's: units ask for it many times a frame.
-  mutable glm::quat WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable glm::mat4 InverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
+  // Beside the world matrix's last column: Position() reads them together.
   mutable bool WorldStale = true;
+  // The world matrix's last column is this transform's world position as it stands now: set with
+  // the matrix, kept through a change of its own rotation or scale, cleared by any other change.
+  mutable bool PositionFresh = false;
   mutable bool InverseStale = true;
   // Every child is stale (none has computed its world matrix since this one last marked them).
   mutable bool ChildrenStale = true;
+  // The world rotation, made with `world` from the parent's: units ask for it many times a frame.
+  mutable glm::quat WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::mat4 InverseWorld{1.0f};  // of `world`, once asked for: a parent's, for every move of a child
   uint64_t Stamp = 0;
 };
 

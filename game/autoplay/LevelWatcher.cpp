@@ -29,6 +29,10 @@ double LevelWatcher::Elapsed() const { return Stage == Phase::Idle ? 0.0 : engin
 void LevelWatcher::CountNewUnits() {
   UnitsManager* units = UnitsManager::Instance.Get();
   if (!units) return;
+  const std::pair manager{UnitsManager::Instance.Slot(), UnitsManager::Instance.SlotGeneration()};
+  if (manager == LookedAt && units->UnitsAdded() == AddedWhenLooked) return;
+  LookedAt = manager;
+  AddedWhenLooked = units->UnitsAdded();
   for (const auto* list : {&units->PlayerUnits(), &units->AIUnits()})
     for (const engine::Ref<Unit>& unit : *list) {
       if (!unit || !Seen.insert({unit.Slot(), unit.SlotGeneration()}).second) continue;
@@ -54,6 +58,7 @@ std::optional<LevelResult> LevelWatcher::Update() {
         Current.UnitLevelsAtStart = UnitLevels();
         StartedAt = engine::Time::NowPrecise();
         Seen.clear();
+        LookedAt = {0, 0};
         Stage = Phase::Playing;
       }
       break;

@@ -40,6 +40,10 @@ class LevelWatcher {
   LevelResult Current;
   double StartedAt = 0;
   std::set<std::pair<std::uint32_t, std::uint32_t>> Seen;
+  // The units manager (its reference's identity) and its count of added units at the last look:
+  // the lists only lose units in between, so there is nothing new to count until it moves.
+  std::pair<std::uint32_t, std::uint32_t> LookedAt{0, 0};
+  std::uint64_t AddedWhenLooked = 0;
 };
 
 }  // namespace quorvel

@@ -24,8 +24,7 @@ void Fighter::SpecificInit() {
 void Fighter::FightBehaviour() {
   Unit* target = CurrentTarget();
   if (!target) {
-    // Away from the bomb any enemy will do. Each condition holds at most two pointers, which
-    // std::function keeps without a heap block.
+    // Away from the bomb any enemy will do.
     const Bomb* bomb = LevelBomb.Get();
     bool found = false;
     if (bomb && bomb->IsUnitNearBomb(this))

@@ -45,6 +45,17 @@ engine::GameObject* BarOf(const engine::Image& fill) {
 
 Unit::Unit() = default;
 
+// A unit in a side's list may go without being removed from it (its scene unloaded): the ready
+// lists, which hold where it stands, are made again without it.
+Unit::~Unit() {
+  if (UnitsManager* manager = UnitsManager::Instance.Get()) manager->UnitsChanged();
+}
+
+void Unit::BecomeReady() {
+  Ready = true;
+  if (UnitsManager* manager = UnitsManager::Instance.Get()) manager->UnitsChanged();
+}
+
 void Unit::SetupEvents() {
   OnTargetKilled.RemoveAllListeners();
   OnUnitKilledCheckTargetStatus.RemoveAllListeners();
@@ -57,8 +68,11 @@ void Unit::SetupEvents() {
     SetVelocity(0);
     SetCurrentTarget(nullptr);
   });
+  // Raised on every enemy for each unit removed, which is alive: its target is that unit exactly
+  // when its reference names that unit's identity, which needs no look-up.
   OnUnitKilledCheckTargetStatus.AddListener([this](Unit* unit) {
-    if (unit && CurrentTarget() == unit) OnTargetKilled.Invoke();
+    if (unit && Target.Slot() == unit->SlotIndex() && Target.SlotGeneration() == unit->Generation())
+      OnTargetKilled.Invoke();
   });
   OnUnitInstantiatedChangeFocus.AddListener([this] { SetCurrentTarget(nullptr); });
 }
@@ -122,7 +136,7 @@ void Unit::SetupTierObject() {
 
 engine::Sequence Unit::InitializationEnding() {
   if (Team == TEAM::PLAYER) {
-    Ready = true;
+    BecomeReady();
     co_return;
   }
   co_await engine::WaitSeconds(AI_READY_DELAY);
@@ -130,7 +144,7 @@ engine::Sequence Unit::InitializationEnding() {
   if (HealthBar)
     if (engine::GameObject* bar = BarOf(*HealthBar)) bar->SetActive(true);
   UpdateHealthBar();
-  Ready = true;
+  BecomeReady();
 }
 
 void Unit::SetupRealMaterial() {
@@ -155,14 +169,15 @@ void Unit::OnUpdate() {
 }
 
 void Unit::UpdateHealthBar() {
+  // Nothing but its unit fills a bar: the fill is set again only when the health, the most or the
+  // bar have changed since it was last set. Unchanged, there is nothing to do whether the bar is
+  // still there or not, so it is not looked up.
+  if (CurrentHealth >= 1 && Filled.Bar == HealthBar.Slot() && Filled.BarGeneration == HealthBar.SlotGeneration() &&
+      Filled.Health == CurrentHealth && Filled.Most == MaxHealth)
+    return;
   engine::Image* fill = HealthBar.Get();
   if (!fill) return;
   if (CurrentHealth >= 1) {
-    // Nothing but its unit fills a bar: the fill is set again only when the health, the most or
-    // the bar have changed since it was last set.
-    if (Filled.Bar == HealthBar.Slot() && Filled.BarGeneration == HealthBar.SlotGeneration() &&
-        Filled.Health == CurrentHealth && Filled.Most == MaxHealth)
-      return;
     fill->SetFillAmount(static_cast<float>(CurrentHealth) / static_cast<float>(MaxHealth));
     Filled = {HealthBar.Slot(), HealthBar.SlotGeneration(), CurrentHealth, MaxHealth};
   } else if (engine::GameObject* bar = BarOf(*fill)) {
@@ -170,30 +185,26 @@ void Unit::UpdateHealthBar() {
   }
 }
 
-void Unit::TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions) {
+void Unit::TargetClosestUnit(Condition targetingConditions) {
   SetCurrentTarget(nullptr);
   UnitsManager* manager = UnitsManager::Instance.Get();
   if (!manager) return;
-  // One walk over the enemy list in its order: the filter and the choice together, with no list
-  // built per call (this runs for every unit without a target, every frame). The conditions ask
-  // nothing of anyone, so they are asked last, of an enemy that would be the closest so far.
+  // One walk over the enemies in their list's order: the filter and the choice together, with no
+  // list built per call (this runs for every unit without a target, every frame). The conditions
+  // ask nothing of anyone, so they are asked last, of an enemy that would be the closest so far.
   const glm::vec3 here = transform().Position();
   Unit* best = nullptr;
   float bestDistance = 0;
-  const std::vector<engine::Ref<Unit>>& enemies = Team == TEAM::PLAYER ? manager->AIUnits() : manager->PlayerUnits();
+  const std::span<const ReadyUnit> enemies = manager->ReadyUnits(Team == TEAM::PLAYER ? TEAM::AI : TEAM::PLAYER);
   const size_t count = enemies.size();
-  // Each enemy is three scattered objects (the unit, its scene object, its transform), read only
-  // for two numbers: their lines are asked for a few enemies ahead, a stage of the chain each.
-  auto ahead = [&](size_t at) -> Unit* { return at < count ? enemies[at].Get() : nullptr; };
+  // The enemies' transforms lie scattered over the heap: their lines are asked for a few ahead.
+  constexpr size_t AHEAD = 4;
+  for (size_t i = 0; i < std::min(count, AHEAD); ++i) enemies[i].Place->PrefetchPosition();
   for (size_t i = 0; i < count; ++i) {
-    if (Unit* next = ahead(i + 6)) __builtin_prefetch(next);
-    if (Unit* next = ahead(i + 4)) __builtin_prefetch(next->gameObject());
-    if (Unit* next = ahead(i + 2)) __builtin_prefetch(&next->gameObject()->transform());
-    Unit* candidate = enemies[i].Get();
-    if (!candidate || !candidate->Ready) continue;
-    const float distance = glm::distance(here, candidate->transform().Position());
-    if (!(best ? distance < bestDistance : distance < DetectionRange) || !targetingConditions(candidate)) continue;
-    best = candidate;
+    if (i + AHEAD < count) enemies[i + AHEAD].Place->PrefetchPosition();
+    const float distance = glm::distance(here, enemies[i].Place->Position());
+    if (!(best ? distance < bestDistance : distance < DetectionRange) || !targetingConditions(enemies[i].Who)) continue;
+    best = enemies[i].Who;
     bestDistance = distance;
   }
   SetCurrentTarget(best);
@@ -249,7 +260,7 @@ void Unit::SetVelocity(float velocity) {
   if (engine::Animator* animator = BodyAnimator.Get()) animator->SetFloat(VelocityParameter, velocity);
 }
 
-bool Unit::ChooseTarget(const std::function<bool(Unit*)>& condition) {
+bool Unit::ChooseTarget(Condition condition) {
   TargetClosestUnit(condition);
   if (!CurrentTarget()) return false;
   SetVelocity(0);
@@ -304,14 +315,16 @@ void Unit::StrikeAt(const Unit& target) {
   const glm::vec3 there = target.transform().Position();
   FaceTowards(here, {there.x, here.y, there.z});
   const float now = engine::Time::Now();
+  // The animator is looked up once: an attack adds and removes nothing of this unit's.
+  engine::Animator* animator = BodyAnimator.Get();
   if (now > LastAttackTime + AttackDelay) {
-    if (engine::Animator* animator = BodyAnimator.Get()) animator->SetTrigger(AttackTrigger);
+    if (animator) animator->SetTrigger(AttackTrigger);
     Attack();
     LastAttackTime = now;
-  } else if (engine::Animator* animator = BodyAnimator.Get()) {
+  } else if (animator) {
     animator->ResetTrigger(AttackTrigger);
   }
-  SetVelocity(0);
+  if (animator) animator->SetFloat(VelocityParameter, 0);
 }
 
 }  // namespace quorvel

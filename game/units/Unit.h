@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,11 +31,9 @@ class UnitLevel;
 class Unit : public engine::Behaviour {
  public:
   Unit();
+  ~Unit() override;
 
   TEAM Team = TEAM::PLAYER;
-  engine::Event<> OnTargetKilled;
-  engine::Event<Unit*> OnUnitKilledCheckTargetStatus;
-  engine::Event<> OnUnitInstantiatedChangeFocus;
 
   template <class V>
   void Fields(V& v) {
@@ -83,9 +80,24 @@ class Unit : public engine::Behaviour {
   virtual void OnUpdate();
   virtual void FightBehaviour() = 0;
   virtual void UpdateHealthBar();
+
+  // A condition on a candidate target, borrowed for one search: the callable outlives the call.
+  class Condition {
+   public:
+    template <class F>
+    Condition(const F& f)  // NOLINT(google-explicit-constructor): lambdas pass as they are
+        : Callable(&f), Call([](const void* c, Unit* u) { return (*static_cast<const F*>(c))(u); }) {}
+    bool operator()(Unit* candidate) const { return Call(Callable, candidate); }
+
+   private:
+    const void* Callable;
+    bool (*Call)(const void*, Unit*);
+  };
+
   // Targets the closest enemy within detection range that meets the conditions (which only look:
-  // they are asked of few enemies, in no set number), or none.
-  virtual void TargetClosestUnit(const std::function<bool(Unit*)>& targetingConditions);
+  // they are asked of few enemies, in no set number), or none. Of enemies at the same distance the
+  // earlier in its side's list is taken.
+  void TargetClosestUnit(Condition targetingConditions);
   virtual void Attack() = 0;
 
   void SetCurrentTarget(Unit* target) { Target = target; }
@@ -96,7 +108,7 @@ class Unit : public engine::Behaviour {
   void SetVelocity(float velocity);
   // Chooses a target among the enemies that pass `condition`; with one found the unit stands
   // ("Velocity" 0). Answers whether it found one.
-  bool ChooseTarget(const std::function<bool(Unit*)>& condition);
+  bool ChooseTarget(Condition condition);
   // The distance to `target` while it is strictly within detection range; none beyond, where the
   // unit keeps its target and goes on with its last walk.
   std::optional<float> DistanceWithinDetection(const Unit& target) const;
@@ -128,18 +140,14 @@ class Unit : public engine::Behaviour {
   void ApplyUnitLevelStats(const UnitLevel& unitLevel);
   void SetupTierObject(int level);
   void SetupTierObject();
+  void BecomeReady();
 
-  UnitType Kind = UnitType::FIGHTER;
+  // What the fight reads every frame comes first, near the unit's start; what it reads seldom after.
   int MaxHealth = 0;
-  std::vector<engine::Ref<engine::GameObject>> TierObjects;
   engine::Ref<engine::Image> HealthBar;
-  engine::Ref<engine::GameObject> PlusEnergyCanvas;
-  engine::Ref<engine::Text> PlusEnergyText;
   engine::Ref<Unit> Target;
-  engine::Ref<engine::Transform> CurrentTierObject;
   bool Ready = false;
   bool Dead = false;
-  float DeathTime = 0;
   // The placements of the last turn to face a target: from, to, the parent's rotation and the
   // local rotation the turn left.
   struct Facing {
@@ -164,6 +172,17 @@ class Unit : public engine::Behaviour {
   engine::AnimatorParameterId VelocityParameter{"Velocity", engine::AnimatorParameterType::Float};
   engine::AnimatorParameterId AttackTrigger{"Attack", engine::AnimatorParameterType::Trigger};
   engine::AnimatorParameterId AttackFlag{"Attack", engine::AnimatorParameterType::Bool};
+  UnitType Kind = UnitType::FIGHTER;
+  float DeathTime = 0;
+  std::vector<engine::Ref<engine::GameObject>> TierObjects;
+  engine::Ref<engine::GameObject> PlusEnergyCanvas;
+  engine::Ref<engine::Text> PlusEnergyText;
+  engine::Ref<engine::Transform> CurrentTierObject;
+
+ public:
+  engine::Event<> OnTargetKilled;
+  engine::Event<Unit*> OnUnitKilledCheckTargetStatus;
+  engine::Event<> OnUnitInstantiatedChangeFocus;
 };
 
 }  // namespace quorvel

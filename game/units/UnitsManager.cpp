@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "engine/runtime/Engine.h"
 #include "game/bomb/Bomb.h"
@@ -52,6 +53,8 @@ bool UnitsManager::ContainsUnit(const Unit* unit) const {
 void UnitsManager::AddUnit(Unit* unit) {
   if (!unit) return;
   (unit->Team == TEAM::PLAYER ? PlayerArmy : AiUnits).push_back(unit);
+  ReadyStale = true;
+  ++Added;
 }
 
 void UnitsManager::RemoveUnit(Unit* unit) {
@@ -61,6 +64,7 @@ void UnitsManager::RemoveUnit(Unit* unit) {
   UnitList& own = unit->Team == TEAM::PLAYER ? PlayerArmy : AiUnits;
   const UnitList& other = unit->Team == TEAM::PLAYER ? AiUnits : PlayerArmy;
   std::erase(own, engine::Ref<Unit>(unit));
+  ReadyStale = true;
   // Walked by index: a listener that adds to the list cannot leave us on freed storage.
   for (size_t i = 0; i < other.size(); ++i)
     if (Unit* enemy = other[i].Get()) enemy->OnUnitKilledCheckTargetStatus.Invoke(unit);
@@ -94,6 +98,20 @@ void UnitsManager::RemoveAllUnits() {
       if (unit) engine::Destroy(unit->gameObject());
     list->clear();
   }
+  ReadyStale = true;
+}
+
+std::span<const ReadyUnit> UnitsManager::ReadyUnits(TEAM side) {
+  if (ReadyStale) {
+    for (auto [list, ready] : {std::pair{&PlayerArmy, &ReadyPlayers}, std::pair{&AiUnits, &ReadyComputers}}) {
+      ready->clear();
+      ready->reserve(list->capacity());
+      for (const engine::Ref<Unit>& entry : *list)
+        if (Unit* unit = entry.Get(); unit && unit->Initialized()) ready->push_back({&unit->transform(), unit});
+    }
+    ReadyStale = false;
+  }
+  return side == TEAM::PLAYER ? ReadyPlayers : ReadyComputers;
 }
 
 void UnitsManager::Reinit() {

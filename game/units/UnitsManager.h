@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -11,6 +13,12 @@ namespace quorvel {
 
 class Bomb;
 class Unit;
+
+// A ready unit as the target search reads it: where it stands and who it is.
+struct ReadyUnit {
+  const engine::Transform* Place = nullptr;
+  Unit* Who = nullptr;
+};
 
 // The registry of the battle: unit templates of both sides, card pictures, the template chosen for
 // drawing, the live units of each side and the bomb.
@@ -47,10 +55,25 @@ class UnitsManager : public Singleton<UnitsManager> {
   void RemoveAllUnits();
   void Reinit();
 
+  // The live, ready units of a side's list, in its order: the target search walks these instead
+  // of resolving every unit's reference and reading the unit, its scene object and its transform.
+  // Made again on the first call after the lists or a listed unit's readiness changed, or a unit
+  // went; valid until the next change.
+  std::span<const ReadyUnit> ReadyUnits(TEAM side);
+  // A unit became ready or is being freed: the ready lists are made again before their next use.
+  void UnitsChanged() { ReadyStale = true; }
+  // Units added to either list since this manager was made: a watcher of new units looks at the
+  // lists again only when it has moved.
+  std::uint64_t UnitsAdded() const { return Added; }
+
  private:
   std::vector<engine::Ref<Unit>> PlayerArmy;
   std::vector<engine::Ref<Unit>> AiUnits;
   engine::Ref<Bomb> LevelBomb;
+  std::vector<ReadyUnit> ReadyPlayers;
+  std::vector<ReadyUnit> ReadyComputers;
+  bool ReadyStale = true;
+  std::uint64_t Added = 0;
 };
 
 }  // namespace quorvel

@@ -402,3 +402,35 @@ TEST_F(AnimatorTest, MalformedControllerIsRefusedWithFileFieldAndReason) {
 }
 
 }  // namespace
+
+TEST_F(AnimatorTest, EveryParameterOfASmallOrLargeControllerKeepsItsOwnValue) {
+  UseFolder();
+  // Float parameters P0..Pn-1 with defaults 0.5, 1.5, ...; the last one above 100 walks.
+  for (int count : {1, 6, 7, 9}) {
+    SCOPED_TRACE(count);
+    std::string parameters;
+    for (int i = 0; i < count; ++i)
+      parameters += std::string(i ? ", " : "") + R"({"name": "P)" + std::to_string(i) +
+                    R"(", "type": "Float", "default": )" + std::to_string(i + 0.5) + "}";
+    const std::string last = "P" + std::to_string(count - 1);
+    const std::string name = "many" + std::to_string(count);
+    WriteFile(dir / (name + ".controller"), R"({"parameters": [)" + parameters + R"(],
+      "states": [{"name": "Idle"}, {"name": "Walk"}], "defaultState": "Idle",
+      "transitions": [{"from": "Idle", "to": "Walk", "conditions": [{"parameter": ")" +
+                                                last + R"(", "mode": "Greater", "threshold": 100}]}]})");
+    WriteFile(dir / (name + ".json"), R"({"type": "Template", "root": {"name": "Unit",
+      "components": [{"type": "Animator", "controller": "@)" +
+                                          name + R"(.controller"}]}})");
+    GameObject& tmpl = Runtime->Service<AssetDatabase>().LoadTemplate(name + ".json");
+    Animator& one = *Instantiate(tmpl).GetComponent<Animator>();
+    Animator& two = *Instantiate(tmpl).GetComponent<Animator>();
+    for (int i = 0; i < count; ++i) one.SetFloat("P" + std::to_string(i), 200.0f + static_cast<float>(i));
+    Frames(1);
+    EXPECT_EQ(State(one), "Walk");
+    EXPECT_EQ(State(two), "Idle");
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(one.GetFloat("P" + std::to_string(i)), 200.0f + static_cast<float>(i));
+      EXPECT_EQ(two.GetFloat("P" + std::to_string(i)), static_cast<float>(i) + 0.5f);
+    }
+  }
+}

@@ -68,4 +68,53 @@ TEST_F(TransformPlacement, WorldMatrixFollowsEveryAncestorsChange) {
   ExpectNear(leaf.transform().LocalToWorldMatrix(), Matrix(roots[2]) * Matrix(childPlace) * Matrix(leafPlace));
 }
 
+// A transform's own turn or scaling leaves its position where it was read; a change of an ancestor,
+// of its own position or of its parent after that turn moves it, and everything below it follows.
+TEST_F(TransformPlacement, PositionFollowsEveryChangeButItsOwnTurn) {
+  enum class Then { Nothing, RootTurns, RootMoves, ItMoves, NewParent };
+  const Placement rootPlace{{1, 2, 3}, {0, 30, 0}, {2, 2, 2}};
+  const Placement otherPlace{{-5, 0, 0}, {0, 0, 90}, {1, 1, 1}};
+  for (Then then : {Then::Nothing, Then::RootTurns, Then::RootMoves, Then::ItMoves, Then::NewParent}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    GameObject& root = GameObject::Create("Root", nullptr);
+    GameObject& other = GameObject::Create("Other", nullptr);
+    GameObject& it = GameObject::Create("It", &root.transform());
+    GameObject& below = GameObject::Create("Below", &it.transform());
+    Place(root.transform(), rootPlace);
+    Place(other.transform(), otherPlace);
+    Placement itPlace{{1, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+    Place(it.transform(), itPlace);
+    below.transform().SetLocalPosition({0, 0, 1});
+    it.transform().Position();
+    below.transform().Position();
+    itPlace.Degrees = {0, 90, 0};
+    itPlace.Scale = {3, 3, 3};
+    Place(it.transform(), itPlace);
+    Placement parentPlace = rootPlace;
+    switch (then) {
+      case Then::Nothing:
+        break;
+      case Then::RootTurns:
+        parentPlace.Degrees = {0, -60, 0};
+        break;
+      case Then::RootMoves:
+        parentPlace.Position = {0, -4, 1};
+        break;
+      case Then::ItMoves:
+        itPlace.Position = {2, 0, -1};
+        break;
+      case Then::NewParent:
+        it.transform().SetParent(&other.transform(), false);
+        parentPlace = otherPlace;
+        break;
+    }
+    if (then != Then::NewParent) Place(root.transform(), parentPlace);
+    Place(it.transform(), itPlace);
+    const glm::mat4 expected = Matrix(parentPlace) * Matrix(itPlace);
+    const glm::vec3 itAt = it.transform().Position(), belowAt = below.transform().Position();
+    EXPECT_NEAR(glm::distance(itAt, glm::vec3(expected[3])), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(belowAt, glm::vec3(expected * glm::vec4(0, 0, 1, 1))), 0.0f, 1e-4f);
+  }
+}
+
 }  // namespace

@@ -150,3 +150,17 @@ TEST_F(Targeting, ATargetIsDroppedOnEachOfTheThreeEvents) {
     EXPECT_EQ(chooser.CurrentTarget(), event == Event::NewEnemyCreated ? &target : &other);
   }
 }
+
+TEST_F(Targeting, AnEnemyWhoseObjectGoesWithoutLeavingItsListIsNoLongerChosen) {
+  Unit& gone = Enemy("Wall", {0, 0, -16});
+  Unit& stays = Enemy("Wall", {0, 0, -13});
+  UntilReady();
+  Unit& chooser = Chooser();
+  Frames(1);
+  ASSERT_EQ(chooser.CurrentTarget(), &gone);
+  // Its scene object is destroyed directly, as an unloaded scene would take it: it never leaves
+  // the computer's list.
+  engine::Destroy(gone.gameObject());
+  Frames(2);  // freed at the end of the first; the chooser looks again in the second
+  EXPECT_EQ(chooser.CurrentTarget(), &stays);
+}
