@@ -64,10 +64,11 @@ int RunSim(const CommandLine& cli) {
           seconds += l.GameSeconds;
         }
         std::printf(
-            "run %d (seed %llu): levels %d-%d %s, %d won, %d lost, %.0f game seconds in %.1f s, "
-            "peak memory %.1f MB\n",
+            "run %d (seed %llu): levels %d-%d %s, %d won, %d lost, %.0f game seconds in %.2f s (%.0f per "
+            "second), peak memory %.1f MB\n",
             run + 1, seedOf(run), cli.FirstLevel, cli.LastLevel, r.Completed ? "done" : "not finished", wins,
-            static_cast<int>(r.Levels.size()) - wins, seconds, r.WallSeconds, r.PeakMemoryMB);
+            static_cast<int>(r.Levels.size()) - wins, seconds, r.WallSeconds,
+            r.WallSeconds > 0 ? seconds / r.WallSeconds : 0.0, r.PeakMemoryMB);
       }
       std::fflush(stdout);
     }
