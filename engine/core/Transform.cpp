@@ -1,24 +1,16 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <typeinfo>
 
+#include "engine/base/SameBits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
 uint64_t changeCount = 0;
-
-// Setting a value a transform already holds, to the bit, changes nothing: its world placement and
-// its children's stay as they are, computed or not, and nothing that watches for moves is woken.
-// Agents standing still and canvases already turned set theirs every frame.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // a * b for two placements (last row 0, 0, 0, 1): b's zeros in its last row leave out a's
 // translation column from the first three columns.
@@ -61,6 +53,9 @@ void Transform::Turned() {
   PositionFresh = positionFresh;
 }
 
+// Setting a value a transform already holds, to the bit, changes nothing: its world placement and
+// its children's stay as they are, computed or not, and nothing that watches for moves is woken.
+// Agents standing still and canvases already turned set theirs every frame.
 void Transform::SetLocalPosition(glm::vec3 p) {
   if (SameBits(p, PositionInParent)) return;
   PositionInParent = p;

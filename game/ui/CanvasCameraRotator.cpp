@@ -1,18 +1,16 @@
 #include "game/ui/CanvasCameraRotator.h"
 
-#include <cstring>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/base/SameBits.h"
 #include "engine/core/GameObject.h"
 
 namespace quorvel {
 
-namespace {
-// Equal to the last bit: -0 and +0 differ here, as they may in the angles made from them.
-bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using engine::SameBits;
 
+namespace {
 // Transform::FromEuler's factors, taken apart: the turn about y changes with the unit, the tilt
 // about x only with the camera, and there is never a roll about z. Their product, in FromEuler's
 // order, is FromEuler({pitch, yaw, 0}) to the bit.

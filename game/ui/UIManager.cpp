@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "engine/anim/Animation.h"
+#include "engine/base/SameBits.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Haptics.h"
@@ -24,6 +24,7 @@
 
 namespace quorvel {
 
+using engine::SameBits;
 using engine::SetActive;
 
 void UIManager::Awake() {
@@ -174,11 +175,6 @@ std::string UIManager::FormatGoldString(int realGold, int divider, const std::st
 }
 
 namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The lowest and highest screen rows of an interface object's rectangle; none without one. `kept`
 // holds the last answer with what it came from, and answers again while that stays the same.

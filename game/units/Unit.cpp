@@ -1,12 +1,12 @@
 #include "game/units/Unit.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/base/SameBits.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
@@ -21,6 +21,8 @@
 
 namespace quorvel {
 
+using engine::SameBits;
+
 namespace {
 // A computer unit stands still, untargetable and in the template's look for this long.
 constexpr float AI_READY_DELAY = 1.25f;
@@ -31,11 +33,6 @@ constexpr float BOMB_WALK_DISTANCE = 4.5f;
 // ...and stops nearer than this; in between it keeps what it was doing.
 constexpr float BOMB_HOLD_DISTANCE = 3.0f;
 constexpr float WALKING_VELOCITY = 3.0f;
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 engine::GameObject* BarOf(const engine::Image& fill) {
   engine::Transform* parent = fill.transform().Parent();
@@ -315,7 +312,6 @@ void Unit::StrikeAt(const Unit& target) {
   const glm::vec3 there = target.transform().Position();
   FaceTowards(here, {there.x, here.y, there.z});
   const float now = engine::Time::Now();
-  // The animator is looked up once: an attack adds and removes nothing of this unit's.
   engine::Animator* animator = BodyAnimator.Get();
   if (now > LastAttackTime + AttackDelay) {
     if (animator) animator->SetTrigger(AttackTrigger);
@@ -324,7 +320,7 @@ void Unit::StrikeAt(const Unit& target) {
   } else if (animator) {
     animator->ResetTrigger(AttackTrigger);
   }
-  if (animator) animator->SetFloat(VelocityParameter, 0);
+  SetVelocity(0);
 }
 
 }  // namespace quorvel

@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <optional>
 
 #include <glm/vec3.hpp>
 
+#include "engine/base/SameBits.h"
 #include "engine/nav/internal/NavClosestPoly.h"
 
 namespace engine {
@@ -24,8 +24,7 @@ class NavSnapCache {
   // The answer kept for `point` within `radius`, or null when there is none.
   const std::optional<NavPolyPoint>* Find(glm::vec3 point, float radius) const {
     for (std::size_t n = 0, i = Newest; n < Count; ++n, i = (i + Room - 1) % Room)
-      if (Entries[i].Radius == radius && std::memcmp(&Entries[i].From, &point, sizeof point) == 0)
-        return &Entries[i].Snapped;
+      if (Entries[i].Radius == radius && SameBits(Entries[i].From, point)) return &Entries[i].Snapped;
     return nullptr;
   }
 
