@@ -232,10 +232,6 @@ struct PhysicsWorld::Impl {
   std::vector<Bounds> Leaves;
   Bounds Everything;
   bool EverythingKnown = false;
-  // Slots whose box Bullet's tree has not been given yet: the tree is only walked in worlds too big
-  // for the direct candidate search, so moving colliders need not be taken out of it and put back
-  // every frame. May repeat or name dead slots; TreeBehind decides.
-  std::vector<std::uint32_t> TreeLag;
   std::uint64_t Clock = 0;
   // The lists of removed triggers, emptied, with the room they had grown: a new unit's triggers take
   // them, so that what comes into them in the middle of a battle does not grow lists from nothing.
@@ -392,14 +388,15 @@ struct PhysicsWorld::Impl {
       if (!slot.AabbDirty) continue;
       slot.AabbDirty = false;
       btVector3 low, high;
-      slot.CollisionShape->getAabb(slot.Object->getWorldTransform(), low, high);
+      const btTransform& placed = slot.Object->getWorldTransform();
+      if (slot.Shape == ColliderShape::Capsule)  // units: Bullet's own box, without the call through its table
+        static_cast<const btCapsuleShape&>(*slot.CollisionShape).btCapsuleShape::getAabb(placed, low, high);
+      else
+        slot.CollisionShape->getAabb(placed, low, high);
       const Bounds box{ToGlm(low) - threshold, ToGlm(high) + threshold};
       FollowLeaf(Leaves[index], Boxes[index], box);
       Boxes[index] = box;
-      if (!slot.TreeBehind) {
-        slot.TreeBehind = true;
-        TreeLag.push_back(index);
-      }
+      slot.TreeBehind = true;
     }
     DirtySlots.clear();
   }
@@ -441,16 +438,18 @@ struct PhysicsWorld::Impl {
     return Everything;
   }
 
-  // Gives Bullet's tree the boxes it has not had yet, before it is walked.
+  // Gives Bullet's tree the boxes it has not had yet, before it is walked. The tree is only walked
+  // in worlds too big for the direct candidate search, so moving colliders need not be taken out of
+  // it and put back every frame; a world that big looks at every slot here, once a step.
   void CatchUpTree() {
-    for (std::uint32_t index : TreeLag) {
+    for (std::uint32_t index = 0; index < Slots.SlotCount(); ++index) {
+      if (!Slots.IsLive(index)) continue;
       Slot& slot = Slots[index];
       if (!slot.TreeBehind) continue;
       slot.TreeBehind = false;
       const Bounds& b = Boxes[index];
       Broadphase.setAabb(slot.Object->getBroadphaseHandle(), ToBt(b.Min), ToBt(b.Max), &Dispatcher);
     }
-    TreeLag.clear();
   }
 
   // Fills Candidates, in slot order, with the colliders in the world whose broadphase box meets
@@ -458,7 +457,6 @@ struct PhysicsWorld::Impl {
   void FindCandidates(const btVector3& boundsMin, const btVector3& boundsMax) {
     Candidates.clear();
     if (InWorldCount > DIRECT_TRIGGER_LIMIT) {
-      CatchUpTree();
       CandidateCollector collector;
       collector.Into = &Candidates;
       Broadphase.aabbTest(boundsMin, boundsMax, collector);
@@ -1100,6 +1098,8 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
 void PhysicsWorld::UpdateTriggers() {
   Impl& impl = *Pimpl;
   impl.SyncAabbs();
+  // The triggers' candidates come from Bullet's tree in a world this big (FindCandidates).
+  if (impl.InWorldCount > DIRECT_TRIGGER_LIMIT) impl.CatchUpTree();
   for (std::uint32_t triggerIndex : impl.TriggerSlots) {
     Impl::Slot& trigger = impl.Slots[triggerIndex];
     if (!trigger.Enabled) continue;
