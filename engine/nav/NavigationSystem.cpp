@@ -102,7 +102,17 @@ void NavigationSystem::Advance(engine::World& engine) {
 
 void NavigationSystem::MoveTransforms(float dt) {
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
-  for (NavMeshAgent* agent : Agents) {
+  // Each agent is three scattered reads (the component, its transform, its crowd agent): their
+  // lines are asked for a few agents ahead.
+  const std::size_t count = Agents.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) __builtin_prefetch(Agents[i + 8]);
+    if (i + 4 < count) {
+      const NavMeshAgent& ahead = *Agents[i + 4];
+      World.PrefetchMotion(ahead.Id);
+      __builtin_prefetch(&ahead.transform());
+    }
+    NavMeshAgent* agent = Agents[i];
     if (!agent->PositionControl) continue;
     const std::optional<NavMesh::Motion> motion = World.MotionOnMesh(agent->Id);
     if (!motion) continue;
