@@ -183,6 +183,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionShape> CollisionShape;
     std::unique_ptr<btCollisionObject> Object;
     bool AabbDirty = false;
+    // Where the collider's shape is placed (TransformOf its pose), read here from the slot. Bullet's
+    // object gets it only before Bullet reads it (PlaceObject): a ray's tests, joining the world.
+    btTransform Placed = btTransform::getIdentity();
+    bool ObjectBehind = false;
     bool TreeBehind = false;  // Bullet's tree has an older box than Boxes
     bool PoseRefusalReported = false;
     // On the world's Clock: when the collider last moved or joined the world, and, for a trigger,
@@ -278,7 +282,9 @@ struct PhysicsWorld::Impl {
     slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
     slot.Object = std::make_unique<btCollisionObject>();
     slot.Object->setCollisionShape(slot.CollisionShape.get());
-    slot.Object->setWorldTransform(TransformOf(slot));
+    slot.Placed = TransformOf(slot);
+    slot.Object->setWorldTransform(slot.Placed);
+    slot.ObjectBehind = false;
     slot.Object->setUserIndex(static_cast<int>(index));
     if (slot.IsTrigger) {
       slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -331,8 +337,16 @@ struct PhysicsWorld::Impl {
     return btTransform(ToBt(rotation), ToBt(origin));
   }
 
+  // Gives Bullet's object the placement the slot holds, before Bullet reads it.
+  static void PlaceObject(Slot& slot) {
+    if (!slot.ObjectBehind) return;
+    slot.Object->setWorldTransform(slot.Placed);
+    slot.ObjectBehind = false;
+  }
+
   void AddToWorld(std::uint32_t index) {
     Slot& slot = Slots[index];
+    PlaceObject(slot);
     World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
     if (Boxes.size() <= index) {
       Boxes.resize(index + 1);
@@ -388,7 +402,7 @@ struct PhysicsWorld::Impl {
       if (!slot.AabbDirty) continue;
       slot.AabbDirty = false;
       btVector3 low, high;
-      const btTransform& placed = slot.Object->getWorldTransform();
+      const btTransform& placed = slot.Placed;
       if (slot.Shape == ColliderShape::Capsule)  // units: Bullet's own box, without the call through its table
         static_cast<const btCapsuleShape&>(*slot.CollisionShape).btCapsuleShape::getAabb(placed, low, high);
       else
@@ -540,7 +554,7 @@ struct PhysicsWorld::Impl {
 
   // The ray against a capsule, met exactly; none when it misses or starts inside.
   std::optional<CapsuleHit> CapsuleRay(const Slot& slot, glm::vec3 origin, glm::vec3 direction) const {
-    const btTransform placed = TransformOf(slot);
+    const btTransform& placed = slot.Placed;
     const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
     const glm::quat toLocal = glm::conjugate(rotation);
     const glm::vec3 o = toLocal * (origin - ToGlm(placed.getOrigin()));
@@ -666,7 +680,7 @@ struct PhysicsWorld::Impl {
   }
 
   static OverlapShape MakeConvexShape(const Slot& slot) {
-    const btTransform& world = slot.Object->getWorldTransform();
+    const btTransform& world = slot.Placed;
     const glm::vec3 origin = ToGlm(world.getOrigin());
     const btMatrix3x3& basis = world.getBasis();
     switch (slot.Shape) {
@@ -705,7 +719,7 @@ struct PhysicsWorld::Impl {
   // triangle walk places it.
   bool TriangleTouches(const Slot& mesh, int triangle, const OverlapShape& probe) const {
     const MeshData& data = *mesh.Mesh;
-    const btTransform& w = mesh.Object->getWorldTransform();
+    const btTransform& w = mesh.Placed;
     const btVector3 scaling = ToBt(mesh.AppliedShapeScale);
     glm::vec3 corners[3];
     for (int k = 0; k < 3; ++k)
@@ -723,7 +737,7 @@ struct PhysicsWorld::Impl {
                              [&](const auto& h) { return h.first == meshId; });
     if (hint != trigger.TriangleHints.end() && TriangleTouches(mesh, hint->second, probe)) return true;
 
-    const btTransform& world = mesh.Object->getWorldTransform();
+    const btTransform& world = mesh.Placed;
     const btTransform toLocal = world.inverse();
     // The probe's bounds in the mesh's own (scaled) frame: the box around its eight turned corners.
     btVector3 localMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -755,8 +769,10 @@ struct PhysicsWorld::Impl {
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
     const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
     const auto cast = [&](std::uint32_t index) {
-      btCollisionObject* object = Slots[index].Object.get();
+      Slot& slot = Slots[index];
+      btCollisionObject* object = slot.Object.get();
       if (!callback.needsCollision(object->getBroadphaseHandle())) return;
+      PlaceObject(slot);
       btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(), object->getWorldTransform(),
                                       callback);
     };
@@ -808,7 +824,7 @@ struct PhysicsWorld::Impl {
   void FindTouching(std::uint32_t triggerIndex) {
     Slot& trigger = Slots[triggerIndex];
     btVector3 boundsMin, boundsMax;
-    trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
+    trigger.CollisionShape->getAabb(trigger.Placed, boundsMin, boundsMax);
     FindCandidates(boundsMin, boundsMax);
     const OverlapShape& probe = ConvexShapeOf(trigger);
     Touching.clear();
@@ -999,7 +1015,8 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
     }
     slot->AppliedShapeScale = shapeScale;
   }
-  slot->Object->setWorldTransform(impl.TransformOf(*slot));
+  slot->Placed = impl.TransformOf(*slot);
+  slot->ObjectBehind = true;
   slot->ChangedAt = ++impl.Clock;
   if (slot->Enabled && !slot->AabbDirty) {
     slot->AabbDirty = true;
