@@ -777,7 +777,8 @@ struct PhysicsWorld::Impl {
                                       callback);
     };
     if (FewInLayers(mask, RayCandidates)) {
-      for (std::uint32_t index : RayCandidates) cast(index);
+      for (std::uint32_t index : RayCandidates)
+        if (RayMayMeet(Boxes[index], origin, unit, length)) cast(index);
       return;
     }
     for (std::uint32_t index = 0; index < Boxes.size(); ++index)
@@ -785,15 +786,16 @@ struct PhysicsWorld::Impl {
   }
 
   // Whether the ray may meet the box: false only when it passes clear of it, with room for
-  // rounding, so no collider it meets is passed over (every box holds its shape with a margin
-  // besides). False for a box that meets nothing.
+  // rounding and for the tolerance of Bullet's convex cast (which stops within a centimetre), so no
+  // collider the ray would hit is passed over. False for a box that meets nothing.
   static bool RayMayMeet(const Bounds& box, glm::vec3 origin, glm::vec3 unit, float length) {
+    constexpr float ROOM = 0.05f;
     if (!(box.Min.x <= box.Max.x)) return false;
     float near = 0.0f;
-    float far = length * (1.0f + 1.0e-5f) + 1.0e-3f;
+    float far = length * (1.0f + 1.0e-5f) + ROOM;
     for (int axis = 0; axis < 3; ++axis) {
       const float o = origin[axis], d = unit[axis];
-      const float room = 1.0e-3f + 1.0e-5f * (std::abs(box.Min[axis]) + std::abs(box.Max[axis]) + std::abs(o));
+      const float room = ROOM + 1.0e-5f * (std::abs(box.Min[axis]) + std::abs(box.Max[axis]) + std::abs(o));
       const float low = box.Min[axis] - room, high = box.Max[axis] + room;
       if (d == 0.0f) {
         if (o < low || o > high) return false;
