@@ -393,15 +393,6 @@ bool NavCrowd::MotionOnMesh(NavAgentId id, glm::vec3& position, glm::vec3& veloc
   return true;
 }
 
-void NavCrowd::PrefetchMotion(NavAgentId id) const {
-  if (!Crowd || !id.IsSet()) return;
-  const dtCrowdAgent* agent = Crowd->getEditableAgent(static_cast<int>(id.Index));
-  if (!agent) return;
-  __builtin_prefetch(&agent->state);
-  __builtin_prefetch(&agent->npos);
-  __builtin_prefetch(&agent->vel);
-}
-
 std::optional<float> NavCrowd::RemainingDistance(NavAgentId id) const {
   const dtCrowdAgent* agent = Agent(id);
   if (!agent) return std::nullopt;

@@ -380,10 +380,6 @@ std::optional<NavMesh::Motion> NavMesh::MotionOnMesh(NavAgentId id) const {
   return motion;
 }
 
-void NavMesh::PrefetchMotion(NavAgentId id) const {
-  if (Self->Crowd) Self->Crowd->PrefetchMotion(id);
-}
-
 std::optional<float> NavMesh::RemainingDistance(NavAgentId id) const {
   return Self->Crowd ? Self->Crowd->RemainingDistance(id) : std::nullopt;
 }

@@ -139,8 +139,6 @@ class NavMesh {
     glm::vec3 Velocity{0.0f};
   };
   std::optional<Motion> MotionOnMesh(NavAgentId id) const;
-  // Asks for the memory MotionOnMesh reads, ahead of a walk over many agents.
-  void PrefetchMotion(NavAgentId id) const;
   // World units along the agent's path to the end of it (the destination, or the reachable
   // point nearest to it); 0 when it has no destination or is not on the mesh; none for an
   // unknown id. Before the crowd has planned a new destination (the next Update), the straight

@@ -102,16 +102,12 @@ void NavigationSystem::Advance(engine::World& engine) {
 
 void NavigationSystem::MoveTransforms(float dt) {
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
-  // Each agent is three scattered reads (the component, its transform, its crowd agent): their
-  // lines are asked for a few agents ahead.
+  // Each agent is scattered reads (the component, its transform; the crowd's agents were all just
+  // updated): the first two are asked for a few agents ahead.
   const std::size_t count = Agents.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + 8 < count) __builtin_prefetch(Agents[i + 8]);
-    if (i + 4 < count) {
-      const NavMeshAgent& ahead = *Agents[i + 4];
-      World.PrefetchMotion(ahead.Id);
-      __builtin_prefetch(&ahead.transform());
-    }
+    if (i + 4 < count) __builtin_prefetch(&Agents[i + 4]->transform());
     NavMeshAgent* agent = Agents[i];
     if (!agent->PositionControl) continue;
     const std::optional<NavMesh::Motion> motion = World.MotionOnMesh(agent->Id);

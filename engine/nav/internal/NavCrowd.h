@@ -54,8 +54,6 @@ class NavCrowd {
   std::optional<glm::vec3> Velocity(NavAgentId id) const;
   // IsOnNavMesh, and then the position and velocity, with one look-up.
   bool MotionOnMesh(NavAgentId id, glm::vec3& position, glm::vec3& velocity) const;
-  // Asks for the memory MotionOnMesh reads, ahead of a walk over many agents.
-  void PrefetchMotion(NavAgentId id) const;
   std::optional<float> RemainingDistance(NavAgentId id) const;
 
   // The mesh point nearest `point` within `radius` (NavClosestPoly over every area), or none. The
