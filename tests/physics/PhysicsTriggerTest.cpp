@@ -241,6 +241,16 @@ TEST_F(TriggerWorld, ScaledTriggerReachesFurther) {
   ASSERT_EQ(Step().size(), 1u);
 }
 
+TEST_F(TriggerWorld, ScaledColliderReachesIntoTheTrigger) {
+  MoveUnitTo(-2.0f);
+  EXPECT_TRUE(Step().empty());
+  // Three times as wide, the capsule's side comes half a unit into the zone.
+  ASSERT_TRUE(world.SetPose(unit, ColliderPose({-2, 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(3))));
+  const auto events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, unit);
+}
+
 TEST_F(TriggerWorld, SlotReusedAfterRemovalIsANewCollider) {
   MoveUnitTo(0.0f);
   ASSERT_EQ(Step().size(), 1u);
