@@ -32,9 +32,22 @@ glm::quat TurnTowards(glm::quat from, glm::quat to, float maxRadians) {
     to = -to;
     cosHalf = -cosHalf;
   }
-  const float angle = 2.0f * std::acos(std::min(cosHalf, 1.0f));
+  const float half = std::acos(std::min(cosHalf, 1.0f));
+  const float angle = 2.0f * half;
   if (angle <= maxRadians) return to;
-  return glm::slerp(from, to, maxRadians / angle);
+  const float a = maxRadians / angle;
+  // glm::slerp(from, to, a), whose dot product is cosHalf again (`to` is on from's side already):
+  // its own arithmetic, with the arc cosine it would take again already known.
+  if (cosHalf > 1.0f - glm::epsilon<float>()) return glm::slerp(from, to, a);
+  return (std::sin((1.0f - a) * half) * from + std::sin(a * half) * to) / std::sin(half);
+}
+
+// The world rotation `t.Rotation()` answers, as its world matrix would be worked out for it
+// (the parent's rotation times its own), without working out the rest of that matrix: an agent's
+// is set again right after.
+glm::quat WorldRotationOf(const Transform& t) {
+  const Transform* parent = t.Parent();
+  return parent ? parent->Rotation() * t.LocalRotation() : t.LocalRotation();
 }
 
 // Under Resources/: the bakes of the arenas (NavTileBake).
@@ -89,7 +102,13 @@ void NavigationSystem::Advance(engine::World& engine) {
 
 void NavigationSystem::MoveTransforms(float dt) {
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
-  for (NavMeshAgent* agent : Agents) {
+  // Each agent is scattered reads (the component, its transform; the crowd's agents were all just
+  // updated): the first two are asked for a few agents ahead.
+  const std::size_t count = Agents.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) __builtin_prefetch(Agents[i + 8]);
+    if (i + 4 < count) __builtin_prefetch(&Agents[i + 4]->transform());
+    NavMeshAgent* agent = Agents[i];
     if (!agent->PositionControl) continue;
     const std::optional<NavMesh::Motion> motion = World.MotionOnMesh(agent->Id);
     if (!motion) continue;
@@ -98,7 +117,7 @@ void NavigationSystem::MoveTransforms(float dt) {
     const bool turns = agent->RotationControl && !(v.x * v.x + v.z * v.z < FACING_MIN_SPEED * FACING_MIN_SPEED);
     // The rotation is read before the move: the same value, without the world matrix worked out
     // again for the new position.
-    const glm::quat rotation = turns ? t.Rotation() : glm::quat();
+    const glm::quat rotation = turns ? WorldRotationOf(t) : glm::quat();
     t.SetPosition(motion->Position);
     if (!turns) continue;
     const glm::quat facing = glm::angleAxis(std::atan2(v.x, v.z), up);

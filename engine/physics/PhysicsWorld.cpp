@@ -40,6 +40,12 @@
 // - Ray hits on capsules come from an exact test of our own, run where Bullet asks whether to test
 //   an object (Bullet's GJK cast stops millimetres short of a capsule and tilts its normal); mesh
 //   normals are recomputed from the placed triangle, which stays right under non-uniform scale.
+// - Rays and the triggers' candidate search read boxes kept here, by slot, not Bullet's tree: taking
+//   each of two hundred walking units out of the tree and putting it back from the root every frame
+//   was most of the physics step. The boxes are Bullet's own (its shape boxes, grown as it grows
+//   them), the tree's leaf volumes are followed by its rules so that an unlimited ray stops where it
+//   always did, and the tree is told of moves only before it is walked, in worlds too big to test
+//   box by box.
 // - Bullet's memory comes from a pool of our own (BlockPool.h), set up as the program starts: a
 //   collider that joins the world takes the collision object, shape, proxy and tree nodes a collider
 //   that left gave back, so units coming and going in battle do not touch the heap.
@@ -177,6 +183,11 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionShape> CollisionShape;
     std::unique_ptr<btCollisionObject> Object;
     bool AabbDirty = false;
+    // Where the collider's shape is placed (TransformOf its pose), read here from the slot. Bullet's
+    // object gets it only before Bullet reads it (PlaceObject): a ray's tests, joining the world.
+    btTransform Placed = btTransform::getIdentity();
+    bool ObjectBehind = false;
+    bool TreeBehind = false;  // Bullet's tree has an older box than Boxes
     bool PoseRefusalReported = false;
     // On the world's Clock: when the collider last moved or joined the world, and, for a trigger,
     // when its contents were last worked out.
@@ -219,6 +230,12 @@ struct PhysicsWorld::Impl {
     glm::vec3 Max{-INFINITY};
   };
   std::vector<Bounds> Boxes;
+  // By slot: the volume Bullet's tree gives each collider's leaf, worked out here as its broadphase
+  // does (see FollowLeaf) whether or not the tree has been told yet, and the box around them all,
+  // which bounds every hit of an unlimited ray (made again when a leaf changes).
+  std::vector<Bounds> Leaves;
+  Bounds Everything;
+  bool EverythingKnown = false;
   std::uint64_t Clock = 0;
   // The lists of removed triggers, emptied, with the room they had grown: a new unit's triggers take
   // them, so that what comes into them in the middle of a battle does not grow lists from nothing.
@@ -265,7 +282,9 @@ struct PhysicsWorld::Impl {
     slot.CollisionShape = MakeShape(slot, slot.AppliedShapeScale);
     slot.Object = std::make_unique<btCollisionObject>();
     slot.Object->setCollisionShape(slot.CollisionShape.get());
-    slot.Object->setWorldTransform(TransformOf(slot));
+    slot.Placed = TransformOf(slot);
+    slot.Object->setWorldTransform(slot.Placed);
+    slot.ObjectBehind = false;
     slot.Object->setUserIndex(static_cast<int>(index));
     if (slot.IsTrigger) {
       slot.Object->setCollisionFlags(slot.Object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -318,12 +337,28 @@ struct PhysicsWorld::Impl {
     return btTransform(ToBt(rotation), ToBt(origin));
   }
 
+  // Gives Bullet's object the placement the slot holds, before Bullet reads it.
+  static void PlaceObject(Slot& slot) {
+    if (!slot.ObjectBehind) return;
+    slot.Object->setWorldTransform(slot.Placed);
+    slot.ObjectBehind = false;
+  }
+
   void AddToWorld(std::uint32_t index) {
     Slot& slot = Slots[index];
+    PlaceObject(slot);
     World.addCollisionObject(slot.Object.get(), static_cast<int>(LayerBit(slot.Layer)), btBroadphaseProxy::AllFilter);
-    if (Boxes.size() <= index) Boxes.resize(index + 1);
-    KeepBounds(index);
+    if (Boxes.size() <= index) {
+      Boxes.resize(index + 1);
+      Leaves.resize(index + 1);
+    }
+    // A new leaf holds the box Bullet worked out as the collider joined, without any margin.
+    const btBroadphaseProxy& proxy = *slot.Object->getBroadphaseHandle();
+    Boxes[index] = {ToGlm(proxy.m_aabbMin), ToGlm(proxy.m_aabbMax)};
+    Leaves[index] = Boxes[index];
+    EverythingKnown = false;
     slot.AabbDirty = false;
+    slot.TreeBehind = false;
     slot.ChangedAt = ++Clock;
     ++InWorldCount;
     InLayer[static_cast<std::size_t>(slot.Layer)].push_back(index);
@@ -332,7 +367,10 @@ struct PhysicsWorld::Impl {
   void RemoveFromWorld(std::uint32_t index) {
     World.removeCollisionObject(Slots[index].Object.get());
     Boxes[index] = Bounds{};
+    Leaves[index] = Bounds{};
+    EverythingKnown = false;
     Slots[index].AabbDirty = false;
+    Slots[index].TreeBehind = false;
     --InWorldCount;
     std::erase(InLayer[static_cast<std::size_t>(Slots[index].Layer)], index);
   }
@@ -355,20 +393,77 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
+  // Works out the box of every collider moved since the last call, as Bullet's own box update
+  // would (the shape's box grown by the contact threshold), and what its tree's leaf would become.
   void SyncAabbs() {
+    const glm::vec3 threshold(gContactBreakingThreshold);
     for (std::uint32_t index : DirtySlots) {
       Slot& slot = Slots[index];
       if (!slot.AabbDirty) continue;
       slot.AabbDirty = false;
-      World.updateSingleAabb(slot.Object.get());
-      KeepBounds(index);
+      btVector3 low, high;
+      const btTransform& placed = slot.Placed;
+      if (slot.Shape == ColliderShape::Capsule)  // units: Bullet's own box, without the call through its table
+        static_cast<const btCapsuleShape&>(*slot.CollisionShape).btCapsuleShape::getAabb(placed, low, high);
+      else
+        slot.CollisionShape->getAabb(placed, low, high);
+      const Bounds box{ToGlm(low) - threshold, ToGlm(high) + threshold};
+      FollowLeaf(Leaves[index], Boxes[index], box);
+      Boxes[index] = box;
+      slot.TreeBehind = true;
     }
     DirtySlots.clear();
   }
 
-  void KeepBounds(std::uint32_t index) {
-    const btBroadphaseProxy& proxy = *Slots[index].Object->getBroadphaseHandle();
-    Boxes[index] = {ToGlm(proxy.m_aabbMin), ToGlm(proxy.m_aabbMax)};
+  // What Bullet's broadphase does to a leaf whose collider's box goes from `was` to `box`: the leaf
+  // stays while it holds the box, takes the box grown by the broadphase's margin when the box left
+  // it (and the margin once more on the low side where the box did not move down, a velocity
+  // prediction of zero, which can only turn a -0 into +0), and takes the box itself when the box
+  // jumped clear of it. The tree's inner volumes are the unions of their children's, so its root is
+  // the union of the leaves whatever the tree's shape.
+  void FollowLeaf(Bounds& leaf, const Bounds& was, const Bounds& box) {
+    const bool meets = leaf.Min.x <= box.Max.x && leaf.Max.x >= box.Min.x && leaf.Min.y <= box.Max.y &&
+                       leaf.Max.y >= box.Min.y && leaf.Min.z <= box.Max.z && leaf.Max.z >= box.Min.z;
+    if (!meets) {
+      leaf = box;
+      EverythingKnown = false;
+      return;
+    }
+    const bool holds = leaf.Min.x <= box.Min.x && leaf.Min.y <= box.Min.y && leaf.Min.z <= box.Min.z &&
+                       leaf.Max.x >= box.Max.x && leaf.Max.y >= box.Max.y && leaf.Max.z >= box.Max.z;
+    if (holds) return;
+    const glm::vec3 margin(gDbvtMargin);
+    leaf = {box.Min - margin, box.Max + margin};
+    for (int axis = 0; axis < 3; ++axis)
+      if (!(box.Min[axis] - was.Min[axis] < 0.0f)) leaf.Min[axis] += 0.0f;
+    EverythingKnown = false;
+  }
+
+  // The box around every leaf of Bullet's tree, as its root holds it.
+  const Bounds& EverythingBox() {
+    if (!EverythingKnown) {
+      Everything = Bounds{};
+      for (const Bounds& leaf : Leaves) {
+        Everything.Min = glm::min(Everything.Min, leaf.Min);
+        Everything.Max = glm::max(Everything.Max, leaf.Max);
+      }
+      EverythingKnown = true;
+    }
+    return Everything;
+  }
+
+  // Gives Bullet's tree the boxes it has not had yet, before it is walked. The tree is only walked
+  // in worlds too big for the direct candidate search, so moving colliders need not be taken out of
+  // it and put back every frame; a world that big looks at every slot here, once a step.
+  void CatchUpTree() {
+    for (std::uint32_t index = 0; index < Slots.SlotCount(); ++index) {
+      if (!Slots.IsLive(index)) continue;
+      Slot& slot = Slots[index];
+      if (!slot.TreeBehind) continue;
+      slot.TreeBehind = false;
+      const Bounds& b = Boxes[index];
+      Broadphase.setAabb(slot.Object->getBroadphaseHandle(), ToBt(b.Min), ToBt(b.Max), &Dispatcher);
+    }
   }
 
   // Fills Candidates, in slot order, with the colliders in the world whose broadphase box meets
@@ -424,11 +519,10 @@ struct PhysicsWorld::Impl {
     if (!InRange(origin) || std::isnan(maxDistance) || maxDistance <= 0.0f) return std::nullopt;
     if (layerMask == NO_LAYERS || InWorldCount == 0) return std::nullopt;
     SyncAabbs();
-    btVector3 low, high;
-    Broadphase.getBroadphaseAabb(low, high);
     // The farthest corner of the box around everything bounds every hit an unlimited ray can make.
-    const glm::vec3 lo = ToGlm(low) - origin;
-    const glm::vec3 hi = ToGlm(high) - origin;
+    const Bounds& everything = EverythingBox();
+    const glm::vec3 lo = everything.Min - origin;
+    const glm::vec3 hi = everything.Max - origin;
     const glm::vec3 far = glm::max(glm::abs(lo), glm::abs(hi));
     const float reach = glm::length(far) + UNLIMITED_RAY_SLACK;
     return std::min(maxDistance, reach);
@@ -460,7 +554,7 @@ struct PhysicsWorld::Impl {
 
   // The ray against a capsule, met exactly; none when it misses or starts inside.
   std::optional<CapsuleHit> CapsuleRay(const Slot& slot, glm::vec3 origin, glm::vec3 direction) const {
-    const btTransform placed = TransformOf(slot);
+    const btTransform& placed = slot.Placed;
     const glm::quat rotation = glm::normalize(slot.Pose.Rotation);
     const glm::quat toLocal = glm::conjugate(rotation);
     const glm::vec3 o = toLocal * (origin - ToGlm(placed.getOrigin()));
@@ -586,7 +680,7 @@ struct PhysicsWorld::Impl {
   }
 
   static OverlapShape MakeConvexShape(const Slot& slot) {
-    const btTransform& world = slot.Object->getWorldTransform();
+    const btTransform& world = slot.Placed;
     const glm::vec3 origin = ToGlm(world.getOrigin());
     const btMatrix3x3& basis = world.getBasis();
     switch (slot.Shape) {
@@ -625,7 +719,7 @@ struct PhysicsWorld::Impl {
   // triangle walk places it.
   bool TriangleTouches(const Slot& mesh, int triangle, const OverlapShape& probe) const {
     const MeshData& data = *mesh.Mesh;
-    const btTransform& w = mesh.Object->getWorldTransform();
+    const btTransform& w = mesh.Placed;
     const btVector3 scaling = ToBt(mesh.AppliedShapeScale);
     glm::vec3 corners[3];
     for (int k = 0; k < 3; ++k)
@@ -643,7 +737,7 @@ struct PhysicsWorld::Impl {
                              [&](const auto& h) { return h.first == meshId; });
     if (hint != trigger.TriangleHints.end() && TriangleTouches(mesh, hint->second, probe)) return true;
 
-    const btTransform& world = mesh.Object->getWorldTransform();
+    const btTransform& world = mesh.Placed;
     const btTransform toLocal = world.inverse();
     // The probe's bounds in the mesh's own (scaled) frame: the box around its eight turned corners.
     btVector3 localMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -667,6 +761,55 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
+  // Hands the callback, in slot order, every collider in the world that the ray may meet: what
+  // Bullet's broadphase walk would hand it, in an order that does not hang on the shape of its tree.
+  // The callback keeps the lower slot of two hits at the same distance, and a walk in slot order
+  // agrees with Bullet's own cast, which keeps the first.
+  void CastRay(glm::vec3 origin, glm::vec3 unit, float length, LayerMask mask, RayCollector& callback) {
+    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
+    const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
+    const auto cast = [&](std::uint32_t index) {
+      Slot& slot = Slots[index];
+      btCollisionObject* object = slot.Object.get();
+      if (!callback.needsCollision(object->getBroadphaseHandle())) return;
+      PlaceObject(slot);
+      btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(), object->getWorldTransform(),
+                                      callback);
+    };
+    if (FewInLayers(mask, RayCandidates)) {
+      for (std::uint32_t index : RayCandidates)
+        if (RayMayMeet(Boxes[index], origin, unit, length)) cast(index);
+      return;
+    }
+    for (std::uint32_t index = 0; index < Boxes.size(); ++index)
+      if (RayMayMeet(Boxes[index], origin, unit, length)) cast(index);
+  }
+
+  // Whether the ray may meet the box: false only when it passes clear of it, with room for
+  // rounding and for the tolerance of Bullet's convex cast (which stops within a centimetre), so no
+  // collider the ray would hit is passed over. False for a box that meets nothing.
+  static bool RayMayMeet(const Bounds& box, glm::vec3 origin, glm::vec3 unit, float length) {
+    constexpr float ROOM = 0.05f;
+    if (!(box.Min.x <= box.Max.x)) return false;
+    float near = 0.0f;
+    float far = length * (1.0f + 1.0e-5f) + ROOM;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float o = origin[axis], d = unit[axis];
+      const float room = ROOM + 1.0e-5f * (std::abs(box.Min[axis]) + std::abs(box.Max[axis]) + std::abs(o));
+      const float low = box.Min[axis] - room, high = box.Max[axis] + room;
+      if (d == 0.0f) {
+        if (o < low || o > high) return false;
+        continue;
+      }
+      float enter = (low - o) / d, leave = (high - o) / d;
+      if (enter > leave) std::swap(enter, leave);
+      near = std::max(near, enter);
+      far = std::min(far, leave);
+      if (near > far) return false;
+    }
+    return true;
+  }
+
   // Collects the slot numbers of the enabled colliders whose bounds meet the given box.
   struct CandidateCollector : btBroadphaseAabbCallback {
     std::vector<std::uint32_t>* Into = nullptr;
@@ -683,7 +826,7 @@ struct PhysicsWorld::Impl {
   void FindTouching(std::uint32_t triggerIndex) {
     Slot& trigger = Slots[triggerIndex];
     btVector3 boundsMin, boundsMax;
-    trigger.CollisionShape->getAabb(trigger.Object->getWorldTransform(), boundsMin, boundsMax);
+    trigger.CollisionShape->getAabb(trigger.Placed, boundsMin, boundsMax);
     FindCandidates(boundsMin, boundsMax);
     const OverlapShape& probe = ConvexShapeOf(trigger);
     Touching.clear();
@@ -874,7 +1017,8 @@ bool PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose) {
     }
     slot->AppliedShapeScale = shapeScale;
   }
-  slot->Object->setWorldTransform(impl.TransformOf(*slot));
+  slot->Placed = impl.TransformOf(*slot);
+  slot->ObjectBehind = true;
   slot->ChangedAt = ++impl.Clock;
   if (slot->Enabled && !slot->AabbDirty) {
     slot->AabbDirty = true;
@@ -939,19 +1083,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
   if (!length) return std::nullopt;
 
   Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, false);
-  const btVector3 from = ToBt(origin), to = ToBt(origin + *unit * *length);
-  if (impl.FewInLayers(layerMask, impl.RayCandidates)) {
-    // What the broadphase walk would do for each collider it met, for the few that can be hit.
-    const btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
-    for (std::uint32_t index : impl.RayCandidates) {
-      btCollisionObject* object = impl.Slots[index].Object.get();
-      if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
-      btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(), object->getWorldTransform(),
-                                      callback);
-    }
-  } else {
-    impl.World.rayTest(from, to, callback);
-  }
+  impl.CastRay(origin, *unit, *length, layerMask, callback);
   if (!callback.HasBest) return std::nullopt;
   return impl.MakeHit(callback.Best, origin, *unit, *length);
 }
@@ -966,11 +1098,11 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
   if (!length) return hits;
 
   Impl::RayCollector callback(impl, origin, *unit, *length, layerMask, triggers, true);
-  impl.World.rayTest(ToBt(origin), ToBt(origin + *unit * *length), callback);
+  impl.CastRay(origin, *unit, *length, layerMask, callback);
 
   for (const RawRayHit& raw : callback.Hits) hits.push_back(impl.MakeHit(raw, origin, *unit, *length));
   // Closest first, then one hit per collider: the first of each collider's hits.
-  std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
+  std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
     return a.Distance != b.Distance ? a.Distance < b.Distance : a.Collider < b.Collider;
   });
   std::vector<ColliderId> seen;
@@ -985,6 +1117,8 @@ std::vector<RayHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 directi
 void PhysicsWorld::UpdateTriggers() {
   Impl& impl = *Pimpl;
   impl.SyncAabbs();
+  // The triggers' candidates come from Bullet's tree in a world this big (FindCandidates).
+  if (impl.InWorldCount > DIRECT_TRIGGER_LIMIT) impl.CatchUpTree();
   for (std::uint32_t triggerIndex : impl.TriggerSlots) {
     Impl::Slot& trigger = impl.Slots[triggerIndex];
     if (!trigger.Enabled) continue;

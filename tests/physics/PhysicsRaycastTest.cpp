@@ -128,6 +128,38 @@ TEST_F(RayWorld, UnlimitedRaysReachFarColliders) {
   EXPECT_NEAR(hit->Distance, 19999.0f, 0.05f);
 }
 
+// An unlimited ray stops past the farthest of everything in the world, which changes whenever a
+// collider moves, grows, leaves or comes back. The box's near face is one unit past its position,
+// and a thousand when it is scaled by a thousand along the ray.
+TEST_F(RayWorld, UnlimitedRaysReachCollidersMovedOrGrownFarAway) {
+  const ColliderId box = world.AddCollider(Placed(ColliderDesc::Box({1, 1, 1}), ColliderPose({0, 10, 30}), {0, 0, 2}));
+  struct Case {
+    const char* What;
+    ColliderPose Pose;
+    bool WhileDisabled;
+    float Distance;
+  };
+  const Case cases[] = {
+      {"moved a little", ColliderPose({0, 10, 30.01f}), false, 31.01f},
+      {"stepped out of its last box", ColliderPose({0, 10, 30.3f}), false, 31.3f},
+      {"teleported", ColliderPose({0, 10, 20000}), false, 20001},
+      {"brought back near", ColliderPose({0, 10, 40}), false, 41},
+      {"scaled up", ColliderPose({0, 10, 40}, IDENTITY, glm::vec3(1, 1, 1000)), false, 1040},
+      {"moved while disabled", ColliderPose({0, 10, 30000}), true, 30001},
+  };
+  for (const Case& c : cases) {
+    // A ray first, so that what the world worked out before the change is in use when it happens.
+    ASSERT_TRUE(world.Raycast(from, {0, 0, 1})) << c.What;
+    if (c.WhileDisabled) world.SetEnabled(box, false);
+    ASSERT_TRUE(world.SetPose(box, c.Pose)) << c.What;
+    if (c.WhileDisabled) world.SetEnabled(box, true);
+    const auto hit = world.Raycast(from, {0, 0, 1});
+    ASSERT_TRUE(hit) << c.What;
+    EXPECT_EQ(hit->Collider, box) << c.What;
+    EXPECT_NEAR(hit->Distance, c.Distance, 0.05f) << c.What;
+  }
+}
+
 TEST_F(RayWorld, DirectionNeedNotBeUnitLength) {
   for (const glm::vec3 direction : {glm::vec3(0, -1e-30f, 0), glm::vec3(0, -5, 0), glm::vec3(0, -1e30f, 0)}) {
     const auto hit = world.Raycast(from, direction, INF, LayerBit(SPAWN_AREA));

@@ -241,6 +241,16 @@ TEST_F(TriggerWorld, ScaledTriggerReachesFurther) {
   ASSERT_EQ(Step().size(), 1u);
 }
 
+TEST_F(TriggerWorld, ScaledColliderReachesIntoTheTrigger) {
+  MoveUnitTo(-2.0f);
+  EXPECT_TRUE(Step().empty());
+  // Three times as wide, the capsule's side comes half a unit into the zone.
+  ASSERT_TRUE(world.SetPose(unit, ColliderPose({-2, 0, 0}, glm::quat(1, 0, 0, 0), glm::vec3(3))));
+  const auto events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], TriggerEventType::Enter, zone, unit);
+}
+
 TEST_F(TriggerWorld, SlotReusedAfterRemovalIsANewCollider) {
   MoveUnitTo(0.0f);
   ASSERT_EQ(Step().size(), 1u);
@@ -288,16 +298,20 @@ namespace {
 
 // A battle around the bomb played in one world: a sphere range and a box killer zone on the ground,
 // units walking through them, one disabled and enabled again, one removed and its slot taken by a
-// newcomer, the zones moved. `bystanders` colliders far above join first. The events are told by
-// their user tags, which do not depend on the ids the bystanders take.
-std::vector<std::tuple<TriggerEventType, const void*, const void*>> PlayAroundTheBomb(int bystanders) {
+// newcomer, the zones moved. `bystanders` colliders far above join first, or at step `joinAt` when
+// it is given. The events are told by their user tags, which do not depend on the ids the
+// bystanders take.
+std::vector<std::tuple<TriggerEventType, const void*, const void*>> PlayAroundTheBomb(int bystanders, int joinAt = -1) {
   PhysicsWorld world;
   static int tags[16];
-  for (int i = 0; i < bystanders; ++i) {
-    ColliderDesc far = ColliderDesc::Capsule(0.5f, 2.0f);
-    far.Pose.Position = {static_cast<float>(i % 40) * 2.0f, 500.0f, static_cast<float>(i / 40) * 2.0f};
-    world.AddCollider(far);
-  }
+  const auto addBystanders = [&] {
+    for (int i = 0; i < bystanders; ++i) {
+      ColliderDesc far = ColliderDesc::Capsule(0.5f, 2.0f);
+      far.Pose.Position = {static_cast<float>(i % 40) * 2.0f, 500.0f, static_cast<float>(i / 40) * 2.0f};
+      world.AddCollider(far);
+    }
+  };
+  if (joinAt < 0) addBystanders();
   const std::vector<glm::vec3> vertices{{-20, 0, -20}, {20, 0, -20}, {0, 0, 20}};
   const std::vector<std::uint32_t> indices{0, 2, 1};
   ColliderDesc ground = ColliderDesc::TriangleMesh(vertices, indices);
@@ -322,6 +336,7 @@ std::vector<std::tuple<TriggerEventType, const void*, const void*>> PlayAroundTh
 
   std::vector<std::tuple<TriggerEventType, const void*, const void*>> told;
   for (int step = 0; step < 120; ++step) {
+    if (step == joinAt) addBystanders();
     for (std::size_t u = 0; u < units.size(); ++u) {
       const float x = -8.0f + 0.7f * static_cast<float>(u) + 0.13f * static_cast<float>(step);
       world.SetPose(units[u], ColliderPose({x, 1.0f, 0.4f * static_cast<float>(u) - 1.0f}));
@@ -352,4 +367,7 @@ TEST(TriggerSearch, AFewCollidersOrAThousandGiveTheSameEventsInTheSameOrder) {
   EXPECT_GT(few.size(), 20u) << "the play crosses both zones";
   EXPECT_EQ(few, PlayAroundTheBomb(300));
   EXPECT_EQ(few, PlayAroundTheBomb(1000));
+  // The world outgrows the search box by box after the units have moved in it: the broadphase's tree
+  // must know where they are now.
+  EXPECT_EQ(few, PlayAroundTheBomb(1000, 30));
 }
