@@ -79,6 +79,12 @@ class Animator : public Behaviour {
   void OnDisable() override;
   // Called by the animation system each frame with the frame's game seconds.
   void Advance(float deltaTime);
+  // Asks for the memory that Advance reads (the controller, the state, the values), ahead of a walk
+  // over many animators.
+  void PrefetchState() const {
+    __builtin_prefetch(&Controller);
+    __builtin_prefetch(&NearValues[NEAR_VALUES - 1]);
+  }
 
  private:
   // Takes up the controller when it is new (or has changed): defaults, default state.
