@@ -172,6 +172,23 @@ class Unit : public engine::Behaviour {
   engine::AnimatorParameterId VelocityParameter{"Velocity", engine::AnimatorParameterType::Float};
   engine::AnimatorParameterId AttackTrigger{"Attack", engine::AnimatorParameterType::Trigger};
   engine::AnimatorParameterId AttackFlag{"Attack", engine::AnimatorParameterType::Bool};
+  engine::AnimatorParameterId DeathTrigger{"Death", engine::AnimatorParameterType::Trigger};
+  engine::AnimatorParameterId DeathIndex{"DeathAnimationIndex", engine::AnimatorParameterType::Int};
+  // What the unit last gave those of its animator, which only it writes through its ids: a value
+  // they hold already is not written again (nor the animator looked up), as long as nothing else
+  // changed any animator's values (Animator::ValueChanges(): a write by name, a controller taken
+  // up). The trigger is only known cleared: a transition that uses it clears it too.
+  struct Written {
+    uint64_t Changes = UINT64_MAX;
+    std::optional<float> Velocity;
+    std::optional<bool> AttackFlag;
+    bool AttackCleared = false;
+  };
+  Written Animated;
+  // The values written, made empty first if they no longer hold.
+  Written& Remembered();
+  void SetAttackFlag(bool value);
+  void ClearAttackTrigger();
   UnitType Kind = UnitType::FIGHTER;
   float DeathTime = 0;
   std::vector<engine::Ref<engine::GameObject>> TierObjects;
