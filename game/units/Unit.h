@@ -141,6 +141,11 @@ class Unit : public engine::Behaviour {
   void SetupTierObject(int level);
   void SetupTierObject();
   void BecomeReady();
+  // The values written (Animated, below), made empty first if they no longer hold.
+  struct Written;
+  Written& Remembered();
+  void SetAttackFlag(bool value);
+  void ClearAttackTrigger();
 
   // What the fight reads every frame comes first, near the unit's start; what it reads seldom after.
   int MaxHealth = 0;
@@ -148,6 +153,18 @@ class Unit : public engine::Behaviour {
   engine::Ref<Unit> Target;
   bool Ready = false;
   bool Dead = false;
+  // What the unit last gave its animator's Velocity, Attack flag and Attack trigger (the ids below),
+  // which only it writes through those ids: a value they hold already is not written again (nor
+  // the animator looked up), as long as nothing else changed any animator's values
+  // (Animator::ValueChanges(): a write by name, a controller taken up). The trigger is only known
+  // cleared: a transition that uses it clears it too.
+  struct Written {
+    uint64_t Changes = UINT64_MAX;
+    std::optional<float> Velocity;
+    std::optional<bool> AttackFlag;
+    bool AttackCleared = false;
+  };
+  Written Animated;
   // The placements of the last turn to face a target: from, to, the parent's rotation and the
   // local rotation the turn left.
   struct Facing {
@@ -174,21 +191,6 @@ class Unit : public engine::Behaviour {
   engine::AnimatorParameterId AttackFlag{"Attack", engine::AnimatorParameterType::Bool};
   engine::AnimatorParameterId DeathTrigger{"Death", engine::AnimatorParameterType::Trigger};
   engine::AnimatorParameterId DeathIndex{"DeathAnimationIndex", engine::AnimatorParameterType::Int};
-  // What the unit last gave those of its animator, which only it writes through its ids: a value
-  // they hold already is not written again (nor the animator looked up), as long as nothing else
-  // changed any animator's values (Animator::ValueChanges(): a write by name, a controller taken
-  // up). The trigger is only known cleared: a transition that uses it clears it too.
-  struct Written {
-    uint64_t Changes = UINT64_MAX;
-    std::optional<float> Velocity;
-    std::optional<bool> AttackFlag;
-    bool AttackCleared = false;
-  };
-  Written Animated;
-  // The values written, made empty first if they no longer hold.
-  Written& Remembered();
-  void SetAttackFlag(bool value);
-  void ClearAttackTrigger();
   UnitType Kind = UnitType::FIGHTER;
   float DeathTime = 0;
   std::vector<engine::Ref<engine::GameObject>> TierObjects;
