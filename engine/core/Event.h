@@ -44,6 +44,15 @@ class Event {
     return n;
   }
 
+  // For a walk that raises the events of many objects: ask ahead for the list a raise reads, and
+  // once that is in, for the first listener's callable.
+  void PrefetchList() const {
+    if (!Listeners.empty()) __builtin_prefetch(Listeners.data());
+  }
+  void PrefetchFirstListener() const {
+    if (!Listeners.empty()) __builtin_prefetch(Listeners.front().Call.get());
+  }
+
   void Invoke(Args... args) {
     ++Raising;
     const size_t count = Listeners.size();

@@ -199,6 +199,28 @@ class Unit : public engine::Behaviour {
   engine::Ref<engine::Transform> CurrentTierObject;
 
  public:
+  // Raises `event` on each live unit of `units` through `raise`, in the list's order. Walked by
+  // index, so a listener that adds to the list cannot leave it on freed storage; the units, their
+  // events' lists and listeners lie scattered over the heap, so the walk asks for them a few units
+  // ahead, each in the order a raise reads them.
+  template <class... Args, class Raise>
+  static void RaiseOnEach(const std::vector<engine::Ref<Unit>>& units, engine::Event<Args...> Unit::*event,
+                          Raise&& raise) {
+    constexpr size_t AHEAD = 4;
+    for (size_t i = 0; i < units.size(); ++i) {
+      if (i + 3 * AHEAD < units.size())
+        if (const Unit* ahead = units[i + 3 * AHEAD].Get()) {
+          __builtin_prefetch(&(ahead->*event));
+          __builtin_prefetch(&ahead->Target);
+        }
+      if (i + 2 * AHEAD < units.size())
+        if (const Unit* ahead = units[i + 2 * AHEAD].Get()) (ahead->*event).PrefetchList();
+      if (i + AHEAD < units.size())
+        if (const Unit* ahead = units[i + AHEAD].Get()) (ahead->*event).PrefetchFirstListener();
+      if (Unit* unit = units[i].Get()) raise(unit->*event);
+    }
+  }
+
   engine::Event<> OnTargetKilled;
   engine::Event<Unit*> OnUnitKilledCheckTargetStatus;
   engine::Event<> OnUnitInstantiatedChangeFocus;
