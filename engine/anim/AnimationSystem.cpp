@@ -23,7 +23,13 @@ void AnimationSystem::Remove(Animator& a) { std::erase(Animators, &a); }
 void AnimationSystem::Advance(World& world) {
   const float dt = world.GetClock().DeltaTime;
   for (size_t i = 0; i < Animations.size(); ++i) Animations[i]->Advance(dt);
-  for (size_t i = 0; i < Animators.size(); ++i) Animators[i]->Advance(dt);
+  // Each unit's animator lies on its own in the heap: the next ones' lines are asked for ahead.
+  constexpr size_t AHEAD = 2;
+  for (size_t i = 0; i < std::min(Animators.size(), AHEAD); ++i) Animators[i]->PrefetchState();
+  for (size_t i = 0; i < Animators.size(); ++i) {
+    if (i + AHEAD < Animators.size()) Animators[i + AHEAD]->PrefetchState();
+    Animators[i]->Advance(dt);
+  }
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ void Animator::OnDisable() {
 bool Animator::Ready() {
   const AnimatorController* c = Controller.Get();
   if (c == Bound) return Bound != nullptr;
+  ++OutsideChanges;
   Bound = c;
   ValueCount = 0;
   FarValues.clear();
@@ -60,24 +61,33 @@ AnimatorValue* Animator::Find(AnimatorParameterId& id) {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
+  ++OutsideChanges;
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Float)) v->Float = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
+  ++OutsideChanges;
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Int)) v->Int = value;
 }
 void Animator::SetBool(std::string_view name, bool value) {
+  ++OutsideChanges;
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Bool)) v->Bool = value;
 }
 void Animator::SetTrigger(std::string_view name) {
+  ++OutsideChanges;
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Trigger)) v->Bool = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
+  ++OutsideChanges;
   if (AnimatorValue* v = Find(name, AnimatorParameterType::Trigger)) v->Bool = false;
 }
 
 void Animator::SetFloat(AnimatorParameterId& id, float value) {
   if (id.Type != AnimatorParameterType::Float) return;
   if (AnimatorValue* v = Find(id)) v->Float = value;
+}
+void Animator::SetInteger(AnimatorParameterId& id, int value) {
+  if (id.Type != AnimatorParameterType::Int) return;
+  if (AnimatorValue* v = Find(id)) v->Int = value;
 }
 void Animator::SetBool(AnimatorParameterId& id, bool value) {
   if (id.Type != AnimatorParameterType::Bool) return;

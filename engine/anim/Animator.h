@@ -58,6 +58,7 @@ class Animator : public Behaviour {
   void ResetTrigger(std::string_view name);
   // The same, for a parameter named by an id.
   void SetFloat(AnimatorParameterId& id, float value);
+  void SetInteger(AnimatorParameterId& id, int value);
   void SetBool(AnimatorParameterId& id, bool value);
   void SetTrigger(AnimatorParameterId& id);
   void ResetTrigger(AnimatorParameterId& id);
@@ -66,6 +67,11 @@ class Animator : public Behaviour {
   bool GetBool(std::string_view name) const;
   // Whether the trigger is set and not yet used.
   bool GetTrigger(std::string_view name) const;
+
+  // Counts, over every animator, the changes of parameter values that no id made: writes by name,
+  // and the defaults taken up with a controller. Whoever alone writes a parameter through its id may
+  // leave out writing a value it gave, while this count stays what it was then.
+  static uint64_t ValueChanges() { return OutsideChanges; }
 
   // The current state's name; empty without a controller.
   std::string_view CurrentStateName() const;
@@ -79,6 +85,12 @@ class Animator : public Behaviour {
   void OnDisable() override;
   // Called by the animation system each frame with the frame's game seconds.
   void Advance(float deltaTime);
+  // Asks for the memory that Advance reads (the controller, the state, the values), ahead of a walk
+  // over many animators.
+  void PrefetchState() const {
+    __builtin_prefetch(&Controller);
+    __builtin_prefetch(&NearValues[NEAR_VALUES - 1]);
+  }
 
  private:
   // Takes up the controller when it is new (or has changed): defaults, default state.
@@ -100,6 +112,7 @@ class Animator : public Behaviour {
   // controller's values, one per parameter, are kept inside the animator when they are few (a
   // unit's are five), in a block of their own otherwise.
   static constexpr size_t NEAR_VALUES = 6;
+  static inline uint64_t OutsideChanges = 0;
   const AnimatorController* Bound = nullptr;
   int StateIndex = -1;
   float StateTime = 0.0f;        // clip seconds since the state was entered

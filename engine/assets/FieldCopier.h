@@ -1,10 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Fields.h"
@@ -15,32 +16,65 @@ namespace engine {
 
 // Maps the objects of a template to their copies while it is instantiated. References that point
 // inside the template are remapped to the copies; references to anything else are kept.
+// The pairs are a list in key order: a template's objects mostly come in the order of their slots,
+// so each new pair goes to the end, and a look-up is a binary search.
 class FieldCopier {
  public:
-  void Map(const Object& from, Object& to) { Table[Key(from.SlotIndex(), from.Generation())] = &to; }
+  void Map(const Object& from, Object& to) {
+    const uint64_t key = Key(from.SlotIndex(), from.Generation());
+    if (Pairs.empty() || Pairs.back().From < key) {
+      Pairs.push_back({key, &to});
+      return;
+    }
+    auto it = std::lower_bound(Pairs.begin(), Pairs.end(), key, Before);
+    if (it != Pairs.end() && it->From == key)
+      it->To = &to;
+    else
+      Pairs.insert(it, {key, &to});
+  }
   Object* Mapped(uint32_t slot, uint32_t generation) const {
-    auto it = Table.find(Key(slot, generation));
-    return it == Table.end() ? nullptr : it->second;
+    const uint64_t key = Key(slot, generation);
+    auto it = std::lower_bound(Pairs.begin(), Pairs.end(), key, Before);
+    return it == Pairs.end() || it->From != key ? nullptr : it->To;
   }
 
  private:
+  struct Pair {
+    uint64_t From;
+    Object* To;
+  };
   static uint64_t Key(uint32_t slot, uint32_t gen) { return (static_cast<uint64_t>(slot) << 32) | gen; }
-  std::unordered_map<uint64_t, Object*> Table;
+  static bool Before(const Pair& p, uint64_t key) { return p.From < key; }
+  std::vector<Pair> Pairs;
 };
 
-// First pass of a copy: the addresses of the source's fields, in declaration order.
-struct FieldCollector {
-  std::vector<void*> Addresses;
+// First pass of a copy: the addresses of the source's fields, in declaration order. Most types have
+// a handful of fields, kept here without a heap block; a long list moves to the heap.
+class FieldCollector {
+ public:
   template <class T>
   void operator()(const char*, T& field) {
-    Addresses.push_back(&field);
+    if (Heap.empty() && Count < Inline.size()) {
+      Inline[Count++] = &field;
+      return;
+    }
+    if (Heap.empty()) Heap.assign(Inline.begin(), Inline.end());
+    Heap.push_back(&field);
   }
+  std::span<void* const> Addresses() const {
+    return Heap.empty() ? std::span<void* const>(Inline.data(), Count) : std::span<void* const>(Heap);
+  }
+
+ private:
+  std::array<void*, 16> Inline{};
+  size_t Count = 0;
+  std::vector<void*> Heap;
 };
 
 // Second pass: the same field list walked on the copy, assigning from the collected addresses.
 class FieldAssigner {
  public:
-  FieldAssigner(const std::vector<void*>& from, FieldCopier& copier) : Source(from), Copier(copier) {}
+  FieldAssigner(std::span<void* const> from, FieldCopier& copier) : Source(from), Copier(copier) {}
 
   template <class T>
   void operator()(const char*, T& field) {
@@ -53,7 +87,7 @@ class FieldAssigner {
     if constexpr (HasFields<T>) {
       FieldCollector c;
       const_cast<T&>(from).Fields(c);
-      FieldAssigner nested(c.Addresses, Copier);
+      FieldAssigner nested(c.Addresses(), Copier);
       to.Fields(nested);
     } else {
       to = from;
@@ -84,7 +118,7 @@ class FieldAssigner {
     for (ActionEvent::Call& c : to.Calls) Assign(c.Target, c.Target);
   }
 
-  const std::vector<void*>& Source;
+  std::span<void* const> Source;
   FieldCopier& Copier;
   size_t Next = 0;
 };

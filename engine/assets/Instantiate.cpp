@@ -10,23 +10,30 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<Component> NewLike(const Component& c) {
+const TypeRegistry::TypeInfo& TypeOf(const Component& c) {
   const TypeRegistry::TypeInfo* info = TypeRegistry::Find(typeid(c));
   if (!info) throw ContentError("", "", "cannot copy a component of an unregistered type");
-  std::unique_ptr<Object> made = info->Create();
+  return *info;
+}
+
+std::unique_ptr<Component> NewOf(const TypeRegistry::TypeInfo& type) {
+  std::unique_ptr<Object> made = type.Create();
   return std::unique_ptr<Component>(static_cast<Component*>(made.release()));
 }
 
+// A component whose fields are copied once the whole tree exists, with the type found for making it.
 struct Pending {
   const Component* From;
   Component* To;
+  const TypeRegistry::TypeInfo* Type;
 };
 
 std::unique_ptr<GameObject> CloneStructure(const GameObject& original, FieldCopier& map, std::vector<Pending>& copies) {
   const Transform& t = original.transform();
   std::unique_ptr<Transform> transform;
   const bool plainTransform = typeid(t) == typeid(Transform);
-  if (!plainTransform) transform.reset(static_cast<Transform*>(NewLike(t).release()));
+  const TypeRegistry::TypeInfo* transformType = plainTransform ? nullptr : &TypeOf(t);
+  if (transformType) transform.reset(static_cast<Transform*>(NewOf(*transformType).release()));
   auto copy = std::make_unique<GameObject>(original.Name, std::move(transform));
   copy->SetLayer(original.Layer());
   copy->SetActive(original.activeSelf());
@@ -35,12 +42,13 @@ std::unique_ptr<GameObject> CloneStructure(const GameObject& original, FieldCopi
   copy->transform().SetLocalScale(t.LocalScale());
   map.Map(original, *copy);
   map.Map(t, copy->transform());
-  if (!plainTransform) copies.push_back({&t, &copy->transform()});
+  if (transformType) copies.push_back({&t, &copy->transform(), transformType});
   const auto& components = original.Components();
   for (size_t i = 1; i < components.size(); ++i) {
-    Component& made = copy->AddComponent(NewLike(*components[i]));
+    const TypeRegistry::TypeInfo& type = TypeOf(*components[i]);
+    Component& made = copy->AddComponent(NewOf(type));
     map.Map(*components[i], made);
-    copies.push_back({components[i].get(), &made});
+    copies.push_back({components[i].get(), &made, &type});
     if (auto* b = dynamic_cast<const Behaviour*>(components[i].get()))
       static_cast<Behaviour&>(made).SetEnabled(b->enabled());
   }
@@ -54,7 +62,7 @@ std::unique_ptr<GameObject> CloneTree(const GameObject& original, FieldCopier& m
   std::vector<Pending> copies;
   std::unique_ptr<GameObject> copy = CloneStructure(original, map, copies);
   // Fields after the whole structure exists, so references inside the tree find their copies.
-  for (const Pending& p : copies) TypeRegistry::Find(typeid(*p.From))->Copy(*p.From, *p.To, map);
+  for (const Pending& p : copies) p.Type->Copy(*p.From, *p.To, map);
   return copy;
 }
 

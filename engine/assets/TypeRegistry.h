@@ -114,7 +114,7 @@ template <class T>
 void TypeRegistry::CopyFields(const Object& from, Object& to, FieldCopier& c) {
   FieldCollector collect;
   const_cast<T&>(static_cast<const T&>(from)).Fields(collect);
-  FieldAssigner assign(collect.Addresses, c);
+  FieldAssigner assign(collect.Addresses(), c);
   static_cast<T&>(to).Fields(assign);
 }
 

@@ -23,7 +23,7 @@ class Event {
 
   ListenerId AddListener(Listener listener) {
     ListenerId id = ++LastId;
-    Listeners.push_back(Entry{id, std::make_shared<Listener>(std::move(listener))});
+    Listeners.push_back(Entry{id, std::make_unique<Listener>(std::move(listener))});
     return id;
   }
 
@@ -44,14 +44,24 @@ class Event {
     return n;
   }
 
+  // For a walk that raises the events of many objects: ask ahead for the list a raise reads, and
+  // once that is in, for the first listener's callable.
+  void PrefetchList() const {
+    if (!Listeners.empty()) __builtin_prefetch(Listeners.data());
+  }
+  void PrefetchFirstListener() const {
+    if (!Listeners.empty()) __builtin_prefetch(Listeners.front().Call.get());
+  }
+
   void Invoke(Args... args) {
     ++Raising;
     const size_t count = Listeners.size();
     for (size_t i = 0; i < count; ++i) {
       if (Listeners[i].Id == 0) continue;
-      // A listener may add others (reallocating the list): hold the callable while it runs.
-      std::shared_ptr<Listener> call = Listeners[i].Call;
-      (*call)(args...);
+      // A listener may add others (reallocating the list), but the callable stays where it is on the
+      // heap, and no entry is dropped before the last raise is over (Compact waits for it).
+      const Listener& call = *Listeners[i].Call;
+      call(args...);
     }
     --Raising;
     Compact();
@@ -60,7 +70,7 @@ class Event {
  private:
   struct Entry {
     ListenerId Id;
-    std::shared_ptr<Listener> Call;
+    std::unique_ptr<Listener> Call;
   };
 
   void Compact() {

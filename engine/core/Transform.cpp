@@ -62,13 +62,6 @@ void Transform::SetLocalPosition(glm::vec3 p) {
   Moved();
 }
 
-void Transform::SetLocalRotation(glm::quat q) {
-  const glm::quat n = glm::normalize(q);
-  if (SameBits(n, RotationInParent)) return;
-  RotationInParent = n;
-  Turned();
-}
-
 void Transform::SetLocalScale(glm::vec3 s) {
   if (SameBits(s, ScaleInParent)) return;
   ScaleInParent = s;
@@ -106,10 +99,6 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
   glm::vec3 local = worldPosition;
   if (ParentTransform) local = glm::vec3(ParentTransform->WorldToLocalMatrix() * glm::vec4(worldPosition, 1.0f));
   SetLocalPosition(local - ParentSpaceOffset());
-}
-
-void Transform::SetRotation(glm::quat worldRotation) {
-  SetLocalRotation(ParentTransform ? glm::inverse(ParentTransform->Rotation()) * worldRotation : worldRotation);
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {

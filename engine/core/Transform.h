@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/SameBits.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -23,7 +24,14 @@ class Transform : public Component {
   glm::vec3 LocalPosition() const { return PositionInParent; }
   void SetLocalPosition(glm::vec3 p);
   glm::quat LocalRotation() const { return RotationInParent; }
-  void SetLocalRotation(glm::quat q);
+  // Inline, as SetRotation: hundreds of turns a frame, and a quaternion handed to a call arrives in
+  // two halves that the body read back as one, which the processor cannot take from its stores.
+  void SetLocalRotation(glm::quat q) {
+    const glm::quat n = glm::normalize(q);
+    if (SameBits(n, RotationInParent)) return;
+    RotationInParent = n;
+    Turned();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
   glm::vec3 LocalScale() const { return ScaleInParent; }
@@ -40,7 +48,9 @@ class Transform : public Component {
     LocalToWorldMatrix();
     return WorldRotation;
   }
-  void SetRotation(glm::quat worldRotation);
+  void SetRotation(glm::quat worldRotation) {
+    SetLocalRotation(ParentTransform ? glm::inverse(ParentTransform->Rotation()) * worldRotation : worldRotation);
+  }
   glm::vec3 EulerAngles() const;
   void SetEulerAngles(glm::vec3 degrees);
   glm::vec3 LossyScale() const;

@@ -50,7 +50,9 @@ void CanvasCameraRotator::LookAtScreen() {
   const glm::quat tilt = sameView ? TurnedFor.Tilt : Tilt(pitch);
   // The parent's quaternion component itself serves as the angle: at most a degree of turn.
   const float yaw = parent ? -carried.y : 0.0f;
-  own.SetRotation(TurnOf(yaw, tilt));
+  const glm::quat turn = TurnOf(yaw, tilt);
+  // SetRotation's own product, with the parent's rotation already in hand.
+  own.SetLocalRotation(parent ? glm::inverse(carried) * turn : turn);
   Turned = true;
   TurnedFor = {view, carried, own.LocalRotation(), pitch, tilt};
 }

@@ -59,7 +59,7 @@ void Unit::SetupEvents() {
   OnUnitInstantiatedChangeFocus.RemoveAllListeners();
   OnTargetKilled.AddListener([this] {
     if (!Ready) return;
-    if (engine::Animator* animator = BodyAnimator.Get()) animator->ResetTrigger(AttackTrigger);
+    ClearAttackTrigger();
     engine::NavMeshAgent* agent = NavigationAgent.Get();
     if (agent && agent->isOnNavMesh()) agent->SetDestination(transform().Position());
     SetVelocity(0);
@@ -87,6 +87,7 @@ void Unit::InitUnit(std::optional<int> level) {
   }
   BodyAnimator =
       CurrentTierObject ? CurrentTierObject->gameObject()->GetComponentInChildren<engine::Animator>(true) : nullptr;
+  Animated = {};
   MaxHealth = CurrentHealth;
   SpecificInit();
   UnitsManager* manager = UnitsManager::Instance.Get();
@@ -242,9 +243,9 @@ void Unit::Die() {
     engine::Destroy(gameObject());
     return;
   }
-  if (BodyAnimator) {
-    BodyAnimator->SetInteger("DeathAnimationIndex", engine::Random::Range(1, 4));
-    BodyAnimator->SetTrigger("Death");
+  if (engine::Animator* animator = BodyAnimator.Get()) {
+    animator->SetInteger(DeathIndex, engine::Random::Range(1, 4));
+    animator->SetTrigger(DeathTrigger);
   }
   DeathTime = engine::Time::Now();
 }
@@ -253,8 +254,40 @@ void Unit::SetDestination(glm::vec3 point) {
   if (engine::NavMeshAgent* agent = NavigationAgent.Get()) agent->SetDestination(point);
 }
 
+Unit::Written& Unit::Remembered() {
+  const uint64_t changes = engine::Animator::ValueChanges();
+  if (Animated.Changes != changes) {
+    Animated = Written{};
+    Animated.Changes = changes;
+  }
+  return Animated;
+}
+
+// Each is written after the write it stands for: a write that made the animator take up its
+// controller (defaults for every value) leaves only what it wrote known.
 void Unit::SetVelocity(float velocity) {
-  if (engine::Animator* animator = BodyAnimator.Get()) animator->SetFloat(VelocityParameter, velocity);
+  const Written& known = Remembered();
+  if (known.Velocity && SameBits(*known.Velocity, velocity)) return;
+  engine::Animator* animator = BodyAnimator.Get();
+  if (!animator) return;
+  animator->SetFloat(VelocityParameter, velocity);
+  Remembered().Velocity = velocity;
+}
+
+void Unit::SetAttackFlag(bool value) {
+  if (Remembered().AttackFlag == value) return;
+  engine::Animator* animator = BodyAnimator.Get();
+  if (!animator) return;
+  animator->SetBool(AttackFlag, value);
+  Remembered().AttackFlag = value;
+}
+
+void Unit::ClearAttackTrigger() {
+  if (Remembered().AttackCleared) return;
+  engine::Animator* animator = BodyAnimator.Get();
+  if (!animator) return;
+  animator->ResetTrigger(AttackTrigger);
+  Remembered().AttackCleared = true;
 }
 
 bool Unit::ChooseTarget(Condition condition) {
@@ -284,7 +317,7 @@ void Unit::WalkToBomb() {
     SetDestination(here);
     SetVelocity(0);
   }
-  if (engine::Animator* animator = BodyAnimator.Get()) animator->SetBool(AttackFlag, false);
+  SetAttackFlag(false);
 }
 
 void Unit::Chase(const Unit& target) {
@@ -312,13 +345,15 @@ void Unit::StrikeAt(const Unit& target) {
   const glm::vec3 there = target.transform().Position();
   FaceTowards(here, {there.x, here.y, there.z});
   const float now = engine::Time::Now();
-  engine::Animator* animator = BodyAnimator.Get();
   if (now > LastAttackTime + AttackDelay) {
-    if (animator) animator->SetTrigger(AttackTrigger);
+    if (engine::Animator* animator = BodyAnimator.Get()) {
+      animator->SetTrigger(AttackTrigger);
+      Remembered().AttackCleared = false;
+    }
     Attack();
     LastAttackTime = now;
-  } else if (animator) {
-    animator->ResetTrigger(AttackTrigger);
+  } else {
+    ClearAttackTrigger();
   }
   SetVelocity(0);
 }

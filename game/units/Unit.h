@@ -141,6 +141,11 @@ class Unit : public engine::Behaviour {
   void SetupTierObject(int level);
   void SetupTierObject();
   void BecomeReady();
+  // The values written (Animated, below), made empty first if they no longer hold.
+  struct Written;
+  Written& Remembered();
+  void SetAttackFlag(bool value);
+  void ClearAttackTrigger();
 
   // What the fight reads every frame comes first, near the unit's start; what it reads seldom after.
   int MaxHealth = 0;
@@ -148,6 +153,18 @@ class Unit : public engine::Behaviour {
   engine::Ref<Unit> Target;
   bool Ready = false;
   bool Dead = false;
+  // What the unit last gave its animator's Velocity, Attack flag and Attack trigger (the ids below),
+  // which only it writes through those ids: a value they hold already is not written again (nor
+  // the animator looked up), as long as nothing else changed any animator's values
+  // (Animator::ValueChanges(): a write by name, a controller taken up). The trigger is only known
+  // cleared: a transition that uses it clears it too.
+  struct Written {
+    uint64_t Changes = UINT64_MAX;
+    std::optional<float> Velocity;
+    std::optional<bool> AttackFlag;
+    bool AttackCleared = false;
+  };
+  Written Animated;
   // The placements of the last turn to face a target: from, to, the parent's rotation and the
   // local rotation the turn left.
   struct Facing {
@@ -172,6 +189,8 @@ class Unit : public engine::Behaviour {
   engine::AnimatorParameterId VelocityParameter{"Velocity", engine::AnimatorParameterType::Float};
   engine::AnimatorParameterId AttackTrigger{"Attack", engine::AnimatorParameterType::Trigger};
   engine::AnimatorParameterId AttackFlag{"Attack", engine::AnimatorParameterType::Bool};
+  engine::AnimatorParameterId DeathTrigger{"Death", engine::AnimatorParameterType::Trigger};
+  engine::AnimatorParameterId DeathIndex{"DeathAnimationIndex", engine::AnimatorParameterType::Int};
   UnitType Kind = UnitType::FIGHTER;
   float DeathTime = 0;
   std::vector<engine::Ref<engine::GameObject>> TierObjects;
@@ -180,6 +199,28 @@ class Unit : public engine::Behaviour {
   engine::Ref<engine::Transform> CurrentTierObject;
 
  public:
+  // Raises `event` on each live unit of `units` through `raise`, in the list's order. Walked by
+  // index, so a listener that adds to the list cannot leave it on freed storage; the units, their
+  // events' lists and listeners lie scattered over the heap, so the walk asks for them a few units
+  // ahead, each in the order a raise reads them.
+  template <class... Args, class Raise>
+  static void RaiseOnEach(const std::vector<engine::Ref<Unit>>& units, engine::Event<Args...> Unit::*event,
+                          Raise&& raise) {
+    constexpr size_t AHEAD = 4;
+    for (size_t i = 0; i < units.size(); ++i) {
+      if (i + 3 * AHEAD < units.size())
+        if (const Unit* ahead = units[i + 3 * AHEAD].Get()) {
+          __builtin_prefetch(&(ahead->*event));
+          __builtin_prefetch(&ahead->Target);
+        }
+      if (i + 2 * AHEAD < units.size())
+        if (const Unit* ahead = units[i + 2 * AHEAD].Get()) (ahead->*event).PrefetchList();
+      if (i + AHEAD < units.size())
+        if (const Unit* ahead = units[i + AHEAD].Get()) (ahead->*event).PrefetchFirstListener();
+      if (Unit* unit = units[i].Get()) raise(unit->*event);
+    }
+  }
+
   engine::Event<> OnTargetKilled;
   engine::Event<Unit*> OnUnitKilledCheckTargetStatus;
   engine::Event<> OnUnitInstantiatedChangeFocus;

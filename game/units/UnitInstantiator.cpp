@@ -14,8 +14,7 @@ namespace {
 constexpr float NAV_MESH_SNAP_DISTANCE = 50.0f;
 
 void RaiseChangeFocus(const std::vector<engine::Ref<Unit>>& enemies) {
-  for (size_t i = 0; i < enemies.size(); ++i)
-    if (Unit* enemy = enemies[i].Get()) enemy->OnUnitInstantiatedChangeFocus.Invoke();
+  Unit::RaiseOnEach(enemies, &Unit::OnUnitInstantiatedChangeFocus, [](engine::Event<>& e) { e.Invoke(); });
 }
 
 }  // namespace

@@ -65,9 +65,7 @@ void UnitsManager::RemoveUnit(Unit* unit) {
   const UnitList& other = unit->Team == TEAM::PLAYER ? AiUnits : PlayerArmy;
   std::erase(own, engine::Ref<Unit>(unit));
   ReadyStale = true;
-  // Walked by index: a listener that adds to the list cannot leave us on freed storage.
-  for (size_t i = 0; i < other.size(); ++i)
-    if (Unit* enemy = other[i].Get()) enemy->OnUnitKilledCheckTargetStatus.Invoke(unit);
+  Unit::RaiseOnEach(other, &Unit::OnUnitKilledCheckTargetStatus, [unit](engine::Event<Unit*>& e) { e.Invoke(unit); });
   if (LevelBomb) LevelBomb->RemoveUnit(unit);
 }
 

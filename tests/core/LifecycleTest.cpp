@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,29 @@ class Waiter : public Behaviour {
   }
 };
 
+// Twenty numbers and three references: a longer field list than a copy keeps on the stack.
+class Wide : public Behaviour {
+ public:
+  std::array<int, 20> Numbers{};
+  Ref<GameObject> Part;
+  Ref<Wide> Self;
+  Ref<GameObject> Outside;
+  template <class V>
+  void Fields(V& v) {
+    static constexpr const char* NAMES[] = {"n0",  "n1",  "n2",  "n3",  "n4",  "n5",  "n6",  "n7",  "n8",  "n9",
+                                            "n10", "n11", "n12", "n13", "n14", "n15", "n16", "n17", "n18", "n19"};
+    for (size_t i = 0; i < Numbers.size(); ++i) v(NAMES[i], Numbers[i]);
+    v("part", Part);
+    v("self", Self);
+    v("outside", Outside);
+  }
+};
+
 struct Register {
-  Register() { TypeRegistry::Register<Recorder>("Recorder"); }
+  Register() {
+    TypeRegistry::Register<Recorder>("Recorder");
+    TypeRegistry::Register<Wide>("Wide");
+  }
 } registerTypes;
 
 class Lifecycle : public EngineTest {
@@ -195,6 +217,30 @@ TEST_F(Lifecycle, InstantiateRemapsReferencesInsideTheTemplate) {
   EXPECT_NE(copied->spawnOnUpdate.Get(), &bar);
   EXPECT_EQ(copy.transform().Position(), glm::vec3(1, 2, 3));
   EXPECT_EQ(copied->tag, "r");
+}
+
+// The part is made before the object it ends up under, so the copy meets the template's objects out
+// of the order they were made in; every reference still finds its copy, and all twenty numbers come.
+TEST_F(Lifecycle, InstantiateRemapsWhateverOrderTheTemplatesObjectsWereMadeIn) {
+  auto part = std::make_unique<GameObject>("part");
+  auto grandchild = std::make_unique<GameObject>("grandchild");
+  GameObject tmpl("unit");
+  GameObject& partRef = *part;
+  partRef.AddChild(std::move(grandchild));
+  tmpl.AddChild(std::move(part));
+  GameObject outside("outside");
+  auto& wide = tmpl.AddComponent<Wide>();
+  for (size_t i = 0; i < wide.Numbers.size(); ++i) wide.Numbers[i] = static_cast<int>(i) + 1;
+  wide.Part = Ref<GameObject>(*partRef.Child(0));
+  wide.Self = Ref<Wide>(wide);
+  wide.Outside = Ref<GameObject>(outside);
+  GameObject& copy = Instantiate(tmpl);
+  const Wide* copied = copy.GetComponent<Wide>();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->Numbers, wide.Numbers);
+  EXPECT_EQ(copied->Part.Get(), copy.Child(0)->Child(0));
+  EXPECT_EQ(copied->Self.Get(), copied);
+  EXPECT_EQ(copied->Outside.Get(), &outside);
 }
 
 namespace {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <glm/geometric.hpp>
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/AssetDatabase.h"
 #include "tests/support/BattleFixture.h"
 
 using namespace quorvel;
@@ -60,6 +64,26 @@ TEST_F(Movement, AUnitWithoutATargetSetsOffForTheBombOnlyFromFartherThanFourAndA
     EXPECT_EQ(fighter.GetComponent<engine::NavMeshAgent>()->hasPath(), c.walks);
     EXPECT_FALSE(AnimatorOf(fighter).GetBool("Attack")) << "no target: no attack";
   }
+}
+
+// A unit leaves out writing the values its animator holds already; whatever else changes them
+// makes it write them again: a write by name, or a controller taken up (every value at its default).
+TEST_F(Movement, AWalkerGivesItsAnimatorItsVelocityAgainAfterAnyOtherChange) {
+  Ground();
+  Unit& fighter = Player("Fighter", {0, 0, -20});
+  Frames(2);
+  ASSERT_FLOAT_EQ(Velocity(fighter), 3);
+  engine::Animator& animator = AnimatorOf(fighter);
+  animator.SetFloat("Velocity", 0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Velocity(fighter), 3) << "after a write by name";
+  const std::unique_ptr<engine::AnimatorController> copy =
+      engine::AnimatorController::Load(Runtime->Service<engine::AssetDatabase>(), "animators/unit.controller");
+  animator.Controller = copy.get();
+  Frames(2);  // the animation step of the first takes the copy up
+  EXPECT_FLOAT_EQ(Velocity(fighter), 3) << "after a controller taken up";
+  Units->RemoveAllUnits();
+  Frames(1);
 }
 
 TEST_F(Movement, AChaserStopsAtAttackRangeInsteadOfWalkingIntoItsTarget) {
