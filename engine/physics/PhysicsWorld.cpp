@@ -228,6 +228,16 @@ struct PhysicsWorld::Impl {
   struct Bounds {
     glm::vec3 Min{INFINITY};
     glm::vec3 Max{-INFINITY};
+    // Boxes that only touch meet, as in Bullet's own test; the empty box of a slot out of the world
+    // meets none. Holds: `o` lies wholly inside.
+    bool Meets(const Bounds& o) const {
+      return Min.x <= o.Max.x && Max.x >= o.Min.x && Min.z <= o.Max.z && Max.z >= o.Min.z && Min.y <= o.Max.y &&
+             Max.y >= o.Min.y;
+    }
+    bool Holds(const Bounds& o) const {
+      return Min.x <= o.Min.x && Min.y <= o.Min.y && Min.z <= o.Min.z && Max.x >= o.Max.x && Max.y >= o.Max.y &&
+             Max.z >= o.Max.z;
+    }
   };
   std::vector<Bounds> Boxes;
   // By slot: the volume Bullet's tree gives each collider's leaf, worked out here as its broadphase
@@ -422,16 +432,12 @@ struct PhysicsWorld::Impl {
   // jumped clear of it. The tree's inner volumes are the unions of their children's, so its root is
   // the union of the leaves whatever the tree's shape.
   void FollowLeaf(Bounds& leaf, const Bounds& was, const Bounds& box) {
-    const bool meets = leaf.Min.x <= box.Max.x && leaf.Max.x >= box.Min.x && leaf.Min.y <= box.Max.y &&
-                       leaf.Max.y >= box.Min.y && leaf.Min.z <= box.Max.z && leaf.Max.z >= box.Min.z;
-    if (!meets) {
+    if (!leaf.Meets(box)) {
       leaf = box;
       EverythingKnown = false;
       return;
     }
-    const bool holds = leaf.Min.x <= box.Min.x && leaf.Min.y <= box.Min.y && leaf.Min.z <= box.Min.z &&
-                       leaf.Max.x >= box.Max.x && leaf.Max.y >= box.Max.y && leaf.Max.z >= box.Max.z;
-    if (holds) return;
+    if (leaf.Holds(box)) return;
     const glm::vec3 margin(gDbvtMargin);
     leaf = {box.Min - margin, box.Max + margin};
     for (int axis = 0; axis < 3; ++axis)
@@ -477,14 +483,9 @@ struct PhysicsWorld::Impl {
       std::sort(Candidates.begin(), Candidates.end());
       return;
     }
-    const glm::vec3 low = ToGlm(boundsMin), high = ToGlm(boundsMax);
-    for (std::uint32_t index = 0; index < Boxes.size(); ++index) {
-      const Bounds& b = Boxes[index];
-      // Boxes that only touch meet, as in Bullet's own test.
-      if (b.Min.x <= high.x && b.Max.x >= low.x && b.Min.z <= high.z && b.Max.z >= low.z && b.Min.y <= high.y &&
-          b.Max.y >= low.y)
-        Candidates.push_back(index);
-    }
+    const Bounds around{ToGlm(boundsMin), ToGlm(boundsMax)};
+    for (std::uint32_t index = 0; index < Boxes.size(); ++index)
+      if (Boxes[index].Meets(around)) Candidates.push_back(index);
   }
 
   // Queues the Exit of every pair the collider is part of and forgets those pairs.
